@@ -1,0 +1,30 @@
+# Common settings of every target of ours.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+  _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000 STRICT)
+add_link_options(-static -static-libgcc -static-libstdc++ -municode)
+
+# Warnings belong to our code only, never to third-party headers.
+function(fotiva_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A subsystem library: fotiva_library(NAME SOURCES ... [DEPS ...])
+# Every library sees src/ as its include root ("atl/AtlBase.h").
+function(fotiva_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  fotiva_warnings(${name})
+endfunction()
+
+# A GoogleTest program run by ctest under Wine:
+# fotiva_test(NAME SOURCES ... [LIBS ...])
+function(fotiva_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} fotiva_resources)
+  fotiva_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

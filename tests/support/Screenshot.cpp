@@ -1,0 +1,54 @@
+#include "support/Screenshot.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace fvt_test {
+
+CPixels CaptureClient(HWND hwnd)
+{
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    POINT origin = {0, 0};
+    ::ClientToScreen(hwnd, &origin);
+
+    CPixels pixels;
+    pixels.width = rc.right;
+    pixels.height = rc.bottom;
+    pixels.bits.resize(static_cast<size_t>(pixels.width) * pixels.height);
+
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = pixels.width;
+    bi.bmiHeader.biHeight = -pixels.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    const BOOL copied =
+        ::BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, origin.x, origin.y, SRCCOPY);
+    ::GdiFlush();
+    if (copied)
+        memcpy(pixels.bits.data(), bits, pixels.bits.size() * sizeof(uint32_t));
+    ::SelectObject(memory, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (!copied)
+        throw std::runtime_error("cannot read the screen back");
+    for (auto& px : pixels.bits)
+        px &= 0x00FFFFFF;
+    return pixels;
+}
+
+std::wstring ColorText(uint32_t rgb)
+{
+    wchar_t text[8];
+    swprintf(text, 8, L"#%06X", rgb & 0xFFFFFF);
+    return text;
+}
+
+}  // namespace fvt_test

@@ -1,0 +1,45 @@
+#include "support/TempDir.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+namespace fvt_test {
+
+CTempDir::CTempDir()
+{
+    static std::atomic<unsigned> counter{0};
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto candidate = base / (L"fotiva-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            m_path = candidate;
+            return;
+        }
+        if (ec)
+            throw std::runtime_error("cannot create a temporary folder: " + ec.message());
+    }
+}
+
+CTempDir::~CTempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::wstring CTempDir::WriteFile(const std::wstring& name, const std::string& bytes) const
+{
+    const auto file = m_path / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write a test file");
+    return file.wstring();
+}
+
+}  // namespace fvt_test
