@@ -1,0 +1,66 @@
+#pragma once
+
+#include "atl/AtlMsgMap.h"
+
+// A message map whose handlers take unpacked arguments ("cracked") and mark a
+// message as not handled with SetMsgHandled(FALSE), so that the next entry or
+// chained map sees it. The flag is saved before and restored after each
+// message, so a message sent while a handler runs does not disturb it.
+#define BEGIN_MSG_MAP_EX(theClass)                                                                     \
+public:                                                                                                \
+    BOOL m_bMsgHandled = FALSE;                                                                        \
+    BOOL IsMsgHandled() const { return m_bMsgHandled; }                                                \
+    void SetMsgHandled(BOOL handled) { m_bMsgHandled = handled; }                                      \
+    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,    \
+                              DWORD dwMsgMapID = 0)                                                    \
+    {                                                                                                  \
+        const BOOL oldMsgHandled = m_bMsgHandled;                                                      \
+        const BOOL ret = _ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);       \
+        m_bMsgHandled = oldMsgHandled;                                                                 \
+        return ret;                                                                                    \
+    }                                                                                                  \
+    BOOL _ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,   \
+                               DWORD dwMsgMapID)                                                       \
+    {                                                                                                  \
+        BOOL bHandled = TRUE;                                                                          \
+        (void)hWnd;                                                                                    \
+        (void)uMsg;                                                                                    \
+        (void)wParam;                                                                                  \
+        (void)lParam;                                                                                  \
+        (void)lResult;                                                                                 \
+        (void)bHandled;                                                                                \
+        switch (dwMsgMapID) {                                                                          \
+        case 0:
+
+#define _ATL_CRACKED(msg, call, answer)                                                                \
+    if (uMsg == (msg)) {                                                                               \
+        SetMsgHandled(TRUE);                                                                           \
+        call;                                                                                          \
+        lResult = (answer);                                                                            \
+        if (IsMsgHandled())                                                                            \
+            return TRUE;                                                                               \
+    }
+
+// int OnCreate(CREATESTRUCTW* create): 0 to go on, -1 to fail the creation
+#define MSG_WM_CREATE(func)                                                                            \
+    if (uMsg == WM_CREATE) {                                                                           \
+        SetMsgHandled(TRUE);                                                                           \
+        lResult = static_cast<LRESULT>(func(reinterpret_cast<CREATESTRUCTW*>(lParam)));                \
+        if (IsMsgHandled())                                                                            \
+            return TRUE;                                                                               \
+    }
+
+// void OnDestroy()
+#define MSG_WM_DESTROY(func) _ATL_CRACKED(WM_DESTROY, func(), 0)
+
+// void OnTimer(UINT_PTR id)
+#define MSG_WM_TIMER(func) _ATL_CRACKED(WM_TIMER, func(static_cast<UINT_PTR>(wParam)), 0)
+
+// void OnSize(UINT type, SIZE size)
+#define MSG_WM_SIZE(func)                                                                              \
+    _ATL_CRACKED(WM_SIZE, func(static_cast<UINT>(wParam), SIZE{LOWORD(lParam), HIWORD(lParam)}), 0)
+
+// void OnSetFont(HFONT font, BOOL redraw)
+#define MSG_WM_SETFONT(func)                                                                           \
+    _ATL_CRACKED(WM_SETFONT, func(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(LOWORD(lParam))), 0)
+

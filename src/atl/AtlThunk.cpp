@@ -1,0 +1,142 @@
+#include "atl/AtlThunk.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace ATL {
+
+CAtlWinModule _AtlWinModule;
+
+namespace {
+
+// mov rcx, object; mov rax, procedure; jmp rax
+#pragma pack(push, 1)
+struct ThunkCode
+{
+    BYTE movRcx[2];
+    void* object;
+    BYTE movRax[2];
+    void* procedure;
+    BYTE jmpRax[2];
+};
+#pragma pack(pop)
+
+// What a detached thunk forwards to; it lives in the same block as the code.
+struct Forward
+{
+    HWND window;
+    WNDPROC next;  // null for a dialog
+};
+
+struct ThunkBlock
+{
+    ThunkCode code;
+    Forward forward;
+};
+
+HANDLE ExecutableHeap() noexcept
+{
+    static const HANDLE heap = ::HeapCreate(HEAP_CREATE_ENABLE_EXECUTE, 0, 0);
+    return heap;
+}
+
+void FreeBlock(void* block) noexcept
+{
+    if (block)
+        ::HeapFree(ExecutableHeap(), 0, block);
+}
+
+void WriteCode(void* block, void* procedure, void* object) noexcept
+{
+    const ThunkCode code = {{0x48, 0xB9}, object, {0x48, 0xB8}, procedure, {0xFF, 0xE0}};
+    std::memcpy(block, &code, sizeof code);
+    ::FlushInstructionCache(::GetCurrentProcess(), block, sizeof code);
+}
+
+// The code jumps here rather than calls, so freeing the block on the last
+// message is safe.
+LRESULT CALLBACK ForwardWindowProc(HWND self, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* block = reinterpret_cast<ThunkBlock*>(self);
+    const Forward forward = block->forward;
+    if (message == WM_NCDESTROY)
+        FreeBlock(block);
+    return ::CallWindowProcW(forward.next, forward.window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK ForwardDialogProc(HWND self, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_NCDESTROY)
+        FreeBlock(reinterpret_cast<ThunkBlock*>(self));
+    return FALSE;
+}
+
+thread_local std::vector<void*> t_creating;
+
+}  // namespace
+
+CWndProcThunk::~CWndProcThunk()
+{
+    FreeBlock(m_code);
+}
+
+bool CWndProcThunk::Allocate() noexcept
+{
+    if (m_code)
+        return true;
+    const HANDLE heap = ExecutableHeap();
+    m_code = heap ? ::HeapAlloc(heap, HEAP_ZERO_MEMORY, sizeof(ThunkBlock)) : nullptr;
+    return m_code != nullptr;
+}
+
+void CWndProcThunk::Init(void* procedure, void* object) noexcept
+{
+    WriteCode(m_code, procedure, object);
+}
+
+WNDPROC CWndProcThunk::GetWNDPROC() const noexcept
+{
+    return reinterpret_cast<WNDPROC>(m_code);
+}
+
+DLGPROC CWndProcThunk::GetDLGPROC() const noexcept
+{
+    return reinterpret_cast<DLGPROC>(m_code);
+}
+
+void CWndProcThunk::DetachWindow(HWND window, WNDPROC next) noexcept
+{
+    auto* block = static_cast<ThunkBlock*>(std::exchange(m_code, nullptr));
+    block->forward = {window, next};
+    WriteCode(block, reinterpret_cast<void*>(&ForwardWindowProc), block);
+}
+
+void CWndProcThunk::DetachDialog(HWND window) noexcept
+{
+    auto* block = static_cast<ThunkBlock*>(std::exchange(m_code, nullptr));
+    block->forward = {window, nullptr};
+    WriteCode(block, reinterpret_cast<void*>(&ForwardDialogProc), block);
+}
+
+void CAtlWinModule::AddCreateWndData(void* object)
+{
+    t_creating.push_back(object);
+}
+
+void* CAtlWinModule::ExtractCreateWndData() noexcept
+{
+    if (t_creating.empty())
+        return nullptr;
+    void* object = t_creating.back();
+    t_creating.pop_back();
+    return object;
+}
+
+void CAtlWinModule::CancelCreateWndData(void* object) noexcept
+{
+    if (!t_creating.empty() && t_creating.back() == object)
+        t_creating.pop_back();
+}
+
+}  // namespace ATL

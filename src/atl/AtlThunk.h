@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+namespace ATL {
+
+// A few bytes of executable code that call a procedure with an object in
+// place of the window handle, so that each window reaches its own object
+// without a lookup.
+class CWndProcThunk
+{
+public:
+    CWndProcThunk() noexcept = default;
+    CWndProcThunk(const CWndProcThunk&) = delete;
+    CWndProcThunk& operator=(const CWndProcThunk&) = delete;
+    ~CWndProcThunk();
+
+    // Allocates the code on first use; false (and nothing changed) when memory runs out.
+    bool Allocate() noexcept;
+    // Points the code at the procedure and the object; Allocate must have succeeded.
+    void Init(void* procedure, void* object) noexcept;
+    WNDPROC GetWNDPROC() const noexcept;
+    DLGPROC GetDLGPROC() const noexcept;
+    // Hands the code over to a window that may still call it after its object
+    // is gone: it then forwards to the given procedure (a dialog's answers
+    // FALSE, the default handling) and frees itself with the window.
+    void DetachWindow(HWND window, WNDPROC next) noexcept;
+    void DetachDialog(HWND window) noexcept;
+
+private:
+    void* m_code = nullptr;
+};
+
+// Hands the object being created to the window or dialog procedure that sees
+// the new window's first message, on the creating thread.
+class CAtlWinModule
+{
+public:
+    void AddCreateWndData(void* object);
+    // The object most recently added on this thread, removed; null when none.
+    void* ExtractCreateWndData() noexcept;
+    // Drops the object when no window took it (the creation failed early).
+    void CancelCreateWndData(void* object) noexcept;
+};
+
+extern CAtlWinModule _AtlWinModule;
+
+}  // namespace ATL

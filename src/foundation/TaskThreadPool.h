@@ -1,0 +1,149 @@
+#pragma once
+
+#include "foundation/Task.h"
+#include "foundation/Thread.h"
+
+#include <memory>
+#include <vector>
+
+// One thread of a pool: drains the pool's pending queue, running each task
+// with itself as the task's parent, and ends when the queue is empty.
+template <class TTask, int TComInit, int TCancelIo, int TReserved>
+class CMultiTaskThread : public CThreadImpl<TComInit, TCancelIo, TReserved>
+{
+    using Base = CThreadImpl<TComInit, TCancelIo, TReserved>;
+
+public:
+    explicit CMultiTaskThread(CTaskQueue<TTask>* queue) : m_queue(queue) {}
+
+    ~CMultiTaskThread() override = default;
+
+    // A thread that found the queue empty and is leaving is waited for and
+    // started anew, else a task queued at that instant would wait for the
+    // next Start.
+    bool Start() override
+    {
+        if (m_drained.load() && !this->Wait(INFINITE))
+            return false;
+        m_drained.store(false);
+        return Base::Start();
+    }
+
+    unsigned Execute() override
+    {
+        while (!this->IsTerminated()) {
+            m_current = m_queue->PopTaskOrMarkDrained(m_drained);
+            if (!m_current)
+                return 0;
+            m_current->SetParent(this);
+            m_current->ExecTask();
+            m_current->NotifyClient();
+        }
+        m_current.reset();
+        return 0;
+    }
+
+    // Also aborts the blocking I/O of the running task.
+    void Terminate(bool value) override
+    {
+        if (value && CanCancelThreadIo())
+            this->m_handle.CancelIo();
+        Base::Terminate(value);
+    }
+
+    void SetExit(bool value) override
+    {
+        if (value && CanCancelThreadIo())
+            this->m_handle.CancelIo();
+        Base::SetExit(value);
+    }
+
+private:
+    CTaskQueue<TTask>* m_queue;
+    // Written only by the running thread.
+    std::shared_ptr<TTask> m_current;
+    std::atomic<bool> m_drained{false};
+};
+
+// Identical threads that drain one pending queue. The owning class derives
+// from the pool and is the client of the tasks it queues; it stops the pool
+// in its own destructor, before its client part goes.
+template <class TTask, class TThread>
+class CMultiTaskThreadPool
+{
+public:
+    using TaskPtr = std::shared_ptr<TTask>;
+
+    CMultiTaskThreadPool() { SetThreadCount(1); }
+    virtual ~CMultiTaskThreadPool() { CancelAndWait(); }
+    CMultiTaskThreadPool(const CMultiTaskThreadPool&) = delete;
+    CMultiTaskThreadPool& operator=(const CMultiTaskThreadPool&) = delete;
+
+    // n <= 0 or the current count changes nothing. Threads beyond n are
+    // stopped and waited for before they go (their running task ends as
+    // cancelled); new threads are not started.
+    void SetThreadCount(int n)
+    {
+        const size_t count = static_cast<size_t>(n);
+        if (n <= 0 || count == m_threads.size())
+            return;
+        for (size_t i = count; i < m_threads.size(); ++i)
+            m_threads[i]->SetExit(true);
+        for (size_t i = count; i < m_threads.size(); ++i)
+            m_threads[i]->Wait(INFINITE);
+        if (count < m_threads.size())
+            m_threads.resize(count);
+        while (m_threads.size() < count)
+            m_threads.push_back(std::make_shared<TThread>(&m_pending));
+    }
+
+    // Starts every thread, also after one failed; true when all started.
+    bool StartAll()
+    {
+        bool all = true;
+        for (const auto& thread : m_threads)
+            all = thread->Start() && all;
+        return all;
+    }
+
+    // Moves the pending tasks, unreported, to the canceled queue, then
+    // terminates every thread; a running task ends (normally with 53606) and
+    // is still reported to its client.
+    void CancelAll(bool value)
+    {
+        while (TaskPtr task = m_pending.PopTask())
+            m_canceled.AddTask(std::move(task));
+        for (const auto& thread : m_threads)
+            thread->Terminate(value);
+    }
+
+    void WaitAll()
+    {
+        for (const auto& thread : m_threads)
+            thread->Wait(INFINITE);
+    }
+
+    void CancelAndWait()
+    {
+        CancelAll(true);
+        WaitAll();
+    }
+
+    // Back to an empty, idle pool that StartAll can use again.
+    void Stop()
+    {
+        CancelAndWait();
+        m_pending.ClearTasks();
+        m_canceled.ClearTasks();
+    }
+
+    CTaskQueue<TTask>& GetPending() { return m_pending; }
+    CTaskQueue<TTask>& GetCanceled() { return m_canceled; }
+    size_t GetThreadCount() const { return m_threads.size(); }
+    TThread& GetThread(size_t index) { return *m_threads[index]; }
+
+private:
+    std::vector<std::shared_ptr<TThread>> m_threads;
+    CTaskQueue<TTask> m_pending;
+    CTaskQueue<TTask> m_canceled;
+};

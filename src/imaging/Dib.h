@@ -1,0 +1,99 @@
+#pragma once
+
+#include <windows.h>
+
+#include "imaging/GlobalMemory.h"
+
+// Row length of a DIB: whole bytes, padded to 4.
+UINT32 CalcDibStride(int bitCount, int width);
+
+// Colours in the table of a header: 3 masks for BI_BITFIELDS, none above
+// 8 bits, else biClrUsed or 2 to the bit count.
+UINT32 GetDibColorCount(const BITMAPINFOHEADER& header);
+
+// Bytes from the start of a packed DIB to its rows: header, colour table or
+// masks, and an embedded profile that sits right behind the table.
+UINT32 GetDibBitsOffset(const BITMAPINFOHEADER& header);
+
+// A device-independent bitmap: a header block (header, colour table or
+// masks, embedded profile) and the pixel rows. The subclasses differ only in
+// where the rows live.
+class CDib
+{
+public:
+    CDib() = default;
+    virtual ~CDib();
+    CDib(const CDib&) = delete;
+    CDib& operator=(const CDib&) = delete;
+
+    // Makes a zero-filled header block, without rows.
+    virtual bool Create(DWORD headerSize, int width, int height, int bitCount, UINT32 colorCount,
+                        DWORD compression, DWORD profileSize);
+    virtual void Free();
+    virtual bool CreateBits();
+    virtual void FreeBits();
+
+    bool CreateInfoHeader(int width, int height, int bitCount, UINT32 colorCount, DWORD compression);
+
+    const BITMAPINFOHEADER* GetHeader() const { return reinterpret_cast<const BITMAPINFOHEADER*>(m_header); }
+    BITMAPINFOHEADER* GetHeader() { return reinterpret_cast<BITMAPINFOHEADER*>(m_header); }
+    const BITMAPINFO* GetInfo() const { return reinterpret_cast<const BITMAPINFO*>(m_header); }
+    BYTE* GetBits() const { return m_bits; }
+    const RGBQUAD* GetColorTable() const;
+    UINT32 GetColorCount() const;
+    UINT32 GetStride() const;
+    UINT32 GetImageSize() const;
+    UINT32 GetBitsOffset() const;
+    int GetWidth() const;
+    int GetHeight() const;  // as stored: negative for top-down rows
+    // The top row of the picture and the step to the next one below it.
+    BYTE* GetTopRow(ptrdiff_t& step) const;
+
+    void ClearBits();
+    // Premultiplies the 32-bit pixels of the rectangle whose alpha is not 255.
+    void BlendRect(const RECT& rect);
+    // Lays the 32-bit pixels that are not opaque over a solid colour.
+    void FlattenAlpha(COLORREF background);
+
+protected:
+    static void InitHeader(BYTE* header, DWORD headerSize, int width, int height, int bitCount,
+                           UINT32 colorCount, DWORD compression, DWORD profileSize);
+    static UINT32 CalcColorCount(int bitCount, UINT32 colorCount, DWORD compression);
+
+    BYTE* m_header = nullptr;
+    BYTE* m_bits = nullptr;
+};
+
+// Rows in a GDI DIB section, so the bitmap can be selected into a memory DC.
+class CDibSection : public CDib
+{
+public:
+    ~CDibSection() override;
+
+    bool CreateBits() override;
+    void FreeBits() override;
+
+    HBITMAP GetBitmap() const { return m_bitmap; }
+
+private:
+    HBITMAP m_bitmap = nullptr;
+};
+
+// Header, table, profile and rows in one locked movable global block, as the
+// clipboard and pattern brushes want them. BI_RGB only.
+class CPackedDib : public CDib
+{
+public:
+    ~CPackedDib() override;
+
+    bool Create(DWORD headerSize, int width, int height, int bitCount, UINT32 colorCount,
+                DWORD compression, DWORD profileSize) override;
+    void Free() override;
+    bool CreateBits() override { return true; }
+    void FreeBits() override { m_bits = nullptr; }
+
+    HGLOBAL GetMemory() const { return m_memory.Get(); }
+
+private:
+    CGlobalMemory m_memory;
+};

@@ -1,0 +1,240 @@
+#include "imaging/ImageStream.h"
+
+#include "atl/AtlModule.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/LastError.h"
+#include "imaging/GlobalMemory.h"
+
+#include <shlwapi.h>
+
+#include <cstring>
+
+namespace {
+
+// Closes a file handle when it goes.
+class CFileHandle
+{
+public:
+    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
+    ~CFileHandle()
+    {
+        if (IsValid())
+            ::CloseHandle(m_handle);
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+
+    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+// Reads size bytes into a new movable block; a short read is an error, else a
+// file that shrinks while it is read would decode as zero bytes.
+HRESULT ReadFileToGlobal(HANDLE file, DWORD size, CGlobalMemory& block)
+{
+    if (!block.Alloc(size, GMEM_MOVEABLE))
+        return E_OUTOFMEMORY;
+    CGlobalLocker locker;
+    void* bytes = locker.Lock(block.Get());
+    if (!bytes)
+        return E_OUTOFMEMORY;
+    DWORD read = 0;
+    if (!::ReadFile(file, bytes, size, &read, nullptr))
+        return LastErrorOrFail();
+    if (read != size)
+        return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    return S_OK;
+}
+
+HRESULT StreamOnBlock(ATL::CComPtr<IStream>& out, CGlobalMemory& block)
+{
+    const HRESULT hr = ::CreateStreamOnHGlobal(block.Get(), TRUE, &out);
+    if (SUCCEEDED(hr))
+        block.Detach();
+    return hr;
+}
+
+}  // namespace
+
+HRESULT TryCreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
+{
+    return ::SHCreateStreamOnFileW(path.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &out);
+}
+
+void CreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
+{
+    const HRESULT hr = TryCreateFileReadStream(out, path);
+    if (FAILED(hr))
+        throw my::CException(53898, hr, path);
+}
+
+HRESULT TryCreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
+{
+    return ::SHCreateStreamOnFileW(path.c_str(), STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_WRITE, &out);
+}
+
+void CreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
+{
+    const HRESULT hr = TryCreateFileWriteStream(out, path);
+    if (FAILED(hr))
+        throw my::CException(53896, hr, path);
+}
+
+HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
+{
+    out.Release();
+    if (limit == 0)
+        return E_OUTOFMEMORY;
+    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
+        return LastErrorOrFail();
+    LARGE_INTEGER size = {};
+    if (!::GetFileSizeEx(file.Get(), &size))
+        return LastErrorOrFail();
+    const auto bytes = static_cast<ULONGLONG>(size.QuadPart);
+    if (bytes > limit || bytes > 0xFFFFFFFFull)
+        return E_OUTOFMEMORY;
+    CGlobalMemory block;
+    HRESULT hr = ReadFileToGlobal(file.Get(), static_cast<DWORD>(bytes), block);
+    if (SUCCEEDED(hr))
+        hr = StreamOnBlock(out, block);
+    return hr;
+}
+
+HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
+{
+    const HRESULT hr = ReadFileToMemoryStream(out, path, limit);
+    if (hr != E_OUTOFMEMORY)
+        return hr;
+    return TryCreateFileReadStream(out, path);
+}
+
+void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
+{
+    const HRESULT hr = TryOpenFileStream(out, path, limit);
+    if (FAILED(hr))
+        throw my::CException(53898, hr, path);
+}
+
+void CreateMemoryStream(ATL::CComPtr<IStream>& out, CGlobalMemory& holder)
+{
+    HRESULT hr = ::CreateStreamOnHGlobal(nullptr, FALSE, &out);
+    if (FAILED(hr))
+        throw my::CException(53910, hr);
+    HGLOBAL block = nullptr;
+    hr = ::GetHGlobalFromStream(out, &block);
+    if (FAILED(hr)) {
+        out.Release();
+        throw my::CException(53911, hr);
+    }
+    holder.Attach(block);
+}
+
+HRESULT CreateResourceStream(ATL::CComPtr<IStream>& out, LPCWSTR name, LPCWSTR type)
+{
+    out.Release();
+    const HMODULE module = ATL::_AtlBaseModule.GetResourceInstance();
+    HRSRC resource = ::FindResourceW(module, name, type);
+    const DWORD size = resource ? ::SizeofResource(module, resource) : 0;
+    HGLOBAL loaded = size ? ::LoadResource(module, resource) : nullptr;
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (!data)
+        return E_FAIL;
+    CGlobalMemory block;
+    if (!block.Alloc(size, GMEM_MOVEABLE))
+        return E_FAIL;
+    {
+        CGlobalLocker locker;
+        void* bytes = locker.Lock(block.Get());
+        if (!bytes)
+            return E_FAIL;
+        std::memcpy(bytes, data, size);
+    }
+    return StreamOnBlock(out, block);
+}
+
+HRESULT TrySeekStream(IStream* stream, LONGLONG offset, DWORD origin, ULONGLONG* newPosition)
+{
+    if (!stream)
+        return E_POINTER;
+    LARGE_INTEGER move = {};
+    move.QuadPart = offset;
+    ULARGE_INTEGER position = {};
+    const HRESULT hr = stream->Seek(move, origin, &position);
+    if (SUCCEEDED(hr) && newPosition)
+        *newPosition = position.QuadPart;
+    return hr;
+}
+
+void SeekStream(IStream* stream, LONGLONG offset, DWORD origin, ULONGLONG* newPosition)
+{
+    const HRESULT hr = TrySeekStream(stream, offset, origin, newPosition);
+    if (FAILED(hr))
+        throw my::CException(53916, hr);
+}
+
+HRESULT TryGetStreamPosition(IStream* stream, ULONGLONG& position)
+{
+    return TrySeekStream(stream, 0, STREAM_SEEK_CUR, &position);
+}
+
+ULONGLONG GetStreamPosition(IStream* stream)
+{
+    ULONGLONG position = 0;
+    SeekStream(stream, 0, STREAM_SEEK_CUR, &position);
+    return position;
+}
+
+HRESULT TryGetStreamSize(IStream* stream, ULONGLONG& size)
+{
+    if (!stream)
+        return E_POINTER;
+    STATSTG stat = {};
+    const HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
+    if (SUCCEEDED(hr))
+        size = stat.cbSize.QuadPart;
+    return hr;
+}
+
+ULONGLONG GetStreamSize(IStream* stream)
+{
+    ULONGLONG size = 0;
+    if (FAILED(TryGetStreamSize(stream, size)))
+        throw my::CException(53915);
+    return size;
+}
+
+ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count)
+{
+    const ULONG wanted = CheckedSizeToUint(count);
+    ULONG read = 0;
+    HRESULT hr = stream ? stream->Read(buffer, wanted, &read) : E_POINTER;
+    if (FAILED(hr) || read != wanted)
+        throw my::CException(53914, hr);
+    return read;
+}
+
+ULONG WriteStreamExact(IStream* stream, const void* buffer, size_t count)
+{
+    const ULONG wanted = CheckedSizeToUint(count);
+    ULONG written = 0;
+    HRESULT hr = stream ? stream->Write(buffer, wanted, &written) : E_POINTER;
+    if (FAILED(hr) || written != wanted)
+        throw my::CException(53913, hr);
+    return written;
+}
+
+StreamPositionGuard::StreamPositionGuard(IStream* stream)
+    : m_stream(stream), m_position(GetStreamPosition(stream))
+{
+}
+
+StreamPositionGuard::~StreamPositionGuard()
+{
+    if (!m_keep)
+        TrySeekStream(m_stream, static_cast<LONGLONG>(m_position), STREAM_SEEK_SET);
+}

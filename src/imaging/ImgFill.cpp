@@ -1,0 +1,261 @@
+#include "imaging/ImgFill.h"
+
+#include "foundation/ErrorGuard.h"
+#include "foundation/Terminable.h"
+#include "imaging/ColorProfile.h"
+#include "imaging/WicColorContext.h"
+#include "imaging/WicFactory.h"
+#include "imaging/WicFrame.h"
+#include "imaging/WicPixelFormat.h"
+#include "imaging/WicSources.h"
+
+#include <cstring>
+#include <vector>
+
+using ATL::CComPtr;
+
+namespace {
+
+bool IsRgbFormat(ImgFormat format)
+{
+    return format == ImgFormat::RGBA32 || format == ImgFormat::RGB24;
+}
+
+bool IsCmykFormat(ImgFormat format)
+{
+    return format == ImgFormat::CMYKA40 || format == ImgFormat::CMYK32;
+}
+
+[[noreturn]] void ThrowUnknownFormat()
+{
+    throw my::CException(53981);
+}
+
+// The pipeline of one colour-managed fill; each step keeps the WIC object it
+// adds, so every intermediate is released when the fill ends.
+class CManagedFill
+{
+public:
+    CManagedFill(CImg& img, IWICColorContext* target, IWICBitmapSource* source, IWICColorContext* sourceContext,
+                 WICBitmapTransformOptions options, CTerminable* canceller)
+        : m_img(img), m_target(target), m_source(source), m_sourceContext(sourceContext), m_options(options),
+          m_canceller(canceller), m_info(GetWicPixelFormatInfo(source))
+    {
+    }
+
+    void Run()
+    {
+        const ImgFormat format = m_img.m_format;
+        if (!IsRgbFormat(format) && !IsCmykFormat(format))
+            ThrowUnknownFormat();
+        switch (m_info.colorClass) {
+        case PixelColorClass::INDEXED:
+        case PixelColorClass::RGB:
+            if (format == ImgFormat::CMYKA40)
+                return RgbToCmykWithAlpha();
+            return TransformVia(format == ImgFormat::RGBA32 ? ImgFormat::RGBA32 : ImgFormat::RGB24);
+        case PixelColorClass::GRAY:
+            if (format == ImgFormat::CMYKA40)
+                return m_sourceContext ? TransformToCmykThenFill() : ReprofileCmyk();
+            if (m_sourceContext)
+                return TransformDirect();
+            return TransformVia(format == ImgFormat::CMYK32 ? ImgFormat::CMYK32 : format);
+        case PixelColorClass::CMYK:
+            if (format == ImgFormat::RGBA32)
+                return CmykToRgbaWithAlpha();
+            if (format == ImgFormat::CMYKA40)
+                return ReprofileCmyk();
+            return TransformVia(ImgFormat::CMYK32);
+        default:
+            ThrowUnknownFormat();
+        }
+    }
+
+private:
+    void TransformVia(ImgFormat via)
+    {
+        CComPtr<IWICBitmapSource> converted, transformed, rotated;
+        CComPtr<IWICColorContext> holder;
+        IWICBitmapSource* source = wic::ConvertToImgFormat(m_source, m_info.format, via, converted);
+        IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, via, holder);
+        source = wic::CreateColorTransform(source, context, m_target, m_img.m_format, transformed);
+        source = wic::FlipRotate(source, m_options, rotated);
+        m_img.CopyFromSource(source, m_canceller);
+    }
+
+    void TransformDirect()
+    {
+        CComPtr<IWICBitmapSource> transformed, rotated;
+        IWICBitmapSource* source =
+            wic::CreateColorTransform(m_source, m_sourceContext, m_target, m_img.m_format, transformed);
+        source = wic::FlipRotate(source, m_options, rotated);
+        m_img.CopyFromSource(source, m_canceller);
+    }
+
+    // Grey with its own profile into CMYK with alpha: the converter adds the
+    // opaque alpha byte.
+    void TransformToCmykThenFill()
+    {
+        CComPtr<IWICBitmapSource> transformed;
+        IWICBitmapSource* source =
+            wic::CreateColorTransform(m_source, m_sourceContext, m_target, ImgFormat::CMYK32, transformed);
+        m_img.ReadSource(source, m_options, m_canceller);
+    }
+
+    // The colour transform drops alpha: carry it around in an RGBA32 copy.
+    void RgbToCmykWithAlpha()
+    {
+        CImg rgba(ImgFormat::RGBA32, 0, 0);
+        rgba.ReadSource(m_source, m_options, m_canceller);
+        wic::CImgSource rgbaSource(rgba);
+        {
+            CComPtr<IWICBitmapSource> transformed;
+            CComPtr<IWICColorContext> holder;
+            IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, ImgFormat::RGBA32, holder);
+            IWICBitmapSource* source =
+                wic::CreateColorTransform(&rgbaSource, context, m_target, ImgFormat::CMYK32, transformed);
+            wic::GetSourceSize(source, m_img.m_w, m_img.m_h);
+            m_img.m_bits.clear();
+            m_img.AllocBits();
+            wic::CopyChannels(source, 0, 3, m_img, 0, 3);
+        }
+        wic::CopyChannels(&rgbaSource, 3, 3, m_img, 4, 4);
+    }
+
+    // Fills the image as CMYKA40, then replaces its four colour bytes by
+    // their transform; the alpha byte stays.
+    void ReprofileCmyk()
+    {
+        m_img.ReadSource(m_source, m_options, m_canceller);
+        wic::CImgSource self(m_img);
+        CComPtr<IWICBitmapSource> converted, transformed;
+        CComPtr<IWICColorContext> holder;
+        IWICBitmapSource* source =
+            wic::ConvertToImgFormat(&self, GUID_WICPixelFormat40bppCMYKAlpha, ImgFormat::CMYK32, converted);
+        IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, ImgFormat::CMYK32, holder);
+        source = wic::CreateColorTransform(source, context, m_target, ImgFormat::CMYK32, transformed);
+        wic::CopyChannels(source, 0, 3, m_img, 0, 3);
+    }
+
+    // The CMYK alpha travels in a CMYKA40 copy; its orientation is already
+    // applied, so the transform's copy applies none.
+    void CmykToRgbaWithAlpha()
+    {
+        CImg cmyka(ImgFormat::CMYKA40, 0, 0);
+        cmyka.ReadSource(m_source, m_options, m_canceller);
+        wic::CImgSource cmykaSource(cmyka);
+        {
+            CComPtr<IWICBitmapSource> converted, transformed;
+            CComPtr<IWICColorContext> holder;
+            IWICBitmapSource* source = wic::ConvertToImgFormat(&cmykaSource, GUID_WICPixelFormat40bppCMYKAlpha,
+                                                               ImgFormat::CMYK32, converted);
+            IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, ImgFormat::CMYK32, holder);
+            source = wic::CreateColorTransform(source, context, m_target, ImgFormat::RGBA32, transformed);
+            m_img.CopyFromSource(source, m_canceller);
+        }
+        wic::CopyChannels(&cmykaSource, 4, 4, m_img, 3, 3);
+    }
+
+    CImg& m_img;
+    IWICColorContext* m_target;
+    IWICBitmapSource* m_source;
+    IWICColorContext* m_sourceContext;
+    WICBitmapTransformOptions m_options;
+    CTerminable* m_canceller;
+    WicPixelFormatInfo m_info;
+};
+
+}  // namespace
+
+void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
+{
+    const WicPixelFormatInfo info = GetWicPixelFormatInfo(source);
+    int width = 0;
+    int height = 0;
+    wic::GetSourceSize(source, width, height);
+    if (wic::PixelFormatToImgFormat(info.format) != m_format)
+        ThrowUnknownFormat();
+    m_w = width;
+    m_h = height;
+    AllocBits();
+    const UINT stride = GetStride();
+    HRESULT hr = S_OK;
+    if (!canceller) {
+        hr = source->CopyPixels(nullptr, stride, CheckedSizeToUint(m_bits.size()), m_bits.data());
+    } else {
+        for (int row = 0; row < m_h && SUCCEEDED(hr); ++row) {
+            if (canceller->IsTerminated())
+                ThrowTerminated();
+            const WICRect rect = {0, row, m_w, 1};
+            hr = source->CopyPixels(&rect, stride, stride, m_bits.data() + static_cast<size_t>(stride) * row);
+        }
+    }
+    if (FAILED(hr))
+        throw my::CException(53986, hr);
+}
+
+void CImg::ReadSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller)
+{
+    const WicPixelFormatInfo info = GetWicPixelFormatInfo(source);
+    CComPtr<IWICBitmapSource> converted, rotated;
+    IWICBitmapSource* next = wic::ConvertToImgFormat(source, info.format, m_format, converted);
+    next = wic::FlipRotate(next, options, rotated);
+    CopyFromSource(next, canceller);
+}
+
+void CImg::ReadSourceManaged(IWICColorContext* target, IWICBitmapSource* source, IWICColorContext* sourceContext,
+                             WICBitmapTransformOptions options, CTerminable* canceller)
+{
+    CManagedFill(*this, target, source, sourceContext, options, canceller).Run();
+}
+
+IWICColorContext* GetSourceOrDefaultColorContext(IWICColorContext* sourceContext, ImgFormat format,
+                                                 CComPtr<IWICColorContext>& holder)
+{
+    if (sourceContext)
+        return sourceContext;
+    std::shared_ptr<CColorProfile> profile;
+    if (IsRgbFormat(format))
+        profile = StandardRgbProfileSource().GetProfile(false);
+    else if (IsCmykFormat(format))
+        profile = StandardCmykProfileSource().GetProfile(false);
+    if (!profile)
+        throw my::CException(53961, ImgFormatToString(format));
+    const std::vector<BYTE>& bytes = profile->GetBytes();
+    wic::CreateColorContextFromMemory(holder, bytes.data(), CheckedSizeToUint(bytes.size()));
+    return holder;
+}
+
+namespace wic {
+
+void CopyChannels(IWICBitmapSource* source, int s0, int s1, CImg& img, int d0, int d1)
+{
+    const WicPixelFormatInfo info = GetWicPixelFormatInfo(source);
+    int width = 0;
+    int height = 0;
+    GetSourceSize(source, width, height);
+    const int srcBytes = info.bitsPerPixel / 8;
+    const int dstBits = img.GetBitsPerPixel();
+    const int dstBytes = dstBits / 8;
+    const bool valid = info.bitsPerPixel > 0 && info.bitsPerPixel % 8 == 0 && dstBits > 0 && dstBits % 8 == 0 &&
+                       width == img.m_w && height == img.m_h && s0 >= 0 && d0 >= 0 && s0 <= s1 && d0 <= d1 &&
+                       s1 - s0 == d1 - d0 && s1 < srcBytes && d1 < dstBytes &&
+                       img.m_bits.size() >= static_cast<size_t>(img.GetStride()) * static_cast<UINT>(height);
+    if (!valid)
+        throw my::CException(54020, E_INVALIDARG);
+    const UINT rowBytes = (static_cast<UINT>(width) * srcBytes + 3) & ~3u;
+    std::vector<BYTE> row(rowBytes);
+    const size_t runBytes = static_cast<size_t>(s1 - s0 + 1);
+    for (int y = 0; y < height; ++y) {
+        const WICRect rect = {0, y, SizeToInt(static_cast<size_t>(width)), 1};
+        const HRESULT hr = source->CopyPixels(&rect, rowBytes, rowBytes, row.data());
+        if (FAILED(hr))
+            throw my::CException(53986, hr);
+        BYTE* target = img.m_bits.data() + static_cast<size_t>(img.GetStride()) * y;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(target + static_cast<size_t>(x) * dstBytes + d0,
+                        &row[static_cast<size_t>(x) * srcBytes + s0], runBytes);
+    }
+}
+
+}  // namespace wic

@@ -1,0 +1,170 @@
+#include "imaging/WicFactory.h"
+
+#include "foundation/ErrorGuard.h"
+#include "imaging/WicFlipRotator.h"
+#include "imaging/WicFormatConverter.h"
+
+#include <iterator>
+
+namespace wic {
+namespace {
+
+// {317D06E8-5F24-433D-BDF7-79CE68D8ABC2}
+constexpr CLSID kClsidImagingFactory2 = {0x317d06e8, 0x5f24, 0x433d, {0xbd, 0xf7, 0x79, 0xce, 0x68, 0xd8, 0xab, 0xc2}};
+
+// Written only by start-up and shut-down, while no worker thread exists.
+IWICImagingFactory* g_factory = nullptr;
+
+const GUID* const kPixelFormats[kImgFormatCount] = {
+    &GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat24bppBGR,  &GUID_WICPixelFormat40bppCMYKAlpha,
+    &GUID_WICPixelFormat32bppCMYK, &GUID_WICPixelFormat8bppGray, &GUID_WICPixelFormatBlackWhite,
+};
+
+WICBitmapPaletteType PaletteTypeOf(ImgFormat format)
+{
+    switch (format) {
+    case ImgFormat::MONOCHROME:
+        return WICBitmapPaletteTypeFixedGray256;
+    case ImgFormat::BINARY:
+        return WICBitmapPaletteTypeFixedBW;
+    default:
+        return WICBitmapPaletteTypeCustom;
+    }
+}
+
+}  // namespace
+
+void CreateImagingFactory()
+{
+    if (g_factory)
+        return;
+    const HRESULT hr = ::CoCreateInstance(kClsidImagingFactory2, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICImagingFactory, reinterpret_cast<void**>(&g_factory));
+    if (FAILED(hr)) {
+        g_factory = nullptr;
+        throw my::CException(53966, hr);
+    }
+}
+
+void ReleaseImagingFactory()
+{
+    if (g_factory)
+        g_factory->Release();
+    g_factory = nullptr;
+}
+
+IWICImagingFactory* GetImagingFactory()
+{
+    if (!g_factory)
+        throw my::CException(53966, CO_E_NOTINITIALIZED);
+    return g_factory;
+}
+
+const GUID& ImgFormatToPixelFormat(ImgFormat format)
+{
+    const int code = static_cast<int>(format);
+    if (code < 0 || code >= kImgFormatCount)
+        ThrowError(53931);
+    return *kPixelFormats[code];
+}
+
+ImgFormat PixelFormatToImgFormat(const GUID& pixelFormat)
+{
+    for (int code = 0; code < kImgFormatCount; ++code) {
+        if (IsEqualGUID(*kPixelFormats[code], pixelFormat))
+            return static_cast<ImgFormat>(code);
+    }
+    return static_cast<ImgFormat>(-1);
+}
+
+int GetImgFormatAlphaIndex(ImgFormat format)
+{
+    switch (format) {
+    case ImgFormat::RGBA32:
+        return 3;
+    case ImgFormat::CMYKA40:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+UINT GetIndexedColorCount(const GUID& pixelFormat)
+{
+    if (IsEqualGUID(pixelFormat, GUID_WICPixelFormat1bppIndexed))
+        return 2;
+    if (IsEqualGUID(pixelFormat, GUID_WICPixelFormat2bppIndexed))
+        return 4;
+    if (IsEqualGUID(pixelFormat, GUID_WICPixelFormat4bppIndexed))
+        return 16;
+    if (IsEqualGUID(pixelFormat, GUID_WICPixelFormat8bppIndexed))
+        return 256;
+    return 0;
+}
+
+IWICBitmapSource* ConvertToImgFormat(IWICBitmapSource* source, const GUID& sourceFormat, ImgFormat format,
+                                     ATL::CComPtr<IWICBitmapSource>& owner)
+{
+    const GUID& target = ImgFormatToPixelFormat(format);
+    if (IsEqualGUID(sourceFormat, target))
+        return source;
+    ATL::CComPtr<IWICFormatConverter> converter;
+    HRESULT hr = CreateMyFormatConverter(&converter);
+    if (FAILED(hr))
+        throw my::CException(53982, hr);
+    hr = converter->Initialize(source, target, WICBitmapDitherTypeNone, nullptr, 0.0, PaletteTypeOf(format));
+    if (FAILED(hr))
+        throw my::CException(53983, hr);
+    owner = converter;
+    return owner;
+}
+
+IWICBitmapSource* CreateColorTransform(IWICBitmapSource* source, IWICColorContext* sourceContext,
+                                       IWICColorContext* targetContext, ImgFormat format,
+                                       ATL::CComPtr<IWICBitmapSource>& owner)
+{
+    const GUID& target = ImgFormatToPixelFormat(format);
+    ATL::CComPtr<IWICColorTransform> transform;
+    HRESULT hr = GetImagingFactory()->CreateColorTransformer(&transform);
+    if (FAILED(hr))
+        throw my::CException(54016, hr);
+    hr = transform->Initialize(source, sourceContext, targetContext, target);
+    if (FAILED(hr))
+        throw my::CException(54017, hr);
+    owner = transform;
+    return owner;
+}
+
+IWICBitmapSource* FlipRotate(IWICBitmapSource* source, WICBitmapTransformOptions options,
+                             ATL::CComPtr<IWICBitmapSource>& owner)
+{
+    if (options == WICBitmapTransformRotate0)
+        return source;
+    ATL::CComPtr<IWICBitmapFlipRotator> rotator;
+    HRESULT hr = GetImagingFactory()->CreateBitmapFlipRotator(&rotator);
+    if (FAILED(hr))
+        throw my::CException(54018, hr);
+    hr = rotator->Initialize(source, options);
+    if (FAILED(hr))
+        throw my::CException(54019, hr);
+    hr = CreateFlipRotateSource(source, rotator, options, &owner);
+    if (FAILED(hr))
+        throw my::CException(54018, hr);
+    return owner;
+}
+
+IWICBitmapSource* Scale(IWICBitmapSource* source, UINT width, UINT height, WICBitmapInterpolationMode mode,
+                        ATL::CComPtr<IWICBitmapSource>& owner)
+{
+    ATL::CComPtr<IWICBitmapScaler> scaler;
+    HRESULT hr = GetImagingFactory()->CreateBitmapScaler(&scaler);
+    if (FAILED(hr))
+        throw my::CException(53987, hr);
+    hr = scaler->Initialize(source, width, height, mode);
+    if (FAILED(hr))
+        throw my::CException(53988, hr);
+    owner = scaler;
+    return owner;
+}
+
+}  // namespace wic

@@ -1,0 +1,202 @@
+#include "foundation/ErrorGuard.h"
+
+#include "atl/AtlException.h"
+
+#include <boost/regex.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+const HWND kCtrl = reinterpret_cast<HWND>(0x4321);
+
+std::wstring HrText(HRESULT hr)
+{
+    std::wstring text;
+    GetHresultText(text, hr);
+    TrimIf(text, IsSpaceOrCr);
+    return text;
+}
+
+struct GuardCase
+{
+    const char* name;
+    std::function<void()> body;
+    UINT id;
+    HRESULT hr;
+    std::wstring text;
+    bool keepsCtrl;
+};
+
+std::vector<GuardCase> GuardCases()
+{
+    const std::string longWhat(300, 'w');
+    return {
+        {"returns", [] {}, 0, S_OK, L"", false},
+        {"ctrl exception", [] { throw my::CCtrlException(kCtrl, 53606); }, 53606, S_OK, L"Terminated by user", true},
+        {"own exception", [] { throw my::CException(53673, E_NOINTERFACE, L"X"); }, 53673, E_NOINTERFACE,
+         L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nX", false},
+        {"regex with its own message", [] { boost::wregex(L"a("); }, 54362, S_OK, L"Mismatched '(' and ')'", false},
+        {"regex bad repeat", [] { throw boost::regex_error(boost::regex_constants::error_badrepeat); }, 54367, S_OK,
+         L"An attempt to repeat something that can not be repeated - for example a*+ ", false},
+        {"regex code without a message",
+         [] { throw boost::regex_error(boost::regex_constants::error_empty); }, 54355, S_OK,
+         L"Regular expression error: " +
+             ExceptionWhatW(boost::regex_error(boost::regex_constants::error_empty)),
+         false},
+        {"allocation", [] { throw std::bad_alloc(); }, 53603, S_OK,
+         L"std exception is occurred: " + ExceptionWhatW(std::bad_alloc()), false},
+        {"long what", [longWhat] { throw std::runtime_error(longWhat); }, 53603, S_OK,
+         L"std exception is occurred: " + std::wstring(255, L'w'), false},
+        {"ATL", [] { ATL::AtlThrow(E_OUTOFMEMORY); }, 53604, E_OUTOFMEMORY,
+         L"ATL exception is occurred: " + HrText(E_OUTOFMEMORY), false},
+        {"anything else", [] { throw 42; }, 53605, S_OK, L"Unknown exception is occurred", false},
+    };
+}
+
+void ExpectRecord(const GuardCase& c, const CSimpleErr& err)
+{
+    EXPECT_EQ(c.id, err.m_id);
+    EXPECT_EQ(c.hr, err.m_hr);
+    EXPECT_EQ(c.text, err.m_text);
+}
+
+TEST(InvokeCapturingError, FillsEveryRecordTypeFromEveryKindOfException)
+{
+    for (const GuardCase& c : GuardCases()) {
+        SCOPED_TRACE(c.name);
+        CSimpleErr simple(53602, L"stale");
+        InvokeCapturingError(simple, c.body);
+        ExpectRecord(c, simple);
+
+        my::CException exception(53602, L"stale");
+        InvokeCapturingError(exception, c.body);
+        ExpectRecord(c, exception);
+
+        my::CCtrlException ctrl(reinterpret_cast<HWND>(0x99), 53602);
+        InvokeCapturingError(ctrl, c.body);
+        ExpectRecord(c, ctrl);
+        EXPECT_EQ(c.keepsCtrl ? kCtrl : nullptr, ctrl.m_ctrl);
+    }
+}
+
+TEST(InvokeCapturingError, CapturesAMissingTextOfTheErrorThrownInTheBody)
+{
+    CSimpleErr err;
+    InvokeCapturingError(err, [] { throw my::CException(64999); });
+    EXPECT_EQ(53632u, err.m_id);
+}
+
+TEST(CaptureEdgeException, AnswersTheRecordsHresultOrTheLayersDefault)
+{
+    const auto caught = [](auto thrown) {
+        try {
+            throw thrown;
+        } catch (...) {
+            return CaptureEdgeException(std::current_exception());
+        }
+    };
+    EXPECT_EQ(E_ACCESSDENIED, caught(ATL::CAtlException(E_ACCESSDENIED)));
+    EXPECT_EQ(E_NOINTERFACE, caught(my::CException(53673, E_NOINTERFACE, L"X")));
+    EXPECT_EQ(E_FAIL, caught(my::CException(53606)));
+    EXPECT_EQ(E_OUTOFMEMORY, caught(std::bad_alloc()));
+    EXPECT_EQ(E_FAIL, caught(my::CException(0)));
+}
+
+TEST(CaptureEdgeException, IsWhatWindowProceduresAndComMethodsReachOnceInstalled)
+{
+    // The default handler would answer E_FAIL for our own exception.
+    const auto previous = ATL::AtlSetCaughtExceptionHandler(nullptr);
+    InstallEdgeExceptionHandler();
+    const HRESULT hr = ATL::AtlGuardComMethod([]() -> HRESULT { throw my::CException(53673, E_NOTIMPL, L"X"); });
+    ATL::AtlSetCaughtExceptionHandler(previous);
+    EXPECT_EQ(E_NOTIMPL, hr);
+}
+
+TEST(ThrowFunctions, BuildTheirMessage)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> thrower;
+        UINT id;
+        HRESULT hr;
+        std::wstring text;
+    } cases[] = {
+        {"terminated", [] { ThrowTerminated(); }, 53606, S_OK, L"Terminated by user"},
+        {"error", [] { ThrowError(53602); }, 53602, S_OK, L"Internal error\n\n"},
+        {"error text", [] { ThrowErrorText(53608, L"t"); }, 53608, S_OK, L"Buffer overrun\n\nt"},
+        {"error hr", [] { ThrowErrorHr(53627, E_FAIL, L"PNG", L"#5"); }, 53627, E_FAIL,
+         L"Resource data is missing - " + HrText(E_FAIL) + L"\n\n[PNG] #5"},
+        {"resource address", [] { ThrowResourceAddressError(L"PNG", L"#5"); }, 53630, S_OK,
+         L"Failed to get address of resource data\n\n[PNG] #5"},
+        {"internal", [] { ThrowInternalError(L"f\ncase"); }, 53602, S_OK, L"Internal error\n\nf\ncase"},
+        {"cast", [] { ThrowCastError(L"a", L"b", L"1"); }, 53607, S_OK, L"Cast error a to b: 1"},
+        {"com create", [] { ThrowComCreateError(E_NOINTERFACE, L"C"); }, 53673, E_NOINTERFACE,
+         L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nC"},
+        {"overrun", [] { ThrowBufferOverrun(L"x"); }, 53608, S_OK, L"Buffer overrun\n\nx"},
+        {"ctrl text", [] { ThrowCtrlTextError(-5); }, 53621, S_OK, L"Failed to get text from the control ID: -5"},
+        {"format", [] { ThrowNumberFormatInvalid(L"1x"); }, 53623, S_OK, L"Number format is invalid: 1x"},
+        {"small", [] { ThrowNumberTooSmall(L"-1"); }, 53624, S_OK, L"The number is too small: -1"},
+        {"large", [] { ThrowNumberTooLarge(L"9"); }, 53625, S_OK, L"The number is too large: 9"},
+        {"name", [] { ThrowUnknownName(L"T", L"n"); }, 53924, S_OK, L"Unknown name is specified T::n"},
+        {"value", [] { ThrowUnknownValue(L"T", L"7"); }, 53923, S_OK, L"Unknown value is specified T::7"},
+        {"key exists", [] { ThrowKeyExists(L"C", L"k"); }, 53925, S_OK, L"Specified key is already exists in C : k"},
+        {"key missing", [] { ThrowKeyNotFound(L"C", L"k"); }, 53926, S_OK, L"Specified key is not found in C : k"},
+        {"value missing", [] { ThrowValueNotFound(L"C", L"v"); }, 53927, S_OK,
+         L"Specified value is not found in C : v"},
+        {"combo box", [] { ThrowComboBoxError(0xFFFF); }, 53635, S_OK, L"Failed to show common combobox: ffff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimpleErr err;
+        InvokeCapturingError(err, c.thrower);
+        EXPECT_EQ(c.id, err.m_id);
+        EXPECT_EQ(c.hr, err.m_hr);
+        EXPECT_EQ(c.text, err.m_text);
+    }
+}
+
+TEST(ThrowFunctions, ClipboardErrorCarriesTheLastWin32Error)
+{
+    CSimpleErr err;
+    InvokeCapturingError(err, [] {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        ThrowOpenClipboardError();
+    });
+    EXPECT_EQ(53825u, err.m_id);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), err.m_hr);
+}
+
+template <class T>
+std::wstring CastError(T convert)
+{
+    CSimpleErr err;
+    InvokeCapturingError(err, convert);
+    EXPECT_TRUE(err.m_id == 0 || err.m_id == 53607);
+    return err.m_text;
+}
+
+TEST(NarrowingConversions, PassWhatFitsAndNameTypesAndValueOtherwise)
+{
+    EXPECT_EQ(2147483647, SizeToInt(2147483647u));
+    EXPECT_EQ(L"Cast error size_t to int: 2147483648", CastError([] { SizeToInt(2147483648u); }));
+    EXPECT_EQ(4294967295u, SizeToDword(4294967295u));
+    EXPECT_EQ(L"Cast error size_t to DWORD: 4294967296", CastError([] { SizeToDword(4294967296u); }));
+    EXPECT_EQ(4294967295u, CheckedSizeToUint(4294967295u));
+    EXPECT_EQ(L"Cast error size_t to UINT: 4294967296", CastError([] { CheckedSizeToUint(4294967296u); }));
+    EXPECT_EQ(L"Cast error size_t to ULONG: 18446744073709551615", CastError([] { SizeToUlong(SIZE_MAX); }));
+    EXPECT_EQ(0u, LongLongToSize(0));
+    EXPECT_EQ(L"Cast error LONGLONG to size_t: -1", CastError([] { LongLongToSize(-1); }));
+    EXPECT_EQ(INT64_MAX, ULongLongToLongLong(static_cast<ULONGLONG>(INT64_MAX)));
+    EXPECT_EQ(L"Cast error ULONGLONG to LONGLONG: 9223372036854775808",
+              CastError([] { ULongLongToLongLong(1ull << 63); }));
+    EXPECT_EQ(65535, IntToWord(65535));
+    EXPECT_EQ(L"Cast error INT to WORD: 65536", CastError([] { IntToWord(65536); }));
+    EXPECT_EQ(L"Cast error INT to WORD: -1", CastError([] { IntToWord(-1); }));
+}
+
+}  // namespace

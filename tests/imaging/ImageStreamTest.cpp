@@ -1,0 +1,126 @@
+#include "imaging/ImageStream.h"
+
+#include "ImagingTestUtil.h"
+#include "imaging/GlobalMemory.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ATL::CComPtr;
+using fvt_test::CaughtId;
+
+// True when the stream holds the file in memory (a memory stream has an
+// HGLOBAL behind it, a file stream none).
+bool IsMemoryStream(IStream* stream)
+{
+    HGLOBAL block = nullptr;
+    return SUCCEEDED(::GetHGlobalFromStream(stream, &block));
+}
+
+TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(L"ten.bin", "0123456789");
+    struct Case
+    {
+        ULONGLONG limit;
+        bool inMemory;
+    };
+    const Case cases[] = {{0, false}, {9, false}, {10, true}, {11, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit);
+        CComPtr<IStream> stream;
+        OpenFileStream(stream, path, c.limit);
+        EXPECT_EQ(IsMemoryStream(stream), c.inMemory);
+        EXPECT_EQ(GetStreamSize(stream), 10u);
+        char bytes[10] = {};
+        ReadStreamExact(stream, bytes, 10);
+        EXPECT_EQ(std::string(bytes, 10), "0123456789");
+    }
+}
+
+TEST(ImageStream, MissingFileIsOpenError)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring missing = dir / L"missing.png";
+    CComPtr<IStream> stream;
+    EXPECT_EQ(ReadFileToMemoryStream(stream, missing, 0), E_OUTOFMEMORY);
+    HRESULT hr = S_OK;
+    EXPECT_EQ(CaughtId([&] { OpenFileStream(stream, missing, 0); }, &hr), 53898u);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(CaughtId([&] { OpenFileStream(stream, missing, 100); }), 53898u);
+    EXPECT_EQ(CaughtId([&] { CreateFileReadStream(stream, missing); }), 53898u);
+    EXPECT_EQ(CaughtId([&] { CreateFileWriteStream(stream, dir / L"no\\such\\folder.bin"); }), 53896u);
+}
+
+TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
+{
+    fvt_test::CTempDir dir;
+    CComPtr<IStream> stream;
+    CreateFileWriteStream(stream, dir / L"out.bin");
+    EXPECT_EQ(WriteStreamExact(stream, "hello", 5), 5u);
+    SeekStream(stream, 0, STREAM_SEEK_SET);
+    char bytes[8] = {};
+    EXPECT_EQ(CaughtId([&] { ReadStreamExact(stream, bytes, 8); }), 53914u);
+    SeekStream(stream, 1, STREAM_SEEK_SET);
+    EXPECT_EQ(ReadStreamExact(stream, bytes, 4), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "ello");
+    EXPECT_EQ(GetStreamPosition(stream), 5u);
+}
+
+TEST(ImageStream, NullStreamsAreErrors)
+{
+    HRESULT hr = S_OK;
+    EXPECT_EQ(CaughtId([&] { SeekStream(nullptr, 0, STREAM_SEEK_SET); }, &hr), 53916u);
+    EXPECT_EQ(hr, E_POINTER);
+    EXPECT_EQ(CaughtId([&] { GetStreamPosition(nullptr); }), 53916u);
+    EXPECT_EQ(CaughtId([&] { GetStreamSize(nullptr); }), 53915u);
+    ULONGLONG size = 0;
+    EXPECT_EQ(TryGetStreamSize(nullptr, size), E_POINTER);
+}
+
+TEST(ImageStream, MemoryStreamBlockOutlivesTheStream)
+{
+    CGlobalMemory holder;
+    {
+        CComPtr<IStream> stream;
+        CreateMemoryStream(stream, holder);
+        WriteStreamExact(stream, "abc", 3);
+    }
+    ASSERT_NE(holder.Get(), nullptr);
+    CGlobalLocker locker;
+    const char* bytes = static_cast<const char*>(locker.Lock(holder.Get()));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
+TEST(ImageStream, PositionGuardRestoresUnlessKept)
+{
+    auto stream = fvt_test::MemoryStream("0123456789");
+    SeekStream(stream, 3, STREAM_SEEK_SET);
+    {
+        StreamPositionGuard guard(stream);
+        SeekStream(stream, 8, STREAM_SEEK_SET);
+    }
+    EXPECT_EQ(GetStreamPosition(stream), 3u);
+    {
+        StreamPositionGuard guard(stream);
+        SeekStream(stream, 8, STREAM_SEEK_SET);
+        guard.Keep();
+    }
+    EXPECT_EQ(GetStreamPosition(stream), 8u);
+}
+
+TEST(ImageStream, MissingResourceIsEfail)
+{
+    CComPtr<IStream> stream;
+    EXPECT_EQ(CreateResourceStream(stream, L"NO_SUCH_PICTURE", L"IMAGE"), E_FAIL);
+    EXPECT_FALSE(stream);
+    // The manifest is a resource of every program of ours.
+    EXPECT_EQ(CreateResourceStream(stream, MAKEINTRESOURCEW(1), RT_MANIFEST), S_OK);
+    EXPECT_GT(GetStreamSize(stream), 0u);
+}
+
+}  // namespace

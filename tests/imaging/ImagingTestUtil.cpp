@@ -1,0 +1,127 @@
+#include "ImagingTestUtil.h"
+
+#include "imaging/WicFactory.h"
+
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace fvt_test {
+
+namespace {
+
+// The imaging factory lives for the whole test run, as it does from start-up
+// to shut-down in the program.
+class CWicEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { wic::CreateImagingFactory(); }
+    void TearDown() override { wic::ReleaseImagingFactory(); }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CWicEnvironment);
+
+void Check(HRESULT hr, const char* what)
+{
+    if (FAILED(hr))
+        throw std::runtime_error(std::string(what) + " failed");
+}
+
+}  // namespace
+
+std::string EncodeImage(const GUID& container, const CRawPixels& pixels)
+{
+    IWICImagingFactory* factory = wic::GetImagingFactory();
+    ATL::CComPtr<IStream> stream;
+    Check(::CreateStreamOnHGlobal(nullptr, TRUE, &stream), "CreateStreamOnHGlobal");
+    ATL::CComPtr<IWICBitmapEncoder> encoder;
+    Check(factory->CreateEncoder(container, nullptr, &encoder), "CreateEncoder");
+    Check(encoder->Initialize(stream, WICBitmapEncoderNoCache), "encoder Initialize");
+    ATL::CComPtr<IWICBitmapFrameEncode> frame;
+    Check(encoder->CreateNewFrame(&frame, nullptr), "CreateNewFrame");
+    Check(frame->Initialize(nullptr), "frame Initialize");
+    Check(frame->SetSize(pixels.width, pixels.height), "SetSize");
+    GUID format = pixels.format;
+    Check(frame->SetPixelFormat(&format), "SetPixelFormat");
+    if (!IsEqualGUID(format, pixels.format))
+        throw std::runtime_error("the encoder does not take the pixel format");
+    if (!pixels.palette.empty()) {
+        ATL::CComPtr<IWICPalette> palette;
+        Check(factory->CreatePalette(&palette), "CreatePalette");
+        Check(palette->InitializeCustom(const_cast<WICColor*>(pixels.palette.data()),
+                                        static_cast<UINT>(pixels.palette.size())),
+              "InitializeCustom");
+        Check(frame->SetPalette(palette), "SetPalette");
+    }
+    Check(frame->WritePixels(pixels.height, pixels.stride, static_cast<UINT>(pixels.bytes.size()),
+                             const_cast<BYTE*>(pixels.bytes.data())),
+          "WritePixels");
+    Check(frame->Commit(), "frame Commit");
+    Check(encoder->Commit(), "encoder Commit");
+    STATSTG stat = {};
+    Check(stream->Stat(&stat, STATFLAG_NONAME), "Stat");
+    std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+    LARGE_INTEGER zero = {};
+    Check(stream->Seek(zero, STREAM_SEEK_SET, nullptr), "Seek");
+    ULONG read = 0;
+    Check(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read), "Read");
+    return bytes;
+}
+
+std::string EncodeCmykJpeg(int width, int height, const std::vector<BYTE>& cmyk)
+{
+    jpeg_compress_struct info = {};
+    jpeg_error_mgr errors = {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&cmyk[static_cast<size_t>(info.next_scanline) * width * 4]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+ATL::CComPtr<IStream> MemoryStream(const std::string& bytes)
+{
+    ATL::CComPtr<IStream> stream;
+    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+    return stream;
+}
+
+UINT CaughtId(const std::function<void()>& body, HRESULT* hr)
+{
+    try {
+        body();
+    } catch (const my::CException& e) {
+        if (hr)
+            *hr = e.m_hr;
+        return e.m_id;
+    }
+    return 0;
+}
+
+uint32_t PixelAt(const CImg& img, int x, int y)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, &img.m_bits[static_cast<size_t>(img.GetStride()) * y + 4 * static_cast<size_t>(x)], 4);
+    return value;
+}
+
+}  // namespace fvt_test
