@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/NamedValues.h"
+#include "foundation/StartupGlobals.h"
+
+// The display texts of enumerated settings that the combo boxes of the
+// settings dialog and the tool dialogs show, in value order. Built once at
+// start-up (kSettingsGlobals) and read-only afterwards.
+struct CNamedValueLists
+{
+    CNamedInts autoHideCursorType;
+    CNamedInts bkType;
+    CNamedInts customButtonType;
+    CNamedInts dragAction;
+    CNamedInts frameType;
+    CNamedInts loupePos;
+    CNamedInts loupeShape;
+    CNamedInts pushActionKind;
+    CNamedInts selectType;
+    CNamedInts sortType;
+    CNamedInts tagBkType;
+    CNamedInts wheelAction;
+    // The wheel actions offered while the loupe is shown.
+    CNamedInts loupeWheelAction;
+    CNamedInts zoomDirection;
+};
+
+// Throws 53602 before the settings' step has run.
+const CNamedValueLists& GetNamedValueLists();
+
+// The settings subsystem's start-up step; it follows the foundation's.
+extern const CGlobalsStep kSettingsGlobals;

@@ -1,0 +1,331 @@
+#include "settings/XmlDocument.h"
+
+#include "atl/AtlComVariant.h"
+
+#include <shlwapi.h>
+
+#include <vector>
+
+const wchar_t kXmlTextBegin[] = L"<![CDATA[";
+const wchar_t kXmlTextEnd[] = L"]]>";
+
+namespace {
+
+// mingw-w64's msxml2.h declares neither of these with a value: the
+// version-independent DOMDocument class and IXMLDOMDocument.
+constexpr CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+constexpr IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+constexpr UINT kErrCreateDocument = 54123;
+constexpr UINT kErrParse = 54124;
+constexpr UINT kErrSave = 54125;
+constexpr UINT kErrSelectNode = 54126;
+constexpr UINT kErrCreateNode = 54127;
+constexpr UINT kErrAppendNode = 54128;
+constexpr UINT kErrSetText = 54130;
+constexpr UINT kErrLoad = 54131;
+constexpr UINT kErrReadText = 54133;
+constexpr UINT kErrSelectNodes = 54135;
+constexpr UINT kErrNodeCount = 54136;
+constexpr UINT kErrNodeItem = 54138;
+constexpr UINT kErrNodeMissing = 54139;
+constexpr UINT kErrNodesMissing = 54140;
+
+constexpr size_t kBeginLength = 9;
+constexpr size_t kEndLength = 3;
+constexpr wchar_t kNeedsMarkers[] = L"&<>'\"";
+constexpr wchar_t kSplitEnd[] = L"]]]]><![CDATA[>";
+
+constexpr wchar_t kTempSuffix[] = L".tmp";
+
+// selectSingleNode answers S_FALSE and no node when nothing matches.
+bool CheckSelected(CSimpleErr& err, HRESULT hr, IXMLDOMNode* node, const std::wstring& what)
+{
+    if (FAILED(hr)) {
+        err.SetHr(kErrSelectNode, hr, what);
+        return false;
+    }
+    if (!node) {
+        err.SetHr(kErrNodeMissing, E_FAIL, what);
+        return false;
+    }
+    return true;
+}
+
+std::wstring NodeName(IXMLDOMNode* node)
+{
+    ATL::CComBSTR name;
+    if (FAILED(node->get_nodeName(&name)) || !name)
+        return L"(!name)";
+    return std::wstring(name, name.Length());
+}
+
+void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    for (size_t pos = text.find(from); pos != std::wstring::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+HRESULT LastErrorAsHresult()
+{
+    const DWORD code = ::GetLastError();
+    return code ? HRESULT_FROM_WIN32(code) : E_FAIL;
+}
+
+}  // namespace
+
+bool CXmlDocument::CreateDocument(ATL::CComPtr<IXMLDOMDocument>& doc)
+{
+    const HRESULT hr = ::CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_ALL, kIidXmlDomDocument,
+                                          reinterpret_cast<void**>(&doc));
+    if (FAILED(hr)) {
+        m_err.SetHr(kErrCreateDocument, hr);
+        return false;
+    }
+    // Loading returns only once the document is complete.
+    doc->put_async(VARIANT_FALSE);
+    return true;
+}
+
+bool CXmlDocument::LoadXml(const std::wstring& text)
+{
+    ATL::CComPtr<IXMLDOMDocument> doc;
+    if (!CreateDocument(doc))
+        return false;
+    VARIANT_BOOL success = VARIANT_FALSE;
+    const HRESULT hr = doc->loadXML(ATL::CComBSTR(text), &success);
+    if (FAILED(hr)) {
+        m_err.SetHr(kErrParse, hr);
+        return false;
+    }
+    m_doc = doc;
+    return true;
+}
+
+bool CXmlDocument::Load(const std::wstring& path)
+{
+    if (!::PathFileExistsW(path.c_str())) {
+        m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
+        return false;
+    }
+    ATL::CComPtr<IXMLDOMDocument> doc;
+    if (!CreateDocument(doc))
+        return false;
+    VARIANT_BOOL success = VARIANT_FALSE;
+    const HRESULT hr = doc->load(ATL::CComVariant(path), &success);
+    if (hr != S_OK || success != VARIANT_TRUE) {
+        m_err.SetHr(kErrLoad, hr, path);
+        return false;
+    }
+    m_doc = doc;
+    return true;
+}
+
+bool CXmlDocument::Save(const std::wstring& path)
+{
+    if (!m_doc) {
+        m_err.SetHr(kErrSave, E_POINTER);
+        return false;
+    }
+    // A save cut short must not leave the previous file truncated.
+    const std::wstring temp = path + kTempSuffix;
+    HRESULT hr = m_doc->save(ATL::CComVariant(temp));
+    if (SUCCEEDED(hr) && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        hr = LastErrorAsHresult();
+    if (FAILED(hr)) {
+        ::DeleteFileW(temp.c_str());
+        m_err.SetHr(kErrSave, hr);
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDocument::SelectNode(const std::wstring& name, CXmlNodePtr& node)
+{
+    node.Release();
+    if (!m_doc) {
+        m_err.SetHr(kErrSelectNode, E_POINTER, name);
+        return false;
+    }
+    const HRESULT hr = m_doc->selectSingleNode(ATL::CComBSTR(name), &node);
+    return CheckSelected(m_err, hr, node, name);
+}
+
+bool CXmlDocument::SelectChildIfNamed(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
+                                      CXmlNodePtr& node)
+{
+    if (name.empty()) {
+        node = parent;
+        return true;
+    }
+    return SelectXmlChild(err, parent, name, node);
+}
+
+bool CXmlDocument::CreateElement(const std::wstring& name, CXmlNodePtr& node)
+{
+    node.Release();
+    if (!m_doc) {
+        m_err.SetHr(kErrCreateNode, E_POINTER);
+        return false;
+    }
+    const HRESULT hr = m_doc->createNode(ATL::CComVariant(static_cast<int>(NODE_ELEMENT)), ATL::CComBSTR(name),
+                                         ATL::CComBSTR(L""), &node);
+    if (FAILED(hr) || !node) {
+        m_err.SetHr(kErrCreateNode, FAILED(hr) ? hr : E_FAIL);
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDocument::CreateChildIfNamed(IXMLDOMNode* parent, const std::wstring& name, CXmlNodePtr& node)
+{
+    if (name.empty()) {
+        node = parent;
+        return true;
+    }
+    return CreateElement(name, node);
+}
+
+bool CXmlDocument::AppendChild(IXMLDOMNode* parent, IXMLDOMNode* child)
+{
+    CXmlNodePtr appended;
+    const HRESULT hr = parent->appendChild(child, &appended);
+    if (FAILED(hr)) {
+        m_err.SetHr(kErrAppendNode, hr);
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDocument::AppendChildIfNew(IXMLDOMNode* parent, IXMLDOMNode* child)
+{
+    return parent == child || AppendChild(parent, child);
+}
+
+bool CXmlDocument::SetNodeText(IXMLDOMNode* node, const std::wstring& text)
+{
+    const HRESULT hr = node->put_text(ATL::CComBSTR(WrapCData(text)));
+    if (FAILED(hr)) {
+        m_err.SetHr(kErrSetText, hr);
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDocument::AppendTextElement(IXMLDOMNode* parent, const std::wstring& name, const std::wstring& text)
+{
+    CXmlNodePtr element;
+    return CreateElement(name, element) && SetNodeText(element, text) && AppendChild(parent, element);
+}
+
+bool SelectXmlChild(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CXmlNodePtr& node)
+{
+    node.Release();
+    const HRESULT hr = parent->selectSingleNode(ATL::CComBSTR(name), &node);
+    if (SUCCEEDED(hr) && node)
+        return true;
+    return CheckSelected(err, hr, node, GetXmlNodePath(parent) + L" -> " + name);
+}
+
+bool SelectXmlChildren(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CXmlNodeListPtr& list)
+{
+    list.Release();
+    const HRESULT hr = parent->selectNodes(ATL::CComBSTR(name), &list);
+    if (FAILED(hr)) {
+        err.SetHr(kErrSelectNodes, hr, name);
+        return false;
+    }
+    if (!list) {
+        err.SetHr(kErrNodesMissing, E_FAIL, name);
+        return false;
+    }
+    return true;
+}
+
+bool GetXmlNodeCount(CSimpleErr& err, IXMLDOMNodeList* list, long& count)
+{
+    const HRESULT hr = list->get_length(&count);
+    if (FAILED(hr)) {
+        err.SetHr(kErrNodeCount, hr);
+        return false;
+    }
+    return true;
+}
+
+bool GetXmlNodeItem(CSimpleErr& err, IXMLDOMNodeList* list, long index, CXmlNodePtr& node)
+{
+    node.Release();
+    const HRESULT hr = list->get_item(index, &node);
+    if (FAILED(hr) || !node) {
+        err.SetHr(kErrNodeItem, FAILED(hr) ? hr : E_FAIL);
+        return false;
+    }
+    return true;
+}
+
+bool ReadXmlText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, std::wstring& text)
+{
+    CXmlNodePtr node;
+    if (!CXmlDocument::SelectChildIfNamed(err, parent, name, node))
+        return false;
+    ATL::CComBSTR value;
+    const HRESULT hr = node->get_text(&value);
+    if (FAILED(hr)) {
+        err.SetHr(kErrReadText, hr);
+        return false;
+    }
+    text.assign(value ? static_cast<const wchar_t*>(value) : L"", value.Length());
+    if (text.find(kXmlTextBegin) != std::wstring::npos)
+        text = UnwrapCData(text);
+    return true;
+}
+
+std::wstring GetXmlNodePath(IXMLDOMNode* node)
+{
+    if (!node)
+        return L"(!null)";
+    std::vector<std::wstring> names;
+    for (CXmlNodePtr current = node; current;) {
+        names.push_back(NodeName(current));
+        CXmlNodePtr parent;
+        if (FAILED(current->get_parentNode(&parent)))
+            break;
+        current = parent;
+    }
+    std::wstring path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty())
+            path += L"/";
+        path += *name;
+    }
+    return path;
+}
+
+std::wstring UnwrapCData(const std::wstring& text)
+{
+    std::wstring result;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t begin = text.find(kXmlTextBegin, pos);
+        if (begin == std::wstring::npos)
+            break;
+        const size_t end = text.find(kXmlTextEnd, begin + kBeginLength);
+        if (end == std::wstring::npos)
+            break;
+        result.append(text, pos, begin - pos);
+        result.append(text, begin + kBeginLength, end - begin - kBeginLength);
+        pos = end + kEndLength;
+    }
+    if (pos < text.size())
+        result.append(text, pos, std::wstring::npos);
+    return result;
+}
+
+std::wstring WrapCData(const std::wstring& text)
+{
+    if (text.find_first_of(kNeedsMarkers) == std::wstring::npos)
+        return text;
+    std::wstring inner = text;
+    ReplaceAll(inner, kXmlTextEnd, kSplitEnd);
+    return kXmlTextBegin + inner + kXmlTextEnd;
+}

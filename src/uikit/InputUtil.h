@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+
+namespace WTL {
+class CMessageFilter;
+}
+
+// The MK_ flags of the keys and buttons down now in the thread's input state.
+WPARAM GetMouseKeyState();
+// The cursor position of the message being processed.
+POINT GetMessagePoint();
+// True when the points are farther apart than the system's drag distance.
+bool IsBeyondDragDistance(POINT a, POINT b);
+
+// Name, window, wParam and lParam of a message for the trace log.
+void FormatMessageForTrace(std::wostream& out, const MSG& msg);
+// Writes prefix and the message as one line to the message log when one is
+// open.
+void TraceMessageLine(const std::wstring& prefix, const MSG& msg);
+// The same with the prefix "OnDebug: ".
+void TraceMessage(const MSG& msg);
+
+// One step of a modal loop: false when the loop must stop (WM_QUIT stays
+// queued). An empty queue sleeps 10 ms.
+bool PumpOneMessage(WTL::CMessageFilter* filter);

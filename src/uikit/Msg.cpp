@@ -1,0 +1,221 @@
+#include "uikit/Msg.h"
+
+#include "foundation/ErrorGuard.h"
+#include "shell/FileFunctions.h"
+
+#include <shlwapi.h>
+
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+constexpr UINT kCaptionError = 53248;
+constexpr UINT kCaptionQuery = 53249;
+constexpr UINT kQuestionLoseWork = 53583;
+constexpr UINT kQuestionCreateFolder = 53584;
+constexpr UINT kQuestionOverwrite = 53585;
+constexpr UINT kQuestionOverwriteList = 53586;
+constexpr UINT kQuestionContinueAfterError = 53589;
+constexpr UINT kQuestionContinueAfterConfigError = 53590;
+constexpr UINT kQuestionNewerConfig = 53591;
+constexpr UINT kQuestionResetShortcuts = 53593;
+constexpr UINT kQuestionOverwriteShortcut = 53594;
+constexpr UINT kQuestionTerminatePrinting = 53595;
+
+constexpr UINT kQuestionType = MB_OKCANCEL | MB_ICONEXCLAMATION;
+constexpr size_t kMaxListedNames = 10;
+
+template <class TNames>
+std::wstring JoinNames(const TNames& names)
+{
+    std::wstring list;
+    size_t count = 0;
+    for (const std::wstring& name : names) {
+        if (count > 0)
+            list += L"\r\n";
+        if (count == kMaxListedNames) {
+            list += L"...";
+            break;
+        }
+        list += name;
+        ++count;
+    }
+    return list;
+}
+
+
+// Loaded on first use and kept; a failed load is tried again next time.
+const std::wstring& Caption(UINT id)
+{
+    static std::mutex mutex;
+    static std::wstring error;
+    static std::wstring query;
+    std::wstring& caption = id == kCaptionError ? error : query;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (caption.empty())
+        LoadResourceString(caption, id, true);
+    return caption;
+}
+
+}  // namespace
+
+std::wstring JoinOverwriteNames(const std::vector<std::wstring>& names)
+{
+    return JoinNames(names);
+}
+
+std::wstring JoinOverwriteNames(const std::list<std::wstring>& names)
+{
+    return JoinNames(names);
+}
+
+int CMsg::ShowError(const CSimpleErr& err)
+{
+    return Show(err.m_text, MB_OK | MB_ICONERROR);
+}
+
+int CMsg::Show(const std::wstring& text, UINT type)
+{
+    return ::MessageBoxW(nullptr, text.c_str(), L"", type);
+}
+
+bool CMsg::ConfirmLoseWork()
+{
+    return Ask(kQuestionLoseWork);
+}
+
+bool CMsg::ConfirmCreateFolder(const std::wstring& folder)
+{
+    return Ask1(kQuestionCreateFolder, folder);
+}
+
+bool CMsg::QueryFolderExists(const std::wstring& folder)
+{
+    return ::PathIsDirectoryW(folder.c_str()) || ConfirmCreateFolder(folder);
+}
+
+bool CMsg::EnsureFolderAsk(const std::wstring& folder)
+{
+    return ConfirmCreateFolder(folder) && CreateFolderShowingError(folder);
+}
+
+bool CMsg::EnsureFolder(const std::wstring& folder)
+{
+    return ::PathIsDirectoryW(folder.c_str()) || EnsureFolderAsk(folder);
+}
+
+bool CMsg::ConfirmOverwrite(const std::wstring& path)
+{
+    return Ask1(kQuestionOverwrite, path);
+}
+
+bool CMsg::QueryOverwriteIfExists(const std::wstring& path)
+{
+    return !::PathFileExistsW(path.c_str()) || ConfirmOverwrite(path);
+}
+
+bool CMsg::ConfirmOverwriteList(const std::vector<std::wstring>& names)
+{
+    return AskOverwriteList(names.size(), JoinOverwriteNames(names));
+}
+
+bool CMsg::ConfirmOverwriteList2(const std::list<std::wstring>& names)
+{
+    return AskOverwriteList(names.size(), JoinOverwriteNames(names));
+}
+
+bool CMsg::ConfirmResetShortcuts()
+{
+    return Ask(kQuestionResetShortcuts);
+}
+
+bool CMsg::ConfirmOverwriteShortcut(const std::wstring& existing)
+{
+    return Ask1(kQuestionOverwriteShortcut, existing);
+}
+
+bool CMsg::ConfirmContinueAfterError(const CSimpleErr& err)
+{
+    return Ask1(kQuestionContinueAfterError, err.m_text);
+}
+
+bool CMsg::ConfirmContinueAfterConfigError(const std::wstring& path, const CSimpleErr& err)
+{
+    return ShowFormatted(kQuestionContinueAfterConfigError, path, err.m_text, kQuestionType) == IDOK;
+}
+
+bool CMsg::ConfirmNewerConfig()
+{
+    return Ask(kQuestionNewerConfig);
+}
+
+bool CMsg::ConfirmTerminatePrinting()
+{
+    return ShowString(kQuestionTerminatePrinting, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+int CMsg::ShowString(UINT id, UINT type)
+{
+    std::wstring text;
+    if (id != 0)
+        LoadResourceString(text, id, true);
+    return Show(text, type);
+}
+
+int CMsg::ShowFormatted1(UINT id, const std::wstring& text, UINT type)
+{
+    std::wstring formatted;
+    FormatResourceString(formatted, id, text);
+    return Show(formatted, type);
+}
+
+int CMsg::ShowFormatted(UINT id, const std::wstring& text1, const std::wstring& text2, UINT type)
+{
+    std::wstring formatted;
+    FormatResourceString(formatted, id, text1, text2);
+    return Show(formatted, type);
+}
+
+bool CMsg::Ask(UINT id)
+{
+    return ShowString(id, kQuestionType) == IDOK;
+}
+
+bool CMsg::Ask1(UINT id, const std::wstring& text)
+{
+    return ShowFormatted1(id, text, kQuestionType) == IDOK;
+}
+
+bool CMsg::AskOverwriteList(size_t count, const std::wstring& names)
+{
+    std::wostringstream countText;
+    countText << count;
+    return ShowFormatted(kQuestionOverwriteList, countText.str(), names, kQuestionType) == IDOK;
+}
+
+bool CMsg::CreateFolderShowingError(const std::wstring& folder)
+{
+    my::CCtrlException err{CSimpleErr()};
+    InvokeCapturingError(err, [&] { CreateDirectoryOrThrow(folder); });
+    if (err.m_id == 0)
+        return true;
+    if (err.m_ctrl)
+        ::SetFocus(err.m_ctrl);
+    ShowError(err);
+    return false;
+}
+
+int CMessageBoxMsg::Show(const std::wstring& text, UINT type)
+{
+    const UINT caption = (type & MB_ICONMASK) == MB_ICONERROR ? kCaptionError : kCaptionQuery;
+    return ShowMessage(text, Caption(caption), type);
+}
+
+int CMessageBoxMsg::ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type)
+{
+    HWND owner = ::GetActiveWindow();
+    if (!owner)
+        owner = m_fallbackOwner;
+    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+}

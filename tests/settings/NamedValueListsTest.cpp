@@ -1,0 +1,48 @@
+#include "settings/NamedValueLists.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::wstring Names(const CNamedInts& list)
+{
+    std::wstring names;
+    for (const auto& entry : list)
+        names += entry->m_name + L"=" + std::to_wstring(entry->m_value) + L";";
+    return names;
+}
+
+}  // namespace
+
+TEST(CNamedValueLists, HoldTheDisplayTextsInValueOrder)
+{
+    const CNamedValueLists& lists = GetNamedValueLists();
+    EXPECT_EQ(Names(lists.autoHideCursorType), L"Not hide=0;Only on playing=1;Always=2;");
+    EXPECT_EQ(Names(lists.dragAction), L"None=0;Drag and drop=1;Select=2;Zoom=3;");
+    EXPECT_EQ(Names(lists.pushActionKind), L"None=0;Select=1;Context menu=2;Menu command=3;");
+    EXPECT_EQ(Names(lists.selectType), L"Light (white)=0;Lignt (blue)=1;");
+    EXPECT_EQ(Names(lists.tagBkType), L"Velvet (Drak gray)=1;");
+    EXPECT_EQ(Names(lists.zoomDirection), L"Up=0;Right=1;Down=2;Left=3;");
+    EXPECT_EQ(Names(lists.loupeWheelAction),
+              L"Zoom=6;Zoom - reverse=7;Loupe rate=8;Loupe rate - reverse=9;Loupe size=10;"
+              L"Loupe size - reverse=11;Image margin=12;Image margin - reverse=13;");
+
+    struct Count
+    {
+        const CNamedInts* list;
+        size_t size;
+        const wchar_t* last;
+    };
+    const Count counts[] = {
+        {&lists.bkType, 13, L"Japanese paper - Gray"}, {&lists.customButtonType, 2, L"Delete folder"},
+        {&lists.frameType, 3, L"Photo-frame"},         {&lists.loupePos, 5, L"Left"},
+        {&lists.loupeShape, 2, L"Rectangle"},          {&lists.sortType, 11, L"Random"},
+        {&lists.wheelAction, 14, L"Image margin - reverse"},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(c.list->size(), c.size);
+        EXPECT_EQ(c.list->back()->m_name, c.last);
+        EXPECT_EQ(c.list->back()->m_value, static_cast<INT32>(c.size - 1));
+    }
+}

@@ -1,0 +1,229 @@
+#include "settings/XmlDocument.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr wchar_t kTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><FotivaSetting/>";
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::wstring ErrorText(UINT id, HRESULT hr, const std::wstring& text = {})
+{
+    CSimpleErr err;
+    err.SetHr(id, hr, text);
+    return err.m_text;
+}
+
+// A document made from the template with its root selected.
+struct CBuilt
+{
+    CBuilt()
+    {
+        EXPECT_TRUE(doc.LoadXml(kTemplate)) << doc.m_err.m_text;
+        EXPECT_TRUE(doc.SelectNode(L"FotivaSetting", root)) << doc.m_err.m_text;
+    }
+
+    CXmlDocument doc;
+    CXmlNodePtr root;
+};
+
+}  // namespace
+
+TEST(CXmlDocument, BuildsSavesAndLoadsBackWithoutAddedWhiteSpace)
+{
+    fvt_test::CTempDir temp;
+    const std::wstring path = temp / L"Fotiva64.config";
+    {
+        CBuilt built;
+        CXmlNodePtr section;
+        ASSERT_TRUE(built.doc.CreateElement(L"MainFrame", section));
+        ASSERT_TRUE(built.doc.AppendTextElement(section, L"Name", L"plain"));
+        ASSERT_TRUE(built.doc.AppendTextElement(section, L"Pattern", L"a&b"));
+        ASSERT_TRUE(built.doc.AppendTextElement(section, L"Unicode", L"\u65E5\u672C"));
+        ASSERT_TRUE(built.doc.AppendChild(built.root, section));
+        ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
+    }
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), 0u) << bytes;
+    EXPECT_NE(bytes.find("<FotivaSetting><MainFrame><Name>plain</Name><Pattern>&lt;![CDATA[a&amp;b]]&gt;</Pattern>"
+                         "<Unicode>\xE6\x97\xA5\xE6\x9C\xAC</Unicode></MainFrame></FotivaSetting>"),
+              std::string::npos)
+        << bytes;
+    EXPECT_FALSE(std::filesystem::exists(path + L".tmp"));
+
+    CXmlDocument loaded;
+    ASSERT_TRUE(loaded.Load(path)) << loaded.m_err.m_text;
+    CXmlNodePtr root;
+    CXmlNodePtr section;
+    ASSERT_TRUE(loaded.SelectNode(L"FotivaSetting", root));
+    ASSERT_TRUE(SelectXmlChild(loaded.m_err, root, L"MainFrame", section));
+    std::wstring text;
+    ASSERT_TRUE(ReadXmlText(loaded.m_err, section, L"Name", text));
+    EXPECT_EQ(text, L"plain");
+    ASSERT_TRUE(ReadXmlText(loaded.m_err, section, L"Pattern", text));
+    EXPECT_EQ(text, L"a&b");
+    ASSERT_TRUE(ReadXmlText(loaded.m_err, section, L"Unicode", text));
+    EXPECT_EQ(text, L"\u65E5\u672C");
+}
+
+TEST(CXmlDocument, TextsSurviveSaveAndLoad)
+{
+    const std::wstring texts[] = {
+        L"", L"plain", L"a&b", L"<tag attr='x'>", L"say \"hi\"", L"x]]>y", L"]]>", L"a]]]]>b",
+        L"<![CDATA[inner]]>", L"<![CDATA[unclosed", L"C:\\Pictures\\", L"\u00E9t\u00E9 & hiver",
+    };
+    fvt_test::CTempDir temp;
+    const std::wstring path = temp / L"texts.xml";
+    CBuilt built;
+    for (size_t i = 0; i < std::size(texts); ++i)
+        ASSERT_TRUE(built.doc.AppendTextElement(built.root, L"T" + std::to_wstring(i), texts[i]));
+    ASSERT_TRUE(built.doc.Save(path));
+
+    CXmlDocument loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    CXmlNodePtr root;
+    ASSERT_TRUE(loaded.SelectNode(L"FotivaSetting", root));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        std::wstring text;
+        ASSERT_TRUE(ReadXmlText(loaded.m_err, root, L"T" + std::to_wstring(i), text));
+        EXPECT_EQ(text, texts[i]);
+    }
+}
+
+// MSXML keeps its default of not preserving white space: outer blanks of a
+// plain text are dropped on reading, while marked texts keep them.
+TEST(CXmlDocument, OuterBlanksSurviveOnlyInsideTheMarkers)
+{
+    CBuilt built;
+    ASSERT_TRUE(built.doc.AppendTextElement(built.root, L"Plain", L"  x  "));
+    ASSERT_TRUE(built.doc.AppendTextElement(built.root, L"Marked", L" <x> "));
+    std::wstring text;
+    ASSERT_TRUE(ReadXmlText(built.doc.m_err, built.root, L"Plain", text));
+    EXPECT_EQ(text, L"x");
+    ASSERT_TRUE(ReadXmlText(built.doc.m_err, built.root, L"Marked", text));
+    EXPECT_EQ(text, L" <x> ");
+}
+
+TEST(CXmlDocument, TextMarkersWrapOnlyTextsThatNeedThem)
+{
+    EXPECT_EQ(WrapCData(L"plain text"), L"plain text");
+    EXPECT_EQ(WrapCData(L"a&b"), L"<![CDATA[a&b]]>");
+    EXPECT_EQ(WrapCData(L"x]]>y"), L"<![CDATA[x]]]]><![CDATA[>y]]>");
+
+    EXPECT_EQ(UnwrapCData(L"no markers"), L"no markers");
+    EXPECT_EQ(UnwrapCData(L"<![CDATA[a&b]]>"), L"a&b");
+    EXPECT_EQ(UnwrapCData(L"pre<![CDATA[in]]>post"), L"preinpost");
+    EXPECT_EQ(UnwrapCData(L"a<![CDATA[open"), L"a<![CDATA[open");
+    EXPECT_EQ(UnwrapCData(L"<![CDATA[x]]>tail<![CDATA[open"), L"xtail<![CDATA[open");
+}
+
+TEST(CXmlDocument, LoadFailuresKeepThePreviousDocument)
+{
+    fvt_test::CTempDir temp;
+    const std::wstring missing = temp / L"missing.config";
+    CBuilt built;
+
+    EXPECT_FALSE(built.doc.Load(missing));
+    EXPECT_EQ(built.doc.m_err.m_id, 54131u);
+    EXPECT_EQ(built.doc.m_err.m_hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54131, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing));
+
+    const std::wstring malformed = temp.WriteFile(L"bad.config", "<FotivaSetting><Open></FotivaSetting>");
+    EXPECT_FALSE(built.doc.Load(malformed));
+    EXPECT_EQ(built.doc.m_err.m_id, 54131u);
+    EXPECT_NE(built.doc.m_err.m_text.find(malformed), std::wstring::npos);
+
+    CXmlNodePtr root;
+    EXPECT_TRUE(built.doc.SelectNode(L"FotivaSetting", root));
+}
+
+TEST(CXmlDocument, AMissingNodeNamesItsPath)
+{
+    CBuilt built;
+    CXmlNodePtr node;
+    EXPECT_FALSE(SelectXmlChild(built.doc.m_err, built.root, L"Version", node));
+    EXPECT_EQ(built.doc.m_err.m_id, 54139u);
+    EXPECT_EQ(built.doc.m_err.m_hr, E_FAIL);
+    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"#document/FotivaSetting -> Version"));
+
+    EXPECT_FALSE(built.doc.SelectNode(L"Other", node));
+    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"Other"));
+
+    EXPECT_EQ(GetXmlNodePath(nullptr), L"(!null)");
+}
+
+TEST(CXmlDocument, ChildrenAreListedInOrder)
+{
+    CBuilt built;
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        ASSERT_TRUE(built.doc.AppendTextElement(built.root, L"Item", text));
+    ASSERT_TRUE(built.doc.AppendTextElement(built.root, L"Other", L"x"));
+
+    CXmlNodeListPtr list;
+    long count = 0;
+    ASSERT_TRUE(SelectXmlChildren(built.doc.m_err, built.root, L"Item", list));
+    ASSERT_TRUE(GetXmlNodeCount(built.doc.m_err, list, count));
+    ASSERT_EQ(count, 3);
+    std::wstring joined;
+    for (long i = 0; i < count; ++i) {
+        CXmlNodePtr item;
+        std::wstring text;
+        ASSERT_TRUE(GetXmlNodeItem(built.doc.m_err, list, i, item));
+        ASSERT_TRUE(ReadXmlText(built.doc.m_err, item, L"", text));
+        joined += text;
+    }
+    EXPECT_EQ(joined, L"abc");
+
+    CXmlNodePtr item;
+    EXPECT_FALSE(GetXmlNodeItem(built.doc.m_err, list, 3, item));
+    EXPECT_EQ(built.doc.m_err.m_id, 54138u);
+}
+
+TEST(CXmlDocument, EmptyNamesStandForTheParent)
+{
+    CBuilt built;
+    CXmlNodePtr node;
+    ASSERT_TRUE(built.doc.CreateChildIfNamed(built.root, L"", node));
+    EXPECT_EQ(node.p, built.root.p);
+    EXPECT_TRUE(built.doc.AppendChildIfNew(built.root, node));
+    ASSERT_TRUE(CXmlDocument::SelectChildIfNamed(built.doc.m_err, built.root, L"", node));
+    EXPECT_EQ(node.p, built.root.p);
+
+    ASSERT_TRUE(built.doc.CreateChildIfNamed(built.root, L"Child", node));
+    EXPECT_TRUE(built.doc.AppendChildIfNew(built.root, node));
+    EXPECT_TRUE(SelectXmlChild(built.doc.m_err, built.root, L"Child", node));
+    EXPECT_EQ(built.doc.m_err.m_id, 0u);
+}
+
+TEST(CXmlDocument, SaveFailsIntoAMissingFolderAndLeavesNoFile)
+{
+    fvt_test::CTempDir temp;
+    const std::wstring path = temp / L"no\\such\\Fotiva64.config";
+    CBuilt built;
+    EXPECT_FALSE(built.doc.Save(path));
+    EXPECT_EQ(built.doc.m_err.m_id, 54125u);
+    EXPECT_TRUE(FAILED(built.doc.m_err.m_hr));
+}
+
+TEST(CXmlDocument, SaveReplacesAnExistingFile)
+{
+    fvt_test::CTempDir temp;
+    const std::wstring path = temp.WriteFile(L"Fotiva64.config", "old contents that are longer than the new ones");
+    CBuilt built;
+    ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
+    EXPECT_EQ(ReadBytes(path).find("old"), std::string::npos);
+    CXmlDocument loaded;
+    EXPECT_TRUE(loaded.Load(path));
+}
