@@ -1,0 +1,73 @@
+#include "shell/InternetShortcut.h"
+
+#include "foundation/ErrorGuard.h"
+
+#include <isguids.h>
+
+__CRT_UUID_DECL(IUniformResourceLocatorW, 0xCABB0DA0, 0xDA57, 0x11CF, 0x99, 0x74, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x62)
+
+namespace {
+
+const UINT kErrCast = 53675;
+const UINT kErrGetUrl = 53726;
+const UINT kErrSetUrl = 53727;
+const UINT kErrWriteFile = 53906;
+const UINT kErrReadFile = 53907;
+
+const wchar_t kShortcutClassName[] = L"CLSID_InternetShortcut";
+const wchar_t kPersistCast[] = L"IUniformResourceLocatorW -> IPersistFile";
+
+void CreateInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut)
+{
+    const HRESULT hr = shortcut.CoCreateInstance(CLSID_InternetShortcut);
+    if (FAILED(hr))
+        ThrowComCreateError(hr, kShortcutClassName);
+}
+
+void QueryPersistFile(IUniformResourceLocatorW* shortcut, ATL::CComPtr<IPersistFile>& file)
+{
+    if (FAILED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) || !file)
+        ThrowErrorText(kErrCast, kPersistCast);
+}
+
+}  // namespace
+
+void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
+{
+    ATL::CComPtr<IUniformResourceLocatorW> shortcut;
+    CreateInternetShortcut(shortcut);
+    HRESULT hr = shortcut->SetURL(url.c_str(), 0);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrSetUrl, hr);
+    ATL::CComPtr<IPersistFile> file;
+    QueryPersistFile(shortcut, file);
+    hr = file->Save(path.c_str(), TRUE);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrWriteFile, hr, path);
+}
+
+void LoadInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut, const std::wstring& path)
+{
+    CreateInternetShortcut(shortcut);
+    ATL::CComPtr<IPersistFile> file;
+    QueryPersistFile(shortcut, file);
+    const HRESULT hr = file->Load(path.c_str(), STGM_READ);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrReadFile, hr, path);
+}
+
+void ReadInternetShortcutUrl(std::wstring& url, const std::wstring& path)
+{
+    url.clear();
+    ATL::CComPtr<IUniformResourceLocatorW> shortcut;
+    LoadInternetShortcut(shortcut, path);
+    LPWSTR text = nullptr;
+    HRESULT hr = shortcut->GetURL(&text);
+    if (hr == S_FALSE)
+        hr = E_FAIL;
+    if (SUCCEEDED(hr) && text)
+        url = text;
+    ::CoTaskMemFree(text);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrGetUrl, hr);
+}

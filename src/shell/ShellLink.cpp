@@ -1,0 +1,214 @@
+#include "shell/ShellLink.h"
+
+#include "foundation/ErrorGuard.h"
+
+#include <array>
+
+namespace {
+
+const UINT kErrCast = 53675;
+const UINT kErrNotCreated = 53677;
+const UINT kErrResolve = 53715;
+const UINT kErrGetIDList = 53716;
+const UINT kErrSetIDList = 53717;
+const UINT kErrGetPath = 53718;
+const UINT kErrGetWorkingDirectory = 53719;
+const UINT kErrGetArguments = 53720;
+const UINT kErrSetPath = 53721;
+const UINT kErrSetWorkingDirectory = 53722;
+const UINT kErrSetArguments = 53723;
+const UINT kErrSetIcon = 53724;
+const UINT kErrSetShowCmd = 53725;
+const UINT kErrWriteFile = 53906;
+const UINT kErrReadFile = 53907;
+
+const wchar_t kLinkClassName[] = L"CLSID_ShellLink";
+const wchar_t kPersistCast[] = L"IShellLink -> IPersistFile";
+
+void ThrowIfFailed(HRESULT hr, UINT id)
+{
+    if (FAILED(hr))
+        ThrowErrorHr(id, hr);
+}
+
+void QueryPersistFile(IShellLinkW* link, ATL::CComPtr<IPersistFile>& file)
+{
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) || !file)
+        ThrowErrorText(kErrCast, kPersistCast);
+}
+
+// Reads one string of the link into a MAX_PATH + 1 buffer, cut at its NUL.
+template <class TRead>
+HRESULT ReadLinkString(IShellLinkW* link, std::wstring& text, TRead read)
+{
+    if (!link)
+        return E_HANDLE;
+    std::array<wchar_t, MAX_PATH + 1> buffer{};
+    const HRESULT hr = read(buffer.data(), static_cast<int>(buffer.size()));
+    if (SUCCEEDED(hr))
+        text.assign(buffer.data());
+    return hr;
+}
+
+}  // namespace
+
+void CreateShellLink(ATL::CComPtr<IShellLinkW>& link)
+{
+    const HRESULT hr = link.CoCreateInstance(CLSID_ShellLink);
+    if (FAILED(hr))
+        ThrowComCreateError(hr, kLinkClassName);
+}
+
+void LoadShellLink(ATL::CComPtr<IShellLinkW>& link, const std::wstring& path)
+{
+    CreateShellLink(link);
+    ATL::CComPtr<IPersistFile> file;
+    QueryPersistFile(link, file);
+    HRESULT hr = file->Load(path.c_str(), STGM_READ);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrReadFile, hr, path);
+    hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrResolve, hr, path);
+}
+
+void SaveShellLink(IShellLinkW* link, const std::wstring& path)
+{
+    if (!link)
+        ThrowErrorText(kErrNotCreated, kLinkClassName);
+    ATL::CComPtr<IPersistFile> file;
+    QueryPersistFile(link, file);
+    const HRESULT hr = file->Save(path.c_str(), TRUE);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrWriteFile, hr, path);
+}
+
+std::wstring GetShellLinkPath(IShellLinkW* link)
+{
+    std::wstring path;
+    ThrowIfFailed(ReadLinkString(link, path,
+                                 [link](wchar_t* buffer, int size) {
+                                     return link->GetPath(buffer, size, nullptr, 0);
+                                 }),
+                  kErrGetPath);
+    return path;
+}
+
+HRESULT GetShellLinkIDList(IShellLinkW* link, CItemIDList& list)
+{
+    list.Free();
+    if (!link)
+        return E_HANDLE;
+    LPITEMIDLIST block = nullptr;
+    const HRESULT hr = link->GetIDList(&block);
+    list.Attach(block);
+    return hr;
+}
+
+void GetShellLinkIDListOrThrow(IShellLinkW* link, CItemIDList& list)
+{
+    ThrowIfFailed(GetShellLinkIDList(link, list), kErrGetIDList);
+}
+
+HRESULT SetShellLinkIDList(IShellLinkW* link, const CItemIDListHandle& list)
+{
+    return link ? link->SetIDList(list) : E_HANDLE;
+}
+
+void SetShellLinkIDListOrThrow(IShellLinkW* link, const CItemIDListHandle& list)
+{
+    ThrowIfFailed(SetShellLinkIDList(link, list), kErrSetIDList);
+}
+
+HRESULT GetShellLinkWorkingDirectory(IShellLinkW* link, std::wstring& folder)
+{
+    return ReadLinkString(link, folder,
+                          [link](wchar_t* buffer, int size) { return link->GetWorkingDirectory(buffer, size); });
+}
+
+void GetShellLinkWorkingDirectoryOrThrow(IShellLinkW* link, std::wstring& folder)
+{
+    ThrowIfFailed(GetShellLinkWorkingDirectory(link, folder), kErrGetWorkingDirectory);
+}
+
+HRESULT GetShellLinkArguments(IShellLinkW* link, std::wstring& arguments)
+{
+    return ReadLinkString(link, arguments,
+                          [link](wchar_t* buffer, int size) { return link->GetArguments(buffer, size); });
+}
+
+void GetShellLinkArgumentsOrThrow(IShellLinkW* link, std::wstring& arguments)
+{
+    ThrowIfFailed(GetShellLinkArguments(link, arguments), kErrGetArguments);
+}
+
+HRESULT SetShellLinkPath(IShellLinkW* link, const std::wstring& path)
+{
+    return link ? link->SetPath(path.c_str()) : E_HANDLE;
+}
+
+void SetShellLinkPathOrThrow(IShellLinkW* link, const std::wstring& path)
+{
+    ThrowIfFailed(SetShellLinkPath(link, path), kErrSetPath);
+}
+
+HRESULT SetShellLinkWorkingDirectory(IShellLinkW* link, const std::wstring& folder)
+{
+    return link ? link->SetWorkingDirectory(folder.c_str()) : E_HANDLE;
+}
+
+void SetShellLinkWorkingDirectoryOrThrow(IShellLinkW* link, const std::wstring& folder)
+{
+    ThrowIfFailed(SetShellLinkWorkingDirectory(link, folder), kErrSetWorkingDirectory);
+}
+
+HRESULT SetShellLinkArguments(IShellLinkW* link, const std::wstring& arguments)
+{
+    return link ? link->SetArguments(arguments.c_str()) : E_HANDLE;
+}
+
+void SetShellLinkArgumentsOrThrow(IShellLinkW* link, const std::wstring& arguments)
+{
+    ThrowIfFailed(SetShellLinkArguments(link, arguments), kErrSetArguments);
+}
+
+HRESULT SetShellLinkIconLocation(IShellLinkW* link, const std::wstring& path, int index)
+{
+    return link ? link->SetIconLocation(path.c_str(), index) : E_HANDLE;
+}
+
+void SetShellLinkIconLocationOrThrow(IShellLinkW* link, const std::wstring& path, int index)
+{
+    const HRESULT hr = SetShellLinkIconLocation(link, path, index);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrSetIcon, hr, path, IntToWString(index));
+}
+
+HRESULT SetShellLinkShowCmd(IShellLinkW* link, int showCommand)
+{
+    return link ? link->SetShowCmd(showCommand) : E_HANDLE;
+}
+
+void SetShellLinkShowCmdOrThrow(IShellLinkW* link, int showCommand)
+{
+    const HRESULT hr = SetShellLinkShowCmd(link, showCommand);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrSetShowCmd, hr, IntToWString(showCommand));
+}
+
+void WriteShellLink(const std::wstring& linkPath, const std::wstring& target, const std::wstring& arguments)
+{
+    ATL::CComPtr<IShellLinkW> link;
+    CreateShellLink(link);
+    SetShellLinkPathOrThrow(link, target);
+    if (!arguments.empty())
+        SetShellLinkArgumentsOrThrow(link, arguments);
+    SaveShellLink(link, linkPath);
+}
+
+std::wstring ReadShellLinkPath(const std::wstring& linkPath)
+{
+    ATL::CComPtr<IShellLinkW> link;
+    LoadShellLink(link, linkPath);
+    return GetShellLinkPath(link);
+}

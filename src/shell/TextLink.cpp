@@ -1,0 +1,71 @@
+#include "shell/TextLink.h"
+
+#include "atl/AtlComPtr.h"
+#include "foundation/ErrorGuard.h"
+#include "imaging/ImageStream.h"
+
+#include <vector>
+
+namespace {
+
+const UINT kErrWriteFile = 53906;
+const UINT kErrTooLarge = 53917;
+const UINT kErrUnknownFormat = 53918;
+
+const wchar_t kTempSuffix[] = L".tmp";
+
+void WriteTextLinkStream(const std::wstring& path, const std::wstring& text)
+{
+    std::vector<BYTE> bytes{0xFF, 0xFE};
+    bytes.reserve(2 + 2 * text.size());
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    ATL::CComPtr<IStream> stream;
+    CreateFileWriteStream(stream, path);
+    WriteStreamExact(stream, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+void WriteTextLinkFile(const std::wstring& path, const std::wstring& text)
+{
+    if (text.size() > kMaxTextLinkChars)
+        ThrowError(kErrTooLarge);
+    // A write cut short must not leave a broken link in place of the old one.
+    const std::wstring temp = path + kTempSuffix;
+    try {
+        WriteTextLinkStream(temp, text);
+        if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const HRESULT hr = LastErrorHresult();
+            ThrowErrorHr(kErrWriteFile, FAILED(hr) ? hr : E_FAIL, path);
+        }
+    } catch (...) {
+        ::DeleteFileW(temp.c_str());
+        throw;
+    }
+}
+
+void ReadTextLinkFile(std::wstring& text, const std::wstring& path)
+{
+    text.clear();
+    ATL::CComPtr<IStream> stream;
+    CreateFileReadStream(stream, path);
+    const ULONGLONG size = GetStreamSize(stream);
+    if (size % 2 != 0)
+        ThrowError(kErrUnknownFormat);
+    if (size == 0)
+        return;
+    if (size > kMaxTextLinkBytes)
+        ThrowError(kErrTooLarge);
+    std::vector<BYTE> bytes(static_cast<size_t>(size));
+    ReadStreamExact(stream, bytes.data(), bytes.size());
+    const bool bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;
+    const bool marked = bigEndian || (bytes[0] == 0xFF && bytes[1] == 0xFE);
+    for (size_t i = marked ? 2 : 0; i < bytes.size(); i += 2) {
+        const BYTE high = bigEndian ? bytes[i] : bytes[i + 1];
+        const BYTE low = bigEndian ? bytes[i + 1] : bytes[i];
+        text.push_back(static_cast<wchar_t>(high << 8 | low));
+    }
+}

@@ -1,0 +1,116 @@
+#include "shell/InternetShortcut.h"
+#include "shell/TextLink.h"
+
+#include "ShellTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace shell_test;
+
+namespace {
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TextLinkTest, WritesAMarkAndLittleEndianUnits)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"a.txtlnk";
+    WriteTextLinkFile(path, L"abc");
+    EXPECT_EQ(std::string("\xFF\xFE" "a\0b\0c\0", 8), ReadBytes(path));
+    WriteTextLinkFile(path, L"");
+    EXPECT_EQ(std::string("\xFF\xFE"), ReadBytes(path));
+    WriteTextLinkFile(path, L"\x3042::/Z:");
+    std::wstring text;
+    ReadTextLinkFile(text, path);
+    EXPECT_EQ(L"\x3042::/Z:", text);
+    EXPECT_FALSE(std::filesystem::exists(path + L".tmp"));
+}
+
+TEST(TextLinkTest, ReadsBothByteOrdersAndUnmarkedFiles)
+{
+    struct Case
+    {
+        std::string bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {std::string("\xFF\xFE" "a\0b\0", 6), L"ab"},
+        {std::string("\xFE\xFF\0a\0b", 6), L"ab"},
+        {std::string("a\0", 2), L"a"},
+        {std::string("\x42\x30", 2), L"\x3042"},
+        {std::string("\xFF\xFE"), L""},
+        {std::string(), L""},
+    };
+    fvt_test::CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text);
+        std::wstring text = L"stale";
+        ReadTextLinkFile(text, dir.WriteFile(L"x.txtlnk", c.bytes));
+        EXPECT_EQ(c.text, text);
+    }
+}
+
+TEST(TextLinkTest, RefusesOddAndOversizedFiles)
+{
+    const std::string atLimit = std::string("\xFF\xFE") + std::string(2598, 'a');
+    struct Case
+    {
+        std::string bytes;
+        UINT id;
+    } cases[] = {
+        {std::string("abc"), 53918},
+        {std::string(2602, 'a'), 53917},
+        {std::string(2601, 'a'), 53918},
+        {atLimit, 0},
+    };
+    fvt_test::CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
+        const std::wstring path = dir.WriteFile(L"x.txtlnk", c.bytes);
+        std::wstring text;
+        EXPECT_EQ(c.id, ThrownId([&] { ReadTextLinkFile(text, path); }));
+    }
+    std::wstring text;
+    ReadTextLinkFile(text, dir.WriteFile(L"x.txtlnk", atLimit));
+    EXPECT_EQ(1299u, text.size());
+    EXPECT_EQ(53898u, ThrownId([&] { ReadTextLinkFile(text, dir / L"missing.txtlnk"); }));
+}
+
+TEST(TextLinkTest, WhatIsWrittenCanBeReadBack)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"long.txtlnk";
+    const std::wstring longest(kMaxTextLinkChars, L'x');
+    WriteTextLinkFile(path, longest);
+    std::wstring text;
+    ReadTextLinkFile(text, path);
+    EXPECT_EQ(longest, text);
+
+    // One more character would make a file the reader refuses: nothing is written.
+    EXPECT_EQ(53917u, ThrownId([&] { WriteTextLinkFile(path, longest + L"x"); }));
+    ReadTextLinkFile(text, path);
+    EXPECT_EQ(longest, text);
+    EXPECT_EQ(53917u, ThrownId([&] { WriteTextLinkFile(dir / L"new.txtlnk", longest + L"x"); }));
+    EXPECT_FALSE(std::filesystem::exists(dir / L"new.txtlnk"));
+}
+
+TEST(InternetShortcutTest, WritesAndReadsTheUrl)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"site.url";
+    WriteInternetShortcut(path, L"http://example.com/a/b.html");
+    std::wstring url;
+    ReadInternetShortcutUrl(url, path);
+    EXPECT_EQ(L"http://example.com/a/b.html", url);
+    EXPECT_NE(std::string::npos, ReadBytes(path).find("http://example.com/a/b.html"));
+    EXPECT_EQ(53907u, ThrownId([&] { ReadInternetShortcutUrl(url, dir / L"missing.url"); }));
+}
+
+}  // namespace
