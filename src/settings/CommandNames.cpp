@@ -1,0 +1,65 @@
+#include "settings/CommandNames.h"
+
+#include "atl/AtlModule.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
+
+namespace {
+
+constexpr UINT kResourceMissingId = 53627;
+constexpr UINT kCommandNameMenu = 143;
+constexpr UINT kDefaultAccels = 144;
+
+const CCommandNames* g_commandNames = nullptr;
+
+class CMenuHolder
+{
+public:
+    explicit CMenuHolder(HMENU menu) : m_menu(menu) {}
+    ~CMenuHolder()
+    {
+        if (m_menu)
+            DestroyMenu(m_menu);
+    }
+    CMenuHolder(const CMenuHolder&) = delete;
+    CMenuHolder& operator=(const CMenuHolder&) = delete;
+
+    HMENU Get() const { return m_menu; }
+
+private:
+    HMENU m_menu;
+};
+
+}  // namespace
+
+CCommandNames::~CCommandNames()
+{
+    if (g_commandNames == this)
+        g_commandNames = nullptr;
+}
+
+const CCommandNames* CCommandNames::Get()
+{
+    return g_commandNames;
+}
+
+void CCommandNames::Publish()
+{
+    g_commandNames = this;
+}
+
+void CCommandNames::Load(const CAccels* allCommands)
+{
+    const CMenuHolder menu(LoadMenuW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(kCommandNameMenu)));
+    if (!menu.Get())
+        throw my::CException(kResourceMissingId, LastErrorHresult(), L"MENU", ToDecString(kCommandNameMenu));
+    CollectMenuTexts(m_menuIds, menu.Get());
+    m_accelTemplates.LoadResource(kDefaultAccels, allCommands, false);
+}
+
+const CCommandNames& GetCommandNames()
+{
+    if (!g_commandNames)
+        ThrowInternalError(L"GetCommandNames before the global resources");
+    return *g_commandNames;
+}

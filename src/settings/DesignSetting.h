@@ -1,0 +1,48 @@
+#pragma once
+
+#include "settings/Margin.h"
+#include "settings/SettingEnums.h"
+#include "uikit/FontSetting.h"
+
+#include <string>
+
+namespace fvt {
+
+// The fonts of the program, the information tags, the background and the
+// image frames.
+struct CDesignSetting
+{
+    // Fonts from the system's icon-title font, with their parent links, and
+    // the scroll-bar width at 96 DPI.
+    CDesignSetting();
+    // Copies would point at the fonts of the original.
+    CDesignSetting(const CDesignSetting&) = delete;
+    // The parent links stay those of this record.
+    CDesignSetting& operator=(const CDesignSetting& other);
+    void Assign(const CDesignSetting& other) { *this = other; }
+
+    // "General:", the parent of DlgFont and TagFont.
+    CSimpleFontSettingEx Font;
+    CSimpleFontSettingEx DlgFont;
+    // "Main-view:", the parent of NoFont and ErrFont.
+    CSimpleFontSettingEx TagFont;
+    // The selection numbers.
+    CSimpleFontSettingEx NoFont;
+    CSimpleFontSettingEx ErrFont;
+    // SM_CXVSCROLL at 96 DPI; not stored.
+    int ScrollBarWidth = 0;
+    COLORREF InfoTagTextColor = 0xFFFFFF;
+    TagBkType InfoTagBkType = TagBkType::DarkGrayVelvet;
+    CMargin InfoTagMargin = {4, 5, 5, 8, 4, 3};
+    CMargin FolderTagMargin = {4, 12, 5, 8, 4, 4};
+    ::BkType BkType = ::BkType::NONE;
+    std::wstring BkPath;
+    COLORREF BkColor = 0x323232;
+    ::FrameType FrameType = ::FrameType::SHADOW;
+    ::SelectType SelectType = ::SelectType::WHITE_LIGHT;
+
+private:
+    void LinkParents();
+};
+
+}  // namespace fvt

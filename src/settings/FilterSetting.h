@@ -1,0 +1,71 @@
+#pragma once
+
+#include "settings/SettingEnums.h"
+#include "settings/SettingRange.h"
+
+namespace fvt {
+
+struct CColorBalanceSetting
+{
+    double R = 0;
+    double G = 0;
+    double B = 0;
+};
+
+struct CLevelSetting
+{
+    static constexpr CSettingRange<int> kLevel{0, 255};
+
+    int Min = 0;
+    int Max = 255;
+};
+
+struct CUnsharpSetting
+{
+    // The blur kernel divides by the radius.
+    static constexpr CSettingRange<double> kRadius{0.01, 100.0};
+
+    double Radius = 0.5;
+    double Amount = 1.0;
+};
+
+struct CMosaicSetting
+{
+    // Pixels per tile; the mosaic divides by it.
+    static constexpr CSettingRange<int> kSize{1, 1000};
+
+    int Size = 4;
+    int GridSize = 4;
+};
+
+struct CSpotlightSetting
+{
+    // The light falls off over the radius.
+    static constexpr CSettingRange<int> kRadius{1, 100000};
+
+    int Radius = 300;
+    int Min = 50;
+    int Power = 7;
+};
+
+}  // namespace fvt
+
+// The filters of the image and loupe renderers; Flags says which are on.
+struct CFilterSetting
+{
+    DWORD Flags = 0;
+    fvt::CColorBalanceSetting ColorBalance;
+    fvt::CLevelSetting Level;
+    fvt::CUnsharpSetting Unsharp;
+    fvt::CMosaicSetting Mosaic;
+    fvt::CSpotlightSetting Spotlight;
+
+    void ClampToRanges()
+    {
+        Level.Min = fvt::CLevelSetting::kLevel.Clamp(Level.Min);
+        Level.Max = fvt::CLevelSetting::kLevel.Clamp(Level.Max);
+        Unsharp.Radius = fvt::CUnsharpSetting::kRadius.Clamp(Unsharp.Radius);
+        Mosaic.Size = fvt::CMosaicSetting::kSize.Clamp(Mosaic.Size);
+        Spotlight.Radius = fvt::CSpotlightSetting::kRadius.Clamp(Spotlight.Radius);
+    }
+};

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "settings/Accel.h"
+#include "settings/SearchText.h"
+#include "settings/SettingEnums.h"
+#include "settings/SettingRange.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The location opened at start-up and those of the side panel.
+struct CInitialPathSetting
+{
+    CInitialPathSetting();
+    CInitialPathSetting(const CInitialPathSetting&) = delete;
+    // Everything but RandomSortSeed and SearchFilter: the running program's
+    // random order and search filter survive the settings dialog.
+    CInitialPathSetting& operator=(const CInitialPathSetting& other);
+    void Assign(const CInitialPathSetting& other) { *this = other; }
+
+    // Path as a file-system path; a shell-location text ("::...") is
+    // converted, which may throw.
+    std::wstring GetStartPath() const;
+    // A new seed from the tick count, also returned.
+    DWORD RenewRandomSortSeed();
+
+    bool Fixed = false;
+    // The Pictures folder as a shell-location text ending in "/"; "/" when
+    // there is none.
+    std::wstring Path;
+    std::wstring FolderViewPath;
+    std::wstring FavoriteViewPath;
+    int SideViewIndex = 0;
+    fvt::SortType SortType = fvt::SortType::FNAME;
+    DWORD RandomSortSeed;
+    fvt::CSearchText SearchFilter{true, fvt::SearchTextFlags::ESCAPE_REGEX, std::wstring(), std::wstring()};
+};
+
+// The main frame's window state and the user's shortcut keys.
+struct CMainFrameSetting
+{
+    // Accels from accelerator table 144.
+    CMainFrameSetting();
+
+    // Assignment copies the shortcut keys into records of its own, so a
+    // working copy of the settings never edits the current ones.
+
+    bool FullScreen = false;
+    bool Maximized = false;
+    RECT NormalBounds = {};
+    bool IsMenuPinned = false;
+    bool IsSidePinned = false;
+    bool IsScrollPinned = false;
+    bool IsPlayPinned = false;
+    int SidePanelWidth = 280;
+    int SearchCtrlWidth = 180;
+    bool TopMost = false;
+    bool TopMostOnFullscreen = false;
+    CAccels Accels;
+};
+
+// Folders and resource limits.
+struct CSystemSetting
+{
+    // The load pool and the view's worker count derive from it.
+    static constexpr CSettingRange<int> kThreadCount{1, 64};
+    // Thumbnails and placeholders are scaled against these sizes.
+    static constexpr CSettingRange<LONG> kImageSize{1, 10000};
+
+    // The folders below the data folder; SpecialFnameFirst "^".
+    CSystemSetting();
+    void ClampToRanges();
+
+    std::wstring FavoritePath;
+    std::wstring BookmarkPath;
+    std::wstring DatabasePath;
+    std::wstring SpecialFnameFirst;
+    int ThreadCount = 2;
+    // Megabytes.
+    int CacheSize = 100;
+    int PreloadCount = 12;
+    SIZE ThumbnailSize = {320, 320};
+    SIZE ErrImgSize = {400, 400};
+};
+
+// Assignment deep-copies the filters (fvt::CSearchTexts copies are deep).
+struct CLoadSetting
+{
+    // The two title filters: images named "title...", then any image.
+    CLoadSetting();
+
+    DWORD Flags = 0;
+    fvt::CSearchTexts TitleFilters;
+};
+
+struct CSearchSetting
+{
+    // RAW images and "not image formats", both unused.
+    CSearchSetting();
+
+    bool KeepText = false;
+    // A name that a filter in use matches is not shown.
+    fvt::CSearchTexts FileFilters;
+};
+
+// Clears target, then appends the items of source (shared again) that
+// accept takes; an empty accept takes every item.
+template <class TItem>
+void CopyMatchingItems(std::vector<std::shared_ptr<TItem>>& target,
+                       const std::vector<std::shared_ptr<TItem>>& source,
+                       const std::function<bool(const TItem&)>& accept)
+{
+    target.clear();
+    for (const std::shared_ptr<TItem>& item : source) {
+        if (!accept || (item && accept(*item)))
+            target.push_back(item);
+    }
+}

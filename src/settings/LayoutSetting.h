@@ -1,0 +1,64 @@
+#pragma once
+
+#include "settings/LayoutAccess.h"
+#include "settings/Margin.h"
+#include "settings/SettingRange.h"
+
+namespace fvt {
+
+// How the main view arranges its cells, and where it was.
+struct CLayoutSetting
+{
+    // Cell sizes divide by the ratio and by the rows.
+    static constexpr CSettingRange<double> kRatio{0.01, 100.0};
+    static constexpr CSettingRange<int> kRows{1, 1000};
+    static constexpr CSettingRange<double> kRate{0.0, 1000.0};
+
+    // Margin0 while zoomed; else Margin1 for one row when UseMargin1 is
+    // set; else Margin.
+    const CMargin& GetMarginPtr(double rate, int rows) const;
+    // A copy of Margin0 while zoomed, else GetMargin.
+    CMargin GetMarginForZoom(double rate, int rows) const;
+    // The cell margin: CellMargin1 (one row) or CellMargin (more) when in
+    // use, else derived from the outer margin by ClampCellMargin.
+    CMargin GetMargin(int rows) const;
+
+    // Ratio, Rows, IsOpen, FromRight, RateType, Rate and ImagePos into the
+    // layout, releasing its anchor.
+    void ApplyToLayout(ILayoutAccess& layout) const;
+    // The same back from the layout. ImagePos is the point of a zoomed
+    // image at the centre of its cell when keepImagePos is set and the
+    // layout holds exactly one cell, with an entry; else the centre.
+    void StoreFromLayout(const ILayoutAccess& layout, bool keepImagePos);
+
+    void ClampToRanges();
+
+    ::RatioType RatioType = ::RatioType::Mean;
+    double Ratio = 1.0;
+    double CustomRatio = 1.0;
+    int Rows = 4;
+    int ZoomedRows = 4;
+    int SingledRows = 4;
+    bool IsOpen = false;
+    bool FromRight = false;
+    ::RateType RateType = ::RateType::FIT;
+    // 0: not zoomed.
+    double Rate = 0.0;
+    CImagePos ImagePos;
+    CMargin Margin = {16, 16, 16, 16, 16, 16};
+    CMargin Margin0 = {};
+    CMargin Margin1 = {16, 16, 16, 16, 1, 1};
+    CMargin CellMargin = {7, 8, 7, 7, 16, 16};
+    CMargin CellMargin1 = {0, 16, 0, 16, 1, 1};
+    bool UseMargin1 = true;
+    bool UseCellMargin = false;
+    bool UseCellMargin1 = false;
+    bool ShowInfo = false;
+    bool ShowScrollBar = true;
+};
+
+}  // namespace fvt
+
+// Keeps the cell margin inside half the gaps: left and right within cx,
+// and for more than one row top and bottom within cy.
+CMargin ClampCellMargin(const CMargin& margin, int rows);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings/SettingEnums.h"
+#include "settings/SettingRange.h"
+
+namespace fvt {
+
+// The magnifier drawn at the cursor.
+struct CLoupeSetting
+{
+    // The loupe shows Size / Rate pixels of the image.
+    static constexpr CSettingRange<double> kRate{0.01, 100.0};
+    static constexpr CSettingRange<LONG> kSize{1, 10000};
+
+    DWORD Flags = LoupeFlags::InvertPos;
+    double Rate = 1.0;
+    LoupeShape Shape = LoupeShape::Circle;
+    LoupePos Pos = LoupePos::Center;
+    // Pixels between the cursor and the loupe.
+    int PosMargin = 24;
+    SIZE Size = {300, 300};
+    // Tenths of a pixel.
+    int LineWidth = 10;
+    COLORREF LineColor = 0;
+    int Power = 0;
+
+    void ClampToRanges()
+    {
+        Rate = kRate.Clamp(Rate);
+        Size.cx = kSize.Clamp(Size.cx);
+        Size.cy = kSize.Clamp(Size.cy);
+    }
+};
+
+}  // namespace fvt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "settings/SettingEnums.h"
+#include "settings/SettingRange.h"
+
+#include <initializer_list>
+
+namespace fvt {
+
+// Parameters of the wipe transition.
+struct CWipeSetting
+{
+    // The random direction turns in multiples of it.
+    static constexpr CSettingRange<int> kStep{1, 360};
+
+    int Power = 7;
+    int Step = 30;
+    // Degrees: 0 right, 90 down, 180 left, 270 up.
+    int Start = 190;
+    DWORD Flags = WipeFlags::InvertOnBack | WipeFlags::InvertOnRight;
+
+    void ClampToRanges() { Step = kStep.Clamp(Step); }
+};
+
+// The view's frame rate and the durations of its motions, in milliseconds.
+struct CMotionSetting
+{
+    // The view ticks every 1000 / RefreshRate milliseconds.
+    static constexpr CSettingRange<int> kRefreshRate{1, 1000};
+    // Motions divide their elapsed time by their period.
+    static constexpr CSettingRange<DWORD> kPeriod{1, 3600000};
+
+    int RefreshRate = 60;
+    bool UseMultimediaTimer = true;
+    DWORD DefaultPeriod = 300;
+    DWORD ScrollPeriod = 1000;
+    DWORD ScrollPosPeriod = 100;
+    DWORD ScrollPosDelta = 120;
+    DWORD PagePeriod = 1000;
+    TransitionType Transition = TransitionType::Overlap;
+    CWipeSetting Wipe;
+
+    void ClampToRanges()
+    {
+        RefreshRate = kRefreshRate.Clamp(RefreshRate);
+        for (DWORD* period : {&DefaultPeriod, &ScrollPeriod, &ScrollPosPeriod, &PagePeriod})
+            *period = kPeriod.Clamp(*period);
+        Wipe.ClampToRanges();
+    }
+};
+
+}  // namespace fvt

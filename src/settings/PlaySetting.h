@@ -1,0 +1,52 @@
+#pragma once
+
+#include "settings/ScrollDirs.h"
+#include "settings/SettingEnums.h"
+#include "settings/SettingRange.h"
+
+#include <string>
+
+// Slideshow and auto-scroll; times in milliseconds.
+struct CPlaySetting
+{
+    // Auto-scroll divides the run time, less its pauses, into the distance.
+    static constexpr CSettingRange<DWORD> kRunTime{1, 86400000};
+    static constexpr CSettingRange<DWORD> kPause{0, 86400000};
+    // Pixels per second.
+    static constexpr CSettingRange<DWORD> kSpeed{1, 100000};
+
+    CPlaySetting();
+
+    // Stores the text and its parsed steps; a text that does not parse
+    // leaves no steps and reports nothing.
+    void SetAutoScrollDirs(const std::wstring& text);
+    // Throws the direction errors (40038 to 40041) of the text.
+    static void CheckScrollDirs(const std::wstring& text);
+    const fvt::CScrollSteps& GetAutoScrollDirs() const { return m_autoScrollDirs; }
+
+    // AutoSkip and Loop exclude each other; AutoSkip wins.
+    void Normalize();
+    // The low two bits of AutoScrollFlags.
+    DWORD GetAutoScrollMode() const { return AutoScrollFlags & 3; }
+    void SetAutoScrollMode(DWORD mode) { AutoScrollFlags = (AutoScrollFlags & ~DWORD{3}) | (mode & 3); }
+
+    void ClampToRanges();
+
+    DWORD SlideshowTime = 1000;
+    bool AutoSkip = false;
+    bool Loop = false;
+    DWORD AutoScrollFlags = fvt::AutoScrollFlags::LoopOnMovie;
+    DWORD AutoScrollSpeed = 300;
+    DWORD AutoScrollTime = 5000;
+    DWORD AutoScrollStartTime = 1000;
+    DWORD AutoScrollTurnTime = 0;
+    DWORD AutoScrollEndTime = 1000;
+    std::wstring AutoScrollDirsString;
+
+private:
+    // AutoScrollDirsString parsed; not stored.
+    fvt::CScrollSteps m_autoScrollDirs;
+};
+
+// The speeds the slideshow page offers, in pixels per second.
+extern const DWORD kAutoScrollSpeedPresets[13];

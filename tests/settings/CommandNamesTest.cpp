@@ -1,0 +1,71 @@
+#include "settings/CommandNames.h"
+
+#include "foundation/Exception.h"
+#include "resources/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(CCommandNames, NamesEveryCommandOfTheProgram)
+{
+    CCommandNames names;
+    names.Load(nullptr);
+    const std::map<std::wstring, WORD>& ids = names.m_menuIds.GetMap();
+    EXPECT_EQ(names.m_menuIds.GetName(), L"MenuIDs");
+
+    const std::pair<const wchar_t*, WORD> samples[] = {
+        {L"FILE_OPEN", 57601},       {L"OPEN_NEXT", 617},         {L"EDIT_COPY", 57634},
+        {L"RATE_FIT", 672},          {L"RATE_FULL", 673},         {L"RATE_1_10", 674},
+        {L"RATE_1_1", 684},          {L"RATE_10_1", 694},         {L"LOUPE_RATE_1_1", 642},
+        {L"LOUPE_SIZE_400", 661},    {L"LOUPE_SIZE_900", 671},    {L"RATIO_9X16", 708},
+        {L"SET_ROWS_10", 718},       {L"SORT_RANDOM", 746},       {L"SLIDESHOW_TIME_300000", 769},
+        {L"TRANSITION_TIME_5000", 783}, {L"TRANSITION_RIPPLE_FADE", 792}, {L"ZOOMING", 751},
+        {L"SPOTLIGHT", 735},         {L"APP_EXIT", 57665},        {L"OPEN_USAGE", 53269},
+    };
+    for (const auto& [name, id] : samples) {
+        SCOPED_TRACE(testing::Message() << static_cast<const void*>(name));
+        const auto found = ids.find(name);
+        ASSERT_NE(found, ids.end());
+        EXPECT_EQ(found->second, id);
+    }
+
+    // One name per id.
+    std::set<WORD> distinct;
+    for (const auto& entry : ids)
+        EXPECT_TRUE(distinct.insert(entry.second).second) << entry.second;
+
+    // Every default key names a command of the table.
+    ASSERT_EQ(names.m_accelTemplates.size(), 54u);
+    for (const CAccelPtr& accel : names.m_accelTemplates)
+        EXPECT_TRUE(distinct.count(accel->cmd)) << accel->cmd;
+}
+
+TEST(CCommandNames, TemplatesTakeTheMenuPathsOfAllCommands)
+{
+    CAccels allCommands;
+    auto stop = std::make_shared<CAccel>(0, 0, ID_STOP);
+    stop->m_menuPath = L"Slideshow > Stop";
+    stop->m_index = 30;
+    allCommands.push_back(stop);
+
+    CCommandNames names;
+    names.Load(&allCommands);
+    const CAccel* found = names.m_accelTemplates.FindCommand(ID_STOP);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->key, VK_ESCAPE);
+    EXPECT_EQ(found->m_menuPath, L"Slideshow > Stop");
+    EXPECT_EQ(found->m_index, 30u);
+}
+
+TEST(CCommandNames, IsReachableWhilePublished)
+{
+    EXPECT_EQ(CCommandNames::Get(), nullptr);
+    EXPECT_THROW(GetCommandNames(), my::CException);
+    {
+        CCommandNames names;
+        names.Publish();
+        EXPECT_EQ(&GetCommandNames(), &names);
+    }
+    EXPECT_EQ(CCommandNames::Get(), nullptr);
+}
