@@ -9,6 +9,7 @@
 #include <vector>
 
 class CTerminable;
+struct CComposeArgs;
 
 // The six pixel layouts of an image buffer. Bytes within a pixel are in the
 // order of the names' comments, byte 0 first in memory.
@@ -87,6 +88,33 @@ public:
     void ReadSourceManaged(IWICColorContext* target, IWICBitmapSource* source,
                            IWICColorContext* sourceContext, WICBitmapTransformOptions options,
                            CTerminable* canceller);
+
+    // Fills and channel filters (ImgPixelOps.cpp). FillPixel and FillColor
+    // allocate the pixels; the others write into allocated ones.
+    void FillPixel(const BYTE* pixel, int channels);
+    void FillColor(UINT32 color, BYTE alpha);
+    void FillChannel(int channel, BYTE value);
+    void DilateChannel(const CImg& source, int destChannel, int sourceChannel, int size);
+    // The smallest rectangle holding every pixel whose alpha is not 0.
+    WICRect GetOpaqueBounds() const;
+
+    // Transform and composition (ImgCompose.cpp). width x height is the size
+    // after the rotation of the options.
+    static void Transform(CImg& dest, const CImg& source, int width, int height,
+                          WICBitmapInterpolationMode mode, WICBitmapTransformOptions options);
+    // False when the frame itself is the picture; see CComposeArgs.
+    bool ComposeFrame(const CComposeArgs& args);
+    void Overlay(const CImg& image, int x, int y);
+    void CopyPixelsFrom(const CImg& other);
+    void FillRect(const RECT& rect, UINT32 color);
+    bool HasTransparency() const;
+    void SetColorContext(std::shared_ptr<CColorContext> cc) { m_cc = std::move(cc); }
+
+    // Soft-edged shapes written into the alpha of an RGBA32 buffer
+    // (SoftMask.cpp); k is the steepness of the edge in 1/pixel.
+    void DrawSoftRectMask(float a, float b, float k);
+    void DrawSoftEllipseMask(float a, float b, float k);
+    void DrawSoftCircleMask(float a, float k);
 
     ImgFormat m_format;
     int m_w;

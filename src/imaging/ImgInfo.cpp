@@ -48,7 +48,7 @@ bool CImgInfoPerFrame::Equals(const std::shared_ptr<CImgInfoPerFrame>& a, const 
     return a->m_lq == b->m_lq && a->m_colors == b->m_colors && a->m_trans == b->m_trans &&
            EqualRect(&a->m_bounds, &b->m_bounds) && a->m_delay == b->m_delay &&
            a->m_disposal == b->m_disposal && a->m_orientation == b->m_orientation &&
-           a->m_bkColor == b->m_bkColor;
+           a->m_bkColor == b->m_bkColor && a->m_replace == b->m_replace;
 }
 
 std::shared_ptr<CImgInfoPerFrame> CImgInfoPerFrame::Clone(const std::shared_ptr<CImgInfoPerFrame>& info)

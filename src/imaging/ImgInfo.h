@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+struct IWICMetadataQueryReader;
+
 enum ImgOrientation : int {
     ORIENTATION_UNDEFINED = 0,
     ORIENTATION_TOP_LEFT = 1,
@@ -41,6 +43,10 @@ public:
     static bool Equals(const std::shared_ptr<CImgInfoPerFrame>& a, const std::shared_ptr<CImgInfoPerFrame>& b);
     // A deep copy with an empty error record; null stays null.
     static std::shared_ptr<CImgInfoPerFrame> Clone(const std::shared_ptr<CImgInfoPerFrame>& info);
+    // Orientation, delay, disposal, rectangle and blend of a frame's metadata
+    // (GIF-style names); a value missing or out of range leaves its field.
+    // Never throws on account of a value.
+    static void ReadMetadata(IWICMetadataQueryReader* reader, CImgInfoPerFrame& info);
 
     CSimpleErr m_err;
     bool m_lq = false;
@@ -51,6 +57,9 @@ public:
     int m_disposal = DISPOSAL_UNDEFINED;
     int m_orientation = ORIENTATION_TOP_LEFT;
     UINT32 m_bkColor = 0;
+    // The frame replaces its rectangle rather than being drawn over it (an
+    // animated PNG frame that blends by source).
+    bool m_replace = false;
 };
 
 // What a load learns of one image file besides its pixels.
@@ -62,6 +71,11 @@ public:
     // Composes o into the orientation; with swap, an o that turns by a
     // quarter also exchanges the size and inverts the pixel aspect.
     void ApplyOrientation(int o, bool swap);
+    // Animation flag, logical screen, background, pixel aspect and loop
+    // count of an image's metadata; m_frames must be set first. A value
+    // missing or out of range leaves its field. Never throws on account of
+    // a value.
+    static void ReadMetadata(IWICMetadataQueryReader* reader, CImgInfo& info);
 
     CSimpleErr m_err;
     int m_width = 0;

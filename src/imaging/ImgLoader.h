@@ -5,6 +5,7 @@
 #include <objidl.h>
 
 #include <memory>
+#include <string>
 
 // Decodes an image stream into a new image buffer.
 class CImgLoader
@@ -13,4 +14,10 @@ public:
     virtual ~CImgLoader() = default;
 
     virtual std::shared_ptr<CImg> Load(IStream* stream) = 0;
+
+    // Load on a shared-read stream of the file: 53686 for an empty path,
+    // 53898 when the file cannot be opened.
+    std::shared_ptr<CImg> LoadFromPath(const std::wstring& path);
+    // Load on a copy of a resource of the program; 53627 when it is missing.
+    std::shared_ptr<CImg> LoadFromResource(LPCWSTR name, LPCWSTR type);
 };

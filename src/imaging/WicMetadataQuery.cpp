@@ -1,36 +1,75 @@
 #include "imaging/WicMetadataQuery.h"
 
 #include "foundation/ErrorGuard.h"
+#include "imaging/ImageDecoder.h"
+
+#include <string>
 
 namespace wic {
 namespace {
 
-template <class T>
-bool QueryInRange(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, VARTYPE type,
-                  T PROPVARIANT::*field, T& out, T minimum, T maximum)
+// Silent: true only when read gave a value within [minimum, maximum].
+template <class T, class TRead>
+bool QueryInRange(LPCWSTR name, T& out, T minimum, T maximum, TRead read)
 {
     CSimpleErr err;
-    T read = 0;
+    T value = 0;
     InvokeCapturingError(err, [&] {
-        QueryMetadata(reader, value, name, type);
-        read = value.*field;
-        if (read < minimum || read > maximum)
-            throw my::CException(53998, name, ToDecString(read));
+        value = read();
+        if (value < minimum || value > maximum)
+            throw my::CException(53998, name, ToDecString(value));
     });
     if (err.m_id != 0)
         return false;
-    out = read;
+    out = value;
     return true;
+}
+
+// Clears value and reads name into it (53996).
+void FetchMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name)
+{
+    ::PropVariantClear(&value);
+    const HRESULT hr = reader ? reader->GetMetadataByName(name, &value) : E_POINTER;
+    if (FAILED(hr))
+        throw my::CException(53996, hr, name);
+}
+
+// A number of 16 or 32 bits.
+UINT32 ReadNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name)
+{
+    FetchMetadata(reader, value, name);
+    if (value.vt == VT_UI4)
+        return value.ulVal;
+    if (value.vt != VT_UI2)
+        throw my::CException(53997, name, ToDecString(value.vt));
+    return value.uiVal;
+}
+
+// A PROPVARIANT that clears itself.
+class CPropVariant
+{
+public:
+    CPropVariant() { ::PropVariantInit(&m_value); }
+    ~CPropVariant() { ::PropVariantClear(&m_value); }
+    CPropVariant(const CPropVariant&) = delete;
+    CPropVariant& operator=(const CPropVariant&) = delete;
+
+    PROPVARIANT m_value;
+};
+
+std::string ReadBytes(IWICMetadataQueryReader* reader, LPCWSTR name)
+{
+    CPropVariant value;
+    QueryMetadata(reader, value.m_value, name, VT_VECTOR | VT_UI1);
+    const CAUB& bytes = value.m_value.caub;
+    return bytes.cElems ? std::string(reinterpret_cast<const char*>(bytes.pElems), bytes.cElems) : std::string();
 }
 
 }  // namespace
 
 bool QueryMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, VARTYPE type)
 {
-    ::PropVariantClear(&value);
-    const HRESULT hr = reader ? reader->GetMetadataByName(name, &value) : E_POINTER;
-    if (FAILED(hr))
-        throw my::CException(53996, hr, name);
+    FetchMetadata(reader, value, name);
     if (value.vt != type)
         throw my::CException(53997, name, ToDecString(value.vt));
     return true;
@@ -39,13 +78,69 @@ bool QueryMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR 
 bool QueryUShort(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, USHORT& out, USHORT minimum,
                  USHORT maximum)
 {
-    return QueryInRange(reader, value, name, VT_UI2, &PROPVARIANT::uiVal, out, minimum, maximum);
+    return QueryInRange(name, out, minimum, maximum, [&] {
+        QueryMetadata(reader, value, name, VT_UI2);
+        return value.uiVal;
+    });
 }
 
 bool QueryByte(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, BYTE& out, BYTE minimum,
                BYTE maximum)
 {
-    return QueryInRange(reader, value, name, VT_UI1, &PROPVARIANT::bVal, out, minimum, maximum);
+    return QueryInRange(name, out, minimum, maximum, [&] {
+        QueryMetadata(reader, value, name, VT_UI1);
+        return value.bVal;
+    });
+}
+
+bool QueryNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, UINT32& out, UINT32 minimum,
+                 UINT32 maximum)
+{
+    return QueryInRange(name, out, minimum, maximum, [&] { return ReadNumber(reader, value, name); });
+}
+
+bool QueryAppExtApplication(IWICMetadataQueryReader* reader, std::string& out)
+{
+    CSimpleErr err;
+    std::string read;
+    InvokeCapturingError(err, [&] { read = ReadBytes(reader, L"/appext/application"); });
+    if (err.m_id != 0)
+        return false;
+    out = std::move(read);
+    return true;
+}
+
+bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out)
+{
+    CSimpleErr err;
+    int count = 0;
+    InvokeCapturingError(err, [&] {
+        const std::string data = ReadBytes(reader, L"/appext/data");
+        if (data.size() < 4)
+            throw my::CException(53998, L"/appext/data", L"len = " + ToDecString(static_cast<UINT32>(data.size())));
+        if (data[0] == 0)
+            throw my::CException(53998, L"/appext/data", L"data[0] = 0");
+        if (data[1] != 1)
+            throw my::CException(53998, L"/appext/data",
+                                 L"data[1] = " + ToDecString(static_cast<BYTE>(data[1])));
+        count = static_cast<BYTE>(data[2]) + 256 * static_cast<BYTE>(data[3]);
+    });
+    if (err.m_id != 0)
+        return false;
+    out = count;
+    return true;
 }
 
 }  // namespace wic
+
+void GetImageMetadataReader(CImageDecoder& decoder, ATL::CComPtr<IWICMetadataQueryReader>& out)
+{
+    out.Release();
+    decoder.GetMetadataReader(&out);
+}
+
+void GetFrameMetadataReader(CImageDecoder& decoder, UINT index, ATL::CComPtr<IWICMetadataQueryReader>& out)
+{
+    out.Release();
+    decoder.GetFrameMetadataReader(index, &out);
+}

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "atl/AtlComPtr.h"
+
 #include <propidl.h>
 #include <wincodec.h>
+
+#include <string>
+
+class CImageDecoder;
 
 // Typed metadata queries. The caller owns the PROPVARIANT and clears it
 // afterwards.
@@ -16,5 +22,20 @@ bool QueryUShort(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR na
                  USHORT maximum);
 bool QueryByte(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, BYTE& out, BYTE minimum,
                BYTE maximum);
+// The same for a number of 16 or 32 bits: our animated-PNG reader gives
+// values above 65535 as 32 bits rather than cut them.
+bool QueryNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, UINT32& out, UINT32 minimum,
+                 UINT32 maximum);
+
+// Silent: the bytes of "/appext/application".
+bool QueryAppExtApplication(IWICMetadataQueryReader* reader, std::string& out);
+// Silent: the loop count of "/appext/data" (size byte, sub-block id 1, count
+// low, count high).
+bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out);
 
 }  // namespace wic
+
+// The decoder's readers, into a pointer that first releases what it held;
+// the decoder's errors (53992, 53993) propagate.
+void GetImageMetadataReader(CImageDecoder& decoder, ATL::CComPtr<IWICMetadataQueryReader>& out);
+void GetFrameMetadataReader(CImageDecoder& decoder, UINT index, ATL::CComPtr<IWICMetadataQueryReader>& out);

@@ -1,0 +1,92 @@
+#include "document/DatabaseFile.h"
+
+#include "foundation/ErrorGuard.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kErrTooLarge = 53917;
+constexpr UINT kErrNewerVersion = 53920;
+constexpr UINT kErrUnknownClass = 53922;
+
+constexpr WORD kTagTable = 0x8000;
+constexpr WORD kTagRecord = 0x8001;
+constexpr WORD kTagEmpty = 0;
+
+[[noreturn]] void ThrowUnknownClass(WORD tag)
+{
+    ThrowErrorText(kErrUnknownClass, UIntToWString(tag));
+}
+
+}  // namespace
+
+std::string CSerializer::GetMagic() const
+{
+    return "fotiva_db";
+}
+
+CDataList CSerializer::ReadTable(const std::wstring& path)
+{
+    OpenRead(path);
+    ReadHeader();
+    if (m_version > kVersion1000)
+        ThrowError(kErrNewerVersion);
+    WORD tag = 0;
+    Read(tag);
+    if (tag != kTagTable)
+        ThrowUnknownClass(tag);
+    const UINT32 count = ReadCount();
+    CDataList records;
+    for (UINT32 i = 0; i < count; ++i) {
+        Read(tag);
+        if (tag == kTagEmpty)
+            continue;
+        if (tag != kTagRecord)
+            ThrowUnknownClass(tag);
+        auto record = std::make_shared<CData>();
+        Read(record->m_size);
+        Read(record->m_key);
+        Read(record->m_orientation);
+        records.push_back(std::move(record));
+    }
+    if (!IsAtEnd())
+        ThrowError(kErrTooLarge);
+    return records;
+}
+
+void CSerializer::Load(const std::wstring& path)
+{
+    try {
+        CDataList records = ReadTable(path);
+        Close();
+        m_database.ReplaceTable(std::move(records));
+    } catch (...) {
+        Close();
+        m_database.Clear();
+        throw;
+    }
+}
+
+void CSerializer::Save(const std::wstring& path)
+{
+    const CDataList& table = m_database.GetTable();
+    m_version = kVersion1000;
+    OpenWrite(path);
+    WriteHeader();
+    Write(kTagTable);
+    Write(UINT32{SizeToDword(table.size())});
+    for (const CDataPtr& record : table) {
+        if (!record) {
+            Write(kTagEmpty);
+            continue;
+        }
+        Write(kTagRecord);
+        Write(record->m_size);
+        Write(record->m_key);
+        Write(record->m_orientation);
+    }
+    Close();
+}
+
+}  // namespace fvt

@@ -1,0 +1,208 @@
+#include "document/ImgCache.h"
+
+#include "imaging/Img.h"
+#include "imaging/ImgInfo.h"
+
+#include <algorithm>
+#include <utility>
+
+void CImgFrames::Resize(size_t n)
+{
+    const size_t old = m_slots.size();
+    m_slots.resize(n);
+    for (size_t i = old; i < n; ++i)
+        m_slots[i] = std::make_shared<fvt::CImgCache>();
+}
+
+CImgFrames::Slot CImgFrames::GetSlot(size_t i) const
+{
+    return i < m_slots.size() ? m_slots[i] : nullptr;
+}
+
+std::shared_ptr<CImg> CImgFrames::GetFrame(size_t i) const
+{
+    return i < m_slots.size() ? m_slots[i]->m_img : nullptr;
+}
+
+bool CImgFrames::HasFrame(size_t i) const
+{
+    return GetFrame(i) != nullptr;
+}
+
+void CImgFrames::ForgetTexturedIf(const std::shared_ptr<CImg>& image)
+{
+    // The texture is then made again on the next request, from the new image.
+    if (image && image == m_texturedImg)
+        m_texturedImg.reset();
+}
+
+void CImgFrames::SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr<fvt::CLoadErr> error)
+{
+    fvt::CImgCache& slot = *m_slots.at(i);
+    ForgetTexturedIf(slot.m_img);
+    slot.m_img = std::move(image);
+    slot.m_err = std::move(error);
+}
+
+void CImgFrames::DropFrame(size_t i)
+{
+    if (i < m_slots.size())
+        SetFrame(i, nullptr, nullptr);
+}
+
+void CImgFrames::Clear()
+{
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        SetFrame(i, nullptr, nullptr);
+}
+
+std::shared_ptr<fvt::CImgTexture> CImgFrames::GetTexture(fvt::CImgTextureMaker& maker, size_t i)
+{
+    const std::shared_ptr<CImg> image = GetFrame(i);
+    const RECT rect = image ? RECT{0, 0, image->m_w, image->m_h} : RECT{};
+    return GetTextureRect(maker, i, rect);
+}
+
+std::shared_ptr<fvt::CImgTexture> CImgFrames::GetTextureRect(fvt::CImgTextureMaker& maker, size_t i,
+                                                             const RECT& rect)
+{
+    std::shared_ptr<CImg> image = GetFrame(i);
+    if (!image || image->m_w <= 0 || image->m_h <= 0) {
+        m_texturedImg = std::move(image);
+        m_texture.reset();
+        return nullptr;
+    }
+    if (!m_texture || image != m_texturedImg || !::EqualRect(&rect, &m_textureRect)) {
+        m_texture = maker.CreateFromImgRect(image, rect);
+        m_texturedImg = std::move(image);
+        m_textureRect = rect;
+    }
+    return m_texture;
+}
+
+bool CImgFrames::MergeFrom(const CImgFrames& source)
+{
+    bool changed = false;
+    if (m_slots.size() != source.m_slots.size()) {
+        Resize(source.m_slots.size());
+        changed = true;
+    }
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const fvt::CImgCache& from = *source.m_slots[i];
+        if (m_slots[i]->m_img == from.m_img)
+            continue;
+        SetFrame(i, from.m_img, from.m_err);
+        changed = true;
+    }
+    return changed;
+}
+
+void CImgFrames::CopyFrom(const CImgFrames& source)
+{
+    Resize(source.m_slots.size());
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        m_slots[i]->m_img = source.m_slots[i]->m_img;
+        m_slots[i]->m_err = source.m_slots[i]->m_err;
+    }
+}
+
+void CImgCacheSet::CopyFrom(const CImgCacheSet& other)
+{
+    m_folderImageCount = other.m_folderImageCount;
+    m_info = other.m_info;
+    m_original.CopyFrom(other.m_original);
+    m_thumbnail.CopyFrom(other.m_thumbnail);
+    m_resized.CopyFrom(other.m_resized);
+}
+
+int CImgCacheSet::Merge(const CImgCacheSet& task)
+{
+    // Every vector is merged: no short-circuit.
+    const bool original = m_original.MergeFrom(task.m_original);
+    const bool thumbnail = m_thumbnail.MergeFrom(task.m_thumbnail);
+    const bool resized = m_resized.MergeFrom(task.m_resized);
+    int level = original || thumbnail || resized ? MERGE_FRAMES : MERGE_NONE;
+    if (m_folderImageCount != task.m_folderImageCount) {
+        m_folderImageCount = task.m_folderImageCount;
+        level = MERGE_INFO;
+    }
+    if (m_info == task.m_info || (m_info && task.m_info && m_info->Equals(*task.m_info)))
+        return level;
+    m_info = task.m_info;
+    return MERGE_INFO;
+}
+
+void CImgCacheSet::ResizeFrames(size_t n)
+{
+    if (m_info) {
+        auto& frames = m_info->m_frameInfos;
+        const size_t old = frames.size();
+        frames.resize(n);
+        for (size_t i = old; i < n; ++i)
+            frames[i] = std::make_shared<CImgInfoPerFrame>();
+    }
+    m_original.Resize(n);
+    m_thumbnail.Resize(n);
+    m_resized.Resize(n);
+}
+
+void CImgCacheSet::Clear()
+{
+    m_original.Clear();
+    m_thumbnail.Clear();
+    m_resized.Clear();
+}
+
+int CImgCacheSet::GetNeededFrames() const
+{
+    return m_info->m_loop < 0 ? 1 : m_info->m_frames;
+}
+
+bool CImgCacheSet::HasResizedFrames(int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (!m_resized.HasFrame(static_cast<size_t>(i)))
+            return false;
+    }
+    return true;
+}
+
+bool CImgCacheSet::IsComplete() const
+{
+    if (!m_info)
+        return false;
+    if (m_info->m_err.m_id != 0)
+        return true;
+    return HasResizedFrames(GetNeededFrames());
+}
+
+DWORD CImgCacheSet::GetFrameDelay(int index) const
+{
+    const auto& frames = m_info->m_frameInfos;
+    if (index < 0 || static_cast<size_t>(index) >= frames.size() || !frames[index])
+        return 0;
+    return static_cast<DWORD>(std::max(frames[index]->m_delay, 0));
+}
+
+bool CImgCacheSet::AdvanceFrame(DWORD now)
+{
+    if (!m_info || m_info->m_frames <= 1 || m_info->m_loop < 0)
+        return false;
+    if (m_loop < 0) {
+        // Frames shown before the rest are decoded would stall mid-loop.
+        if (m_info->m_err.m_id == 0 && !HasResizedFrames(m_info->m_frames))
+            return false;
+        m_loop = 0;
+        m_frameIndex = 0;
+        m_lastSwitch = now;
+        return false;
+    }
+    if (now - m_lastSwitch < GetFrameDelay(m_frameIndex))
+        return false;
+    m_lastSwitch = now;
+    if (++m_frameIndex >= m_info->m_frames) {
+        m_frameIndex = 0;
+        ++m_loop;
+    }
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "document/ImgTexture.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+class CImg;
+class CImgInfo;
+
+namespace fvt {
+
+// Marks a frame as the placeholder of a failed load. It holds the size the
+// placeholder stands for, which the scheduler compares instead of the
+// placeholder's own size when it looks for stale frames.
+struct CLoadErr
+{
+    SIZE m_size = {};
+};
+
+// One frame slot. Slots are shared: copies of a frame vector share them.
+struct CImgCache
+{
+    std::shared_ptr<CImg> m_img;  // empty while not decoded
+    std::shared_ptr<CLoadErr> m_err;  // set on a placeholder
+};
+
+}  // namespace fvt
+
+// The frames of one image kind, with the texture of the frame drawn last.
+class CImgFrames
+{
+public:
+    using Slot = std::shared_ptr<fvt::CImgCache>;
+
+    size_t GetSize() const { return m_slots.size(); }
+    // Shrinking releases the slots past n; growing appends new, empty slots.
+    void Resize(size_t n);
+    // Empty when i is out of range.
+    Slot GetSlot(size_t i) const;
+    std::shared_ptr<CImg> GetFrame(size_t i) const;
+    bool HasFrame(size_t i) const;
+    // i must be in range.
+    void SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr<fvt::CLoadErr> error);
+    void DropFrame(size_t i);
+    // Empties every slot; the size stays.
+    void Clear();
+
+    // The texture of the whole frame i, or of a rectangle of it; made anew
+    // only when the frame or the rectangle changed. Empty when frame i has no
+    // image with pixels, and the cached texture is then released.
+    std::shared_ptr<fvt::CImgTexture> GetTexture(fvt::CImgTextureMaker& maker, size_t i);
+    std::shared_ptr<fvt::CImgTexture> GetTextureRect(fvt::CImgTextureMaker& maker, size_t i, const RECT& rect);
+    bool HasTexture() const { return m_texture != nullptr; }
+    // The frames stay; the texture is made again on the next request.
+    void ReleaseTexture() { m_texture.reset(); }
+
+    // Takes every frame that differs from the source's (by identity); true
+    // when anything changed.
+    bool MergeFrom(const CImgFrames& source);
+    // Copies the source's frames into this vector's own slots.
+    void CopyFrom(const CImgFrames& source);
+
+private:
+    void ForgetTexturedIf(const std::shared_ptr<CImg>& image);
+
+    std::vector<Slot> m_slots;
+    std::shared_ptr<CImg> m_texturedImg;  // what m_texture was made from
+    RECT m_textureRect = {};
+    std::shared_ptr<fvt::CImgTexture> m_texture;
+};
+
+// Everything decoded so far for one file: its information, three frame
+// vectors and the cursor of its animation. Copies share images; pixels are
+// never copied.
+class CImgCacheSet
+{
+public:
+    // Merge levels: nothing changed, frames changed, information or folder
+    // count changed (the layout must be made again).
+    enum { MERGE_NONE = 0, MERGE_FRAMES = 1, MERGE_INFO = 2 };
+
+    // Everything but the animation cursor, with slots of this set's own.
+    void CopyFrom(const CImgCacheSet& other);
+    // Takes a finished task's set; answers a merge level.
+    int Merge(const CImgCacheSet& task);
+    // Sizes the per-frame information and the three vectors together.
+    void ResizeFrames(size_t n);
+    void Clear();
+    // Whether the view has all it needs: the information and every Resized
+    // frame that is shown (or the failure is known).
+    bool IsComplete() const;
+    bool HasThumbnail() const { return m_thumbnail.HasFrame(0); }
+    // Steps the animation at time now (milliseconds, wrapping); true when
+    // another frame is to be shown.
+    bool AdvanceFrame(DWORD now);
+
+    int m_loop = -1;  // completed passes; -1 before the animation starts
+    int m_frameIndex = 0;
+    DWORD m_lastSwitch = 0;
+    int m_folderImageCount = -1;  // -1 unknown
+    std::shared_ptr<CImgInfo> m_info;
+    CImgFrames m_original;
+    CImgFrames m_thumbnail;
+    CImgFrames m_resized;
+
+private:
+    int GetNeededFrames() const;
+    bool HasResizedFrames(int count) const;
+    DWORD GetFrameDelay(int index) const;
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "atl/AtlComPtr.h"
+
+#include <objidl.h>
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CGlobalMemory;
+
+// A little-endian binary object stream over a file or a global memory block.
+// A derived serializer names its file type by a magic string. Every length or
+// count is 4 bytes and comes right before its data. Errors are thrown as
+// my::CException: 53913 write, 53914 read, 53916 seek, 53918 magic, 53919 a
+// length larger than the whole stream.
+class CSerializerBase
+{
+public:
+    CSerializerBase() = default;
+    virtual ~CSerializerBase() = default;
+    CSerializerBase(const CSerializerBase&) = delete;
+    CSerializerBase& operator=(const CSerializerBase&) = delete;
+
+    // The magic bytes at the start of the stream (no length, no terminator).
+    virtual std::string GetMagic() const = 0;
+    virtual void Load(const std::wstring& path) = 0;
+    virtual void Save(const std::wstring& path) = 0;
+
+    // Other writers are kept out while the stream is open.
+    void OpenRead(const std::wstring& path);
+    void OpenWrite(const std::wstring& path);
+    void OpenMemoryWrite(bool deleteOnRelease);
+    void OpenMemoryRead(HGLOBAL block, bool deleteOnRelease);
+    HGLOBAL GetHGlobal() const;
+    // Releases the stream, so that a written file can be renamed.
+    void Close();
+
+    void Rewind();
+    // Moves to offset 0 from the origin (STREAM_SEEK_*); the new position.
+    ULONGLONG Seek(DWORD origin);
+    bool IsAtEnd() const;
+
+    void WriteHeader();
+    // The magic must match (53918); the file's version is kept.
+    void ReadHeader();
+    void WriteVersion();
+    void ReadVersion();
+    // A length or count: larger than the whole stream is an error (53919)
+    // unless the stream is 4 GiB or longer.
+    UINT32 ReadCount();
+
+    // Class tag: 2 bytes.
+    void Write(WORD value);
+    void Read(WORD& value);
+    // A byte and a bool take 4 bytes; a bool reads true when not 0.
+    void Write(BYTE value);
+    void Read(BYTE& value);
+    void Write(bool value);
+    void Read(bool& value);
+    void Write(INT32 value);
+    void Read(INT32& value);
+    void Write(UINT32 value);
+    void Read(UINT32& value);
+    void Write(INT64 value);
+    void Read(INT64& value);
+    void Write(UINT64 value);
+    void Read(UINT64& value);
+    // A 64-bit number as two halves, low half first.
+    void Write(const FILETIME& value);
+    void Read(FILETIME& value);
+    void Write(double value);
+    void Read(double& value);
+    template <class A, class B>
+    void Write(const std::pair<A, B>& value)
+    {
+        Write(value.first);
+        Write(value.second);
+    }
+    template <class A, class B>
+    void Read(std::pair<A, B>& value)
+    {
+        Read(value.first);
+        Read(value.second);
+    }
+    // Length in bytes, then the bytes; a wide string as UTF-16LE units.
+    void Write(const std::string& value);
+    void Read(std::string& value);
+    void Write(const std::wstring& value);
+    void Read(std::wstring& value);
+    void Write(const std::vector<BYTE>& value);
+    void Read(std::vector<BYTE>& value);
+    // The block's size, then its bytes; a length of 0 reads as no block.
+    void Write(const CGlobalMemory& block);
+    void Read(CGlobalMemory& block);
+
+    UINT32 m_version = kVersion1000;
+    ULONGLONG m_length = 0;  // measured when opened for reading
+
+protected:
+    static constexpr UINT32 kVersion1000 = 0x01000000;  // 1.0.0.0
+
+private:
+    void WriteBytes(const void* data, size_t count);
+    void ReadBytes(void* data, size_t count);
+    void MeasureLength();
+
+    ATL::CComPtr<IStream> m_stream;
+};

@@ -1,0 +1,64 @@
+#include "imaging/DecoderOrder.h"
+
+#include "foundation/ErrorGuard.h"
+#include "foundation/Terminable.h"
+#include "imaging/ImageDecoderLibPng.h"
+#include "imaging/ImageDecoderSpi.h"
+#include "imaging/ImageDecoderWicIjg.h"
+#include "imaging/ImageStream.h"
+
+
+namespace {
+
+std::shared_ptr<CImageDecoder> NewAnimatedPngDecoder()
+{
+    auto decoder = std::make_shared<CImageDecoderLibPng>();
+    decoder->SetAnimatedOnly(true);
+    return decoder;
+}
+
+std::shared_ptr<CImageDecoder> NewWicIjgDecoder()
+{
+    return std::make_shared<CImageDecoderWicIjg>();
+}
+
+std::shared_ptr<CImageDecoder> NewSpiDecoder()
+{
+    return std::make_shared<CImageDecoderSpi>();
+}
+
+// Tried in turn, each on the stream where the one before left it: they
+// restore its position when they fail. A still PNG is left to WIC; libpng
+// is only needed for the frames of an animation, which WIC does not see.
+using NewDecoder = std::shared_ptr<CImageDecoder> (*)();
+constexpr NewDecoder kTriedDecoders[] = {&NewAnimatedPngDecoder, &NewWicIjgDecoder};
+
+void CheckCancelled(const CTerminable* canceller)
+{
+    if (canceller && canceller->IsTerminated())
+        ThrowTerminated();
+}
+
+}  // namespace
+
+std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller)
+{
+    CheckCancelled(canceller);
+    SeekStream(stream, 0, STREAM_SEEK_SET);
+    for (NewDecoder create : kTriedDecoders) {
+        std::shared_ptr<CImageDecoder> decoder = create();
+        try {
+            decoder->CreateFromStream(name, stream, canceller);
+            return decoder;
+        } catch (...) {
+            // The next decoder may read it.
+        }
+    }
+    // The last resort, whose error is the load error.
+    CheckCancelled(canceller);
+    SeekStream(stream, 0, STREAM_SEEK_SET);
+    CheckCancelled(canceller);
+    std::shared_ptr<CImageDecoder> decoder = NewSpiDecoder();
+    decoder->CreateFromStream(name, stream, canceller);
+    return decoder;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "imaging/ImageDecoder.h"
+
+#include <memory>
+#include <string>
+
+class CTerminable;
+
+// Opens the stream with the first decoder that reads it, in the load tasks'
+// order: libpng for animated PNG only, then WIC (JPEG pixels through
+// libjpeg), then the plug-ins. The earlier decoders' errors are swallowed;
+// the plug-in decoder's error is the load error (53975 when no plug-in reads
+// the file). Throws 53606 when cancelled, 53916 when the stream cannot be
+// rewound.
+std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "atl/AtlComPtr.h"
+#include "imaging/MetadataReaderImpl.h"
+
+#include <objidl.h>
+#include <wincodec.h>
+
+#include <string>
+#include <vector>
+
+namespace wic {
+
+// GIF metadata read from the file's own blocks, under WIC's GIF query names:
+// the logical screen and application extensions for the container (index
+// -1), the graphic control extension and image descriptor for a frame.
+class CGifMetadataReader : public CMetadataReaderImpl
+{
+public:
+    CGifMetadataReader();
+
+    STDMETHOD(GetMetadataByName)(LPCWSTR name, PROPVARIANT* value) override;
+
+    int m_index = -1;
+    std::string m_header;                // header and global colour table
+    std::vector<std::string> m_appData;  // sub-blocks of the application extensions
+    std::string m_imageDescriptor;       // descriptor, local colour table, LZW code size
+    std::string m_graphicControl;        // first sub-block of the graphic control extension
+
+private:
+    HRESULT GetContainerValue(LPCWSTR name, PROPVARIANT* value) const;
+    HRESULT GetFrameValue(LPCWSTR name, PROPVARIANT* value) const;
+};
+
+// Parses the stream for the container (index -1) or frame index and leaves
+// the stream where it was. Throws 53956 for what is not GIF or lacks the
+// frame, 53914-53916 for stream failures, 53673/53674.
+void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out);
+
+}  // namespace wic

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "atl/AtlCom.h"
+#include "atl/AtlComPtr.h"
+
+#include <objidl.h>
+#include <wincodec.h>
+
+#include <memory>
+
+class CIjgLoader;
+
+namespace wic {
+
+// JPEG pixels decoded by libjpeg, at 1/1, 1/2, 1/4 or 1/8 of the size:
+// 8bppGray, 24bppBGR or 32bppCMYK. Rows are decoded as they are asked for,
+// top to bottom; asking for an earlier row decodes again from the start.
+class CIjgSource : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IWICBitmapSource
+{
+public:
+    BEGIN_COM_MAP(CIjgSource)
+    COM_INTERFACE_ENTRY(IWICBitmapSource)
+    END_COM_MAP()
+
+    STDMETHOD(GetSize)(UINT* width, UINT* height) override;
+    STDMETHOD(GetPixelFormat)(WICPixelFormatGUID* format) override;
+    STDMETHOD(GetResolution)(double* dpiX, double* dpiY) override;
+    STDMETHOD(CopyPalette)(IWICPalette* palette) override;
+    // A row libjpeg fails on fails the call: no stale rows are handed out.
+    STDMETHOD(CopyPixels)(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
+
+    std::shared_ptr<CIjgLoader> m_loader;
+    int m_width = 0;
+    int m_height = 0;
+    int m_components = 0;
+    double m_dpiX = 0;  // 0: the file gives no resolution
+    double m_dpiY = 0;
+    int m_rowsRead = 0;
+
+private:
+    HRESULT Restart();
+};
+
+// A source over the JPEG data of the stream (leading data skipped), reduced
+// by 2^shift (shift 0 to 3). Throws 53975 when libjpeg cannot read the
+// header or start, 53673 / 53674.
+void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>& out);
+
+// Where the JPEG data starts: after a Photoshop "JPEG8BIM" block or a
+// 512-byte Macintosh header; 0 when no start marker is found. The stream is
+// left at 0.
+HRESULT FindJpegStart(IStream* stream, UINT32& offset);
+
+}  // namespace wic

@@ -1,0 +1,75 @@
+#include "imaging/ImageDecoderSpi.h"
+
+#include "foundation/ErrorGuard.h"
+#include "foundation/Terminable.h"
+#include "imaging/ImageStream.h"
+#include "imaging/WicSources.h"
+
+#include <algorithm>
+
+void SpiFileBuffer::Start(IStream* stream, size_t headerSize)
+{
+    m_size = GetStreamSize(stream);
+    m_read = 0;
+    m_bytes.assign(headerSize, 0);
+}
+
+void SpiFileBuffer::ReadMore(IStream* stream, ULONGLONG count)
+{
+    if (m_read >= m_size)
+        return;
+    const ULONGLONG n = std::min(count, m_size - m_read);
+    const size_t at = LongLongToSize(ULongLongToLongLong(m_read));
+    // The header block keeps its zeros past the end of a shorter file.
+    m_bytes.resize(std::max(m_bytes.size(), at + LongLongToSize(ULongLongToLongLong(n))));
+    ReadStreamExact(stream, m_bytes.data() + at, static_cast<size_t>(n));
+    m_read += n;
+}
+
+void SpiFileBuffer::Clear()
+{
+    m_bytes.clear();
+    m_read = 0;
+    m_size = 0;
+}
+
+namespace {
+
+void CheckCancelled(const CTerminable* canceller)
+{
+    if (canceller && canceller->IsTerminated())
+        ThrowTerminated();
+}
+
+}  // namespace
+
+void CImageDecoderSpi::CreateFromStream(const std::wstring& name, IStream* stream, CTerminable* canceller)
+{
+    m_stream = stream;
+    CheckCancelled(canceller);
+    m_data.Start(stream, kHeaderSize);
+    CheckCancelled(canceller);
+    m_data.ReadMore(stream, kHeaderSize);
+    m_plugIn = CSusiePlugInManager::FindImagePlugIn(m_plugIns, name, m_data.m_bytes.data(), canceller);
+    if (!m_plugIn)
+        throw my::CException(53975, E_NOTIMPL);
+}
+
+void CImageDecoderSpi::Finalize()
+{
+    m_data.Clear();
+    m_stream.Release();
+    m_plugIn.reset();
+}
+
+void CImageDecoderSpi::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** frame)
+{
+    if (index != 0 || !m_plugIn)
+        CImageDecoder::GetFrame(index, scaleShift, frame);
+    m_data.ReadRest(m_stream);
+    std::shared_ptr<CDib> dib;
+    m_plugIn->GetPictureDib(dib, m_data.m_bytes.data(), static_cast<UINT32>(m_data.m_size));
+    ATL::CComPtr<IWICBitmapSource> source;
+    wic::CreateDibSource(source)->m_dib = dib;
+    *frame = source.Detach();
+}

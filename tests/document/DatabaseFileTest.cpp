@@ -1,0 +1,227 @@
+#include "document/Database.h"
+
+#include "foundation/Exception.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using fvt::CData;
+using fvt::CDataPtr;
+
+CDataPtr Record(INT64 size, std::string key, INT32 orientation = 1)
+{
+    auto record = std::make_shared<CData>();
+    record->m_size = size;
+    record->m_key = std::move(key);
+    record->m_orientation = orientation;
+    return record;
+}
+
+// Little-endian pieces of an expected file.
+std::string U16(UINT32 v)
+{
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+
+std::string U32(UINT32 v)
+{
+    return U16(v & 0xFFFF) + U16(v >> 16);
+}
+
+std::string U64(UINT64 v)
+{
+    return U32(static_cast<UINT32>(v)) + U32(static_cast<UINT32>(v >> 32));
+}
+
+std::string Header(UINT32 count, UINT32 version = 0x01000000)
+{
+    return "fotiva_db" + U32(version) + U16(0x8000) + U32(count);
+}
+
+std::string Slot(INT64 size, const std::string& key, INT32 orientation)
+{
+    return U16(0x8001) + U64(static_cast<UINT64>(size)) + U32(static_cast<UINT32>(key.size())) + key +
+           U32(static_cast<UINT32>(orientation));
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string kKeyA(16, '\x11');
+const std::string kKeyB(16, '\xEE');
+
+TEST(DatabaseFileTest, WrittenByteForByteAndReadBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<CDataPtr> records;  // set in this order with their orientation
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", {}, Header(0)},
+        {"one record", {Record(1000, kKeyA, 6)}, Header(1) + Slot(1000, kKeyA, 6)},
+        {"many, written in record order",
+         {Record(5000, kKeyA, 8), Record(1000, kKeyB, 3), Record(1000, kKeyA, 2)},
+         Header(3) + Slot(1000, kKeyA, 2) + Slot(1000, kKeyB, 3) + Slot(5000, kKeyA, 8)},
+    };
+    fvt_test::CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fvt::CDatabase db;
+        for (const CDataPtr& record : c.records)
+            db.Set(Record(record->m_size, record->m_key), record->m_orientation);
+        const std::wstring path = dir / L"db.dat";
+        EXPECT_TRUE(db.Save(path));
+        EXPECT_EQ(c.expected, ReadAll(path));
+
+        fvt::CDatabase loaded;
+        loaded.Set(Record(77, "stale"), 2);
+        loaded.Load(path);
+        ASSERT_EQ(c.records.size(), loaded.GetTable().size());
+        for (const CDataPtr& record : c.records)
+            EXPECT_EQ(record->m_orientation, loaded.Find(*record)->m_orientation);
+        EXPECT_EQ(nullptr, loaded.Find(*Record(77, "stale")));
+
+        const std::wstring again = dir / L"again.dat";
+        loaded.Save(again);
+        EXPECT_EQ(c.expected, ReadAll(again));
+    }
+    EXPECT_EQ(19u, Header(0).size());
+    EXPECT_EQ(34u, Slot(1, kKeyA, 2).size());
+}
+
+TEST(DatabaseFileTest, FormatErrors)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        UINT id;
+        std::wstring text;  // checked when not empty
+    };
+    const std::string one = Slot(1000, kKeyA, 6);
+    const Case cases[] = {
+        {"wrong magic", "fotiva_dx" + U32(0x01000000) + U16(0x8000) + U32(0), 53918, L"Unknown file format"},
+        {"shorter than the magic", "foti", 53914, L""},
+        {"newer version", Header(0, 0x01000001), 53920, L"Unknown file version format"},
+        {"table tag", "fotiva_db" + U32(0x01000000) + U16(0x8001) + U32(0), 53922, L"Unknown class ID\n\n32769"},
+        {"record tag", Header(1) + U16(0x8002), 53922, L"Unknown class ID\n\n32770"},
+        {"count above the file length", Header(1000), 53919, L"Unknown file format (object exists too many)"},
+        {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), 53919, L""},
+        {"slot missing", Header(1), 53914, L""},
+        {"slot cut short", Header(1) + one.substr(0, 20), 53914, L""},
+        {"trailing byte", Header(1) + one + "x", 53917, L"File is is too large"},
+    };
+    fvt_test::CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.WriteFile(L"db.dat", c.bytes);
+        fvt::CDatabase db;
+        db.Set(Record(77, "kept?"), 2);
+        try {
+            db.Load(path);
+            ADD_FAILURE() << "no error";
+        } catch (const my::CException& e) {
+            EXPECT_EQ(c.id, e.m_id);
+            if (!c.text.empty()) {
+                EXPECT_EQ(c.text, e.m_text);
+            }
+        }
+        EXPECT_TRUE(db.GetTable().empty());
+    }
+}
+
+TEST(DatabaseFileTest, OlderVersionsAndEmptySlotsAreRead)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path =
+        dir.WriteFile(L"db.dat", Header(3, 0x00090000) + U16(0) + Slot(1000, kKeyA, 6) + U16(0));
+    fvt::CDatabase db;
+    db.Load(path);
+    ASSERT_EQ(1u, db.GetTable().size());
+    EXPECT_EQ(6, db.Find(*Record(1000, kKeyA))->m_orientation);
+}
+
+TEST(DatabaseFileTest, DisorderedFileIsStillSearchedCorrectly)
+{
+    // Out of order, a file twice, a record without key and one shown as stored.
+    const std::string bytes = Header(6) + Slot(9000, kKeyB, 5) + Slot(1000, kKeyB, 3) + Slot(9000, kKeyB, 7) +
+                              Slot(0, "", 6) + Slot(1000, kKeyA, 1) + Slot(4000, kKeyA, 8);
+    fvt_test::CTempDir dir;
+    fvt::CDatabase db;
+    db.Load(dir.WriteFile(L"db.dat", bytes));
+    const fvt::CDataList& table = db.GetTable();
+    ASSERT_EQ(3u, table.size());
+    for (size_t i = 0; i + 1 < table.size(); ++i)
+        EXPECT_TRUE(fvt::IsRecordBefore(*table[i], *table[i + 1])) << i;
+    EXPECT_EQ(3, db.Find(*Record(1000, kKeyB))->m_orientation);
+    EXPECT_EQ(8, db.Find(*Record(4000, kKeyA))->m_orientation);
+    EXPECT_EQ(5, db.Find(*Record(9000, kKeyB))->m_orientation);  // the first of the two
+    EXPECT_EQ(nullptr, db.Find(*Record(1000, kKeyA)));
+    // Set keeps one entry per file.
+    db.Set(Record(9000, kKeyB), 6);
+    EXPECT_EQ(3u, db.GetTable().size());
+}
+
+TEST(DatabaseFileTest, UnreadableFileIsNotReplacedByAnEmptyTable)
+{
+    fvt_test::CTempDir dir;
+    const std::string newer = Header(1, 0x02000000) + Slot(1000, kKeyA, 6);
+    const std::wstring path = dir.WriteFile(L"db.dat", newer);
+    fvt::CDatabase db;
+    EXPECT_THROW(db.Load(path), my::CException);
+    // The user chose to go on; nothing was rotated before quitting.
+    EXPECT_FALSE(db.Save(path));
+    EXPECT_EQ(newer, ReadAll(path));
+
+    // A rotation made since is worth writing.
+    db.Set(Record(2000, kKeyB), 3);
+    EXPECT_TRUE(db.Save(path));
+    fvt::CDatabase reread;
+    reread.Load(path);
+    EXPECT_EQ(3, reread.Find(*Record(2000, kKeyB))->m_orientation);
+}
+
+TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(L"db.dat", "old contents");
+    fvt::CDatabase db;
+    db.Set(Record(1000, kKeyA), 6);
+    EXPECT_TRUE(db.Save(path));
+    EXPECT_EQ(Header(1) + Slot(1000, kKeyA, 6), ReadAll(path));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / L"db.dat.tmp"));
+
+    // A place that cannot take the file keeps what it had, and no temporary
+    // file stays behind.
+    const std::wstring folder = dir / L"folder";
+    std::filesystem::create_directory(folder);
+    try {
+        db.Save(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(53906u, e.m_id);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder + L".tmp"));
+
+    try {
+        db.Save(dir / L"missing\\db.dat");
+        ADD_FAILURE() << "no error";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(53896u, e.m_id);
+    }
+}
+
+}  // namespace

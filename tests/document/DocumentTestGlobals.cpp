@@ -1,0 +1,34 @@
+#include "foundation/StartupGlobals.h"
+#include "imaging/WicFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// What start-up builds before the document exists, for the whole run: the
+// foundation's tables and the imaging factory (the orientation tests turn
+// real pixels).
+class CDocumentGlobals : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_globals.emplace(std::initializer_list<CGlobalsStep>{kFoundationGlobals});
+        wic::CreateImagingFactory();
+    }
+    void TearDown() override
+    {
+        wic::ReleaseImagingFactory();
+        m_globals.reset();
+    }
+
+private:
+    std::optional<CStartupGlobals> m_globals;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new CDocumentGlobals);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files for the decoder tests, written byte by byte (PNG chunks, GIF blocks)
+// or by libjpeg's compressor, so each test shows the structure it needs.
+namespace fvt_test {
+
+std::string BigEndian32(uint32_t value);
+
+// A PNG of the given chunks (type and data), signature and CRCs added.
+struct CPngChunk
+{
+    std::string type;
+    std::string data;
+};
+std::string PngFile(const std::vector<CPngChunk>& chunks);
+CPngChunk Ihdr(uint32_t width, uint32_t height, int bitDepth, int colorType);
+// Rows of raw samples (without filter bytes), compressed into IDAT data.
+std::string CompressRows(const std::vector<std::string>& rows);
+// A still PNG of one kind: header, optional extra chunks, then the rows.
+std::string StillPng(uint32_t width, uint32_t height, int bitDepth, int colorType, const std::vector<std::string>& rows,
+                     const std::vector<CPngChunk>& extra = {});
+
+// One frame of an animated RGBA PNG: a solid rectangle.
+struct CApngFrame
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t argb = 0;
+    uint16_t delayNum = 1;
+    uint16_t delayDen = 10;
+    uint8_t dispose = 0;
+    uint8_t blend = 0;
+};
+// With defaultArgb set, the default image is a solid image outside the
+// animation (no frame control before it); otherwise frame 0 is the default
+// image and must cover the canvas.
+std::string AnimatedPng(uint32_t width, uint32_t height, const std::vector<CApngFrame>& frames, uint32_t plays,
+                        const uint32_t* defaultArgb = nullptr);
+
+// GIF blocks, appended in call order.
+class CGifBuilder
+{
+public:
+    // A two-colour global table (black, white) unless colorTable is false.
+    CGifBuilder& Header(uint16_t width, uint16_t height, uint8_t background = 0, uint8_t aspect = 0,
+                        bool colorTable = true, const char* signature = "GIF89a");
+    CGifBuilder& Application(const std::string& identifier, const std::vector<std::string>& subBlocks);
+    CGifBuilder& Netscape(uint16_t loops);
+    CGifBuilder& Comment(const std::string& text);
+    CGifBuilder& GraphicControl(uint8_t disposal, uint16_t delay);
+    // A 1 × 1 image of colour 0 in a frame of the given rectangle.
+    CGifBuilder& Image(uint16_t left, uint16_t top, uint16_t width, uint16_t height, bool localTable = false);
+    CGifBuilder& Trailer();
+    CGifBuilder& Raw(const std::string& bytes);
+
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// A JPEG from libjpeg's compressor; pixels are made by pixelAt(x, y, c).
+struct CJpegOptions
+{
+    int width = 16;
+    int height = 16;
+    int components = 3;  // 1 grey, 3 RGB, 4 CMYK
+    bool progressive = false;
+    int densityUnit = 1;
+    int densityX = 72;
+    int densityY = 72;
+};
+std::string EncodeJpeg(const CJpegOptions& options, BYTE (*pixelAt)(int x, int y, int c));
+
+}  // namespace fvt_test

@@ -1,0 +1,261 @@
+#include "DecoderFixtures.h"
+#include "ImagingTestUtil.h"
+
+#include "imaging/IjgSource.h"
+#include "imaging/ImageStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using fvt_test::CaughtId;
+using fvt_test::CJpegOptions;
+using fvt_test::EncodeJpeg;
+using fvt_test::MemoryStream;
+
+BYTE Gradient(int x, int y, int c)
+{
+    return static_cast<BYTE>(c == 0 ? x * 8 : c == 1 ? y * 8 : 200);
+}
+
+ATL::CComPtr<IWICBitmapSource> Source(IStream* stream, UINT shift = 0)
+{
+    ATL::CComPtr<IWICBitmapSource> source;
+    wic::CreateIjgSource(stream, shift, source);
+    return source;
+}
+
+std::vector<BYTE> Rows(IWICBitmapSource* source, int y, int height, UINT bytesPerPixel, HRESULT expected = S_OK)
+{
+    UINT width = 0, h = 0;
+    EXPECT_HRESULT_SUCCEEDED(source->GetSize(&width, &h));
+    const WICRect rect = {0, y, static_cast<INT>(width), height};
+    std::vector<BYTE> bytes(static_cast<size_t>(width) * bytesPerPixel * height);
+    EXPECT_EQ(source->CopyPixels(&rect, width * bytesPerPixel, static_cast<UINT>(bytes.size()), bytes.data()), expected);
+    return bytes;
+}
+
+void ExpectNear(const std::vector<BYTE>& actual, const std::vector<BYTE>& expected, int tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_LE(std::abs(actual[i] - expected[i]), tolerance) << "byte " << i;
+}
+
+TEST(IjgSource, DecodesAProgressiveJpegAtEveryScale)
+{
+    CJpegOptions options;
+    options.width = 64;
+    options.height = 48;
+    options.progressive = true;
+    const std::string jpeg = EncodeJpeg(options, &Gradient);
+    for (UINT shift = 0; shift <= 3; ++shift) {
+        SCOPED_TRACE(shift);
+        ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg), shift);
+        UINT width = 0, height = 0;
+        ASSERT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));
+        EXPECT_EQ(width, 64u >> shift);
+        EXPECT_EQ(height, 48u >> shift);
+        WICPixelFormatGUID format = {};
+        ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
+        EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat24bppBGR));
+        // BGR: blue 200 first, red (x * 8) last.
+        const std::vector<BYTE> row = Rows(source, 0, 1, 3);
+        EXPECT_NEAR(row[0], 200, 6);
+        EXPECT_LT(row[2] + 100, row[3 * (width - 1) + 2]);
+    }
+}
+
+TEST(IjgSource, GreyAndCmykKeepTheirComponents)
+{
+    CJpegOptions grey;
+    grey.components = 1;
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(EncodeJpeg(grey, [](int, int, int) -> BYTE { return 77; })));
+    WICPixelFormatGUID format = {};
+    ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
+    EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat8bppGray));
+    ExpectNear(Rows(source, 3, 1, 1), std::vector<BYTE>(16, 77), 2);
+
+    // JPEG files store CMYK inverted (Adobe); WIC's CMYK is plain.
+    CJpegOptions cmyk;
+    cmyk.components = 4;
+    source = Source(MemoryStream(EncodeJpeg(cmyk, [](int, int, int c) -> BYTE { return static_cast<BYTE>(10 + 20 * c); })));
+    ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
+    EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK));
+    const std::vector<BYTE> row = Rows(source, 0, 1, 4);
+    ExpectNear({row.begin(), row.begin() + 4}, {245, 225, 205, 185}, 3);
+}
+
+TEST(IjgSource, ResolutionFromTheJfifDensity)
+{
+    struct Case
+    {
+        int unit;
+        int density;
+        double dpi;
+    };
+    const Case cases[] = {{1, 72, 72.0}, {2, 28, 71.12}, {0, 1, 0.0}, {0, 2, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " density " << c.density);
+        CJpegOptions options;
+        options.densityUnit = c.unit;
+        options.densityX = options.densityY = c.density;
+        double dpiX = -1, dpiY = -1;
+        ASSERT_HRESULT_SUCCEEDED(Source(MemoryStream(EncodeJpeg(options, &Gradient)))->GetResolution(&dpiX, &dpiY));
+        EXPECT_NEAR(dpiX, c.dpi, 1e-9);
+        EXPECT_NEAR(dpiY, c.dpi, 1e-9);
+    }
+}
+
+TEST(IjgSource, GoingBackUpDecodesFromTheStartAgain)
+{
+    CJpegOptions options;
+    options.width = 16;
+    options.height = 40;
+    ATL::CComPtr<IStream> stream = MemoryStream(EncodeJpeg(options, &Gradient));
+    const std::vector<BYTE> whole = Rows(Source(stream), 0, 40, 3);
+    ATL::CComPtr<IWICBitmapSource> source = Source(stream);
+    const std::vector<BYTE> lower = Rows(source, 20, 10, 3);
+    const std::vector<BYTE> upper = Rows(source, 5, 5, 3);
+    EXPECT_EQ(lower, std::vector<BYTE>(whole.begin() + 20 * 48, whole.begin() + 30 * 48));
+    EXPECT_EQ(upper, std::vector<BYTE>(whole.begin() + 5 * 48, whole.begin() + 10 * 48));
+}
+
+TEST(IjgSource, RefusesBadRequests)
+{
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(EncodeJpeg(CJpegOptions(), &Gradient)));
+    std::vector<BYTE> buffer(16 * 3 * 16);
+    const WICRect outside = {0, 10, 16, 7};
+    EXPECT_EQ(source->CopyPixels(&outside, 48, static_cast<UINT>(buffer.size()), buffer.data()), E_INVALIDARG);
+    const WICRect all = {0, 0, 16, 16};
+    EXPECT_EQ(source->CopyPixels(&all, 48, static_cast<UINT>(buffer.size()) - 1, buffer.data()), E_INVALIDARG);
+}
+
+TEST(IjgSource, WhatLibjpegCannotStartIs53975)
+{
+    const std::string jpeg = EncodeJpeg(CJpegOptions(), &Gradient);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""}, {"the header cut", jpeg.substr(0, 100)}, {"not a JPEG", std::string(300, 'x')}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CaughtId([&] { Source(MemoryStream(bytes)); }), 53975u);
+    }
+}
+
+TEST(IjgSource, ATruncatedScanEndsAsIfTheFileEndedThere)
+{
+    CJpegOptions options;
+    options.width = 64;
+    options.height = 64;
+    const std::string jpeg = EncodeJpeg(options, &Gradient);
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg.substr(0, jpeg.size() * 2 / 3)));
+    Rows(source, 0, 64, 3);
+}
+
+// A stream whose reads fail past a point: a file on a share that goes away.
+// No real stream here can fail in the middle.
+class CBrokenStream : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IStream
+{
+public:
+    BEGIN_COM_MAP(CBrokenStream)
+    COM_INTERFACE_ENTRY(IStream)
+    END_COM_MAP()
+
+    STDMETHOD(Read)(void* data, ULONG count, ULONG* read) override
+    {
+        ULARGE_INTEGER position = {};
+        m_inner->Seek({}, STREAM_SEEK_CUR, &position);
+        if (position.QuadPart + count > m_limit)
+            return STG_E_READFAULT;
+        return m_inner->Read(data, count, read);
+    }
+    STDMETHOD(Write)(const void* data, ULONG count, ULONG* written) override { return m_inner->Write(data, count, written); }
+    STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        return m_inner->Seek(move, origin, position);
+    }
+    STDMETHOD(SetSize)(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    STDMETHOD(CopyTo)(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHOD(Commit)(DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(Revert)() override { return E_NOTIMPL; }
+    STDMETHOD(LockRegion)(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(UnlockRegion)(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHOD(Stat)(STATSTG* stat, DWORD flags) override { return m_inner->Stat(stat, flags); }
+    STDMETHOD(Clone)(IStream**) override { return E_NOTIMPL; }
+
+    ATL::CComPtr<IStream> m_inner;
+    ULONGLONG m_limit = 0;
+};
+
+TEST(IjgSource, ARowThatCannotBeReadFailsTheCopy)
+{
+    CJpegOptions options;
+    options.width = 256;
+    options.height = 256;
+    const std::string jpeg = EncodeJpeg(options, [](int x, int y, int) -> BYTE { return static_cast<BYTE>(x * y); });
+    ATL::CComObject<CBrokenStream>* broken = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(ATL::CComObject<CBrokenStream>::CreateInstance(&broken));
+    ATL::CComPtr<IStream> stream(broken);
+    broken->m_inner = MemoryStream(jpeg);
+    broken->m_limit = 4096 * 2;
+    ASSERT_GT(jpeg.size(), 4096u * 3);
+    ATL::CComPtr<IWICBitmapSource> source = Source(stream);
+    Rows(source, 0, 256, 3, WINCODEC_ERR_BADIMAGE);
+    // And stays failed rather than handing out stale rows.
+    Rows(source, 250, 6, 3, WINCODEC_ERR_BADIMAGE);
+}
+
+TEST(FindJpegStart, SkipsLeadingDataBeforeTheStartMarker)
+{
+    auto window = [](size_t size) { return std::string(size, 'x'); };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        UINT32 offset;
+    };
+    std::string photoshop = window(1024);
+    photoshop.replace(20, 8, "JPEG8BIM");
+    photoshop.replace(40, 2, "\xFF\xD8");
+    std::string beforeMarker = photoshop;
+    beforeMarker.replace(10, 2, "\xFF\xD8");
+    beforeMarker.replace(40, 2, "xx");
+    std::string mac = window(1024);
+    mac.replace(32, 5, "MAC_3");
+    mac.replace(512, 2, "\xFF\xD8");
+    std::string macWithout = mac;
+    macWithout.replace(512, 2, "xx");
+    macWithout.replace(100, 2, "\xFF\xD8");
+    const Case cases[] = {
+        {"after a Photoshop block", photoshop, 40},
+        {"only before the block", beforeMarker, 0},
+        {"after a Macintosh header", mac, 512},
+        {"a Macintosh header without a marker", macWithout, 0},
+        {"plain", "\xFF\xD8" + window(300), 0},
+        {"shorter than the window", window(50) + "\xFF\xD8", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ATL::CComPtr<IStream> stream = MemoryStream(c.bytes);
+        UINT32 offset = 99;
+        ASSERT_HRESULT_SUCCEEDED(wic::FindJpegStart(stream, offset));
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(GetStreamPosition(stream), 0u);
+    }
+}
+
+TEST(IjgSource, DecodesAJpegBehindLeadingData)
+{
+    std::string lead(100, 'x');
+    lead.replace(0, 8, "JPEG8BIM");
+    const std::string jpeg = EncodeJpeg(CJpegOptions(), &Gradient);
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(lead + jpeg));
+    UINT width = 0, height = 0;
+    ASSERT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));
+    EXPECT_EQ(width, 16u);
+    ExpectNear(Rows(source, 0, 16, 3), Rows(Source(MemoryStream(jpeg)), 0, 16, 3), 0);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "ImagingTestUtil.h"
+
+#include "foundation/Terminable.h"
+#include "imaging/DecoderOrder.h"
+#include "imaging/ImageDecoderSpi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fvt_test::CaughtId;
+using fvt_test::MemoryStream;
+
+// A plug-in that keeps what it was shown. The plug-in server never runs in
+// the program, so plug-ins exist only as fakes.
+class CFakePlugIn : public CSusiePlugIn
+{
+public:
+    explicit CFakePlugIn(bool supports) : m_supports(supports) {}
+
+    bool IsSupported(const std::string& path, const BYTE* header) override
+    {
+        m_path = path;
+        m_header.assign(header, header + CImageDecoderSpi::kHeaderSize);
+        return m_supports;
+    }
+
+    void GetPictureDib(std::shared_ptr<CDib>& dib, const BYTE* bytes, UINT32 size) override
+    {
+        m_file.assign(bytes, bytes + size);
+        dib = std::make_shared<CDib>();
+        dib->Create(sizeof(BITMAPINFOHEADER), 3, 2, 24, 0, BI_RGB, 0);
+    }
+
+    bool m_supports;
+    std::string m_path;
+    std::vector<BYTE> m_header;
+    std::vector<BYTE> m_file;
+};
+
+class CCancelled : public CTerminable
+{
+public:
+    bool IsTerminated() const override { return true; }
+};
+
+TEST(ImageDecoderSpi, WithoutPlugInsEveryFileFails)
+{
+    EXPECT_TRUE(GetImagePlugIns().empty());
+    CImageDecoderSpi decoder;
+    HRESULT hr = S_OK;
+    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"a.xyz", MemoryStream("anything"), nullptr); }, &hr), 53975u);
+    EXPECT_EQ(hr, E_NOTIMPL);
+}
+
+TEST(ImageDecoderSpi, ThePlugInSeesTheHeaderBlockThenTheWholeFile)
+{
+    const std::string file(100, 'q');
+    auto refusing = std::make_shared<CFakePlugIn>(false);
+    auto accepting = std::make_shared<CFakePlugIn>(true);
+    const CSusiePlugIns plugIns = {refusing, accepting};
+    CImageDecoderSpi decoder(plugIns);
+    decoder.CreateFromStream(L"C:\\pics\\a.xyz", MemoryStream(file), nullptr);
+    EXPECT_EQ(refusing->m_path, "C:\\pics\\a.xyz");
+    std::vector<BYTE> expected(CImageDecoderSpi::kHeaderSize, 0);
+    std::fill(expected.begin(), expected.begin() + 100, 'q');
+    EXPECT_EQ(accepting->m_header, expected);
+
+    ATL::CComPtr<IWICBitmapSource> frame;
+    decoder.GetFrame(0, 0, &frame);
+    EXPECT_EQ(accepting->m_file, std::vector<BYTE>(100, 'q'));
+    UINT width = 0, height = 0;
+    ASSERT_HRESULT_SUCCEEDED(frame->GetSize(&width, &height));
+    EXPECT_EQ(width, 3u);
+    EXPECT_EQ(height, 2u);
+    EXPECT_EQ(decoder.GetFrameCount(), 1u);
+    ATL::CComPtr<IWICBitmapSource> second;
+    EXPECT_EQ(CaughtId([&] { decoder.GetFrame(1, 0, &second); }), 53978u);
+    ATL::CComPtr<IWICMetadataQueryReader> reader;
+    EXPECT_EQ(CaughtId([&] { decoder.GetMetadataReader(&reader); }), 53992u);
+}
+
+TEST(ImageDecoderSpi, CancellationStopsTheSearch)
+{
+    const CSusiePlugIns plugIns = {std::make_shared<CFakePlugIn>(true)};
+    CImageDecoderSpi decoder(plugIns);
+    CCancelled cancelled;
+    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }), kTerminatedId);
+}
+
+TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
+{
+    ATL::CComPtr<IStream> stream = MemoryStream(std::string(5000, 'z'));
+    HRESULT hr = S_OK;
+    EXPECT_EQ(CaughtId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr), 53975u);
+    EXPECT_EQ(hr, E_NOTIMPL);
+    CCancelled cancelled;
+    EXPECT_EQ(CaughtId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), kTerminatedId);
+}
+
+}  // namespace

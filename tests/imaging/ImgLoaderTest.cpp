@@ -1,0 +1,59 @@
+#include "ImagingTestUtil.h"
+
+#include "support/DataPath.h"
+#include "imaging/ImageFileTypes.h"
+#include "imaging/WicImgLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+using fvt_test::CaughtId;
+using fvt_test::PixelAt;
+
+namespace {
+
+TEST(ImgLoader, LoadsFilesAndResourcesThroughTheLoader)
+{
+    wic::CImgLoader loader;
+    const auto fromFile = loader.LoadFromPath(fvt_test::DataPath(L"imaging\\red-green.png"));
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->m_w, 2);
+    EXPECT_EQ(PixelAt(*fromFile, 0, 0), 0xFFFF0000u);
+
+    const auto fromResource = loader.LoadFromResource(L"RED_GREEN", L"IMAGE");
+    ASSERT_TRUE(fromResource);
+    EXPECT_EQ(PixelAt(*fromResource, 1, 0), 0x8000FF00u);
+}
+
+TEST(ImgLoader, ReportsEmptyPathsMissingFilesAndMissingResources)
+{
+    wic::CImgLoader loader;
+    EXPECT_EQ(CaughtId([&] { loader.LoadFromPath(L""); }), 53686u);
+    HRESULT hr = S_OK;
+    EXPECT_EQ(CaughtId([&] { loader.LoadFromPath(fvt_test::DataPath(L"imaging\\missing.png")); }, &hr), 53898u);
+    EXPECT_TRUE(FAILED(hr));
+    try {
+        loader.LoadFromResource(MAKEINTRESOURCEW(64999), L"IMAGE");
+        ADD_FAILURE() << "no error";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(e.m_id, 53627u);
+        EXPECT_NE(e.m_text.find(L"[IMAGE] #64999"), std::wstring::npos) << e.m_text;
+    }
+}
+
+TEST(ImageFileTypes, SevenTypesWithNamesAndPatterns)
+{
+    EXPECT_STREQ(GetSaveFormatFilter(6), L"HD Photo files");
+    EXPECT_STREQ(GetSaveFormatPattern(6), L"*.hdp;*.wdp");
+    EXPECT_STREQ(GetSaveFormatFilter(0), L"JPEG files");
+    EXPECT_STREQ(GetSaveFormatPattern(0), L"*.jpg;*.jpeg;*.jpe;*.jfif");
+    EXPECT_STREQ(GetSaveFormatFilter(2), L"GIF files");
+    EXPECT_EQ(GetSaveFormatFilter(7), nullptr);
+    EXPECT_EQ(GetSaveFormatFilter(-1), nullptr);
+    EXPECT_EQ(GetSaveFormatPattern(7), nullptr);
+    EXPECT_EQ(GetSaveFormatPattern(-1), nullptr);
+    EXPECT_EQ(GetSaveFormatFilter(3), GetSaveFormatFilter(3));
+}
+
+}  // namespace
