@@ -95,7 +95,9 @@ void CImgInfo::ApplyOrientation(int o, bool swap)
 {
     if (swap && SwapsDimensions(o)) {
         std::swap(m_width, m_height);
-        m_aspect = 1.0 / m_aspect;
+        // An aspect of 0 means none was read; inverting it would give infinity.
+        if (m_aspect != 0.0)
+            m_aspect = 1.0 / m_aspect;
     }
     m_orientation = ComposeOrientation(m_orientation, o);
 }

@@ -37,6 +37,14 @@ TEST(ImgInfo, QuarterTurnSwapsSizeAndAspectOnlyWithSwap)
     EXPECT_EQ(unswapped.m_orientation, 6);
 }
 
+TEST(ImgInfo, QuarterTurnKeepsAnUnknownAspect)
+{
+    CImgInfo info;
+    info.m_aspect = 0.0;
+    info.ApplyOrientation(8, true);
+    EXPECT_EQ(info.m_aspect, 0.0);
+}
+
 TEST(ImgInfo, OrientationsCompose)
 {
     struct Case
