@@ -1,0 +1,53 @@
+#pragma once
+
+#include "archive/Archiver.h"
+#include "shell/ItemIDList.h"
+#include "shell/ShellListTask.h"
+
+// Any place the shell shows as a folder: a file-system folder, the desktop,
+// a virtual folder. The listing client decides which children are files,
+// which are folders and which are left out.
+class CArchiverDir : public CArchiver
+{
+public:
+    // The client is borrowed and must outlive the archiver; null classifies
+    // children by their shell attributes.
+    explicit CArchiverDir(CShellListTaskClient* client) : m_client(client) {}
+
+    // Stores the folder; nothing is bound yet.
+    void Open(const CItemIDListHandle& place) override;
+    void Close() override {}
+    // Any child by its parsing name, even one the client would leave out.
+    // Throws 53688, 53695.
+    void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
+    // Sub-folders first, then files, each in the shell's order; hidden
+    // children are not listed. Throws 53688, 53606, and the listing's errors.
+    void GetItems(CFileItemList& items) override;
+    // Needs no Open. Throws 53712, 53898.
+    void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
+
+private:
+    std::shared_ptr<CFileItem> MakeItem(IShellFolder* folder, const CItemIDListHandle& child, bool isFolder) const;
+
+    CShellListTaskClient* m_client;
+    // Absolute; empty is the desktop.
+    CItemIDList m_folder;
+};
+
+// Takes the desktop and whatever the desktop binds as a folder; without a
+// list, a path that is a directory.
+class CArchiverFactoryDir : public CArchiverFactory
+{
+public:
+    // The client is borrowed and must outlive every archiver made.
+    explicit CArchiverFactoryDir(CShellListTaskClient* client) : m_client(client) {}
+
+    const wchar_t* GetName() const override { return L"Dir"; }
+    std::shared_ptr<CArchiver> CreateArchiver() const override;
+    // Never throws.
+    int IsSupported(const CItemIDListHandle& list, const std::wstring& path, const std::wstring& extension,
+                    const BYTE* header, size_t headerLength) const override;
+
+private:
+    CShellListTaskClient* m_client;
+};

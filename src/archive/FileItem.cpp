@@ -1,0 +1,186 @@
+#include "archive/FileItem.h"
+
+#include "archive/Archiver.h"
+#include "archive/ArchiverManager.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
+#include "imaging/ImageStream.h"
+#include "shell/LinkTarget.h"
+#include "shell/ShellFolder.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+
+namespace {
+
+const UINT kErrParsePath = 53710;
+const UINT kErrUnknownArchive = 54157;
+
+// The only attributes an archive entry can have.
+constexpr SFGAOF kArchiveEntryAttributes =
+    SFGAO_FILESYSTEM | SFGAO_COMPRESSED | SFGAO_STREAM | SFGAO_CANLINK | SFGAO_CANCOPY;
+
+// Shortcuts followed when an item opens its bytes name no special first file.
+const wchar_t kNoSpecialName[] = L"^";
+
+void CheckCancelled(const CTerminable* canceller)
+{
+    if (canceller && canceller->IsTerminated())
+        ThrowTerminated();
+}
+
+std::wstring WithBackslashes(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+}  // namespace
+
+void CFileItem::SetFolder(bool folder)
+{
+    m_flags = folder ? (m_flags | kFolderFlag) : (m_flags & ~kFolderFlag);
+}
+
+int CFileItem::Compare(const CFileItem& other) const
+{
+    // Else an archive entry would answer "after" while the plain item
+    // compared lists, and a sort mixing both kinds would see no order.
+    if (other.IsArchiveItem())
+        return -1;
+    return CompareIDLists(m_idList, other.m_idList);
+}
+
+void CFileItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const
+{
+    CheckCancelled(canceller);
+    std::wstring subPath;
+    const std::wstring path = ResolvePath(subPath);
+    CheckCancelled(canceller);
+    if (subPath.empty()) {
+        OpenFileStream(stream, path, memoryLimit);
+        return;
+    }
+    // A shortcut to an entry inside an archive.
+    std::wstring extension;
+    GetFileExt(path, extension);
+    CItemIDList archiveList;
+    const HRESULT hr = archiveList.ParseDisplayName(path);
+    if (FAILED(hr))
+        throw my::CException(kErrParsePath, hr, path);
+    CheckCancelled(canceller);
+    const std::shared_ptr<CArchiver> archiver =
+        CArchiverManager::GetInstance().CreateArchiver(archiveList, path, extension, canceller);
+    if (!archiver)
+        throw my::CException(kErrUnknownArchive, path);
+    CheckCancelled(canceller);
+    archiver->Open(archiveList);
+    CheckCancelled(canceller);
+    std::shared_ptr<CFileItem> entry;
+    archiver->GetItem(entry, subPath);
+    CheckCancelled(canceller);
+    entry->OpenStream(stream, memoryLimit, canceller);
+    CheckCancelled(canceller);
+}
+
+void CFileItem::GetAttributes(SFGAOF& mask) const
+{
+    ATL::CComPtr<IShellFolder> parent;
+    LPCITEMIDLIST child = nullptr;
+    BindToParentOrThrow(m_idList, parent, &child);
+    GetAttributesOfChildOrThrow(parent, child, mask);
+}
+
+std::wstring CFileItem::GetName() const
+{
+    return GetPathFromIDListOrThrow(m_idList);
+}
+
+std::wstring CFileItem::GetPath() const
+{
+    std::wstring subPath;
+    const std::wstring path = ResolvePath(subPath);
+    return WithBackslashes(CombinePath(path, subPath, L'\\'));
+}
+
+std::wstring CFileItem::ResolvePath(std::wstring& subPath) const
+{
+    std::wstring path = GetPathFromIDListOrThrow(m_idList);
+    if (!EndsWithNoCase(path, L".lnk"))
+        return path;
+    std::wstring target;
+    ResolveLinkTarget(target, subPath, path, kNoSpecialName, false);
+    return target;
+}
+
+int CArchiveItem::Compare(const CFileItem& other) const
+{
+    const auto* entry = dynamic_cast<const CArchiveItem*>(&other);
+    if (!entry)
+        return 1;
+    const int archives = CompareIDLists(GetIDList(), entry->GetIDList());
+    return archives != 0 ? archives : CompareEntry(*entry);
+}
+
+void CArchiveItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit,
+                              const CTerminable* canceller) const
+{
+    CheckCancelled(canceller);
+    const std::shared_ptr<CArchiver> archiver = GetFactory() ? GetFactory()->CreateArchiver() : nullptr;
+    if (!archiver)
+        throw my::CException(kErrUnknownArchive, GetPathFromIDListOrThrow(GetIDList()));
+    archiver->SetParent(canceller);
+    archiver->SetFactory(GetFactory());
+    archiver->Open(GetIDList());
+    CheckCancelled(canceller);
+    archiver->OpenStream(stream, *this, memoryLimit);
+    CheckCancelled(canceller);
+}
+
+void CArchiveItem::GetAttributes(SFGAOF& mask) const
+{
+    mask &= kArchiveEntryAttributes;
+}
+
+std::wstring CArchiveItem::GetName() const
+{
+    return CombinePath(GetPathFromIDListOrThrow(GetIDList()), WithBackslashes(m_entryPath), L'\\');
+}
+
+std::wstring CArchiveItem::GetPath() const
+{
+    return GetName();
+}
+
+int CArchiveItem::CompareEntry(const CArchiveItem& other) const
+{
+    for (size_t level = 0;; ++level) {
+        const bool deeper = m_separators.size() > level;
+        const bool otherDeeper = other.m_separators.size() > level;
+        if (deeper != otherDeeper)
+            return deeper ? -1 : 1;
+        const int names = ::StrCmpLogicalW(Component(level).c_str(), other.Component(level).c_str());
+        if (names != 0)
+            return names;
+        if (!deeper)
+            return 0;
+    }
+}
+
+void CArchiveItem::SetEntryPath(std::wstring path)
+{
+    m_entryPath = std::move(path);
+    m_separators.clear();
+    for (size_t i = 0; i < m_entryPath.size(); ++i) {
+        if (m_entryPath[i] == L'\\' || m_entryPath[i] == L'/')
+            m_separators.push_back(i);
+    }
+}
+
+std::wstring CArchiveItem::Component(size_t level) const
+{
+    const size_t begin = level == 0 ? 0 : static_cast<size_t>(m_separators[level - 1]) + 1;
+    const size_t end = level < m_separators.size() ? static_cast<size_t>(m_separators[level]) : m_entryPath.size();
+    return m_entryPath.substr(begin, end - begin);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "atl/AtlComPtr.h"
+#include "foundation/Terminable.h"
+#include "shell/ItemIDList.h"
+
+#include <objidl.h>
+#include <shobjidl.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchiverFactory;
+
+// One entry an archiver lists: a file or folder of a shell folder, or an
+// entry reached through a shortcut. It carries what reopens its bytes later
+// without the archiver that listed it. Filled once by that archiver, then
+// shared read-only between threads.
+class CFileItem
+{
+public:
+    CFileItem() = default;
+    CFileItem(const CFileItem&) = default;
+    CFileItem& operator=(const CFileItem&) = default;
+    virtual ~CFileItem() = default;
+
+    virtual bool IsArchiveItem() const { return false; }
+    // Before (< 0), same (0) or after (> 0); -2 when the shell cannot
+    // compare. A plain item is before every archive entry, from either side.
+    virtual int Compare(const CFileItem& other) const;
+    // The memory limit is the largest file read whole into memory (0:
+    // never); the canceller (may be null) is asked before every step.
+    virtual void OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const;
+    // In: the attribute bits asked for; out: those that hold.
+    virtual void GetAttributes(SFGAOF& mask) const;
+    // The full file-system path (53712 when the list has none).
+    virtual std::wstring GetName() const;
+    // The path to show and work with, a shortcut's target followed.
+    virtual std::wstring GetPath() const;
+    // The file-system path, or a shortcut's target; subPath receives the
+    // part of the target inside an archive ("/"-separated) and is left as it
+    // was otherwise.
+    std::wstring ResolvePath(std::wstring& subPath) const;
+
+    void SetFactory(std::shared_ptr<CArchiverFactory> factory) { m_factory = std::move(factory); }
+    void SetLinkFactory(std::shared_ptr<CArchiverFactory> factory) { m_linkFactory = std::move(factory); }
+    void SetIDList(const CItemIDListHandle& list) { m_idList.Assign(list); }
+    void SetIDList(CItemIDList&& list) { m_idList = std::move(list); }
+    void SetName(std::wstring name) { m_name = std::move(name); }
+    void SetDisplayName(std::wstring name) { m_displayName = std::move(name); }
+    void SetFolder(bool folder);
+    void SetSize(INT64 size) { m_size = size; }
+    void SetTime(const FILETIME& time) { m_time = time; }
+
+    const std::shared_ptr<CArchiverFactory>& GetFactory() const { return m_factory; }
+    const std::shared_ptr<CArchiverFactory>& GetLinkFactory() const { return m_linkFactory; }
+    const CItemIDList& GetIDList() const { return m_idList; }
+    // The parsing name in its folder; an archive entry's path.
+    const std::wstring& GetItemName() const { return m_name; }
+    const std::wstring& GetDisplayName() const { return m_displayName; }
+    UINT32 GetFlags() const { return m_flags; }
+    bool IsFolder() const { return (m_flags & kFolderFlag) != 0; }
+    INT64 GetSize() const { return m_size; }
+    const FILETIME& GetTime() const { return m_time; }
+
+    static constexpr UINT32 kFolderFlag = 1;
+
+private:
+    std::shared_ptr<CArchiverFactory> m_factory;
+    // The shortcut factory when the item was listed through a shortcut.
+    std::shared_ptr<CArchiverFactory> m_linkFactory;
+    // Absolute; for an archive entry the archive file's list.
+    CItemIDList m_idList;
+    std::wstring m_name;
+    std::wstring m_displayName;
+    UINT32 m_flags = 0;
+    // 0 for folders and when reading failed.
+    INT64 m_size = 0;
+    FILETIME m_time{};
+};
+
+// An entry inside an archive file; its list is the archive's.
+class CArchiveItem : public CFileItem
+{
+public:
+    bool IsArchiveItem() const override { return true; }
+    int Compare(const CFileItem& other) const override;
+    // Opens a fresh archiver of the item's factory for the archive.
+    void OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const override;
+    // No shell call: only the bits an entry can have survive, never a folder.
+    void GetAttributes(SFGAOF& mask) const override;
+    // The archive's path and the entry path joined with "\".
+    std::wstring GetName() const override;
+    std::wstring GetPath() const override;
+
+    // Two entries of one archive, level by level: at each level the entries
+    // inside sub-folders first, then names in natural order.
+    int CompareEntry(const CArchiveItem& other) const;
+
+    // Components are separated by "\" or "/".
+    void SetEntryPath(std::wstring path);
+    const std::wstring& GetEntryPath() const { return m_entryPath; }
+    // Negative: no index, the archiver finds the entry by its path.
+    INT64 GetIndex() const { return m_index; }
+    void SetIndex(INT64 index) { m_index = index; }
+
+private:
+    std::wstring Component(size_t level) const;
+
+    INT64 m_index = -1;
+    std::wstring m_entryPath;
+    // Positions of every separator in m_entryPath, ascending.
+    std::vector<UINT64> m_separators;
+};

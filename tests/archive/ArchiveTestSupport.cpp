@@ -1,0 +1,25 @@
+#include "ArchiveTestSupport.h"
+
+namespace archive_test {
+
+CRegistryScope::CRegistryScope() : m_saved(CArchiverManager::GetInstance().GetFactories())
+{
+    CArchiverManager::GetInstance().Clear();
+}
+
+CRegistryScope::~CRegistryScope()
+{
+    CArchiverManager& registry = CArchiverManager::GetInstance();
+    registry.Clear();
+    for (const CArchiverManager::FactoryPtr& factory : m_saved)
+        registry.AddFactory(factory);
+}
+
+CItemIDList ListOf(const std::wstring& path)
+{
+    CItemIDList list;
+    list.ParseDisplayNameOrThrow(path);
+    return list;
+}
+
+}  // namespace archive_test

@@ -1,0 +1,216 @@
+#include "ArchiveTestSupport.h"
+
+#include "archive/ArchiverDir.h"
+#include "shell/ShellFolder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+using namespace archive_test;
+
+namespace {
+
+// Another process that holds a file open without sharing while it lives.
+class CFileHolder
+{
+public:
+    explicit CFileHolder(const std::wstring& path)
+    {
+        const std::wstring tag = std::to_wstring(::GetCurrentProcessId());
+        const std::wstring readyName = L"fotiva-hold-ready-" + tag;
+        const std::wstring quitName = L"fotiva-hold-quit-" + tag;
+        m_ready = ::CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+        m_quit = ::CreateEventW(nullptr, TRUE, FALSE, quitName.c_str());
+        std::wstring command = L"\"" + HelperPath() + L"\" \"" + path + L"\" " + readyName + L" " + quitName;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &m_process))
+            return;
+        ::CloseHandle(m_process.hThread);
+        const HANDLE either[] = {m_ready, m_process.hProcess};
+        m_holding = ::WaitForMultipleObjects(2, either, FALSE, 20000) == WAIT_OBJECT_0;
+    }
+
+    ~CFileHolder()
+    {
+        if (m_process.hProcess) {
+            ::SetEvent(m_quit);
+            ::WaitForSingleObject(m_process.hProcess, 20000);
+            ::CloseHandle(m_process.hProcess);
+        }
+        ::CloseHandle(m_ready);
+        ::CloseHandle(m_quit);
+    }
+
+    bool IsHolding() const { return m_holding; }
+
+private:
+    static std::wstring HelperPath()
+    {
+        wchar_t self[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        return (std::filesystem::path(self).parent_path() / L"archive_hold_file.exe").wstring();
+    }
+
+    HANDLE m_ready = nullptr;
+    HANDLE m_quit = nullptr;
+    PROCESS_INFORMATION m_process{};
+    bool m_holding = false;
+};
+
+// Leaves out every ".txt" child; the rest by shell attributes.
+class CNoTextClient : public CShellListTaskClient
+{
+public:
+    int Classify(CShellListTask& task, IShellFolder* folder, LPCITEMIDLIST child) override
+    {
+        std::wstring name;
+        GetDisplayNameOf(folder, child, kShgdnInFolderParsing, name);
+        if (name.size() > 4 && name.substr(name.size() - 4) == L".txt")
+            return SHELL_LIST_DROP;
+        return CShellListTaskClient::Classify(task, folder, child);
+    }
+};
+
+bool HasTime(const CFileItem& item)
+{
+    return (item.GetTime().dwLowDateTime | item.GetTime().dwHighDateTime) != 0;
+}
+
+std::map<std::wstring, std::shared_ptr<CFileItem>> ByName(const CFileItemList& items)
+{
+    std::map<std::wstring, std::shared_ptr<CFileItem>> named;
+    for (const auto& item : items)
+        named[item->GetItemName()] = item;
+    return named;
+}
+
+class ArchiverDirTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir.WriteFile(L"Sub1\\inner.jpg", "inner");
+        m_dir.WriteFile(L"Sub2\\inner.jpg", "inner");
+        m_dir.WriteFile(L"a.jpg", "abc");
+        m_dir.WriteFile(L"b.png", "abcde");
+        m_dir.WriteFile(L"notes.txt", "text");
+        m_hidden = m_dir.WriteFile(L"hidden.jpg", "hidden");
+        ASSERT_TRUE(::SetFileAttributesW(m_hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        m_locked = m_dir.WriteFile(L"locked.jpg", "locked bytes");
+    }
+
+    std::shared_ptr<CArchiver> OpenFolder(CShellListTaskClient* client)
+    {
+        m_factory = std::make_shared<CArchiverFactoryDir>(client);
+        auto archiver = m_factory->CreateArchiver();
+        archiver->SetFactory(m_factory);
+        archiver->Open(ListOf(m_dir.Path().wstring()));
+        return archiver;
+    }
+
+    fvt_test::CTempDir m_dir;
+    std::wstring m_hidden;
+    std::wstring m_locked;
+    std::shared_ptr<CArchiverFactory> m_factory;
+    CNoTextClient m_client;
+};
+
+}  // namespace
+
+TEST_F(ArchiverDirTest, ListsFoldersFirstWithTimesAndSizes)
+{
+    CFileHolder holder(m_locked);
+    ASSERT_TRUE(holder.IsHolding());
+    const auto archiver = OpenFolder(&m_client);
+    const CCountdownCanceller canceller;
+    archiver->SetParent(&canceller);
+
+    CFileItemList items;
+    archiver->GetItems(items);
+
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_TRUE(items[0]->IsFolder());
+    EXPECT_TRUE(items[1]->IsFolder());
+    EXPECT_TRUE(std::none_of(items.begin() + 2, items.end(), [](const auto& item) { return item->IsFolder(); }));
+    auto named = ByName(items);
+    ASSERT_EQ(named.count(L"hidden.jpg"), 0u);
+    ASSERT_EQ(named.count(L"notes.txt"), 0u);
+    for (const wchar_t* folder : {L"Sub1", L"Sub2"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_EQ(named.count(folder), 1u);
+        EXPECT_TRUE(HasTime(*named[folder]));
+        EXPECT_EQ(named[folder]->GetSize(), 0);
+    }
+    EXPECT_EQ(named[L"a.jpg"]->GetSize(), 3);
+    EXPECT_EQ(named[L"b.png"]->GetSize(), 5);
+    EXPECT_TRUE(HasTime(*named[L"a.jpg"]));
+    ASSERT_EQ(named.count(L"locked.jpg"), 1u);
+    EXPECT_EQ(named[L"locked.jpg"]->GetSize(), 0);
+    EXPECT_FALSE(HasTime(*named[L"locked.jpg"]));
+    for (const auto& item : items) {
+        SCOPED_TRACE(item->GetItemName());
+        EXPECT_EQ(item->GetFactory(), m_factory);
+        EXPECT_FALSE(item->GetDisplayName().empty());
+        EXPECT_EQ(item->GetName(), m_dir / item->GetItemName());
+    }
+}
+
+TEST_F(ArchiverDirTest, GetItemFindsAnyChildByItsParsingName)
+{
+    const auto archiver = OpenFolder(&m_client);
+    std::shared_ptr<CFileItem> item;
+
+    archiver->GetItem(item, L"notes.txt");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemName(), L"notes.txt");
+    EXPECT_FALSE(item->IsFolder());
+    EXPECT_EQ(item->GetSize(), 4);
+    EXPECT_TRUE(item->GetDisplayName().empty());
+
+    archiver->GetItem(item, L"Sub1");
+    EXPECT_TRUE(item->IsFolder());
+    EXPECT_TRUE(HasTime(*item));
+
+    EXPECT_EQ(ThrownId([&] { archiver->GetItem(item, L"no such file.jpg"); }), 53695u);
+}
+
+TEST_F(ArchiverDirTest, OpenStreamReadsTheItemsFile)
+{
+    const auto archiver = OpenFolder(nullptr);
+    std::shared_ptr<CFileItem> item;
+    archiver->GetItem(item, L"b.png");
+
+    ATL::CComPtr<IStream> stream;
+    archiver->OpenStream(stream, *item, 1024);
+
+    char bytes[16] = {};
+    ULONG read = 0;
+    ASSERT_TRUE(SUCCEEDED(stream->Read(bytes, sizeof(bytes), &read)));
+    EXPECT_EQ(std::string(bytes, read), "abcde");
+    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, CFileItem(), 0); }), 53712u);
+}
+
+TEST_F(ArchiverDirTest, CancellingWhileListingThrows)
+{
+    for (int questions : {0, 1, 2, 3, 5, 8, 12}) {
+        SCOPED_TRACE(questions);
+        const auto archiver = OpenFolder(&m_client);
+        const CCountdownCanceller canceller(questions);
+        archiver->SetParent(&canceller);
+        CFileItemList items;
+        EXPECT_EQ(ThrownId([&] { archiver->GetItems(items); }), 53606u);
+    }
+}
+
+TEST_F(ArchiverDirTest, ListsTheDesktopWithoutAnOpenedFolder)
+{
+    CArchiverDir archiver(nullptr);
+    CFileItemList items;
+    EXPECT_EQ(ThrownId([&] { archiver.GetItems(items); }), 0u);
+}
