@@ -1,5 +1,6 @@
 #include "uikit/IconGroup.h"
 
+#include "imaging/IconBitmap.h"
 #include "uikit/ResourceData.h"
 
 #include <algorithm>
@@ -67,6 +68,15 @@ SIZE CIconGroup::FindBestSize(SIZE wanted) const
     const auto beyond = std::find_if(sizes.begin(), sizes.end(),
                                      [&](const SIZE& size) { return size.cx > wanted.cx || size.cy > wanted.cy; });
     return beyond == sizes.begin() ? sizes.front() : *(beyond - 1);
+}
+
+bool CIconGroup::LoadBestFit(std::shared_ptr<Gdiplus::Bitmap>& holder, SIZE wanted) const
+{
+    const SIZE size = FindBestSize(wanted);
+    if (size.cx < 1 || size.cy < 1)
+        return false;
+    holder = LoadIconBitmap(m_name, size.cx, size.cy);
+    return holder != nullptr;
 }
 
 SIZE CIconGroup::FindCoveringSize(SIZE wanted) const

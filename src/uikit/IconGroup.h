@@ -1,6 +1,10 @@
 #pragma once
 
 #include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -19,6 +23,9 @@ public:
     SIZE FindBestSize(SIZE wanted) const;
     // The first size that covers wanted; the largest when none does.
     SIZE FindCoveringSize(SIZE wanted) const;
+    // Loads the group's icon at the best size for wanted into holder, which
+    // stays as it was when no size fits; whether holder now has a bitmap.
+    bool LoadBestFit(std::shared_ptr<Gdiplus::Bitmap>& holder, SIZE wanted) const;
 
     const wchar_t* GetName() const { return m_name; }
 

@@ -24,30 +24,6 @@ LOGFONTW LogFontOf(HFONT font)
     return logFont;
 }
 
-// Keeps GDI+ running for the tests that make GDI+ fonts.
-class CGdiplusSession
-{
-public:
-    CGdiplusSession()
-    {
-        Gdiplus::GdiplusStartupInput input;
-        m_status = Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    }
-    ~CGdiplusSession()
-    {
-        if (m_status == Gdiplus::Ok)
-            Gdiplus::GdiplusShutdown(m_token);
-    }
-    CGdiplusSession(const CGdiplusSession&) = delete;
-    CGdiplusSession& operator=(const CGdiplusSession&) = delete;
-
-    bool IsRunning() const { return m_status == Gdiplus::Ok; }
-
-private:
-    ULONG_PTR m_token = 0;
-    Gdiplus::Status m_status;
-};
-
 }  // namespace
 
 TEST(CSimpleFontSettingEx, FollowsParentsUnlessItHasACustomFace)
@@ -216,8 +192,6 @@ TEST(CSimpleFontSetting, TakesTheSystemFontAt96Dpi)
 
 TEST(CSimpleFontSetting, FillsOnlyAnEmptyGdiplusHolder)
 {
-    CGdiplusSession gdiplus;
-    ASSERT_TRUE(gdiplus.IsRunning());
     const CSimpleFontSetting setting(L"Liberation Sans", FontStyle::BOLD, -12);
 
     CGdiplusFontPtr font;

@@ -84,3 +84,19 @@ TEST(CIconGroup, AMissingGroupFailsWithTheLoaderError)
     group.GetSizes(sizes);
     EXPECT_TRUE(sizes.empty());
 }
+
+TEST(CIconGroup, LoadsTheBestFittingIconAsABitmap)
+{
+    CIconGroup group;
+    group.Load(L"FOUR_SIZES");
+    std::shared_ptr<Gdiplus::Bitmap> bitmap;
+    ASSERT_TRUE(group.LoadBestFit(bitmap, {40, 40}));
+    EXPECT_EQ(bitmap->GetWidth(), 32u);
+    Gdiplus::Color color;
+    bitmap->GetPixel(16, 16, &color);
+    EXPECT_EQ(color.GetValue(), 0xFF00FF00u) << "the 32-pixel entry is green";
+
+    CIconGroup empty;
+    EXPECT_FALSE(empty.LoadBestFit(bitmap, {40, 40}));
+    EXPECT_EQ(bitmap->GetWidth(), 32u) << "a group without sizes leaves the holder alone";
+}
