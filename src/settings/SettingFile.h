@@ -1,0 +1,80 @@
+#pragma once
+
+#include "settings/Accel.h"
+#include "settings/Setting.h"
+#include "settings/XmlDocument.h"
+#include "uikit/NamedIdMap.h"
+
+#include <string>
+
+class CMsg;
+
+// a.b.c.d packed with a in the top byte, so packed versions compare as
+// numbers.
+constexpr DWORD MakeVersion(BYTE a, BYTE b, BYTE c, BYTE d)
+{
+    return (DWORD{a} << 24) | (DWORD{b} << 16) | (DWORD{c} << 8) | DWORD{d};
+}
+
+// The format this program writes.
+constexpr DWORD SettingFileVersion = MakeVersion(1, 0, 8, 0);
+
+// One read of the settings file. The section readers record their failure
+// in m_doc.m_err and compare m_version with their version gates. Shortcut
+// keys and mouse actions name their commands through menuIds; templates,
+// when given, complete the read shortcut keys.
+class CSettingReader
+{
+public:
+    explicit CSettingReader(const CNamedIdMap& menuIds, const CAccels* templates = nullptr)
+        : m_menuIds(menuIds), m_templates(templates)
+    {
+    }
+    CSettingReader(const CSettingReader&) = delete;
+    CSettingReader& operator=(const CSettingReader&) = delete;
+
+    CSimpleErr& Err() { return m_doc.m_err; }
+    // The file's version is at least a.b.c.d.
+    bool IsAtLeast(BYTE a, BYTE b, BYTE c, BYTE d) const { return m_version >= MakeVersion(a, b, c, d); }
+
+    CXmlDocument m_doc;
+    DWORD m_version = MakeVersion(1, 0, 0, 0);
+    const CNamedIdMap& m_menuIds;
+    const CAccels* m_templates;
+};
+
+// One write of the settings file.
+class CSettingWriter
+{
+public:
+    explicit CSettingWriter(const CNamedIdMap& menuIds) : m_menuIds(menuIds) {}
+    CSettingWriter(const CSettingWriter&) = delete;
+    CSettingWriter& operator=(const CSettingWriter&) = delete;
+
+    CXmlDocument m_doc;
+    const CNamedIdMap& m_menuIds;
+};
+
+// Reads the file into setting in place, section by section: when a read
+// fails, the values before the failing one are the file's and the rest keep
+// what they held. Either way the values are clamped to their ranges.
+bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstring& path);
+// Writes the whole record; the previous file stays untouched unless the
+// new one was written completely.
+bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std::wstring& path);
+
+bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CHistoryList& list);
+bool WriteHistoryList(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
+                      const CHistoryList& list);
+
+// The settings file in folder ("Fotiva64.config").
+std::wstring GetSettingFilePath(const std::wstring& folder);
+
+// Start-up: reads the file at path when there is one. A failed read asks
+// whether to go on with the settings as far as they were read, a newer file
+// whether to go on at all; false when the user declined.
+bool LoadSettings(CSetting& setting, const std::wstring& path, CMsg& msg, const CNamedIdMap& menuIds,
+                  const CAccels* templates);
+// Quit: creates folder and writes the file at path; throws the write's error.
+void SaveSettings(const CSetting& setting, const std::wstring& folder, const std::wstring& path,
+                  const CNamedIdMap& menuIds);

@@ -1,0 +1,444 @@
+#include "settings/SettingFile.h"
+
+#include "foundation/AppInfo.h"
+#include "settings/CommandNames.h"
+#include "uikit/Msg.h"
+
+#include "support/DataPath.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr UINT kErrLoad = 54131;
+constexpr UINT kErrNodeMissing = 54139;
+constexpr UINT kErrUnknownName = 53924;
+constexpr UINT kErrValueNotFound = 53927;
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string WithoutWhiteSpace(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (!isspace(static_cast<unsigned char>(c)))
+            result += c;
+    }
+    return result;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// Answers the start-up questions as scripted and counts them.
+class CScriptedMsg : public CMsg
+{
+public:
+    bool ConfirmContinueAfterError(const CSimpleErr& err) override
+    {
+        errors.push_back(err);
+        return continueAfterError;
+    }
+    bool ConfirmNewerConfig() override
+    {
+        ++newerAsked;
+        return continueNewer;
+    }
+
+    bool continueAfterError = true;
+    bool continueNewer = true;
+    std::vector<CSimpleErr> errors;
+    int newerAsked = 0;
+};
+
+// Every section away from its defaults, so that a value that is not written
+// or not read back shows in the file.
+void ChangeEverything(CSetting& s, const CCommandNames& names)
+{
+    s.InitialPath.Fixed = true;
+    s.InitialPath.Path = L"Z:\\pics & more\\";
+    s.InitialPath.SideViewIndex = 2;
+    s.InitialPath.SortType = fvt::SortType::FILE_SIZE_REV;
+    s.InitialPath.RandomSortSeed = 0x1234ABCD;
+    s.InitialPath.SearchFilter.Set(true, fvt::SearchTextFlags::NOT, L"jpeg", L"*.jpg");
+    s.MainFrame.FullScreen = true;
+    s.MainFrame.NormalBounds = {1, 2, 300, 400};
+    s.MainFrame.SidePanelWidth = 310;
+    s.MainFrame.TopMostOnFullscreen = true;
+    s.MainFrame.Accels.clear();
+    const WORD command = names.m_menuIds.GetMap().begin()->second;
+    s.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY | FCONTROL}, WORD{'K'}, command));
+    s.System.DatabasePath = L"Z:\\db";
+    s.System.ThreadCount = 7;
+    s.System.ThumbnailSize = {100, 200};
+    s.Load.Flags = fvt::LoadFlags::SkipInvalidColorProfile;
+    s.Load.TitleFilters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"raw", L"*.raw"));
+    s.Search.KeepText = true;
+    s.Search.FileFilters.clear();
+    s.Play.Loop = true;
+    s.Play.AutoScrollFlags = fvt::AutoScrollFlags::UseAutoScrollSpeed;
+    s.Play.AutoScrollSpeed = 700;
+    s.UI.UIFlags = fvt::UIFlags::ResetSortTypeOnOpen;
+    s.UI.MaxRows = 5;
+    s.UI.LAction.Click = {fvt::PushActionType::Menu, 0, fvt::PushActionFlags::DESELECT_IF};
+    s.UI.RAction.Drag = DragAction::Zoom;
+    s.UI.ZoomDirection = Edge::T;
+    s.UI.LoupeAltWheelAction = WheelAction::Zoom;
+    s.UI.DefaultSortType = fvt::SortType::RANDOM;
+    s.UI.AutoHideCursorTime = 3000;
+    s.Loupe.Rate = 2.5;
+    s.Loupe.Shape = LoupeShape::Rect;
+    s.Loupe.LineColor = RGB(0x10, 0x20, 0x30);
+    s.Design.Font.m_face = L"Arial";
+    s.Design.Font.m_style = FontStyle::BOLD | FontStyle::ITALIC;
+    s.Design.Font.m_size = -20;
+    s.Design.Font.m_useCustomFace = true;
+    s.Design.TagFont.m_size = -11;
+    s.Design.NoFont.m_size = -30;
+    s.Design.BkPath = L"Z:\\bk.png";
+    s.Layout.Rows = 6;
+    s.Layout.ImagePos = {0.25, 1};
+    s.Layout.CellMargin1.cy = 9;
+    s.Motion.RefreshRate = 30;
+    s.Motion.Wipe.Start = 100;
+    s.Filter.Flags = FilterFlags::Mono | FilterFlags::Spotlight;
+    s.Filter.Level.Min = 10;
+    s.Filter.Spotlight.Power = 3;
+    s.OpenPathes.Items = {std::make_shared<std::wstring>(L"Z:\\a"), std::make_shared<std::wstring>(L"Z:\\b")};
+    s.SearchTexts.SaveContents = false;
+    s.SearchTexts.MaxSize = 5;
+}
+
+class SettingFile : public ::testing::Test
+{
+protected:
+    SettingFile() { m_names.Load(nullptr); }
+
+    std::wstring Write(const CSetting& setting, const std::wstring& name)
+    {
+        CSettingWriter writer(m_names.m_menuIds);
+        const std::wstring path = m_dir / name;
+        EXPECT_TRUE(WriteSettingFile(writer, setting, path)) << writer.m_doc.m_err.m_text;
+        return path;
+    }
+
+    // The written file of a changed setting, with edits applied.
+    std::wstring ChangedFile(const std::function<void(std::string&)>& edit)
+    {
+        CSetting setting;
+        ChangeEverything(setting, m_names);
+        std::string bytes = ReadBytes(Write(setting, L"changed.config"));
+        edit(bytes);
+        return m_dir.WriteFile(L"edited.config", bytes);
+    }
+
+    bool Read(const std::wstring& path, CSetting& setting, CSimpleErr* err = nullptr)
+    {
+        CSettingReader reader(m_names.m_menuIds);
+        const bool read = ReadSettingFile(reader, setting, path);
+        if (err)
+            *err = reader.Err();
+        return read;
+    }
+
+    CCommandNames m_names;
+    fvt_test::CTempDir m_dir;
+};
+
+TEST_F(SettingFile, WritesEverySectionInOrderAndReadsItBack)
+{
+    CSetting changed;
+    ChangeEverything(changed, m_names);
+    const std::string first = ReadBytes(Write(changed, L"first.config"));
+
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(m_dir / L"first.config", read, &err)) << err.m_text;
+    EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
+
+    EXPECT_EQ(first.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+    size_t last = 0;
+    for (const char* element : {"<Version>1.0.8.0</Version>", "<InitialPath>", "<MainFrame>", "<System>", "<Load>",
+                                "<Search>", "<Play>", "<UI>", "<Loupe>", "<Design>", "<Layout>", "<Motion>",
+                                "<Filter>", "<OpenPathes>", "<SearchTexts>"}) {
+        SCOPED_TRACE(element);
+        const size_t at = first.find(element);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, last);
+        last = at;
+    }
+    EXPECT_NE(first.find("<MainFrame><FullScreen>true</FullScreen>"), std::string::npos);
+    EXPECT_NE(first.find("<cmd>" + std::string(m_names.m_menuIds.GetMap().begin()->first.begin(),
+                                                m_names.m_menuIds.GetMap().begin()->first.end()) +
+                         "</cmd>"),
+              std::string::npos);
+    // A list that keeps no contents is written without its items.
+    EXPECT_NE(first.find("<SearchTexts><SaveContents>false</SaveContents><MaxSize>5</MaxSize>"), std::string::npos);
+}
+
+// The defaults as a file, the machine's folders and system fonts set first.
+TEST_F(SettingFile, DefaultsMatchTheGoldenFile)
+{
+    CSetting setting;
+    setting.InitialPath.Path = L"::{Pictures}/";
+    setting.InitialPath.RandomSortSeed = 42;
+    setting.System.FavoritePath = L"C:\\Data\\Favorite";
+    setting.System.BookmarkPath = L"C:\\Data\\Favorite\\Bookmark";
+    setting.System.DatabasePath = L"C:\\Data\\Database";
+    for (CSimpleFontSettingEx* font : {&setting.Design.Font, &setting.Design.DlgFont, &setting.Design.TagFont,
+                                       &setting.Design.NoFont, &setting.Design.ErrFont}) {
+        font->m_face = L"System Face";
+        font->m_size = -12;
+    }
+    const std::string written = ReadBytes(Write(setting, L"golden.config"));
+    const std::string golden = ReadBytes(fvt_test::DataPath(L"settings\\golden.config"));
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(WithoutWhiteSpace(written), WithoutWhiteSpace(golden)) << written;
+}
+
+TEST_F(SettingFile, DefaultsSurviveTheRoundTrip)
+{
+    const CSetting defaults;
+    const std::string first = ReadBytes(Write(defaults, L"first.config"));
+    CSetting read;
+    ChangeEverything(read, m_names);
+    CSimpleErr err;
+    ASSERT_TRUE(Read(m_dir / L"first.config", read, &err)) << err.m_text;
+    EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
+}
+
+TEST_F(SettingFile, OlderVersionsSkipTheValuesTheyDidNotHave)
+{
+    const CSetting defaults;
+    struct CCase
+    {
+        const char* version;
+        std::function<void(const CSetting&)> check;
+    };
+    const CCase cases[] = {
+        {"1.0.6.0", [&](const CSetting& s) {
+             EXPECT_EQ(s.Loupe.Rate, defaults.Loupe.Rate);
+             EXPECT_EQ(s.Loupe.Shape, defaults.Loupe.Shape);
+             EXPECT_EQ(s.Design.Font.m_face, L"Arial");
+         }},
+        {"1.0.4.0", [&](const CSetting& s) {
+             EXPECT_EQ(s.Design.Font.m_face, defaults.Design.Font.m_face);
+             EXPECT_EQ(s.Design.NoFont.m_size, defaults.Design.NoFont.m_size);
+             EXPECT_EQ(s.Design.TagFont.m_size, -11);
+             EXPECT_EQ(s.UI.UIFlags, fvt::UIFlags::ResetSortTypeOnOpen);
+         }},
+        {"1.0.3.0", [&](const CSetting& s) {
+             EXPECT_EQ(s.UI.UIFlags, defaults.UI.UIFlags);
+             EXPECT_EQ(s.UI.DefaultSortType, defaults.UI.DefaultSortType);
+             EXPECT_EQ(s.UI.AutoHideCursorTime, defaults.UI.AutoHideCursorTime);
+             EXPECT_EQ(s.Play.AutoScrollSpeed, defaults.Play.AutoScrollSpeed);
+             EXPECT_TRUE(s.Play.Loop);
+             EXPECT_EQ(s.UI.RAction.Drag, DragAction::Zoom);
+         }},
+        {"1.0.1.0", [&](const CSetting& s) {
+             EXPECT_EQ(s.System.DatabasePath, defaults.System.DatabasePath);
+             EXPECT_EQ(s.Load.Flags, fvt::LoadFlags::SkipInvalidColorProfile);
+         }},
+        {"1.0.0.0", [&](const CSetting& s) {
+             EXPECT_EQ(s.Load.Flags, defaults.Load.Flags);
+             EXPECT_EQ(s.System.ThreadCount, 7);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::wstring path = ChangedFile([&](std::string& bytes) {
+            Replace(bytes, "<Version>1.0.8.0</Version>", std::string("<Version>") + c.version + "</Version>");
+            // Files before 1.0.3.0 hold the two older mouse elements.
+            Replace(bytes, "<ZoomDirection>",
+                    "<LLongPushAction>Fit</LLongPushAction><RDragAction>Select</RDragAction><ZoomDirection>");
+        });
+        CSetting read;
+        CSimpleErr err;
+        ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+        c.check(read);
+    }
+}
+
+TEST_F(SettingFile, FilesBefore103TakeTheOlderMouseElements)
+{
+    const std::wstring path = ChangedFile([](std::string& bytes) {
+        Replace(bytes, "<Version>1.0.8.0</Version>", "<Version>1.0.2.0</Version>");
+        Replace(bytes, "<ZoomDirection>",
+                "<LLongPushAction>Fit</LLongPushAction><RDragAction>Move</RDragAction><ZoomDirection>");
+    });
+    const CSetting defaults;
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    EXPECT_EQ(read.UI.LAction.LongPush, (CPushAction{fvt::PushActionType::Command, 672, 0}));
+    EXPECT_EQ(read.UI.RAction.Drag, DragAction::Move);
+    EXPECT_EQ(read.UI.OuterRAction.Drag, DragAction::Select);
+    // The file's "LAction" element is not read.
+    EXPECT_EQ(read.UI.LAction.Click, defaults.UI.LAction.Click);
+    EXPECT_EQ(read.UI.ZoomDirection, Edge::T);
+}
+
+TEST_F(SettingFile, AFailedReadKeepsWhatCameBeforeAndDefaultsAfter)
+{
+    const std::wstring path =
+        ChangedFile([](std::string& bytes) { Replace(bytes, "<ThreadCount>7</ThreadCount>", ""); });
+    const CSetting defaults;
+    CSetting read;
+    CSimpleErr err;
+    EXPECT_FALSE(Read(path, read, &err));
+    EXPECT_EQ(err.m_id, kErrNodeMissing);
+    EXPECT_NE(err.m_text.find(L"ThreadCount"), std::wstring::npos) << err.m_text;
+    EXPECT_EQ(read.MainFrame.SidePanelWidth, 310);
+    EXPECT_EQ(read.System.DatabasePath, L"Z:\\db");
+    EXPECT_EQ(read.System.ThreadCount, defaults.System.ThreadCount);
+    EXPECT_EQ(read.System.ThumbnailSize.cx, defaults.System.ThumbnailSize.cx);
+    EXPECT_EQ(read.Layout.Rows, defaults.Layout.Rows);
+}
+
+TEST_F(SettingFile, ValuesOutOfRangeAreClampedOnRead)
+{
+    const std::wstring path = ChangedFile([](std::string& bytes) {
+        Replace(bytes, "<ThreadCount>7</ThreadCount>", "<ThreadCount>0</ThreadCount>");
+        Replace(bytes, "<Rows>6</Rows>", "<Rows>-3</Rows>");
+    });
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    EXPECT_EQ(read.System.ThreadCount, 1);
+    EXPECT_EQ(read.Layout.Rows, 1);
+}
+
+TEST_F(SettingFile, HistoryListsFollowSaveContentsAndMaxSize)
+{
+    std::string items;
+    for (int i = 0; i < 30; ++i)
+        items += "<Item>p" + std::to_string(i) + "</Item>";
+    const std::wstring path = ChangedFile([&](std::string& bytes) {
+        Replace(bytes, "<Items><Item>Z:\\a</Item><Item>Z:\\b</Item></Items>", "<Items>" + items + "</Items>");
+        Replace(bytes, "<SearchTexts><SaveContents>false</SaveContents>",
+                "<SearchTexts><SaveContents>false</SaveContents><Items><Item>x</Item></Items>");
+    });
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    ASSERT_EQ(read.OpenPathes.Items.size(), 20u);
+    EXPECT_EQ(*read.OpenPathes.Items.front(), L"p0");
+    EXPECT_EQ(*read.OpenPathes.Items.back(), L"p19");
+    EXPECT_TRUE(read.SearchTexts.Items.empty());
+    EXPECT_FALSE(read.SearchTexts.SaveContents);
+    EXPECT_EQ(read.SearchTexts.MaxSize, 5u);
+}
+
+TEST_F(SettingFile, AFailedWriteLeavesThePreviousFile)
+{
+    const std::wstring path = Write(CSetting(), L"Fotiva64.config");
+    const std::string before = ReadBytes(path);
+    CSetting broken;
+    broken.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, WORD{'Q'}, WORD{65000}));
+    CSettingWriter writer(m_names.m_menuIds);
+    EXPECT_FALSE(WriteSettingFile(writer, broken, path));
+    EXPECT_EQ(writer.m_doc.m_err.m_id, kErrValueNotFound);
+    EXPECT_NE(writer.m_doc.m_err.m_text.find(L"65000"), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    EXPECT_THROW(SaveSettings(broken, m_dir.Path().wstring(), path, m_names.m_menuIds), my::CException);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(SettingFile, SaveCreatesTheFolder)
+{
+    const std::wstring folder = m_dir / L"Tembrakoda\\Fotiva";
+    const std::wstring path = GetSettingFilePath(folder);
+    const std::wstring name = GetAppInfo().GetConfigFileName();
+    EXPECT_EQ(path, folder + L"\\" + name);
+    EXPECT_EQ(GetSettingFilePath(folder + L"\\"), path);
+    SaveSettings(CSetting(), folder, path, m_names.m_menuIds);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path)));
+}
+
+TEST_F(SettingFile, StartUpWithoutAFileAsksNothing)
+{
+    CScriptedMsg msg;
+    CSetting setting;
+    EXPECT_TRUE(LoadSettings(setting, m_dir / L"none.config", msg, m_names.m_menuIds, nullptr));
+    EXPECT_TRUE(msg.errors.empty());
+    EXPECT_EQ(msg.newerAsked, 0);
+}
+
+TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
+{
+    const std::wstring path = m_dir.WriteFile(L"bad.config", "<FotivaSetting><Version>1.0");
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn);
+        CScriptedMsg msg;
+        msg.continueAfterError = goOn;
+        CSetting setting;
+        EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
+        ASSERT_EQ(msg.errors.size(), 1u);
+        EXPECT_EQ(msg.errors[0].m_id, kErrLoad);
+        EXPECT_EQ(msg.newerAsked, 0);
+    }
+    EXPECT_EQ(ReadBytes(path), "<FotivaSetting><Version>1.0");
+}
+
+TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)
+{
+    const std::wstring path =
+        ChangedFile([](std::string& bytes) { Replace(bytes, "<Version>1.0.8.0</Version>", ""); });
+    CScriptedMsg msg;
+    CSetting setting;
+    EXPECT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr));
+    ASSERT_EQ(msg.errors.size(), 1u);
+    EXPECT_EQ(msg.errors[0].m_id, kErrNodeMissing);
+    EXPECT_EQ(msg.newerAsked, 0);
+    EXPECT_FALSE(setting.InitialPath.Fixed);
+}
+
+TEST_F(SettingFile, StartUpAsksAboutANewerFileAfterReadingIt)
+{
+    const std::wstring path = ChangedFile([](std::string& bytes) {
+        Replace(bytes, "<Version>1.0.8.0</Version>", "<Version>1.0.9.0</Version>");
+        Replace(bytes, "</FotivaSetting>", "<Future>1</Future></FotivaSetting>");
+    });
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn);
+        CScriptedMsg msg;
+        msg.continueNewer = goOn;
+        CSetting setting;
+        EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
+        EXPECT_TRUE(msg.errors.empty());
+        EXPECT_EQ(msg.newerAsked, 1);
+        EXPECT_EQ(setting.Filter.Spotlight.Power, 3);
+    }
+}
+
+TEST_F(SettingFile, AnUnknownNameFailsTheReadWithItsVocabulary)
+{
+    const std::wstring path =
+        ChangedFile([](std::string& bytes) { Replace(bytes, "<ZoomDirection>T<", "<ZoomDirection>Top<"); });
+    const CSetting defaults;
+    CSetting read;
+    CSimpleErr err;
+    EXPECT_FALSE(Read(path, read, &err));
+    EXPECT_EQ(err.m_id, kErrUnknownName);
+    EXPECT_NE(err.m_text.find(L"Top"), std::wstring::npos) << err.m_text;
+    EXPECT_EQ(read.UI.RAction.Drag, DragAction::Zoom);
+    EXPECT_EQ(read.UI.ZoomDirection, defaults.UI.ZoomDirection);
+}
+
+}  // namespace
