@@ -25,13 +25,13 @@ void Substitute(std::wstring& out, const std::wstring& format, const CMsgArg* ar
             out += c;
             continue;
         }
-        const wchar_t spec = format[i + 1];
-        if (spec == L's') {
+        const wchar_t conversion = format[i + 1];
+        if (conversion == L's') {
             if (next < count && args[next].Get())
                 out += args[next].Get();
             ++next;
             ++i;
-        } else if (spec == L'%') {
+        } else if (conversion == L'%') {
             out += L'%';
             ++i;
         } else {
