@@ -1,0 +1,406 @@
+#include "archive/ArchiverZip.h"
+
+#include "archive/PasswordManager.h"
+#include "archive/ZipCodePage.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Strings.h"
+#include "shell/ShellFolder.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+const UINT kErrZip = 54159;
+const UINT kErrCastArchiveItem = 54158;
+const UINT kErrPathFromIDList = 53712;
+
+constexpr int kCodePageUtf8 = 65001;
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr INT64 kUnixEpochSeconds = 11644473600LL;
+constexpr INT64 kFileTimeTicksPerSecond = 10000000LL;
+
+bool HasHighByte(const char* text)
+{
+    for (; *text; ++text) {
+        if (static_cast<unsigned char>(*text) > 0x7F)
+            return true;
+    }
+    return false;
+}
+
+bool EndsWithSeparator(const std::wstring& name)
+{
+    return !name.empty() && (name.back() == L'\\' || name.back() == L'/');
+}
+
+FILETIME FileTimeOfUnixTime(time_t unixTime)
+{
+    // Stored zip times are 32-bit.
+    const INT64 seconds = static_cast<INT32>(static_cast<UINT32>(unixTime));
+    const UINT64 ticks = static_cast<UINT64>((seconds + kUnixEpochSeconds) * kFileTimeTicksPerSecond);
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return time;
+}
+
+int SystemErrorOfCode(int zipError)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, zipError);
+    const int systemError = zip_error_code_system(&error);
+    zip_error_fini(&error);
+    return systemError;
+}
+
+struct CZipFileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using CZipFilePtr = std::unique_ptr<zip_file_t, CZipFileCloser>;
+
+struct CGlobalFree
+{
+    void operator()(void* memory) const { GlobalFree(memory); }
+};
+using CGlobalPtr = std::unique_ptr<void, CGlobalFree>;
+
+}  // namespace
+
+CZipException::CZipException(int zipError, int systemError)
+    : my::CException(kErrZip, IntToWString(zipError), IntToWString(systemError)),
+      m_zipError(zipError),
+      m_systemError(systemError)
+{
+}
+
+CZipException::CZipException(int zipError) : CZipException(zipError, SystemErrorOfCode(zipError))
+{
+}
+
+CZipException::CZipException(const zip_error* error)
+    : CZipException(error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL, error ? zip_error_code_system(error) : 0)
+{
+}
+
+// One open zip file and the code page its names are guessed in.
+class CZipArchive
+{
+public:
+    CZipArchive() = default;
+    ~CZipArchive() { Close(); }
+    CZipArchive(const CZipArchive&) = delete;
+    CZipArchive& operator=(const CZipArchive&) = delete;
+
+    void Open(const std::wstring& path);
+    void Close();
+
+    zip_t* Get() const;
+    [[noreturn]] void ThrowLastError() const { throw CZipException(zip_get_error(Get())); }
+    zip_int64_t GetCount() const { return zip_get_num_entries(Get(), 0); }
+    // The entry's name in UTF-16: a name flagged as UTF-8 is read as UTF-8,
+    // any other in the code page guessed from the first entry.
+    std::wstring GetName(zip_uint64_t index) const;
+    INT64 FindIndex(const std::wstring& path) const;
+    const std::wstring& GetPath() const { return m_path; }
+
+private:
+    const char* GetRawName(zip_uint64_t index) const;
+    bool Find(const std::wstring& path, INT64& index) const;
+
+    std::wstring m_path;
+    zip_t* m_archive = nullptr;
+    int m_codePage = -1;
+};
+
+void CZipArchive::Open(const std::wstring& path)
+{
+    Close();
+    m_path = path;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_win32w_create(path.c_str(), 0, -1, &error);
+    if (!source) {
+        const CZipException e(&error);
+        zip_error_fini(&error);
+        throw e;
+    }
+    m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!m_archive) {
+        zip_source_free(source);
+        const CZipException e(&error);
+        zip_error_fini(&error);
+        throw e;
+    }
+    zip_error_fini(&error);
+    m_codePage = 0;
+    if (GetCount() > 0) {
+        const char* first = GetRawName(0);
+        m_codePage = DetectZipCodePage(reinterpret_cast<const unsigned char*>(first), std::strlen(first));
+    }
+}
+
+void CZipArchive::Close()
+{
+    if (m_archive)
+        zip_close(m_archive);
+    m_archive = nullptr;
+    m_path.clear();
+}
+
+zip_t* CZipArchive::Get() const
+{
+    if (!m_archive)
+        throw CZipException(ZIP_ER_INVAL);
+    return m_archive;
+}
+
+const char* CZipArchive::GetRawName(zip_uint64_t index) const
+{
+    const char* name = zip_get_name(Get(), index, ZIP_FL_ENC_RAW);
+    if (!name)
+        throw CZipException(ZIP_ER_INVAL);
+    return name;
+}
+
+std::wstring CZipArchive::GetName(zip_uint64_t index) const
+{
+    const char* raw = GetRawName(index);
+    const size_t length = static_cast<size_t>(SizeToInt(std::strlen(raw)));
+    int codePage = m_codePage;
+    if (HasHighByte(raw)) {
+        // The strict name of an entry without the UTF-8 flag is converted
+        // from code page 437, so it equals the raw bytes only when flagged.
+        const char* strict = zip_get_name(Get(), index, ZIP_FL_ENC_STRICT);
+        if (strict && std::strcmp(strict, raw) == 0)
+            codePage = kCodePageUtf8;
+    }
+    std::wstring name;
+    ToWide(static_cast<UINT>(codePage), raw, length, name);
+    return name;
+}
+
+bool CZipArchive::Find(const std::wstring& path, INT64& index) const
+{
+    const zip_int64_t count = GetCount();
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (!zip_get_name(Get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+            continue;
+        if (GetName(static_cast<zip_uint64_t>(i)) == path) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+INT64 CZipArchive::FindIndex(const std::wstring& path) const
+{
+    Get();
+    INT64 index = -1;
+    if (Find(path, index))
+        return index;
+    const size_t separator = path.find_first_of(L"\\/");
+    if (separator != std::wstring::npos) {
+        const wchar_t from = path[separator];
+        const wchar_t to = from == L'\\' ? L'/' : L'\\';
+        std::wstring swapped = path;
+        for (wchar_t& c : swapped) {
+            if (c == from)
+                c = to;
+        }
+        if (Find(swapped, index))
+            return index;
+    }
+    throw CZipException(ZIP_ER_NOENT);
+}
+
+namespace {
+
+zip_stat_t StatEntry(const CZipArchive& zip, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip.Get(), index, 0, &stat) != 0)
+        zip.ThrowLastError();
+    return stat;
+}
+
+void SetDefaultPassword(const CZipArchive& zip, const std::wstring& password)
+{
+    std::string bytes;
+    if (!password.empty())
+        ToMultiByte(CP_THREAD_ACP, 0, password.c_str(), password.size(), bytes);
+    if (zip_set_default_password(zip.Get(), password.empty() ? nullptr : bytes.c_str()) != 0)
+        zip.ThrowLastError();
+}
+
+CZipFilePtr OpenEntryOnce(const CZipArchive& zip, zip_uint64_t index)
+{
+    zip_file_t* file = zip_fopen_index(zip.Get(), index, 0);
+    if (!file)
+        zip.ThrowLastError();
+    return CZipFilePtr(file);
+}
+
+void ReadEntryInto(zip_file_t* file, HGLOBAL memory, zip_uint64_t size)
+{
+    void* bytes = GlobalLock(memory);
+    const zip_int64_t read = bytes ? zip_fread(file, bytes, size) : -1;
+    if (bytes)
+        GlobalUnlock(memory);
+    if (read < 0 || static_cast<zip_uint64_t>(read) < size)
+        throw CZipException(ZIP_ER_READ);
+}
+
+bool IsPasswordError(const CZipException& e)
+{
+    return e.m_zipError == ZIP_ER_NOPASSWD || e.m_zipError == ZIP_ER_WRONGPASSWD;
+}
+
+// Tries no password first, then what the cache offers or the user types.
+// A password offered again after it failed is never retried: the user is
+// asked instead, so the loop ends with an answer or a cancel.
+CZipFilePtr OpenEntry(const CZipArchive& zip, zip_uint64_t index, const CCanTerminate& canceller)
+{
+    CPasswordManager* cache = CPasswordManager::GetInstance();
+    if (!cache)
+        return OpenEntryOnce(zip, index);
+    std::wstring password;
+    std::set<std::wstring> tried;
+    for (;;) {
+        canceller.CheckTerminated();
+        try {
+            SetDefaultPassword(zip, password);
+            CZipFilePtr file = OpenEntryOnce(zip, index);
+            if (!password.empty())
+                cache->SetPassword(zip.GetPath(), password);
+            return file;
+        } catch (const CZipException& e) {
+            if (!IsPasswordError(e))
+                throw;
+            tried.insert(password);
+            bool cancelled = false;
+            std::wstring next = cache->GetPassword(zip.GetPath(), password, 0, cancelled, &canceller);
+            if (!cancelled && tried.count(next) != 0)
+                next = cache->GetPassword(zip.GetPath(), next, PASSWORD_ASK_ONLY, cancelled, &canceller);
+            if (cancelled)
+                throw;
+            password = std::move(next);
+        }
+    }
+}
+
+}  // namespace
+
+CArchiverZip::CArchiverZip() : m_zip(std::make_shared<CZipArchive>())
+{
+}
+
+CArchiverZip::~CArchiverZip()
+{
+    Close();
+}
+
+void CArchiverZip::Open(const CItemIDListHandle& place)
+{
+    m_location.Assign(place);
+    std::wstring path;
+    const HRESULT hr = GetPathFromIDList(m_location, path);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrPathFromIDList, hr);
+    m_zip->Open(path);
+}
+
+void CArchiverZip::Close()
+{
+    m_zip->Close();
+}
+
+std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const
+{
+    CheckTerminated();
+    const zip_uint64_t entry = static_cast<zip_uint64_t>(index);
+    const zip_stat_t stat = StatEntry(*m_zip, entry);
+    CheckTerminated();
+    std::wstring name = m_zip->GetName(entry);
+    CheckTerminated();
+    auto item = std::make_shared<CArchiveItem>();
+    item->SetFactory(GetFactory());
+    item->SetIDList(m_location);
+    item->SetName(name);
+    item->SetIndex(index);
+    item->SetEntryPath(std::move(name));
+    if (stat.valid & ZIP_STAT_MTIME)
+        item->SetTime(FileTimeOfUnixTime(stat.mtime));
+    if (stat.valid & ZIP_STAT_SIZE)
+        item->SetSize(static_cast<INT64>(stat.size));
+    return item;
+}
+
+void CArchiverZip::GetItems(CFileItemList& items)
+{
+    items.clear();
+    const zip_int64_t count = m_zip->GetCount();
+    for (zip_int64_t i = 0; i < count; ++i) {
+        CheckTerminated();
+        std::shared_ptr<CFileItem> item = MakeItem(i);
+        if (!EndsWithSeparator(item->GetItemName()))
+            items.push_back(std::move(item));
+    }
+}
+
+void CArchiverZip::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name)
+{
+    item = MakeItem(m_zip->FindIndex(name));
+}
+
+void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG)
+{
+    CheckTerminated();
+    const auto* entry = dynamic_cast<const CArchiveItem*>(&item);
+    if (!entry)
+        throw my::CException(kErrCastArchiveItem);
+    CheckTerminated();
+    const INT64 index = entry->GetIndex() >= 0 ? entry->GetIndex() : m_zip->FindIndex(entry->GetEntryPath());
+    CheckTerminated();
+    const zip_stat_t stat = StatEntry(*m_zip, static_cast<zip_uint64_t>(index));
+    if ((stat.valid & ZIP_STAT_SIZE) == 0)
+        throw CZipException(ZIP_ER_READ);
+    CheckTerminated();
+    CZipFilePtr file = OpenEntry(*m_zip, static_cast<zip_uint64_t>(index), *this);
+    if (stat.size > 0xFFFFFFFFULL)
+        throw CZipException(ZIP_ER_MEMORY);
+    CheckTerminated();
+    CGlobalPtr memory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(stat.size)));
+    if (!memory)
+        throw CZipException(ZIP_ER_MEMORY);
+    CheckTerminated();
+    // A block of no bytes cannot be locked, and there is nothing to read.
+    if (stat.size > 0)
+        ReadEntryInto(file.get(), memory.get(), stat.size);
+    CheckTerminated();
+    ATL::CComPtr<IStream> made;
+    if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, &made)))
+        throw CZipException(ZIP_ER_READ);
+    memory.release();
+    const int closed = zip_fclose(file.release());
+    if (closed != 0)
+        throw CZipException(closed);
+    stream = made;
+}
+
+std::shared_ptr<CArchiver> CArchiverFactoryZip::CreateArchiver() const
+{
+    return std::make_shared<CArchiverZip>();
+}
+
+int CArchiverFactoryZip::IsSupported(const CItemIDListHandle&, const std::wstring&, const std::wstring& extension,
+                                     const BYTE*, size_t) const
+{
+    const bool zip = extension.size() == 3 && EqualsNoCase(extension.c_str(), L"zip", 3);
+    return zip ? ARCHIVER_SUPPORTED : ARCHIVER_UNSUPPORTED;
+}

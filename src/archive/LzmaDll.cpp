@@ -1,0 +1,224 @@
+#include "archive/LzmaDll.h"
+
+#include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
+#include "foundation/Strings.h"
+
+#include <propidl.h>
+
+#include <cstring>
+
+// 23170F69-40C1-278A-0000-000600600000
+const GUID IID_LzmaInArchive = {0x23170F69, 0x40C1, 0x278A, {0x00, 0x00, 0x00, 0x06, 0x00, 0x60, 0x00, 0x00}};
+
+namespace {
+
+const UINT kErrLoadLibrary = 53670;
+const UINT kErrFreeLibrary = 53671;
+const UINT kErrGetProcAddress = 53672;
+const UINT kErrConvertVariant = 53683;
+const UINT kErrLzmaCall = 54305;
+
+constexpr PROPID kPropName = 0;
+constexpr PROPID kPropClassId = 1;
+constexpr PROPID kPropExtensions = 2;
+
+const BYTE kRarSignature[] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
+const BYTE kRar5Signature[] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00};
+
+CDll* s_instance = nullptr;
+
+// Entry points are typed by what the library publishes.
+template <class TFunc>
+TFunc ProcAs(FARPROC proc)
+{
+    return reinterpret_cast<TFunc>(reinterpret_cast<void*>(proc));
+}
+
+HRESULT LastErrorHr()
+{
+    return HRESULT_FROM_WIN32(GetLastError());
+}
+
+void CheckCall(HRESULT hr, const wchar_t* call)
+{
+    if (FAILED(hr))
+        ThrowErrorHr(kErrLzmaCall, hr, call);
+}
+
+// Clears the value however the reading ends.
+class CPropValue
+{
+public:
+    CPropValue() { PropVariantInit(&m_value); }
+    ~CPropValue() { PropVariantClear(&m_value); }
+    CPropValue(const CPropValue&) = delete;
+    CPropValue& operator=(const CPropValue&) = delete;
+
+    PROPVARIANT* operator&() { return &m_value; }
+    const PROPVARIANT& Get() const { return m_value; }
+
+private:
+    PROPVARIANT m_value;
+};
+
+void GetProperty(const CDll& dll, UINT32 index, PROPID id, CPropValue& value)
+{
+    CheckCall(dll.m_getHandlerProperty2(index, id, &value), L"GetHandlerProperty2");
+}
+
+[[noreturn]] void ThrowConvertError(const PROPVARIANT& value, const wchar_t* to)
+{
+    ThrowErrorHr(kErrConvertVariant, E_FAIL, IntToWString(value.vt), to);
+}
+
+std::wstring TextProperty(const CDll& dll, UINT32 index, PROPID id)
+{
+    CPropValue value;
+    GetProperty(dll, index, id, value);
+    if (value.Get().vt == VT_EMPTY)
+        return {};
+    if (value.Get().vt != VT_BSTR)
+        ThrowConvertError(value.Get(), L"std::wstring");
+    const BSTR text = value.Get().bstrVal;
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+GUID GuidProperty(const CDll& dll, UINT32 index, PROPID id)
+{
+    CPropValue value;
+    GetProperty(dll, index, id, value);
+    const BSTR bytes = value.Get().vt == VT_BSTR ? value.Get().bstrVal : nullptr;
+    if (!bytes || SysStringByteLen(bytes) < sizeof(GUID))
+        ThrowConvertError(value.Get(), L"GUID");
+    GUID guid;
+    std::memcpy(&guid, bytes, sizeof(guid));
+    return guid;
+}
+
+UINT32 MatchSignature(const BYTE* bytes, size_t size, const BYTE* signature, size_t length)
+{
+    if (size < length)
+        return 2;
+    return std::memcmp(bytes, signature, length) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void CLzmaHandler::Init(const CDll& dll, UINT32 formatIndex)
+{
+    m_formatIndex = formatIndex;
+    m_name = TextProperty(dll, formatIndex, kPropName);
+    m_classId = GuidProperty(dll, formatIndex, kPropClassId);
+    std::vector<std::wstring> pieces;
+    SplitString(pieces, TextProperty(dll, formatIndex, kPropExtensions), L" ");
+    m_extensions.clear();
+    for (std::wstring& piece : pieces) {
+        if (!piece.empty())
+            m_extensions.push_back(std::move(piece));
+    }
+    CheckCall(dll.m_getIsArc(formatIndex, &m_isArc), L"GetIsArc");
+    m_createObject = dll.m_createObject;
+}
+
+UINT32 CLzmaHandler::IsArc(const BYTE* bytes, size_t size) const
+{
+    if (m_isArc)
+        return m_isArc(bytes, size);
+    if (m_name == L"Rar")
+        return MatchSignature(bytes, size, kRarSignature, sizeof(kRarSignature));
+    if (m_name == L"Rar5")
+        return MatchSignature(bytes, size, kRar5Signature, sizeof(kRar5Signature));
+    return 0;
+}
+
+void* CLzmaHandler::CreateArchive() const
+{
+    void* archive = nullptr;
+    CheckCall(m_createObject ? m_createObject(&m_classId, &IID_LzmaInArchive, &archive) : E_POINTER,
+              L"CreateObject");
+    return archive;
+}
+
+CDll::CDll()
+{
+    s_instance = this;
+}
+
+CDll::~CDll()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+    m_handlers.clear();
+    if (m_module)
+        FreeLibrary(m_module);
+}
+
+CDll* CDll::GetInstance()
+{
+    return s_instance;
+}
+
+void CDll::Open(const std::wstring& path)
+{
+    Free();
+    m_path = path;
+    m_module = LoadLibraryW(path.c_str());
+    if (!m_module)
+        ThrowErrorHr(kErrLoadLibrary, LastErrorHr(), m_path);
+}
+
+void CDll::Free()
+{
+    if (m_module && !FreeLibrary(m_module))
+        ThrowErrorHr(kErrFreeLibrary, LastErrorHr(), m_path);
+    // Handlers and entry points of a freed library must not be called.
+    m_handlers.clear();
+    m_getNumberOfFormats = nullptr;
+    m_getHandlerProperty2 = nullptr;
+    m_getIsArc = nullptr;
+    m_createObject = nullptr;
+    m_module = nullptr;
+    m_path.clear();
+}
+
+FARPROC CDll::GetProc(const char* name) const
+{
+    if (!m_module)
+        ThrowErrorHr(kErrLoadLibrary, E_POINTER, m_path);
+    const FARPROC proc = GetProcAddress(m_module, name);
+    if (!proc) {
+        const HRESULT hr = LastErrorHr();
+        std::wstring wideName;
+        ToWide(CP_THREAD_ACP, name, std::strlen(name), wideName);
+        ThrowErrorHr(kErrGetProcAddress, hr, wideName, m_path);
+    }
+    return proc;
+}
+
+void CDll::Load(const std::wstring& path)
+{
+    Open(path);
+    m_getNumberOfFormats = ProcAs<GetNumberOfFormatsFunc>(GetProc("GetNumberOfFormats"));
+    m_getHandlerProperty2 = ProcAs<GetHandlerProperty2Func>(GetProc("GetHandlerProperty2"));
+    m_getIsArc = ProcAs<GetIsArcFunc>(GetProc("GetIsArc"));
+    m_createObject = ProcAs<CreateObjectFunc>(GetProc("CreateObject"));
+    EnumFormats();
+}
+
+void CDll::EnumFormats()
+{
+    UINT32 count = 0;
+    CheckCall(m_getNumberOfFormats ? m_getNumberOfFormats(&count) : E_POINTER, L"GetNumberOfFormats");
+    m_handlers.clear();
+    for (UINT32 i = 0; i < count; ++i) {
+        auto handler = std::make_shared<CLzmaHandler>();
+        try {
+            handler->Init(*this, i);
+        } catch (...) {
+            // A format the library cannot describe is simply not offered.
+            continue;
+        }
+        m_handlers.push_back(std::move(handler));
+    }
+}

@@ -1,0 +1,287 @@
+#include "ArchiveTestSupport.h"
+
+#include "archive/ArchiverZip.h"
+#include "archive/PasswordManager.h"
+#include "archive/ZipCodePage.h"
+#include "support/DataPath.h"
+#include "support/HiddenWindow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+using namespace archive_test;
+
+namespace {
+
+constexpr UINT kPromptMessage = WM_APP + 7;
+
+std::wstring ZipPath(const std::wstring& name)
+{
+    return fvt_test::DataPath(L"archive\\" + name);
+}
+
+std::shared_ptr<CArchiverZip> OpenZip(const std::wstring& path)
+{
+    auto archiver = std::make_shared<CArchiverZip>();
+    archiver->Open(ListOf(path));
+    return archiver;
+}
+
+std::vector<std::wstring> NamesOf(const CFileItemList& items)
+{
+    std::vector<std::wstring> names;
+    for (const auto& item : items)
+        names.push_back(item->GetItemName());
+    return names;
+}
+
+std::string ReadAll(IStream* stream)
+{
+    std::string bytes;
+    char buffer[256];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof(buffer), &read)) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
+std::string ReadEntry(CArchiverZip& archiver, const std::wstring& entry)
+{
+    std::shared_ptr<CFileItem> item;
+    archiver.GetItem(item, entry);
+    ATL::CComPtr<IStream> stream;
+    archiver.OpenStream(stream, *item, 0);
+    return ReadAll(stream);
+}
+
+// The zip error the body throws (-1 when it throws none).
+template <class TBody>
+int ZipErrorOf(TBody&& body)
+{
+    try {
+        body();
+    } catch (const CZipException& e) {
+        return e.m_zipError;
+    }
+    return -1;
+}
+
+bool IsPasswordError(int zipError)
+{
+    return zipError == ZIP_ER_NOPASSWD || zipError == ZIP_ER_WRONGPASSWD;
+}
+
+// Answers password prompts on the test thread from a script; an empty
+// script cancels.
+class CPromptScript
+{
+public:
+    CPromptScript()
+        : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+              if (msg != kPromptMessage)
+                  return false;
+              ++prompts;
+              if (answers.empty()) {
+                  *reinterpret_cast<LONG*>(wParam) = 1;
+                  result = 0;
+                  return true;
+              }
+              m_answer = answers.front();
+              answers.pop_front();
+              result = reinterpret_cast<LRESULT>(m_answer.c_str());
+              return true;
+          })
+    {
+    }
+
+private:
+    fvt_test::CHiddenWindow m_window;
+    std::wstring m_answer;
+
+public:
+    std::deque<std::wstring> answers;
+    int prompts = 0;
+    CPasswordManager manager{m_window.Handle(), kPromptMessage};
+};
+
+}  // namespace
+
+TEST(ZipCodePageTest, GuessesFromTheBytesOfOneName)
+{
+    struct CCase
+    {
+        std::string bytes;
+        int codePage;
+    } const cases[] = {
+        {"", 0},
+        {"plain.jpg", 932},
+        {"\xEF\xBB\xBFname", 65001},
+        {"\x93\xFA\x96\x7B\x8C\xEA.txt", 932},   // Shift-JIS, no UTF-8 group
+        {"\xE5\x86\x99\xE7\x9C\x9F.jpg", 65001},  // UTF-8 that also reads as Shift-JIS
+        {"\xF0\x9F\x98\x80", 65001},              // lead byte no Shift-JIS has
+        {"a\x81", 65001},                         // lead byte at the end
+        {"\x81\x20", 65001},                      // bad trail byte
+        {"\xE5\x86\x99\x81\x40", 932},            // a UTF-8-like group, but not UTF-8 as a whole
+        {"\xB1\xB2", 932},                        // half-width katakana
+    };
+    for (const CCase& c : cases) {
+        EXPECT_EQ(DetectZipCodePage(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+                  c.codePage)
+            << c.bytes;
+    }
+}
+
+TEST(ArchiverZipTest, ListsFileEntriesWithTheirPathsSizesAndTimes)
+{
+    auto archiver = OpenZip(ZipPath(L"folders.zip"));
+    CFileItemList items;
+    archiver->GetItems(items);
+    EXPECT_EQ(NamesOf(items), (std::vector<std::wstring>{L"top.txt", L"sub/b.txt", L"sub/deep/c.txt"}));
+    ASSERT_EQ(items.size(), 3u);
+    const auto& deep = static_cast<const CArchiveItem&>(*items[2]);
+    EXPECT_EQ(deep.GetIndex(), 4);
+    EXPECT_EQ(deep.GetEntryPath(), L"sub/deep/c.txt");
+    EXPECT_EQ(deep.GetSize(), 22);
+    EXPECT_NE(deep.GetTime().dwHighDateTime, 0u);
+    EXPECT_FALSE(deep.IsFolder());
+    EXPECT_EQ(deep.GetIDList().GetSize(), ListOf(ZipPath(L"folders.zip")).GetSize());
+}
+
+TEST(ArchiverZipTest, FindsAnEntryWithEitherSeparatorAndReadsItWhole)
+{
+    auto archiver = OpenZip(ZipPath(L"folders.zip"));
+    EXPECT_EQ(ReadEntry(*archiver, L"sub\\deep\\c.txt"), "deep bytes 0123456789\n");
+    EXPECT_EQ(ReadEntry(*archiver, L"top.txt"), "top file\n");
+    EXPECT_EQ(ZipErrorOf([&] { ReadEntry(*archiver, L"sub/none.txt"); }), ZIP_ER_NOENT);
+    // Only the first separator kind is swapped.
+    EXPECT_EQ(ZipErrorOf([&] { ReadEntry(*archiver, L"sub/deep\\c.txt"); }), ZIP_ER_NOENT);
+}
+
+TEST(ArchiverZipTest, OpensAnItemWithoutIndexByItsPath)
+{
+    auto archiver = OpenZip(ZipPath(L"folders.zip"));
+    CArchiveItem item;
+    item.SetEntryPath(L"sub\\b.txt");
+    ATL::CComPtr<IStream> stream;
+    archiver->OpenStream(stream, item, 0);
+    EXPECT_EQ(ReadAll(stream), "inside sub\n");
+
+    CFileItem plain;
+    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, plain, 0); }), 54158u);
+}
+
+TEST(ArchiverZipTest, StreamsOutliveTheArchiver)
+{
+    ATL::CComPtr<IStream> stream;
+    {
+        auto archiver = OpenZip(ZipPath(L"folders.zip"));
+        std::shared_ptr<CFileItem> item;
+        archiver->GetItem(item, L"top.txt");
+        archiver->OpenStream(stream, *item, 0);
+    }
+    EXPECT_EQ(ReadAll(stream), "top file\n");
+}
+
+TEST(ArchiverZipTest, DecodesNamesInTheirCodePage)
+{
+    CFileItemList items;
+    OpenZip(ZipPath(L"sjis.zip"))->GetItems(items);
+    EXPECT_EQ(NamesOf(items), std::vector<std::wstring>{L"\u65E5\u672C\u8A9E.txt"});
+
+    // The ASCII first entry guesses Shift-JIS; the flagged UTF-8 name wins.
+    auto utf8 = OpenZip(ZipPath(L"utf8.zip"));
+    utf8->GetItems(items);
+    EXPECT_EQ(NamesOf(items), (std::vector<std::wstring>{L"first.txt", L"\u5199\u771F/\u753B\u50CF.txt"}));
+    EXPECT_EQ(ReadEntry(*utf8, L"\u5199\u771F\\\u753B\u50CF.txt"), "utf8 name\n");
+}
+
+TEST(ArchiverZipTest, AnEmptyEntryGivesAnEmptyStream)
+{
+    EXPECT_EQ(ReadEntry(*OpenZip(ZipPath(L"empty-entry.zip")), L"empty.jpg"), "");
+}
+
+TEST(ArchiverZipTest, AnEmptyArchiveListsNothing)
+{
+    fvt_test::CTempDir dir;
+    const std::string endRecord = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    CFileItemList items{std::make_shared<CFileItem>()};
+    OpenZip(dir.WriteFile(L"empty.zip", endRecord))->GetItems(items);
+    EXPECT_TRUE(items.empty());
+}
+
+TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(L"fake.zip", "not a zip archive at all, just text");
+    EXPECT_EQ(ZipErrorOf([&] { OpenZip(path); }), ZIP_ER_NOZIP);
+
+    CArchiverZip closed;
+    CFileItemList items;
+    EXPECT_EQ(ZipErrorOf([&] { closed.GetItems(items); }), ZIP_ER_INVAL);
+    closed.Close();
+}
+
+TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)
+{
+    const CZipException e(static_cast<const zip_error*>(nullptr));
+    EXPECT_EQ(e.m_id, 54159u);
+    EXPECT_NE(e.m_zipError, 0);
+    EXPECT_EQ(CZipException(ZIP_ER_READ).m_text,
+              L"Failed to process zip file (libzip)\n\nerror no: 5, system error no: 0");
+}
+
+TEST(ArchiverZipTest, EncryptedEntryWithoutPasswordCacheFails)
+{
+    ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
+    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
+    EXPECT_TRUE(IsPasswordError(ZipErrorOf([&] { ReadEntry(*archiver, L"pic.txt"); })));
+}
+
+TEST(ArchiverZipTest, EncryptedEntryAsksUntilThePasswordIsRight)
+{
+    CPromptScript script;
+    script.answers = {L"wrong", L"right"};
+    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
+    EXPECT_EQ(ReadEntry(*archiver, L"pic.txt"), "secret data\n");
+    EXPECT_EQ(script.prompts, 2);
+
+    // The cache now knows the password: a second archiver asks nobody.
+    EXPECT_EQ(ReadEntry(*OpenZip(ZipPath(L"encrypted.zip")), L"pic.txt"), "secret data\n");
+    EXPECT_EQ(script.prompts, 2);
+}
+
+TEST(ArchiverZipTest, EncryptedEntryFailsWhenThePromptIsCancelled)
+{
+    CPromptScript script;
+    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
+    EXPECT_TRUE(IsPasswordError(ZipErrorOf([&] { ReadEntry(*archiver, L"pic.txt"); })));
+    EXPECT_EQ(script.prompts, 1);
+}
+
+TEST(ArchiverZipTest, StalePasswordsOfTheCacheEndInAPrompt)
+{
+    CPromptScript script;
+    const std::wstring path = ZipPath(L"encrypted.zip");
+    script.manager.SetPassword(L"C:\\other.zip", L"other");
+    script.manager.SetPassword(path, L"stale");
+    script.answers = {L"right"};
+    EXPECT_EQ(ReadEntry(*OpenZip(path), L"pic.txt"), "secret data\n");
+    EXPECT_EQ(script.prompts, 1);
+}
+
+TEST(ArchiverZipTest, FactoryTakesZipExtensionOnly)
+{
+    const CArchiverFactoryZip factory;
+    EXPECT_STREQ(factory.GetName(), L"Zip");
+    CItemIDListHandle none;
+    EXPECT_EQ(factory.IsSupported(none, L"a.ZIP", L"ZIP", nullptr, 0), ARCHIVER_SUPPORTED);
+    EXPECT_EQ(factory.IsSupported(none, L"a.zipx", L"zipx", nullptr, 0), ARCHIVER_UNSUPPORTED);
+    EXPECT_EQ(factory.IsSupported(none, L"a", L"", nullptr, 0), ARCHIVER_UNSUPPORTED);
+    EXPECT_NE(std::dynamic_pointer_cast<CArchiverZip>(factory.CreateArchiver()), nullptr);
+}
