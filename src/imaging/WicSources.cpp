@@ -1,6 +1,7 @@
 #include "imaging/WicSources.h"
 
 #include "foundation/ErrorGuard.h"
+#include "imaging/ComObjectCreate.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicPixelFormat.h"
 #include "imaging/WicRect.h"
@@ -56,22 +57,6 @@ HRESULT CopyStored(const StoredRows& rows, UINT height, const WICRect* rect, UIN
         return hr;
     CopyArea(rows, area, stride, buffer);
     return S_OK;
-}
-
-template <class TObject>
-ATL::CComObject<TObject>* CreateSource(ATL::CComPtr<IWICBitmapSource>& out, const wchar_t* name,
-                                       const wchar_t* castName)
-{
-    ATL::CComObject<TObject>* object = nullptr;
-    HRESULT hr = ATL::CComObject<TObject>::CreateInstance(&object);
-    if (FAILED(hr))
-        ThrowComCreateError(hr, name);
-    object->AddRef();
-    hr = object->QueryInterface(IID_IWICBitmapSource, reinterpret_cast<void**>(&out));
-    object->Release();
-    if (FAILED(hr))
-        throw my::CException(53674, hr, castName);
-    return object;
 }
 
 HRESULT ReportSize(UINT* width, UINT* height, UINT w, UINT h)
@@ -272,12 +257,12 @@ STDMETHODIMP CDibSource::CopyPixels(const WICRect* rect, UINT stride, UINT buffe
 
 ATL::CComObject<CRawSource>* CreateRawSource(ATL::CComPtr<IWICBitmapSource>& out)
 {
-    return CreateSource<CRawSource>(out, L"wic::CRawSource", L"wic::CRawSource -> IWICBitmapSource");
+    return CreateComObject<CRawSource>(out, L"wic::CRawSource", L"wic::CRawSource -> IWICBitmapSource");
 }
 
 ATL::CComObject<CDibSource>* CreateDibSource(ATL::CComPtr<IWICBitmapSource>& out)
 {
-    return CreateSource<CDibSource>(out, L"wic::CDibSource", L"wic::CDibSource -> IWICBitmapSource");
+    return CreateComObject<CDibSource>(out, L"wic::CDibSource", L"wic::CDibSource -> IWICBitmapSource");
 }
 
 }  // namespace wic
