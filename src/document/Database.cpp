@@ -3,6 +3,7 @@
 #include "document/DatabaseFile.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/StreamDigest.h"
+#include "foundation/TempFileWrite.h"
 #include "imaging/ImgInfo.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 constexpr UINT kErrSizeZero = 53903;
 constexpr UINT kErrWriteFile = 53906;
 constexpr size_t kSampleSize = 1024;
-const wchar_t kTempSuffix[] = L".tmp";
 
 bool IsStorable(const CDataPtr& record)
 {
@@ -184,18 +184,12 @@ bool CDatabase::Save(const std::wstring& path)
 {
     if (m_loadFailed && m_table.empty())
         return false;
-    // A write cut short must not leave a broken file in place of the old one.
-    const std::wstring temp = path + kTempSuffix;
-    try {
+    const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
         CSerializer(*this).Save(temp);
-        if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const HRESULT hr = LastErrorHresult();
-            ThrowErrorHr(kErrWriteFile, FAILED(hr) ? hr : E_FAIL, path);
-        }
-    } catch (...) {
-        ::DeleteFileW(temp.c_str());
-        throw;
-    }
+        return S_OK;
+    });
+    if (FAILED(hr))
+        ThrowErrorHr(kErrWriteFile, hr, path);
     m_loadFailed = false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "settings/XmlDocument.h"
 
 #include "atl/AtlComVariant.h"
+#include "foundation/TempFileWrite.h"
 
 #include <shlwapi.h>
 
@@ -36,7 +37,6 @@ constexpr size_t kEndLength = 3;
 constexpr wchar_t kNeedsMarkers[] = L"&<>'\"";
 constexpr wchar_t kSplitEnd[] = L"]]]]><![CDATA[>";
 
-constexpr wchar_t kTempSuffix[] = L".tmp";
 
 // selectSingleNode answers S_FALSE and no node when nothing matches.
 bool CheckSelected(CSimpleErr& err, HRESULT hr, IXMLDOMNode* node, const std::wstring& what)
@@ -64,12 +64,6 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 {
     for (size_t pos = text.find(from); pos != std::wstring::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
-}
-
-HRESULT LastErrorAsHresult()
-{
-    const DWORD code = ::GetLastError();
-    return code ? HRESULT_FROM_WIN32(code) : E_FAIL;
 }
 
 }  // namespace
@@ -127,13 +121,9 @@ bool CXmlDocument::Save(const std::wstring& path)
         m_err.SetHr(kErrSave, E_POINTER);
         return false;
     }
-    // A save cut short must not leave the previous file truncated.
-    const std::wstring temp = path + kTempSuffix;
-    HRESULT hr = m_doc->save(ATL::CComVariant(temp));
-    if (SUCCEEDED(hr) && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        hr = LastErrorAsHresult();
+    const HRESULT hr = WriteThroughTempFile(
+        path, [&](const std::wstring& temp) { return m_doc->save(ATL::CComVariant(temp)); });
     if (FAILED(hr)) {
-        ::DeleteFileW(temp.c_str());
         m_err.SetHr(kErrSave, hr);
         return false;
     }

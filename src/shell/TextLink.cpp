@@ -2,6 +2,7 @@
 
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/TempFileWrite.h"
 #include "imaging/ImageStream.h"
 
 #include <vector>
@@ -12,7 +13,6 @@ const UINT kErrWriteFile = 53906;
 const UINT kErrTooLarge = 53917;
 const UINT kErrUnknownFormat = 53918;
 
-const wchar_t kTempSuffix[] = L".tmp";
 
 void WriteTextLinkStream(const std::wstring& path, const std::wstring& text)
 {
@@ -33,18 +33,12 @@ void WriteTextLinkFile(const std::wstring& path, const std::wstring& text)
 {
     if (text.size() > kMaxTextLinkChars)
         ThrowError(kErrTooLarge);
-    // A write cut short must not leave a broken link in place of the old one.
-    const std::wstring temp = path + kTempSuffix;
-    try {
+    const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
         WriteTextLinkStream(temp, text);
-        if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const HRESULT hr = LastErrorHresult();
-            ThrowErrorHr(kErrWriteFile, FAILED(hr) ? hr : E_FAIL, path);
-        }
-    } catch (...) {
-        ::DeleteFileW(temp.c_str());
-        throw;
-    }
+        return S_OK;
+    });
+    if (FAILED(hr))
+        ThrowErrorHr(kErrWriteFile, hr, path);
 }
 
 void ReadTextLinkFile(std::wstring& text, const std::wstring& path)
