@@ -1,5 +1,7 @@
 #include "archive/LzmaDll.h"
 
+#include "archive/LzmaInterfaces.h"
+#include "archive/LzmaProp.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "foundation/Strings.h"
@@ -8,16 +10,11 @@
 
 #include <cstring>
 
-// 23170F69-40C1-278A-0000-000600600000
-const GUID IID_LzmaInArchive = {0x23170F69, 0x40C1, 0x278A, {0x00, 0x00, 0x00, 0x06, 0x00, 0x60, 0x00, 0x00}};
-
 namespace {
 
 const UINT kErrLoadLibrary = 53670;
 const UINT kErrFreeLibrary = 53671;
 const UINT kErrGetProcAddress = 53672;
-const UINT kErrConvertVariant = 53683;
-const UINT kErrLzmaCall = 54305;
 
 constexpr PROPID kPropName = 0;
 constexpr PROPID kPropClassId = 1;
@@ -40,36 +37,9 @@ HRESULT LastErrorHr()
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-void CheckCall(HRESULT hr, const wchar_t* call)
-{
-    if (FAILED(hr))
-        ThrowErrorHr(kErrLzmaCall, hr, call);
-}
-
-// Clears the value however the reading ends.
-class CPropValue
-{
-public:
-    CPropValue() { PropVariantInit(&m_value); }
-    ~CPropValue() { PropVariantClear(&m_value); }
-    CPropValue(const CPropValue&) = delete;
-    CPropValue& operator=(const CPropValue&) = delete;
-
-    PROPVARIANT* operator&() { return &m_value; }
-    const PROPVARIANT& Get() const { return m_value; }
-
-private:
-    PROPVARIANT m_value;
-};
-
 void GetProperty(const CDll& dll, UINT32 index, PROPID id, CPropValue& value)
 {
-    CheckCall(dll.m_getHandlerProperty2(index, id, &value), L"GetHandlerProperty2");
-}
-
-[[noreturn]] void ThrowConvertError(const PROPVARIANT& value, const wchar_t* to)
-{
-    ThrowErrorHr(kErrConvertVariant, E_FAIL, IntToWString(value.vt), to);
+    CheckLzmaCall(dll.m_getHandlerProperty2(index, id, &value), L"GetHandlerProperty2");
 }
 
 std::wstring TextProperty(const CDll& dll, UINT32 index, PROPID id)
@@ -79,7 +49,7 @@ std::wstring TextProperty(const CDll& dll, UINT32 index, PROPID id)
     if (value.Get().vt == VT_EMPTY)
         return {};
     if (value.Get().vt != VT_BSTR)
-        ThrowConvertError(value.Get(), L"std::wstring");
+        ThrowLzmaConvertError(value.Get(), L"std::wstring");
     const BSTR text = value.Get().bstrVal;
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
@@ -90,7 +60,7 @@ GUID GuidProperty(const CDll& dll, UINT32 index, PROPID id)
     GetProperty(dll, index, id, value);
     const BSTR bytes = value.Get().vt == VT_BSTR ? value.Get().bstrVal : nullptr;
     if (!bytes || SysStringByteLen(bytes) < sizeof(GUID))
-        ThrowConvertError(value.Get(), L"GUID");
+        ThrowLzmaConvertError(value.Get(), L"GUID");
     GUID guid;
     std::memcpy(&guid, bytes, sizeof(guid));
     return guid;
@@ -117,7 +87,7 @@ void CLzmaHandler::Init(const CDll& dll, UINT32 formatIndex)
         if (!piece.empty())
             m_extensions.push_back(std::move(piece));
     }
-    CheckCall(dll.m_getIsArc(formatIndex, &m_isArc), L"GetIsArc");
+    CheckLzmaCall(dll.m_getIsArc(formatIndex, &m_isArc), L"GetIsArc");
     m_createObject = dll.m_createObject;
 }
 
@@ -135,7 +105,7 @@ UINT32 CLzmaHandler::IsArc(const BYTE* bytes, size_t size) const
 void* CLzmaHandler::CreateArchive() const
 {
     void* archive = nullptr;
-    CheckCall(m_createObject ? m_createObject(&m_classId, &IID_LzmaInArchive, &archive) : E_POINTER,
+    CheckLzmaCall(m_createObject ? m_createObject(&m_classId, &__uuidof(lzma::IInArchive), &archive) : E_POINTER,
               L"CreateObject");
     return archive;
 }
@@ -209,7 +179,7 @@ void CDll::Load(const std::wstring& path)
 void CDll::EnumFormats()
 {
     UINT32 count = 0;
-    CheckCall(m_getNumberOfFormats ? m_getNumberOfFormats(&count) : E_POINTER, L"GetNumberOfFormats");
+    CheckLzmaCall(m_getNumberOfFormats ? m_getNumberOfFormats(&count) : E_POINTER, L"GetNumberOfFormats");
     m_handlers.clear();
     for (UINT32 i = 0; i < count; ++i) {
         auto handler = std::make_shared<CLzmaHandler>();

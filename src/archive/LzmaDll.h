@@ -15,9 +15,6 @@ using IsArcFunc = UINT32(WINAPI*)(const BYTE* bytes, size_t size);
 using GetIsArcFunc = HRESULT(WINAPI*)(UINT32 formatIndex, IsArcFunc* isArc);
 using CreateObjectFunc = HRESULT(WINAPI*)(const GUID* classId, const GUID* interfaceId, void** object);
 
-// IID of the library's IInArchive.
-extern const GUID IID_LzmaInArchive;
-
 class CDll;
 
 // One archive format of the 7-Zip library.

@@ -15,11 +15,39 @@ CRegistryScope::~CRegistryScope()
         registry.AddFactory(factory);
 }
 
+CPromptScript::CPromptScript()
+    : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+          if (msg != kPromptMessage)
+              return false;
+          ++prompts;
+          if (answers.empty()) {
+              *reinterpret_cast<LONG*>(wParam) = 1;
+              result = 0;
+              return true;
+          }
+          m_answer = answers.front();
+          answers.pop_front();
+          result = reinterpret_cast<LRESULT>(m_answer.c_str());
+          return true;
+      })
+{
+}
+
 CItemIDList ListOf(const std::wstring& path)
 {
     CItemIDList list;
     list.ParseDisplayNameOrThrow(path);
     return list;
+}
+
+std::string ReadAll(IStream* stream)
+{
+    std::string bytes;
+    char buffer[256];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof(buffer), &read)) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
 }
 
 }  // namespace archive_test

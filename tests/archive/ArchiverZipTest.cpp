@@ -4,22 +4,18 @@
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
 #include "support/DataPath.h"
-#include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <zip.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 using namespace archive_test;
 
 namespace {
-
-constexpr UINT kPromptMessage = WM_APP + 7;
 
 std::wstring ZipPath(const std::wstring& name)
 {
@@ -39,16 +35,6 @@ std::vector<std::wstring> NamesOf(const CFileItemList& items)
     for (const auto& item : items)
         names.push_back(item->GetItemName());
     return names;
-}
-
-std::string ReadAll(IStream* stream)
-{
-    std::string bytes;
-    char buffer[256];
-    ULONG read = 0;
-    while (SUCCEEDED(stream->Read(buffer, sizeof(buffer), &read)) && read > 0)
-        bytes.append(buffer, read);
-    return bytes;
 }
 
 std::string ReadEntry(CArchiverZip& archiver, const std::wstring& entry)
@@ -76,39 +62,6 @@ bool IsPasswordError(int zipError)
 {
     return zipError == ZIP_ER_NOPASSWD || zipError == ZIP_ER_WRONGPASSWD;
 }
-
-// Answers password prompts on the test thread from a script; an empty
-// script cancels.
-class CPromptScript
-{
-public:
-    CPromptScript()
-        : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-              if (msg != kPromptMessage)
-                  return false;
-              ++prompts;
-              if (answers.empty()) {
-                  *reinterpret_cast<LONG*>(wParam) = 1;
-                  result = 0;
-                  return true;
-              }
-              m_answer = answers.front();
-              answers.pop_front();
-              result = reinterpret_cast<LRESULT>(m_answer.c_str());
-              return true;
-          })
-    {
-    }
-
-private:
-    fvt_test::CHiddenWindow m_window;
-    std::wstring m_answer;
-
-public:
-    std::deque<std::wstring> answers;
-    int prompts = 0;
-    CPasswordManager manager{m_window.Handle(), kPromptMessage};
-};
 
 }  // namespace
 

@@ -32,16 +32,6 @@ int Sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-std::string ReadAll(IStream* stream)
-{
-    std::string bytes;
-    char buffer[256];
-    ULONG read = 0;
-    while (SUCCEEDED(stream->Read(buffer, sizeof(buffer), &read)) && read > 0)
-        bytes.append(buffer, read);
-    return bytes;
-}
-
 bool IsMemoryStream(IStream* stream)
 {
     HGLOBAL block = nullptr;

@@ -16,8 +16,6 @@ using namespace archive_test;
 
 namespace {
 
-constexpr UINT kPromptMessage = WM_APP + 1;
-
 struct CReply
 {
     bool confirm = true;

@@ -1,0 +1,302 @@
+#include "archive/ArchiverLzma.h"
+
+#include "archive/LzmaCallbacks.h"
+#include "archive/LzmaDll.h"
+#include "archive/LzmaProp.h"
+#include "archive/LzmaStreams.h"
+#include "archive/PasswordManager.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Strings.h"
+#include "imaging/ComObjectCreate.h"
+#include "imaging/ImageStream.h"
+#include "shell/ShellFolder.h"
+
+namespace {
+
+const UINT kErrCreateComObject = 53673;
+const UINT kErrPathNotFound = 53687;
+const UINT kErrCastArchiveItem = 54158;
+const UINT kErrLzmaCall = 54305;
+const UINT kErrMemoryStream = 53912;
+
+// How far into a file the library looks for an archive's start.
+constexpr UINT64 kMaxCheckStartPosition = 0x800000;
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+bool IsSameEntryPath(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && !(IsSeparator(a[i]) && IsSeparator(b[i])))
+            return false;
+    }
+    return true;
+}
+
+void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropValue& value)
+{
+    const HRESULT hr = archive->GetProperty(index, id, &value);
+    if (FAILED(hr)) {
+        const std::wstring call =
+            L"IInArchive::GetProperty(" + UIntToWString(id) + L") at " + UIntToWString(index);
+        ThrowErrorHr(kErrLzmaCall, hr, call);
+    }
+}
+
+std::wstring PathProperty(lzma::IInArchive* archive, UINT32 index)
+{
+    CPropValue value;
+    ReadProperty(archive, index, lzma::kpidPath, value);
+    const PROPVARIANT& v = value.Get();
+    if (v.vt == VT_EMPTY)
+        return {};
+    if (v.vt != VT_BSTR)
+        ThrowLzmaConvertError(v, L"std::wstring");
+    return v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : std::wstring();
+}
+
+bool IsDirProperty(lzma::IInArchive* archive, UINT32 index)
+{
+    CPropValue value;
+    ReadProperty(archive, index, lzma::kpidIsDir, value);
+    const PROPVARIANT& v = value.Get();
+    if (v.vt == VT_EMPTY)
+        return false;
+    if (v.vt != VT_BOOL)
+        ThrowLzmaConvertError(v, L"bool");
+    return v.boolVal != VARIANT_FALSE;
+}
+
+UINT64 SizeProperty(lzma::IInArchive* archive, UINT32 index)
+{
+    CPropValue value;
+    ReadProperty(archive, index, lzma::kpidSize, value);
+    const PROPVARIANT& v = value.Get();
+    switch (v.vt) {
+    case VT_EMPTY: return 0;
+    case VT_UI1: return v.bVal;
+    case VT_UI2: return v.uiVal;
+    case VT_UI4: return v.ulVal;
+    case VT_UI8: return v.uhVal.QuadPart;
+    default: ThrowLzmaConvertError(v, L"ULONGLONG");
+    }
+}
+
+FILETIME TimeProperty(lzma::IInArchive* archive, UINT32 index)
+{
+    CPropValue value;
+    ReadProperty(archive, index, lzma::kpidMTime, value);
+    if (value.Get().vt != VT_FILETIME)
+        ThrowLzmaConvertError(value.Get(), L"FILETIME");
+    return value.Get().filetime;
+}
+
+// A property that may be missing or unreadable: the fallback then stands.
+template <class TValue, class TRead>
+TValue PropertyOr(TRead read, lzma::IInArchive* archive, UINT32 index, TValue fallback)
+{
+    try {
+        return read(archive, index);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+UINT32 IndexOf(UINT64 index)
+{
+    if (index > 0xFFFFFFFFULL)
+        ThrowCastError(L"ULONGLONG", L"UINT", ULongLongToWString(index));
+    return static_cast<UINT32>(index);
+}
+
+lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
+{
+    if (!archive)
+        ThrowErrorHr(kErrLzmaCall, E_POINTER, call);
+    return archive;
+}
+
+// What an item's failed extraction means, as an error code with a text.
+HRESULT OperationResultError(INT32 result)
+{
+    switch (result) {
+    case lzma::kWrongPassword: return HRESULT_FROM_WIN32(ERROR_INVALID_PASSWORD);
+    case lzma::kDataError:
+    case lzma::kCrcError: return HRESULT_FROM_WIN32(ERROR_CRC);
+    case lzma::kUnsupportedMethod: return E_NOTIMPL;
+    case lzma::kUnexpectedEnd: return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    default: return E_FAIL;
+    }
+}
+
+void ForgetPassword(const std::wstring& path)
+{
+    if (CPasswordManager* cache = CPasswordManager::GetInstance())
+        cache->SetPassword(path, std::wstring());
+}
+
+}  // namespace
+
+CArchiverLzma::CArchiverLzma(lzma::IInArchive* archive) : m_archive(archive)
+{
+}
+
+CArchiverLzma::~CArchiverLzma()
+{
+    if (m_archive)
+        m_archive->Close();
+}
+
+void CArchiverLzma::Open(const CItemIDListHandle& place)
+{
+    m_location.Assign(place);
+    const std::wstring path = GetPathFromIDListOrThrow(m_location);
+    try {
+        ATL::CComPtr<IStream> file;
+        CreateFileReadStream(file, path);
+        if (!file)
+            ThrowErrorHr(kErrCreateComObject, E_INVALIDARG, L"stream");
+        ATL::CComPtr<lzma::IInStream> in;
+        CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
+        ATL::CComPtr<lzma::IArchiveOpenCallback> callback;
+        CreateComObject<CLzmaOpenCallback>(callback, L"CLzmaOpenCallback", L"CLzmaOpenCallback -> IArchiveOpenCallback")
+            ->SetPasswordSource(CPasswordManager::GetInstance(), path);
+        const UINT64 maxCheckStart = kMaxCheckStartPosition;
+        CheckLzmaOk(Required(m_archive, L"IInArchive::Open")->Open(in, &maxCheckStart, callback), L"IInArchive::Open");
+    } catch (...) {
+        // A wrong password or a cancel is not remembered beyond this open.
+        ForgetPassword(path);
+        throw;
+    }
+}
+
+void CArchiverLzma::Close()
+{
+    CheckLzmaOk(m_archive ? m_archive->Close() : S_FALSE, L"IInArchive::Close");
+}
+
+UINT32 CArchiverLzma::GetCount()
+{
+    UINT32 count = 0;
+    CheckLzmaOk(Required(m_archive, L"IInArchive::GetNumberOfItems")->GetNumberOfItems(&count),
+                L"IInArchive::GetNumberOfItems");
+    return count;
+}
+
+std::wstring CArchiverLzma::GetPath(UINT32 index)
+{
+    return PathProperty(m_archive, index);
+}
+
+void CArchiverLzma::GetItems(CFileItemList& items)
+{
+    items.clear();
+    const UINT32 count = GetCount();
+    for (UINT32 i = 0; i < count; ++i) {
+        CheckTerminated();
+        std::shared_ptr<CFileItem> item = MakeItem(i);
+        if (!item->IsFolder())
+            items.push_back(std::move(item));
+    }
+}
+
+std::shared_ptr<CFileItem> CArchiverLzma::MakeItem(UINT64 index64)
+{
+    const UINT32 index = IndexOf(index64);
+    CheckTerminated();
+    std::wstring path = GetPath(index);
+    CheckTerminated();
+    auto item = std::make_shared<CArchiveItem>();
+    item->SetFactory(GetFactory());
+    item->SetIDList(m_location);
+    item->SetName(path);
+    item->SetIndex(index);
+    item->SetEntryPath(std::move(path));
+    item->SetFolder(PropertyOr(IsDirProperty, m_archive, index, false));
+    item->SetTime(PropertyOr(TimeProperty, m_archive, index, FILETIME{}));
+    item->SetSize(static_cast<INT64>(PropertyOr(SizeProperty, m_archive, index, UINT64{0})));
+    return item;
+}
+
+void CArchiverLzma::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name)
+{
+    item = MakeItem(FindIndex(name));
+}
+
+UINT32 CArchiverLzma::FindIndex(const std::wstring& entryPath)
+{
+    const UINT32 count = GetCount();
+    for (UINT32 i = 0; i < count; ++i) {
+        if (IsSameEntryPath(GetPath(i), entryPath))
+            return i;
+    }
+    ThrowErrorText(kErrPathNotFound, entryPath);
+}
+
+void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG)
+{
+    CheckTerminated();
+    const auto* entry = dynamic_cast<const CArchiveItem*>(&item);
+    if (!entry)
+        ThrowError(kErrCastArchiveItem);
+    CheckTerminated();
+    const UINT32 index =
+        entry->GetIndex() >= 0 ? IndexOf(static_cast<UINT64>(entry->GetIndex())) : FindIndex(entry->GetEntryPath());
+    CheckTerminated();
+    const std::wstring path = GetPathFromIDListOrThrow(m_location);
+
+    ATL::CComPtr<lzma::IArchiveExtractCallback> callbackRef;
+    CLzmaExtractCallback* callback = CreateComObject<CLzmaExtractCallback>(
+        callbackRef, L"CLzmaExtractCallback", L"CLzmaExtractCallback -> IArchiveExtractCallback");
+    callback->SetItem(m_archive, index);
+    callback->SetPasswordSource(CPasswordManager::GetInstance(), path);
+    const HRESULT hr = Required(m_archive, L"IInArchive::Extract")->Extract(&index, 1, 0, callbackRef);
+    const INT32 result = callback->GetOperationResult();
+    if (hr != S_OK || result != lzma::kOperationOk) {
+        // A password that did not open the item must not be offered again.
+        if (callback->GavePassword())
+            ForgetPassword(path);
+        ThrowErrorHr(kErrLzmaCall, hr != S_OK ? hr : OperationResultError(result), L"IInArchive::Extract");
+    }
+    CheckTerminated();
+
+    stream.Release();
+    const HRESULT created = CreateStreamOnHGlobal(callback->GetMemory().Get(), TRUE, &stream);
+    if (FAILED(created))
+        ThrowErrorHr(kErrMemoryStream, created);
+    callback->GetMemory().Detach();
+}
+
+const wchar_t* CArchiverFactoryLzma::GetName() const
+{
+    return m_handler->GetName().c_str();
+}
+
+std::shared_ptr<CArchiver> CArchiverFactoryLzma::CreateArchiver() const
+{
+    ATL::CComPtr<lzma::IInArchive> archive;
+    archive.Attach(static_cast<lzma::IInArchive*>(m_handler->CreateArchive()));
+    return std::make_shared<CArchiverLzma>(archive);
+}
+
+int CArchiverFactoryLzma::IsSupported(const CItemIDListHandle&, const std::wstring&, const std::wstring& extension,
+                                      const BYTE* header, size_t headerLength) const
+{
+    bool known = false;
+    for (const std::wstring& candidate : m_handler->GetExtensions())
+        known = known || CompareStringOrdinal(candidate.c_str(), -1, extension.c_str(), -1, TRUE) == CSTR_EQUAL;
+    if (!known)
+        return ARCHIVER_UNSUPPORTED;
+    if (!header || headerLength == 0)
+        return ARCHIVER_MAYBE;
+    switch (m_handler->IsArc(header, headerLength)) {
+    case 1: return ARCHIVER_SUPPORTED;
+    case 2: return ARCHIVER_MAYBE;
+    default: return ARCHIVER_UNSUPPORTED;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "archive/Archiver.h"
+#include "archive/LzmaInterfaces.h"
+#include "atl/AtlComPtr.h"
+#include "shell/ItemIDList.h"
+
+#include <memory>
+#include <string>
+
+class CLzmaHandler;
+
+// Lists the items of an archive of one 7-Zip library format and extracts
+// one whole into memory. Owns the library's archive object it was made with.
+class CArchiverLzma : public CArchiver
+{
+public:
+    explicit CArchiverLzma(lzma::IInArchive* archive);
+    ~CArchiverLzma() override;
+
+    // Throws 53712, 53898, 54305; a failed open forgets the archive's
+    // cached password.
+    void Open(const CItemIDListHandle& place) override;
+    void Close() override;
+    // The item of an entry path; "\" and "/" separate alike. Throws 53687.
+    void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
+    // Folder items are left out.
+    void GetItems(CFileItemList& items) override;
+    // The memory limit is not used: an item is always extracted whole. A
+    // wrong password or damaged data throws 54305 and forgets the password.
+    void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
+
+    UINT32 FindIndex(const std::wstring& entryPath);
+
+private:
+    UINT32 GetCount();
+    std::wstring GetPath(UINT32 index);
+    std::shared_ptr<CFileItem> MakeItem(UINT64 index);
+
+    CItemIDList m_location;
+    ATL::CComPtr<lzma::IInArchive> m_archive;
+};
+
+// Takes the files whose extension is one of its format's.
+class CArchiverFactoryLzma : public CArchiverFactory
+{
+public:
+    explicit CArchiverFactoryLzma(std::shared_ptr<CLzmaHandler> handler) : m_handler(std::move(handler)) {}
+
+    const wchar_t* GetName() const override;
+    // Throws 54305 when the library cannot make the archive object.
+    std::shared_ptr<CArchiver> CreateArchiver() const override;
+    // Sure only when the format recognises the first bytes.
+    int IsSupported(const CItemIDListHandle& list, const std::wstring& path, const std::wstring& extension,
+                    const BYTE* header, size_t headerLength) const override;
+
+private:
+    std::shared_ptr<CLzmaHandler> m_handler;
+};

@@ -1,0 +1,245 @@
+#include "ArchiveTestSupport.h"
+
+#include "archive/ArchiverLzma.h"
+#include "archive/LzmaDll.h"
+#include "archive/LzmaStreams.h"
+#include "foundation/Exception.h"
+#include "imaging/ComObjectCreate.h"
+#include "support/DataPath.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace archive_test;
+
+namespace {
+
+const UINT kErrLzmaCall = 54305;
+const UINT kErrPathNotFound = 53687;
+
+// The library beside the test program, loaded once for the whole suite.
+class ArchiverLzmaTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dll = new CDll;
+        s_dll->Load(L"7z.dll");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dll;
+        s_dll = nullptr;
+    }
+
+    static std::shared_ptr<CArchiverFactoryLzma> Factory(const std::wstring& format)
+    {
+        for (const auto& handler : s_dll->GetHandlers()) {
+            if (handler->GetName() == format)
+                return std::make_shared<CArchiverFactoryLzma>(handler);
+        }
+        ADD_FAILURE() << "no format " << testing::PrintToString(format);
+        return nullptr;
+    }
+
+    static std::shared_ptr<CArchiverLzma> OpenArchive(const std::wstring& format, const std::wstring& name)
+    {
+        auto factory = Factory(format);
+        auto archiver = std::static_pointer_cast<CArchiverLzma>(factory->CreateArchiver());
+        archiver->SetFactory(factory);
+        archiver->Open(ListOf(fvt_test::DataPath(L"archive\\" + name)));
+        return archiver;
+    }
+
+    static std::string ReadEntry(CArchiverLzma& archiver, const std::wstring& entry)
+    {
+        std::shared_ptr<CFileItem> item;
+        archiver.GetItem(item, entry);
+        ATL::CComPtr<IStream> stream;
+        archiver.OpenStream(stream, *item, 0);
+        return ReadAll(stream);
+    }
+
+    static CDll* s_dll;
+};
+
+CDll* ArchiverLzmaTest::s_dll = nullptr;
+
+const std::string kEntryBytes = "seven zip bytes\n";
+
+std::wstring DataFile(const std::wstring& name)
+{
+    return fvt_test::DataPath(L"archive\\" + name);
+}
+
+}  // namespace
+
+TEST_F(ArchiverLzmaTest, ListsAndExtractsFilesOfSevenZipAndTar)
+{
+    struct Case
+    {
+        const wchar_t* format;
+        const wchar_t* file;
+    } cases[] = {{L"7z", L"small.7z"}, {L"tar", L"small.tar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        auto archiver = OpenArchive(c.format, c.file);
+        CFileItemList items;
+        archiver->GetItems(items);
+        // The folder "sub" itself is left out.
+        ASSERT_EQ(items.size(), 1u);
+        const auto& item = dynamic_cast<const CArchiveItem&>(*items[0]);
+        EXPECT_EQ(item.GetEntryPath(), L"sub\\a.txt");
+        EXPECT_EQ(item.GetSize(), 16);
+        EXPECT_NE(item.GetTime().dwHighDateTime, 0u);
+        EXPECT_EQ(item.GetFactory(), archiver->GetFactory());
+
+        ATL::CComPtr<IStream> stream;
+        archiver->OpenStream(stream, item, 0);
+        EXPECT_EQ(ReadAll(stream), kEntryBytes);
+        archiver->Close();
+    }
+}
+
+TEST_F(ArchiverLzmaTest, FindsEntriesWithEitherSeparatorButExactCase)
+{
+    auto archiver = OpenArchive(L"7z", L"small.7z");
+    EXPECT_EQ(ReadEntry(*archiver, L"sub/a.txt"), kEntryBytes);
+    EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
+    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"SUB\\a.txt"); }), kErrPathNotFound);
+    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"sub\\b.txt"); }), kErrPathNotFound);
+
+    // An item made without an index is found by its path.
+    CArchiveItem byPath;
+    byPath.SetEntryPath(L"sub/a.txt");
+    ATL::CComPtr<IStream> stream;
+    archiver->OpenStream(stream, byPath, 0);
+    EXPECT_EQ(ReadAll(stream), kEntryBytes);
+}
+
+TEST_F(ArchiverLzmaTest, AFolderItemGivesAnEmptyStream)
+{
+    auto archiver = OpenArchive(L"7z", L"small.7z");
+    std::shared_ptr<CFileItem> folder;
+    archiver->GetItem(folder, L"sub");
+    EXPECT_TRUE(folder->IsFolder());
+    ATL::CComPtr<IStream> stream;
+    archiver->OpenStream(stream, *folder, 0);
+    EXPECT_EQ(ReadAll(stream), "");
+}
+
+TEST_F(ArchiverLzmaTest, DamagedDataIsAnError)
+{
+    auto archiver = OpenArchive(L"7z", L"damaged.7z");
+    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+}
+
+TEST_F(ArchiverLzmaTest, EncryptedHeadersAskOnceThenUseTheCache)
+{
+    CPromptScript script;
+    script.answers = {L"right"};
+    auto archiver = OpenArchive(L"7z", L"encrypted-headers.7z");
+    EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
+    EXPECT_EQ(script.prompts, 1);
+
+    EXPECT_EQ(ReadEntry(*OpenArchive(L"7z", L"encrypted-headers.7z"), L"sub\\a.txt"), kEntryBytes);
+    EXPECT_EQ(script.prompts, 1);
+}
+
+TEST_F(ArchiverLzmaTest, ACancelledOrWrongHeaderPasswordFailsTheOpenAndIsForgotten)
+{
+    const std::vector<std::wstring> answers[] = {{}, {L"wrong"}};
+    for (const auto& scripted : answers) {
+        CPromptScript script;
+        script.answers.assign(scripted.begin(), scripted.end());
+        EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", L"encrypted-headers.7z"); }), kErrLzmaCall);
+        EXPECT_EQ(script.prompts, 1);
+        EXPECT_EQ(script.manager.GetCount(), 0u);
+    }
+}
+
+TEST_F(ArchiverLzmaTest, AWrongEntryPasswordIsAnErrorAndTheNextTryAsksAgain)
+{
+    CPromptScript script;
+    script.answers = {L"wrong", L"right"};
+    auto archiver = OpenArchive(L"7z", L"encrypted-entries.7z");
+    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+    EXPECT_EQ(script.manager.GetCount(), 0u);
+    EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
+    EXPECT_EQ(script.prompts, 2);
+}
+
+TEST_F(ArchiverLzmaTest, WithoutPasswordCacheEncryptedEntriesFail)
+{
+    ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
+    auto archiver = OpenArchive(L"7z", L"encrypted-entries.7z");
+    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+}
+
+TEST_F(ArchiverLzmaTest, FactoryAnswersByExtensionThenBySignature)
+{
+    auto tar = Factory(L"tar");
+    CItemIDListHandle none;
+    EXPECT_EQ(tar->IsSupported(none, L"a.TAR", L"TAR", nullptr, 0), ARCHIVER_MAYBE);
+    EXPECT_EQ(tar->IsSupported(none, L"a.zip", L"zip", nullptr, 0), ARCHIVER_UNSUPPORTED);
+
+    const std::string text(512, 'x');
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    EXPECT_EQ(tar->IsSupported(none, L"a.tar", L"tar", bytes, text.size()), ARCHIVER_UNSUPPORTED);
+    EXPECT_EQ(tar->IsSupported(none, L"a.tar", L"tar", bytes, 100), ARCHIVER_MAYBE);
+    EXPECT_STREQ(tar->GetName(), L"tar");
+}
+
+TEST_F(ArchiverLzmaTest, TheRegistryOpensArchivesThroughTheFactories)
+{
+    CRegistryScope scope;
+    for (const auto& handler : s_dll->GetHandlers())
+        CArchiverManager::GetInstance().AddFactory(std::make_shared<CArchiverFactoryLzma>(handler));
+    for (const wchar_t* name : {L"small.7z", L"small.tar"}) {
+        const std::wstring path = DataFile(name);
+        auto archiver = CArchiverManager::GetInstance().CreateArchiver(ListOf(path));
+        ASSERT_NE(archiver, nullptr) << testing::PrintToString(path);
+        archiver->Open(ListOf(path));
+        CFileItemList items;
+        archiver->GetItems(items);
+        EXPECT_EQ(items.size(), 1u);
+    }
+}
+
+TEST(LzmaStreamTest, InStreamReadsSeeksAndSizesTheHeldStream)
+{
+    ATL::CComPtr<IStream> memory;
+    ASSERT_HRESULT_SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &memory));
+    ULONG written = 0;
+    ASSERT_HRESULT_SUCCEEDED(memory->Write("abcdef", 6, &written));
+
+    ATL::CComPtr<lzma::IInStream> in;
+    CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"cast")->SetStream(memory);
+    UINT64 position = 99;
+    EXPECT_EQ(in->Seek(0, 3, &position), STG_E_INVALIDFUNCTION);
+    EXPECT_EQ(in->Seek(2, STREAM_SEEK_SET, &position), S_OK);
+    EXPECT_EQ(position, 2u);
+    char buffer[8] = {};
+    UINT32 processed = 0;
+    // Asking for more than is left is no error.
+    EXPECT_EQ(in->Read(buffer, sizeof(buffer), &processed), S_OK);
+    EXPECT_EQ(std::string(buffer, processed), "cdef");
+
+    ATL::CComQIPtr<lzma::IStreamGetSize> size(in);
+    ASSERT_NE(size, nullptr);
+    UINT64 bytes = 0;
+    EXPECT_EQ(size->GetSize(&bytes), S_OK);
+    EXPECT_EQ(bytes, 6u);
+
+    ATL::CComPtr<lzma::IInStream> empty;
+    CreateComObject<CLzmaInStream>(empty, L"CLzmaInStream", L"cast");
+    EXPECT_EQ(empty->Seek(0, STREAM_SEEK_SET, nullptr), E_POINTER);
+    // Only the interfaces it implements are answered.
+    ATL::CComQIPtr<lzma::IOutStream> out(in);
+    EXPECT_EQ(out, nullptr);
+}
