@@ -6,6 +6,7 @@
 #include "archive/LzmaStreams.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
 #include "foundation/Strings.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
@@ -21,22 +22,6 @@ const UINT kErrMemoryStream = 53912;
 
 // How far into a file the library looks for an archive's start.
 constexpr UINT64 kMaxCheckStartPosition = 0x800000;
-
-bool IsSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
-bool IsSameEntryPath(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && !(IsSeparator(a[i]) && IsSeparator(b[i])))
-            return false;
-    }
-    return true;
-}
 
 void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropValue& value)
 {
@@ -232,7 +217,7 @@ UINT32 CArchiverLzma::FindIndex(const std::wstring& entryPath)
 {
     const UINT32 count = GetCount();
     for (UINT32 i = 0; i < count; ++i) {
-        if (IsSameEntryPath(GetPath(i), entryPath))
+        if (IsSamePath(GetPath(i), entryPath))
             return i;
     }
     ThrowErrorText(kErrPathNotFound, entryPath);
