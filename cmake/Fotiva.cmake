@@ -27,4 +27,9 @@ function(fotiva_test name)
   fotiva_warnings(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # The clipboard is one per Wine prefix: programs that change or watch it
+  # take turns.
+  if(name IN_LIST FOTIVA_CLIPBOARD_TESTS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+  endif()
 endfunction()

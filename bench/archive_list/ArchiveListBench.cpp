@@ -11,6 +11,7 @@
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/Terminable.h"
+#include "support/Stopwatch.h"
 
 #include <objbase.h>
 #include <windows.h>
@@ -29,22 +30,6 @@ class CNeverTerminated : public CTerminable
 {
 public:
     bool IsTerminated() const override { return false; }
-};
-
-class CStopwatch
-{
-public:
-    CStopwatch() { ::QueryPerformanceCounter(&m_start); }
-    double Seconds() const
-    {
-        LARGE_INTEGER now, frequency;
-        ::QueryPerformanceCounter(&now);
-        ::QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_start;
 };
 
 std::wstring FileName(int index)

@@ -6,6 +6,7 @@
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicFactory.h"
+#include "support/Stopwatch.h"
 
 #include <objbase.h>
 #include <windows.h>
@@ -46,22 +47,6 @@ struct CTotals
     double secondsFull = 0;
     double megapixelsThumbnail = 0;
     double secondsThumbnail = 0;
-};
-
-class CStopwatch
-{
-public:
-    CStopwatch() { ::QueryPerformanceCounter(&m_start); }
-    double Seconds() const
-    {
-        LARGE_INTEGER now, frequency;
-        ::QueryPerformanceCounter(&now);
-        ::QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_start;
 };
 
 std::string Utf8(const std::wstring& text)

@@ -194,4 +194,11 @@ bool CDatabase::Save(const std::wstring& path)
     return true;
 }
 
+CDatabase& GetDatabase()
+{
+    // Made on first use, so that no start-up order ties it to the settings.
+    static CDatabase database;
+    return database;
+}
+
 }  // namespace fvt

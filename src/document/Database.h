@@ -83,4 +83,7 @@ private:
     bool m_loadFailed = false;
 };
 
+// The process's one table: load tasks look records up in it from any thread.
+CDatabase& GetDatabase();
+
 }  // namespace fvt

@@ -144,3 +144,17 @@ bool RunWorkerCancellable(CWorkerThread& worker, const CTerminable& canceller, D
         throw worker.GetErr();
     return true;
 }
+
+void WaitAnsweringSentMessages(CThread& thread, HANDLE handle)
+{
+    for (;;) {
+        // Delivers what was sent before looking, so that a message already
+        // waiting cannot be missed by the wait below.
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (thread.Wait(0))
+            return;
+        if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_FAILED)
+            return;
+    }
+}

@@ -177,6 +177,11 @@ public:
 // error of the worker's body. False when the worker could not be started.
 bool RunWorkerCancellable(CWorkerThread& worker, const CTerminable& canceller, DWORD pollMs = 100);
 
+// Waits for the thread (whose handle is given) to end while answering the
+// messages other threads send to this one, so that a worker waiting in a
+// prompt sent to this thread can finish. Posted messages stay queued.
+void WaitAnsweringSentMessages(CThread& thread, HANDLE handle);
+
 // Whether Terminate and SetExit of CThreadImpl<.., 1, ..> and of the pool
 // threads cancel blocking I/O.
 bool CanCancelThreadIo();

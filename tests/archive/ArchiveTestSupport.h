@@ -3,10 +3,10 @@
 #include "archive/Archiver.h"
 #include "archive/ArchiverManager.h"
 #include "archive/PasswordManager.h"
-#include "foundation/Exception.h"
 #include "foundation/Terminable.h"
 #include "shell/ItemIDList.h"
 #include "support/HiddenWindow.h"
+#include "support/ThrownId.h"
 
 #include <atomic>
 #include <deque>
@@ -69,16 +69,6 @@ CItemIDList ListOf(const std::wstring& path);
 // Every byte from the stream's position on.
 std::string ReadAll(IStream* stream);
 
-// The message id of the my::CException the body throws (0 when none).
-template <class TBody>
-UINT ThrownId(TBody&& body)
-{
-    try {
-        body();
-    } catch (const my::CException& e) {
-        return e.m_id;
-    }
-    return 0;
-}
+using fvt_test::ThrownId;
 
 }  // namespace archive_test

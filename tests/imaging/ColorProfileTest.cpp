@@ -14,7 +14,7 @@
 namespace {
 
 using ATL::CComPtr;
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 
 std::shared_ptr<CColorProfile> StandardRgb()
 {
@@ -118,7 +118,7 @@ TEST(ColorProfile, MissingStandardProfileIsRecordedForGood)
     EXPECT_FALSE(grey.GetProfile(false));
     EXPECT_EQ(grey.GetErr().m_id, 53959u);
     EXPECT_NE(grey.GetErr().m_text.find(L"1196573017"), std::wstring::npos);
-    EXPECT_EQ(CaughtId([&] { grey.GetProfile(true); }), 53959u);
+    EXPECT_EQ(ThrownId([&] { grey.GetProfile(true); }), 53959u);
 
     // No CMYK profile is installed here.
     if (!StandardCmykProfileSource().GetProfile(false)) {
@@ -183,7 +183,7 @@ TEST(ColorContext, DefaultContextsExistForRgbOnly)
 {
     CComPtr<IWICColorContext> holder;
     EXPECT_NE(GetSourceOrDefaultColorContext(nullptr, ImgFormat::RGB24, holder), nullptr);
-    EXPECT_EQ(CaughtId([&] { GetSourceOrDefaultColorContext(nullptr, ImgFormat::MONOCHROME, holder); }), 53961u);
+    EXPECT_EQ(ThrownId([&] { GetSourceOrDefaultColorContext(nullptr, ImgFormat::MONOCHROME, holder); }), 53961u);
 }
 
 CComPtr<IWICBitmapSource> RawFrame(const GUID& format, UINT pixelBytes, BYTE fill)
@@ -272,7 +272,7 @@ TEST(ManagedFill, MonochromeTargetIsRefused)
     wic::CreateColorContextFromMemory(target, rgb->GetBytes().data(), static_cast<UINT>(rgb->GetBytes().size()));
     CImg img(ImgFormat::MONOCHROME, 0, 0);
     auto source = RawFrame(GUID_WICPixelFormat24bppBGR, 3, 1);
-    EXPECT_EQ(CaughtId([&] { img.ReadSourceManaged(target, source, nullptr, WICBitmapTransformRotate0, nullptr); }),
+    EXPECT_EQ(ThrownId([&] { img.ReadSourceManaged(target, source, nullptr, WICBitmapTransformRotate0, nullptr); }),
               53981u);
 }
 
@@ -282,11 +282,11 @@ TEST(CopyChannels, RefusesBytesOutsideThePixelOrDifferentSizes)
     img.AllocBits();
     HRESULT hr = S_OK;
     auto bgr = RawFrame(GUID_WICPixelFormat24bppBGR, 3, 9);
-    EXPECT_EQ(CaughtId([&] { wic::CopyChannels(bgr, 3, 3, img, 3, 3); }, &hr), 54020u);
+    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 3, 3, img, 3, 3); }, &hr), 54020u);
     EXPECT_EQ(hr, E_INVALIDARG);
     CImg turned(ImgFormat::RGBA32, 1, 4);
     turned.AllocBits();
-    EXPECT_EQ(CaughtId([&] { wic::CopyChannels(bgr, 0, 0, turned, 0, 0); }), 54020u);
+    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 0, 0, turned, 0, 0); }), 54020u);
     wic::CopyChannels(bgr, 1, 2, img, 0, 1);
     EXPECT_EQ(img.m_bits[0], 9);
     EXPECT_EQ(img.m_bits[1], 9);

@@ -2,12 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
-
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 namespace fvt_test {
 
@@ -189,44 +184,6 @@ CGifBuilder& CGifBuilder::Raw(const std::string& bytes)
 {
     m_bytes += bytes;
     return *this;
-}
-
-std::string EncodeJpeg(const CJpegOptions& options, BYTE (*pixelAt)(int x, int y, int c))
-{
-    jpeg_compress_struct info = {};
-    jpeg_error_mgr errors = {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(options.width);
-    info.image_height = static_cast<JDIMENSION>(options.height);
-    info.input_components = options.components;
-    info.in_color_space = options.components == 1 ? JCS_GRAYSCALE : options.components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (options.progressive)
-        jpeg_simple_progression(&info);
-    info.write_JFIF_header = options.components != 4;
-    info.density_unit = static_cast<UINT8>(options.densityUnit);
-    info.X_density = static_cast<UINT16>(options.densityX);
-    info.Y_density = static_cast<UINT16>(options.densityY);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<BYTE> row(static_cast<size_t>(options.width) * options.components);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < options.width; ++x)
-            for (int c = 0; c < options.components; ++c)
-                row[static_cast<size_t>(x) * options.components + c] = pixelAt(x, y, c);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
 }
 
 }  // namespace fvt_test

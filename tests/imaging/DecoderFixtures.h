@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/JpegWriter.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -67,17 +69,17 @@ private:
     std::string m_bytes;
 };
 
-// A JPEG from libjpeg's compressor; pixels are made by pixelAt(x, y, c).
-struct CJpegOptions
+// The decoder tests' JPEGs: quality 95 at 72 dots per inch unless a test
+// says otherwise.
+struct CJpegOptions : CJpegSettings
 {
-    int width = 16;
-    int height = 16;
-    int components = 3;  // 1 grey, 3 RGB, 4 CMYK
-    bool progressive = false;
-    int densityUnit = 1;
-    int densityX = 72;
-    int densityY = 72;
+    CJpegOptions()
+    {
+        quality = 95;
+        densityUnit = 1;
+        densityX = 72;
+        densityY = 72;
+    }
 };
-std::string EncodeJpeg(const CJpegOptions& options, BYTE (*pixelAt)(int x, int y, int c));
 
 }  // namespace fvt_test

@@ -8,7 +8,7 @@
 
 namespace {
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::CGifBuilder;
 using fvt_test::MemoryStream;
 
@@ -140,7 +140,7 @@ TEST(GifMetadataReader, RejectsWhatIsNotThereWith53956)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HRESULT hr = S_OK;
-        EXPECT_EQ(CaughtId([&] { Reader(c.gif, c.index); }, &hr), 53956u);
+        EXPECT_EQ(ThrownId([&] { Reader(c.gif, c.index); }, &hr), 53956u);
         EXPECT_EQ(hr, c.hr);
     }
 }
@@ -150,7 +150,7 @@ TEST(GifMetadataReader, TruncatedFilesFailWithAReadError)
     const std::string gif = Animation();
     for (size_t length : {size_t{5}, size_t{20}, gif.size() - 8}) {
         SCOPED_TRACE(length);
-        const UINT id = CaughtId([&] {
+        const UINT id = ThrownId([&] {
             Reader(gif.substr(0, length), 2);
             Reader(gif.substr(0, length), -1);
         });

@@ -10,9 +10,9 @@
 
 namespace {
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::CJpegOptions;
-using fvt_test::EncodeJpeg;
+using fvt_test::WriteJpeg;
 using fvt_test::MemoryStream;
 
 BYTE Gradient(int x, int y, int c)
@@ -50,7 +50,7 @@ TEST(IjgSource, DecodesAProgressiveJpegAtEveryScale)
     options.width = 64;
     options.height = 48;
     options.progressive = true;
-    const std::string jpeg = EncodeJpeg(options, &Gradient);
+    const std::string jpeg = WriteJpeg(options, &Gradient);
     for (UINT shift = 0; shift <= 3; ++shift) {
         SCOPED_TRACE(shift);
         ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg), shift);
@@ -72,7 +72,7 @@ TEST(IjgSource, GreyAndCmykKeepTheirComponents)
 {
     CJpegOptions grey;
     grey.components = 1;
-    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(EncodeJpeg(grey, [](int, int, int) -> BYTE { return 77; })));
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(WriteJpeg(grey, [](int, int, int) -> BYTE { return 77; })));
     WICPixelFormatGUID format = {};
     ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
     EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat8bppGray));
@@ -81,7 +81,7 @@ TEST(IjgSource, GreyAndCmykKeepTheirComponents)
     // JPEG files store CMYK inverted (Adobe); WIC's CMYK is plain.
     CJpegOptions cmyk;
     cmyk.components = 4;
-    source = Source(MemoryStream(EncodeJpeg(cmyk, [](int, int, int c) -> BYTE { return static_cast<BYTE>(10 + 20 * c); })));
+    source = Source(MemoryStream(WriteJpeg(cmyk, [](int, int, int c) -> BYTE { return static_cast<BYTE>(10 + 20 * c); })));
     ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
     EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK));
     const std::vector<BYTE> row = Rows(source, 0, 1, 4);
@@ -103,7 +103,7 @@ TEST(IjgSource, ResolutionFromTheJfifDensity)
         options.densityUnit = c.unit;
         options.densityX = options.densityY = c.density;
         double dpiX = -1, dpiY = -1;
-        ASSERT_HRESULT_SUCCEEDED(Source(MemoryStream(EncodeJpeg(options, &Gradient)))->GetResolution(&dpiX, &dpiY));
+        ASSERT_HRESULT_SUCCEEDED(Source(MemoryStream(WriteJpeg(options, &Gradient)))->GetResolution(&dpiX, &dpiY));
         EXPECT_NEAR(dpiX, c.dpi, 1e-9);
         EXPECT_NEAR(dpiY, c.dpi, 1e-9);
     }
@@ -114,7 +114,7 @@ TEST(IjgSource, GoingBackUpDecodesFromTheStartAgain)
     CJpegOptions options;
     options.width = 16;
     options.height = 40;
-    ATL::CComPtr<IStream> stream = MemoryStream(EncodeJpeg(options, &Gradient));
+    ATL::CComPtr<IStream> stream = MemoryStream(WriteJpeg(options, &Gradient));
     const std::vector<BYTE> whole = Rows(Source(stream), 0, 40, 3);
     ATL::CComPtr<IWICBitmapSource> source = Source(stream);
     const std::vector<BYTE> lower = Rows(source, 20, 10, 3);
@@ -125,7 +125,7 @@ TEST(IjgSource, GoingBackUpDecodesFromTheStartAgain)
 
 TEST(IjgSource, RefusesBadRequests)
 {
-    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(EncodeJpeg(CJpegOptions(), &Gradient)));
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(WriteJpeg(CJpegOptions(), &Gradient)));
     std::vector<BYTE> buffer(16 * 3 * 16);
     const WICRect outside = {0, 10, 16, 7};
     EXPECT_EQ(source->CopyPixels(&outside, 48, static_cast<UINT>(buffer.size()), buffer.data()), E_INVALIDARG);
@@ -135,12 +135,12 @@ TEST(IjgSource, RefusesBadRequests)
 
 TEST(IjgSource, WhatLibjpegCannotStartIs53975)
 {
-    const std::string jpeg = EncodeJpeg(CJpegOptions(), &Gradient);
+    const std::string jpeg = WriteJpeg(CJpegOptions(), &Gradient);
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""}, {"the header cut", jpeg.substr(0, 100)}, {"not a JPEG", std::string(300, 'x')}};
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(CaughtId([&] { Source(MemoryStream(bytes)); }), 53975u);
+        EXPECT_EQ(ThrownId([&] { Source(MemoryStream(bytes)); }), 53975u);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(IjgSource, ATruncatedScanEndsAsIfTheFileEndedThere)
     CJpegOptions options;
     options.width = 64;
     options.height = 64;
-    const std::string jpeg = EncodeJpeg(options, &Gradient);
+    const std::string jpeg = WriteJpeg(options, &Gradient);
     ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg.substr(0, jpeg.size() * 2 / 3)));
     Rows(source, 0, 64, 3);
 }
@@ -194,7 +194,7 @@ TEST(IjgSource, ARowThatCannotBeReadFailsTheCopy)
     CJpegOptions options;
     options.width = 256;
     options.height = 256;
-    const std::string jpeg = EncodeJpeg(options, [](int x, int y, int) -> BYTE { return static_cast<BYTE>(x * y); });
+    const std::string jpeg = WriteJpeg(options, [](int x, int y, int) -> BYTE { return static_cast<BYTE>(x * y); });
     ATL::CComObject<CBrokenStream>* broken = nullptr;
     ASSERT_HRESULT_SUCCEEDED(ATL::CComObject<CBrokenStream>::CreateInstance(&broken));
     ATL::CComPtr<IStream> stream(broken);
@@ -250,7 +250,7 @@ TEST(IjgSource, DecodesAJpegBehindLeadingData)
 {
     std::string lead(100, 'x');
     lead.replace(0, 8, "JPEG8BIM");
-    const std::string jpeg = EncodeJpeg(CJpegOptions(), &Gradient);
+    const std::string jpeg = WriteJpeg(CJpegOptions(), &Gradient);
     ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(lead + jpeg));
     UINT width = 0, height = 0;
     ASSERT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));

@@ -12,7 +12,7 @@ namespace {
 
 using fvt_test::AnimatedPng;
 using fvt_test::CApngFrame;
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::MemoryStream;
 using fvt_test::StillPng;
 
@@ -119,7 +119,7 @@ TEST(ImageDecoderLibPng, RefusesWhatItCannotOpenAndRestoresTheStream)
         SeekStream(stream, 3, STREAM_SEEK_SET);
         CImageDecoderLibPng decoder;
         decoder.SetAnimatedOnly(c.animatedOnly);
-        EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"", stream, nullptr); }), c.id);
+        EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", stream, nullptr); }), c.id);
         EXPECT_EQ(GetStreamPosition(stream), 3u);
     }
 }
@@ -129,7 +129,7 @@ TEST(ImageDecoderLibPng, CancelledReadEndsWithTheCancellation)
     const std::string still = StillPng(1, 1, 8, 0, {std::string(1, '\0')});
     CCancelled cancelled;
     CImageDecoderLibPng decoder;
-    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"", MemoryStream(still), &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(still), &cancelled); }), kTerminatedId);
 }
 
 std::vector<CApngFrame> ThreeFrames()
@@ -156,7 +156,7 @@ TEST(ImageDecoderLibPng, DecodesEveryFrameOfAnAnimationUncomposed)
     ASSERT_HRESULT_SUCCEEDED(second->GetSize(&width, &height));
     EXPECT_EQ(width, 2u);
     EXPECT_EQ(FirstPixel(second), 0xFF00FF00u);
-    EXPECT_EQ(CaughtId([&] { Frame(decoder, 3); }), 53978u);
+    EXPECT_EQ(ThrownId([&] { Frame(decoder, 3); }), 53978u);
 
     // Frames and readers outlive the decoder's data.
     ATL::CComPtr<IWICMetadataQueryReader> reader;
@@ -180,7 +180,7 @@ TEST(ImageDecoderLibPng, FinalizeAfterAnyNumberOfFramesReadsToTheEnd)
         decoder.CreateFromStream(L"", MemoryStream(file), nullptr);
         if (read > 0)
             Frame(decoder, read - 1);
-        EXPECT_EQ(CaughtId([&] { decoder.Finalize(); }), 0u);
+        EXPECT_EQ(ThrownId([&] { decoder.Finalize(); }), 0u);
         EXPECT_EQ(decoder.GetFrameCount(), 1u);
     }
 }
@@ -205,7 +205,7 @@ TEST(ImageDecoderLibPng, TruncatedAnimationFailsWithTheLibpngError)
     CImageDecoderLibPng decoder;
     decoder.CreateFromStream(L"", MemoryStream(cut), nullptr);
     Frame(decoder, 0);
-    EXPECT_EQ(CaughtId([&] { Frame(decoder, 2); }), 54309u);
+    EXPECT_EQ(ThrownId([&] { Frame(decoder, 2); }), 54309u);
 }
 
 TEST(ImageDecoderLibPng, ReportsResolutionAndAnimationInItsReaders)
@@ -233,9 +233,9 @@ TEST(ImageDecoderLibPng, ReportsResolutionAndAnimationInItsReaders)
     EXPECT_TRUE(wic::QueryUShort(reader, value, L"/imgdesc/Left", number, 0, 0xFFFF));
     EXPECT_EQ(number, 1);
     PropVariantClear(&value);
-    EXPECT_EQ(CaughtId([&] { GetFrameMetadataReader(decoder, 3, reader); }), 53993u);
+    EXPECT_EQ(ThrownId([&] { GetFrameMetadataReader(decoder, 3, reader); }), 53993u);
     ATL::CComPtr<IWICBitmapSource> thumbnail;
-    EXPECT_EQ(CaughtId([&] { decoder.GetThumbnail(0, &thumbnail); }), 53979u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), 53979u);
 }
 
 TEST(ImageDecoderLibPng, ColorContextComesFromTheSrgbChunk)
@@ -249,7 +249,7 @@ TEST(ImageDecoderLibPng, ColorContextComesFromTheSrgbChunk)
     UINT space = 0;
     ASSERT_HRESULT_SUCCEEDED(context->GetExifColorSpace(&space));
     EXPECT_EQ(space, 1u);
-    EXPECT_EQ(CaughtId([&] { decoder.GetColorContext(1, &context); }), 53991u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetColorContext(1, &context); }), 53991u);
     EXPECT_FALSE(context);
 }
 

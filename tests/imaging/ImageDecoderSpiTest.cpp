@@ -8,7 +8,7 @@
 
 namespace {
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::MemoryStream;
 
 // A plug-in that keeps what it was shown. The plug-in server never runs in
@@ -49,7 +49,7 @@ TEST(ImageDecoderSpi, WithoutPlugInsEveryFileFails)
     EXPECT_TRUE(GetImagePlugIns().empty());
     CImageDecoderSpi decoder;
     HRESULT hr = S_OK;
-    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"a.xyz", MemoryStream("anything"), nullptr); }, &hr), 53975u);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a.xyz", MemoryStream("anything"), nullptr); }, &hr), 53975u);
     EXPECT_EQ(hr, E_NOTIMPL);
 }
 
@@ -75,9 +75,9 @@ TEST(ImageDecoderSpi, ThePlugInSeesTheHeaderBlockThenTheWholeFile)
     EXPECT_EQ(height, 2u);
     EXPECT_EQ(decoder.GetFrameCount(), 1u);
     ATL::CComPtr<IWICBitmapSource> second;
-    EXPECT_EQ(CaughtId([&] { decoder.GetFrame(1, 0, &second); }), 53978u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(1, 0, &second); }), 53978u);
     ATL::CComPtr<IWICMetadataQueryReader> reader;
-    EXPECT_EQ(CaughtId([&] { decoder.GetMetadataReader(&reader); }), 53992u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetMetadataReader(&reader); }), 53992u);
 }
 
 TEST(ImageDecoderSpi, CancellationStopsTheSearch)
@@ -85,17 +85,17 @@ TEST(ImageDecoderSpi, CancellationStopsTheSearch)
     const CSusiePlugIns plugIns = {std::make_shared<CFakePlugIn>(true)};
     CImageDecoderSpi decoder(plugIns);
     CCancelled cancelled;
-    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }), kTerminatedId);
 }
 
 TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
 {
     ATL::CComPtr<IStream> stream = MemoryStream(std::string(5000, 'z'));
     HRESULT hr = S_OK;
-    EXPECT_EQ(CaughtId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr), 53975u);
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr), 53975u);
     EXPECT_EQ(hr, E_NOTIMPL);
     CCancelled cancelled;
-    EXPECT_EQ(CaughtId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), kTerminatedId);
 }
 
 }  // namespace

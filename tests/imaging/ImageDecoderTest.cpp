@@ -27,11 +27,11 @@ TEST(ImageDecoder, InterfaceDefaultsRefuseWithFrameNumbers)
         EXPECT_EQ(e.m_text.rfind(L"WIC Failed to get 1 frame of image\n\n", 0), 0u);
     }
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::CaughtId([&] { decoder.GetThumbnail(1, nullptr); }), 53979u);
-    EXPECT_EQ(fvt_test::CaughtId([&] { decoder.GetColorContext(0, nullptr); }, &hr), 53989u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetThumbnail(1, nullptr); }), 53979u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetColorContext(0, nullptr); }, &hr), 53989u);
     EXPECT_EQ(hr, E_NOTIMPL);
-    EXPECT_EQ(fvt_test::CaughtId([&] { decoder.GetFrameMetadataReader(2, nullptr); }), 53993u);
-    EXPECT_EQ(fvt_test::CaughtId([&] { decoder.GetMetadataReader(nullptr); }), 53992u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetFrameMetadataReader(2, nullptr); }), 53993u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetMetadataReader(nullptr); }), 53992u);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace {
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::CGifBuilder;
 using fvt_test::CJpegOptions;
-using fvt_test::EncodeJpeg;
+using fvt_test::WriteJpeg;
 using fvt_test::MemoryStream;
 
 BYTE Flat(int, int, int)
@@ -37,7 +37,7 @@ TEST(ImageDecoderWicIjg, JpegPixelsComeFromLibjpegAtAnyScale)
     options.width = 80;
     options.height = 40;
     CImageDecoderWicIjg decoder;
-    decoder.CreateFromStream(L"", MemoryStream(EncodeJpeg(options, &Flat)), nullptr);
+    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Flat)), nullptr);
     EXPECT_TRUE(decoder.IsJpeg());
     EXPECT_EQ(decoder.GetMaxScaleShift(), 3);
     EXPECT_EQ(decoder.GetFrameCount(), 1u);
@@ -88,15 +88,15 @@ TEST(ImageDecoderWicIjg, GifFramesFromWicAndMetadataFromOurReader)
 TEST(ImageDecoderWicIjg, WhatWicCannotReadIs53975)
 {
     CImageDecoderWicIjg decoder;
-    EXPECT_EQ(CaughtId([&] { decoder.CreateFromStream(L"", MemoryStream(std::string(64, 'n')), nullptr); }), 53975u);
-    EXPECT_EQ(CaughtId([&] { decoder.GetFrameCount(); }), 53976u);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(std::string(64, 'n')), nullptr); }), 53975u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrameCount(); }), 53976u);
 }
 
 TEST(DecoderOrder, EachFileGoesToTheDecoderThatReadsIt)
 {
     const std::string apng = fvt_test::WritePng({fvt_test::SolidFrame(2, 2, 0xFFFF0000), fvt_test::SolidFrame(2, 2, 0xFF00FF00)});
     const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(2, 2, 0xFFFF0000)});
-    const std::string jpeg = EncodeJpeg(CJpegOptions(), &Flat);
+    const std::string jpeg = WriteJpeg(CJpegOptions(), &Flat);
     const std::string gif = CGifBuilder().Header(1, 1).Image(0, 0, 1, 1).Trailer().Bytes();
     struct Case
     {

@@ -9,7 +9,7 @@
 namespace {
 
 using ATL::CComPtr;
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 
 // True when the stream holds the file in memory (a memory stream has an
 // HGLOBAL behind it, a file stream none).
@@ -48,11 +48,11 @@ TEST(ImageStream, MissingFileIsOpenError)
     CComPtr<IStream> stream;
     EXPECT_EQ(ReadFileToMemoryStream(stream, missing, 0), E_OUTOFMEMORY);
     HRESULT hr = S_OK;
-    EXPECT_EQ(CaughtId([&] { OpenFileStream(stream, missing, 0); }, &hr), 53898u);
+    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 0); }, &hr), 53898u);
     EXPECT_TRUE(FAILED(hr));
-    EXPECT_EQ(CaughtId([&] { OpenFileStream(stream, missing, 100); }), 53898u);
-    EXPECT_EQ(CaughtId([&] { CreateFileReadStream(stream, missing); }), 53898u);
-    EXPECT_EQ(CaughtId([&] { CreateFileWriteStream(stream, dir / L"no\\such\\folder.bin"); }), 53896u);
+    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 100); }), 53898u);
+    EXPECT_EQ(ThrownId([&] { CreateFileReadStream(stream, missing); }), 53898u);
+    EXPECT_EQ(ThrownId([&] { CreateFileWriteStream(stream, dir / L"no\\such\\folder.bin"); }), 53896u);
 }
 
 TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
@@ -63,7 +63,7 @@ TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
     EXPECT_EQ(WriteStreamExact(stream, "hello", 5), 5u);
     SeekStream(stream, 0, STREAM_SEEK_SET);
     char bytes[8] = {};
-    EXPECT_EQ(CaughtId([&] { ReadStreamExact(stream, bytes, 8); }), 53914u);
+    EXPECT_EQ(ThrownId([&] { ReadStreamExact(stream, bytes, 8); }), 53914u);
     SeekStream(stream, 1, STREAM_SEEK_SET);
     EXPECT_EQ(ReadStreamExact(stream, bytes, 4), 4u);
     EXPECT_EQ(std::string(bytes, 4), "ello");
@@ -73,10 +73,10 @@ TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
 TEST(ImageStream, NullStreamsAreErrors)
 {
     HRESULT hr = S_OK;
-    EXPECT_EQ(CaughtId([&] { SeekStream(nullptr, 0, STREAM_SEEK_SET); }, &hr), 53916u);
+    EXPECT_EQ(ThrownId([&] { SeekStream(nullptr, 0, STREAM_SEEK_SET); }, &hr), 53916u);
     EXPECT_EQ(hr, E_POINTER);
-    EXPECT_EQ(CaughtId([&] { GetStreamPosition(nullptr); }), 53916u);
-    EXPECT_EQ(CaughtId([&] { GetStreamSize(nullptr); }), 53915u);
+    EXPECT_EQ(ThrownId([&] { GetStreamPosition(nullptr); }), 53916u);
+    EXPECT_EQ(ThrownId([&] { GetStreamSize(nullptr); }), 53915u);
     ULONGLONG size = 0;
     EXPECT_EQ(TryGetStreamSize(nullptr, size), E_POINTER);
 }

@@ -4,10 +4,7 @@
 
 #include <shlwapi.h>
 
-#include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 
 namespace fvt_test {
 
@@ -71,50 +68,11 @@ std::string EncodeImage(const GUID& container, const CRawPixels& pixels)
     return bytes;
 }
 
-std::string EncodeCmykJpeg(int width, int height, const std::vector<BYTE>& cmyk)
-{
-    jpeg_compress_struct info = {};
-    jpeg_error_mgr errors = {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&cmyk[static_cast<size_t>(info.next_scanline) * width * 4]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
-}
-
 ATL::CComPtr<IStream> MemoryStream(const std::string& bytes)
 {
     ATL::CComPtr<IStream> stream;
     stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
     return stream;
-}
-
-UINT CaughtId(const std::function<void()>& body, HRESULT* hr)
-{
-    try {
-        body();
-    } catch (const my::CException& e) {
-        if (hr)
-            *hr = e.m_hr;
-        return e.m_id;
-    }
-    return 0;
 }
 
 uint32_t PixelAt(const CImg& img, int x, int y)

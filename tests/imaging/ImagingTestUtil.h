@@ -3,12 +3,12 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
+#include "support/ThrownId.h"
 
 #include <wincodec.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,14 +28,8 @@ struct CRawPixels
 // A file of the container format made by WIC's own encoder.
 std::string EncodeImage(const GUID& container, const CRawPixels& pixels);
 
-// A CMYK JPEG (with the Adobe marker) of 4-byte CMYK pixels, rows top first.
-std::string EncodeCmykJpeg(int width, int height, const std::vector<BYTE>& cmyk);
-
 // A stream over a copy of the bytes.
 ATL::CComPtr<IStream> MemoryStream(const std::string& bytes);
-
-// The message id of the my::CException that body throws (0 when none).
-UINT CaughtId(const std::function<void()>& body, HRESULT* hr = nullptr);
 
 // 0xAARRGGBB of pixel (x, y) of an RGBA32 image.
 uint32_t PixelAt(const CImg& img, int x, int y);

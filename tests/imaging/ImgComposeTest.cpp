@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::PixelAt;
 
 namespace {
@@ -177,13 +177,13 @@ TEST(ImgCompose, RejectsAnotherFormatAndAnEmptyCanvas)
 {
     const CImg rgb(ImgFormat::RGB24, 1, 1);
     CImg canvas(ImgFormat::RGBA32, 2, 2);
-    EXPECT_EQ(CaughtId([&] { canvas.ComposeFrame(Frame(rgb, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { canvas.ComposeFrame(Frame(rgb, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53931u);
     const CImg frame = Solid(1, 1, kRed);
     CImg empty(ImgFormat::RGBA32, 0, 3);
-    EXPECT_EQ(CaughtId([&] { empty.ComposeFrame(Frame(frame, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53932u);
+    EXPECT_EQ(ThrownId([&] { empty.ComposeFrame(Frame(frame, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53932u);
     const CImg other = Solid(3, 3, kRed);
-    EXPECT_EQ(CaughtId([&] { canvas.CopyPixelsFrom(other); }), 53932u);
-    EXPECT_EQ(CaughtId([&] { canvas.CopyPixelsFrom(rgb); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(other); }), 53932u);
+    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(rgb); }), 53931u);
 }
 
 // A hand-made animation on a 4 x 1 screen: the first frame fills it, the
@@ -279,10 +279,10 @@ TEST(ImgOverlay, ClipsToTheCanvasAndRejectsOtherColourGroups)
 
     CImg grey(ImgFormat::MONOCHROME, 1, 1);
     grey.AllocBits();
-    EXPECT_EQ(CaughtId([&] { canvas.Overlay(grey, 0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { canvas.Overlay(grey, 0, 0); }), 53931u);
     CImg binary(ImgFormat::BINARY, 1, 1);
     binary.AllocBits();
-    EXPECT_EQ(CaughtId([&] { grey.Overlay(binary, 0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { grey.Overlay(binary, 0, 0); }), 53931u);
 }
 
 TEST(ImgOverlay, FillRectClipsAndTransparencyLooksAtAlphaFormatsOnly)
@@ -300,7 +300,7 @@ TEST(ImgOverlay, FillRectClipsAndTransparencyLooksAtAlphaFormatsOnly)
     CImg rgb(ImgFormat::RGB24, 2, 2);
     rgb.AllocBits();
     EXPECT_FALSE(rgb.HasTransparency());
-    EXPECT_EQ(CaughtId([&] { rgb.FillRect({0, 0, 1, 1}, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { rgb.FillRect({0, 0, 1, 1}, 0); }), 53931u);
     CImg cmyka(ImgFormat::CMYKA40, 2, 1);
     const BYTE opaque[5] = {0, 0, 0, 0, 255};
     cmyka.FillPixel(opaque, 5);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::PixelAt;
 
 namespace {
@@ -49,7 +49,7 @@ TEST(ImgGdiplus, ABitmapSharesTheBuffersPixels)
     EXPECT_FALSE(CreateGdiplusBitmap(empty));
     CImg cmyk(ImgFormat::CMYK32, 2, 2);
     cmyk.AllocBits();
-    EXPECT_EQ(CaughtId([&] { CreateGdiplusBitmap(cmyk); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { CreateGdiplusBitmap(cmyk); }), 53931u);
 }
 
 TEST(ImgGdiplus, TextDrawnThroughTheBitmapChangesTheBuffer)

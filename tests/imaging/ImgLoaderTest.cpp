@@ -8,7 +8,7 @@
 
 #include <cwchar>
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::PixelAt;
 
 namespace {
@@ -29,9 +29,9 @@ TEST(ImgLoader, LoadsFilesAndResourcesThroughTheLoader)
 TEST(ImgLoader, ReportsEmptyPathsMissingFilesAndMissingResources)
 {
     wic::CImgLoader loader;
-    EXPECT_EQ(CaughtId([&] { loader.LoadFromPath(L""); }), 53686u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(L""); }), 53686u);
     HRESULT hr = S_OK;
-    EXPECT_EQ(CaughtId([&] { loader.LoadFromPath(fvt_test::DataPath(L"imaging\\missing.png")); }, &hr), 53898u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(fvt_test::DataPath(L"imaging\\missing.png")); }, &hr), 53898u);
     EXPECT_TRUE(FAILED(hr));
     try {
         loader.LoadFromResource(MAKEINTRESOURCEW(64999), L"IMAGE");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 
 namespace {
 
@@ -56,17 +56,17 @@ TEST(PixelOps, FillsWriteEveryPixelAndRejectFormatsWithoutTheChannels)
     const BYTE pixel[5] = {1, 2, 3, 4, 5};
     cmyka.FillPixel(pixel, 5);
     EXPECT_EQ(std::vector<BYTE>(cmyka.m_bits.begin(), cmyka.m_bits.begin() + 5), std::vector<BYTE>(pixel, pixel + 5));
-    EXPECT_EQ(CaughtId([&] { cmyka.FillPixel(pixel, 4); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { cmyka.FillPixel(pixel, 4); }), 53931u);
 
     CImg cmyk(ImgFormat::CMYK32, 1, 1);
-    EXPECT_EQ(CaughtId([&] { cmyk.FillColor(0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { cmyk.FillColor(0, 0); }), 53931u);
 
     HRESULT hr = S_OK;
     CImg binary(ImgFormat::BINARY, 8, 1);
     binary.AllocBits();
-    EXPECT_EQ(CaughtId([&] { binary.FillChannel(0, 1); }, &hr), 53939u);
+    EXPECT_EQ(ThrownId([&] { binary.FillChannel(0, 1); }, &hr), 53939u);
     EXPECT_EQ(hr, E_INVALIDARG);
-    EXPECT_EQ(CaughtId([&] { rgb.FillChannel(3, 1); }, &hr), 53939u);
+    EXPECT_EQ(ThrownId([&] { rgb.FillChannel(3, 1); }, &hr), 53939u);
     EXPECT_EQ(rgb.m_bits[0], 0xC0);
 }
 
@@ -91,8 +91,8 @@ TEST(PixelOps, MaxFilterWindowReachesFurtherRightAndDownForEvenSizes)
         EXPECT_EQ(AlphaRows(dest), c.expected);
     }
     CImg dest(ImgFormat::RGBA32, 1, 1);
-    EXPECT_EQ(CaughtId([&] { MaxFilterChannel(dest, CImg(ImgFormat::RGB24, 2, 2), 1); }), 53935u);
-    EXPECT_EQ(CaughtId([&] { MaxFilterChannel(dest, CImg(ImgFormat::BINARY, 2, 2), 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::RGB24, 2, 2), 1); }), 53935u);
+    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::BINARY, 2, 2), 1); }), 53931u);
 }
 
 TEST(PixelOps, DilateChannelLeavesOutTwoCornersForOddSizes)
@@ -124,8 +124,8 @@ TEST(PixelOps, DilateChannelLeavesOutTwoCornersForOddSizes)
     }
     CImg small(ImgFormat::RGBA32, 2, 2);
     small.AllocBits();
-    EXPECT_EQ(CaughtId([&] { small.DilateChannel(AlphaImage({"...", "..."}), 3, 3, 1); }), 53931u);
-    EXPECT_EQ(CaughtId([&] { small.DilateChannel(AlphaImage({"..", ".."}), 4, 3, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { small.DilateChannel(AlphaImage({"...", "..."}), 3, 3, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { small.DilateChannel(AlphaImage({"..", ".."}), 4, 3, 1); }), 53931u);
 }
 
 TEST(PixelOps, GaussianBlurKeepsAnOpaqueChannelOpaqueAndWeighsNeighbours)
@@ -231,7 +231,7 @@ TEST(PixelOps, OpaqueBoundsEncloseEveryPixelWithAlpha)
     EXPECT_EQ(bounds.Y, 7);
     EXPECT_EQ(bounds.Width, 1);
     EXPECT_EQ(bounds.Height, 1);
-    EXPECT_EQ(CaughtId([] { CImg(ImgFormat::RGB24, 1, 1).GetOpaqueBounds(); }), 53931u);
+    EXPECT_EQ(ThrownId([] { CImg(ImgFormat::RGB24, 1, 1).GetOpaqueBounds(); }), 53931u);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(SoftMask, FalloffIsTheFirstDepthThatIsFullyOpaque)
     EXPECT_EQ(GetSoftMaskFalloff(1.0f), 7u);
     EXPECT_EQ(GetSoftMaskFalloff(100.0f), 1u);
     EXPECT_GT(GetSoftMaskFalloff(0.5f), 7u);
-    EXPECT_EQ(CaughtId([] { GetSoftMaskFalloff(0.0f); }), 53602u);
-    EXPECT_EQ(CaughtId([] { GetSoftMaskFalloff(-1.0f); }), 53602u);
+    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(0.0f); }), 53602u);
+    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(-1.0f); }), 53602u);
 }
 
 TEST(SoftMask, RectangleWritesBandsOfTheFalloffWidthOnly)
@@ -94,12 +94,12 @@ TEST(SoftMask, RejectsOtherFormatsAndEmptyImagesUnchanged)
 {
     CImg grey(ImgFormat::MONOCHROME, 4, 4);
     grey.AllocBits();
-    EXPECT_EQ(CaughtId([&] { grey.DrawSoftRectMask(2, 2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { grey.DrawSoftRectMask(2, 2, 1); }), 53931u);
     EXPECT_EQ(grey.m_bits, std::vector<BYTE>(16, 0));
     CImg empty(ImgFormat::RGBA32, 0, 4);
-    EXPECT_EQ(CaughtId([&] { empty.DrawSoftCircleMask(2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { empty.DrawSoftCircleMask(2, 1); }), 53931u);
     CImg unallocated(ImgFormat::RGBA32, 4, 4);
-    EXPECT_EQ(CaughtId([&] { unallocated.DrawSoftEllipseMask(2, 2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { unallocated.DrawSoftEllipseMask(2, 2, 1); }), 53931u);
     EXPECT_TRUE(unallocated.m_bits.empty());
 
     // Half sizes far below the image's keep the bands inside it.

@@ -91,7 +91,7 @@ TEST(WicFormatConverter, ConvertingToTheSameFormatCreatesNothing)
     EXPECT_FALSE(owner);
     EXPECT_EQ(wic::FlipRotate(&source, WICBitmapTransformRotate0, owner), static_cast<IWICBitmapSource*>(&source));
     EXPECT_FALSE(owner);
-    EXPECT_EQ(fvt_test::CaughtId([&] { wic::ImgFormatToPixelFormat(static_cast<ImgFormat>(6)); }), 53931u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { wic::ImgFormatToPixelFormat(static_cast<ImgFormat>(6)); }), 53931u);
 }
 
 TEST(WicFormatConverter, FakeConverterRelabelsWithoutChangingBytes)

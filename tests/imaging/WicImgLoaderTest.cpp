@@ -5,6 +5,7 @@
 #include "imaging/WicFactory.h"
 #include "imaging/Dib.h"
 #include "imaging/WicSources.h"
+#include "support/JpegWriter.h"
 #include "support/PngWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace {
 
 using ATL::CComPtr;
-using fvt_test::CaughtId;
+using fvt_test::ThrownId;
 using fvt_test::PixelAt;
 
 // A 3 x 2 picture whose every pixel differs, so any flip or turn shows.
@@ -160,10 +161,12 @@ TEST(WicImgLoader, LoadsJpegWithinTolerance)
 // loader converts them.
 TEST(WicImgLoader, LoadsCmykJpeg)
 {
-    std::vector<BYTE> cmyk(8 * 8 * 4, 0);
-    for (size_t i = 0; i < cmyk.size(); i += 4)
-        cmyk[i + 3] = 0x80;  // a grey of black ink only
-    const std::string jpeg = fvt_test::EncodeCmykJpeg(8, 8, cmyk);
+    fvt_test::CJpegSettings cmyk;
+    cmyk.width = cmyk.height = 8;
+    cmyk.components = 4;
+    cmyk.quality = 100;
+    // A grey of black ink only.
+    const std::string jpeg = fvt_test::WriteJpeg(cmyk, [](int, int, int c) -> BYTE { return c == 3 ? 0x80 : 0; });
     CComPtr<IWICBitmapDecoder> decoder;
     ASSERT_EQ(wic::GetImagingFactory()->CreateDecoderFromStream(fvt_test::MemoryStream(jpeg), nullptr,
                                                                  WICDecodeMetadataCacheOnDemand, &decoder),
@@ -195,7 +198,7 @@ TEST(WicImgLoader, LoadsCmykJpeg)
 TEST(WicImgLoader, UndecodableStreamIs53975)
 {
     wic::CImgLoader loader;
-    EXPECT_EQ(CaughtId([&] { loader.Load(fvt_test::MemoryStream("not an image at all")); }), 53975u);
+    EXPECT_EQ(ThrownId([&] { loader.Load(fvt_test::MemoryStream("not an image at all")); }), 53975u);
 }
 
 // A raw frame of the given format, 2 x 1 pixels.
@@ -278,7 +281,7 @@ TEST(WicImgLoader, ChoosesTheFormatByColourClassAndMask)
         wic::CImgLoader loader;
         loader.m_formats = c.mask;
         ImgFormat chosen = F::RGBA32;
-        const UINT id = CaughtId([&] { chosen = loader.ChooseFormat(c.frame, nullptr); });
+        const UINT id = ThrownId([&] { chosen = loader.ChooseFormat(c.frame, nullptr); });
         if (c.expected < 0)
             EXPECT_EQ(id, 53981u);
         else
@@ -323,7 +326,7 @@ TEST(WicImgLoader, FillsEveryAcceptedFormatTheLoadTasksUse)
         loader.m_formats = c.mask;
         std::shared_ptr<CImg> img;
         HRESULT hr = S_OK;
-        ASSERT_EQ(CaughtId([&] { img = loader.LoadFrame(c.frame, nullptr, nullptr); }, &hr), 0u) << std::hex << hr;
+        ASSERT_EQ(ThrownId([&] { img = loader.LoadFrame(c.frame, nullptr, nullptr); }, &hr), 0u) << std::hex << hr;
         EXPECT_EQ(img->m_format, c.expected);
         EXPECT_EQ(img->m_w, 2);
         EXPECT_EQ(img->m_h, 1);
@@ -351,7 +354,7 @@ TEST(WicImgLoader, CancellationStopsBeforeTheFirstRow)
     auto frame = RawFrame(GUID_WICPixelFormat32bppBGRA);
     wic::CImgLoader loader;
     CCancelled cancelled;
-    EXPECT_EQ(CaughtId([&] { loader.LoadFrame(frame, nullptr, &cancelled); }), 53606u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFrame(frame, nullptr, &cancelled); }), 53606u);
 }
 
 TEST(WicImgLoader, KeepsResolution)

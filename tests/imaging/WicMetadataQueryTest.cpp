@@ -83,7 +83,7 @@ TEST(WicMetadataQuery, PlainQueryThrowsWithTheName)
     PROPVARIANT value;
     ::PropVariantInit(&value);
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::CaughtId([&] { wic::QueryMetadata(&reader, value, L"/missing", VT_UI2); }, &hr), 53996u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { wic::QueryMetadata(&reader, value, L"/missing", VT_UI2); }, &hr), 53996u);
     EXPECT_EQ(hr, WINCODEC_ERR_PROPERTYNOTFOUND);
     try {
         wic::QueryMetadata(&reader, value, L"/byte", VT_UI2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ItemIDList.h"
+#include "support/ThrownId.h"
 
 #include <filesystem>
 #include <string>
@@ -25,21 +26,7 @@ private:
 void MakeFile(const std::filesystem::path& path);
 // The absolute list of an existing path, parsed by the desktop.
 CItemIDList ListOf(const std::filesystem::path& path);
-// The message id of the my::CException the body throws (0 when none).
-template <class TBody>
-UINT ThrownId(TBody&& body);
+
+using fvt_test::ThrownId;
 
 }  // namespace shell_test
-
-#include "foundation/Exception.h"
-
-template <class TBody>
-UINT shell_test::ThrownId(TBody&& body)
-{
-    try {
-        body();
-    } catch (const my::CException& e) {
-        return e.m_id;
-    }
-    return 0;
-}

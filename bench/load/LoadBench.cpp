@@ -1,0 +1,177 @@
+// Opens a folder through the document and loads the image information and
+// the thumbnail of every target through the view's load pool with the
+// default settings, then prints the files, the failures, the seconds and
+// the images per second. Every target lies in the scheduled range, so the
+// memory budget drops nothing before it is counted.
+// Usage: load.exe FOLDER [WORKER_COUNT]
+
+#include "archive/ArchiverManager.h"
+#include "archive/ArchiverRegistryFactories.h"
+#include "document/Doc.h"
+#include "document/ListTask.h"
+#include "document/ListTaskChecker.h"
+#include "document/LoadThread.h"
+#include "document/LoadView.h"
+#include "foundation/Exception.h"
+#include "foundation/StartupGlobals.h"
+#include "imaging/ImgInfo.h"
+#include "imaging/WicFactory.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "shell/ItemIDList.h"
+#include "support/Stopwatch.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// A main view whose one page shows every target of the document.
+class CBenchView : public fvt::ILoadView
+{
+public:
+    explicit CBenchView(const fvt::CDoc& doc) : m_doc(doc)
+    {
+        m_layout.m_columns = 4;
+        m_layout.m_rows = 3;
+        m_layout.m_cellSize = {240, 240};
+        m_layout.m_viewWidth = 4 * 240;
+    }
+
+    const fvt::CTargets& GetShownTargets() const override { return m_doc.GetTargets(); }
+    const CSetting& GetLoadSetting() const override { return m_setting; }
+    bool GetLayoutValues(fvt::CLayoutValues& values) const override
+    {
+        values = m_layout;
+        return true;
+    }
+    fvt::CTargetRange GetLayoutRange() const override
+    {
+        return {0, static_cast<int>(m_doc.GetTargets().size())};
+    }
+    bool GetMotionRange(fvt::CTargetRange&) const override { return false; }
+    bool IsLoupeShown() const override { return false; }
+    POINT GetMousePoint() const override { return {}; }
+    int TargetIndexFromPoint(POINT) const override { return -1; }
+    bool IsLoop() const override { return false; }
+    int GetSpreadCells(int, bool) const override { return 1; }
+
+    const CSetting& GetSetting() const { return m_setting; }
+
+private:
+    const fvt::CDoc& m_doc;
+    CSetting m_setting;
+    fvt::CLayoutValues m_layout;
+};
+
+// As the start-up command does it, without the 7-Zip library.
+void RegisterArchivers()
+{
+    CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
+    fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
+}
+
+// The listing the open command makes, handed to the document.
+void OpenFolder(fvt::CDoc& doc, const std::wstring& folder)
+{
+    fvt::CListTask task;
+    CItemIDList list;
+    list.ParseDisplayNameOrThrow(folder);
+    task.SetFolder(list);
+    task.List();
+    doc.SetTargets(task.m_targets, {});
+}
+
+bool IsLoaded(const fvt::CTarget& target)
+{
+    const CImgCacheSet& set = target.m_imgCache;
+    if (!target.HasInfo())
+        return false;
+    if (set.m_info->m_err.m_id != 0)
+        return true;
+    const bool lowQuality = !set.m_info->m_frameInfos.empty() && set.m_info->m_frameInfos[0] &&
+                            set.m_info->m_frameInfos[0]->m_lq;
+    return set.HasThumbnail() && !lowQuality;
+}
+
+int CountLoaded(const fvt::CTargets& targets, int& failures)
+{
+    int loaded = 0;
+    failures = 0;
+    for (const fvt::CTargetPtr& target : targets) {
+        if (!IsLoaded(*target))
+            continue;
+        ++loaded;
+        if (target->m_imgCache.m_info->m_err.m_id != 0)
+            ++failures;
+    }
+    return loaded;
+}
+
+// The view's tick, as fast as the pool gives results.
+void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int& failures)
+{
+    pool.Schedule();
+    while (CountLoaded(targets, failures) < static_cast<int>(targets.size())) {
+        pool.CollectResults();
+        if (!pool.ScheduleIfIdle() && !pool.IsAnyWorkerRunning() && pool.GetState() == fvt::CLoadThread::STATE_IDLE)
+            break;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+int Run(const std::wstring& folder, int workers)
+{
+    fvt::CDoc doc;
+    const CStopwatch listing;
+    OpenFolder(doc, folder);
+    const double listSeconds = listing.Seconds();
+
+    CBenchView view(doc);
+    fvt::CLoadThread pool(view);
+    if (workers > 0)
+        pool.SetWorkerCount(workers);
+    else
+        pool.ApplySetting(view.GetSetting());
+    const fvt::CTargets& targets = doc.GetTargets();
+    int failures = 0;
+    const CStopwatch loading;
+    LoadAll(pool, targets, failures);
+    const double seconds = loading.Seconds();
+    const int loaded = CountLoaded(targets, failures);
+    pool.CancelAll();
+
+    std::printf("workers %zu\nfiles %zu (listed in %.3f s)\nloaded %d\nfailures %d\nseconds %.3f\n",
+                pool.GetThreadCount(), targets.size(), listSeconds, loaded, failures, seconds);
+    std::printf("images per second %.1f\n", seconds > 0 ? loaded / seconds : 0.0);
+    return loaded == static_cast<int>(targets.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: load.exe FOLDER [WORKER_COUNT]\n");
+        return 2;
+    }
+    const int workers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 0;
+    CStartupGlobals globals{kFoundationGlobals};
+    ::CoInitialize(nullptr);
+    wic::CreateImagingFactory();
+    RegisterArchivers();
+    int result = 1;
+    try {
+        result = Run(argv[1], workers);
+    } catch (const my::CException& e) {
+        std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
+    }
+    CArchiverManager::GetInstance().Clear();
+    wic::ReleaseImagingFactory();
+    ::CoUninitialize();
+    return result;
+}

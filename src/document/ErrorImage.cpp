@@ -1,0 +1,129 @@
+#include "document/ErrorImage.h"
+
+#include "document/LoadTask.h"
+#include "imaging/Img.h"
+#include "imaging/ImgGdiplus.h"
+#include "imaging/ImgInfo.h"
+
+#include <stdexcept>
+
+namespace fvt {
+
+namespace {
+
+constexpr Gdiplus::ARGB kErrBackground = 0xFF646464;
+constexpr Gdiplus::ARGB kErrText = 0xFFFFFFFF;
+// The text is a twelfth of the picture's height.
+constexpr int kTextLines = 12;
+
+bool IsEmptyRect(const RECT& rect)
+{
+    return rect.left == rect.right || rect.top == rect.bottom;
+}
+
+bool HasArea(SIZE size)
+{
+    return size.cx > 0 && size.cy > 0;
+}
+
+}  // namespace
+
+CSetErrImgTask::CSetErrImgTask(CLoadTask& owner, const CSimpleErr& error, int index)
+    : m_owner(owner), m_error(error), m_frameIndex(index)
+{
+}
+
+void CSetErrImgTask::Body()
+{
+    CImgCacheSet& images = m_owner.m_images;
+    if (!images.m_info)
+        images.m_info = std::make_shared<CImgInfo>();
+    CImgInfo& info = *images.m_info;
+    const SIZE known = {info.m_width, info.m_height};
+    const SIZE pixels = FitWithinBox(0, m_owner.m_settings.m_errImgSize, known);
+    // The size the placeholder stands for; an unknown one becomes its own.
+    SIZE shown = known;
+    if (known.cx < 1 || known.cy < 1) {
+        info.m_width = pixels.cx;
+        info.m_height = pixels.cy;
+        shown = pixels;
+    }
+    const std::shared_ptr<CImg> image = DrawErrorImage(m_error.m_text, m_owner.m_settings.m_errFont, pixels);
+
+    if (info.m_frames == 0)
+        images.ResizeFrames(1);
+    const size_t index = m_frameIndex < 0 ? 0 : static_cast<size_t>(m_frameIndex);
+    if (index >= info.m_frameInfos.size() || !info.m_frameInfos[index])
+        throw std::out_of_range("invalid vector subscript");
+    CImgInfoPerFrame& frame = *info.m_frameInfos[index];
+    if (IsEmptyRect(frame.m_bounds))
+        frame.m_bounds = {0, 0, pixels.cx, pixels.cy};
+    // A whole-image failure is kept in the information itself.
+    if (m_frameIndex >= 0)
+        frame.m_err = m_error;
+
+    // One mark per kind: each records the size its own kind stands for, so
+    // the scheduler never takes a placeholder for stale and loads it again.
+    const INT32 flags = m_owner.m_flags;
+    if (flags & NEED_ORIGINAL)
+        images.m_original.SetFrame(index, image, std::make_shared<CLoadErr>(CLoadErr{shown}));
+    if (flags & NEED_THUMBNAIL) {
+        const SIZE thumbnail = FitWithinBox(0, m_owner.m_sizeRule.m_thumbnailBox, shown);
+        if (HasArea(thumbnail))
+            images.m_thumbnail.SetFrame(index, ScaleImage(image, thumbnail),
+                                        std::make_shared<CLoadErr>(CLoadErr{thumbnail}));
+    }
+    if (flags & NEED_RESIZED) {
+        const SIZE resized = m_owner.m_sizeRule.Apply(shown, true);
+        const bool scale = HasArea(resized) && resized.cx < pixels.cx;
+        images.m_resized.SetFrame(index, scale ? ScaleImage(image, resized) : image,
+                                  std::make_shared<CLoadErr>(CLoadErr{resized}));
+    }
+}
+
+void CLoadTask::SetErrorImage(const CSimpleErr& error, int index)
+{
+    CSetErrImgTask task(*this, error, index);
+    task.ExecTask();
+    if (task.HasErr())
+        m_err = task.GetErr();
+}
+
+std::shared_ptr<CImg> DrawErrorImage(const std::wstring& text, const CSimpleFontSetting& font, SIZE size)
+{
+    auto image = std::make_shared<CImg>(ImgFormat::RGBA32, size);
+    image->AllocBits();
+    const std::shared_ptr<Gdiplus::Bitmap> bitmap = CreateGdiplusBitmap(*image);
+    if (!bitmap)
+        return image;
+    // GDI+ failures leave the picture as far as it got: a placeholder
+    // without its text still marks the failure.
+    Gdiplus::Graphics graphics(bitmap.get());
+    const Gdiplus::SolidBrush background{Gdiplus::Color(kErrBackground)};
+    graphics.FillRectangle(&background, 0, 0, size.cx, size.cy);
+    if (text.empty())
+        return image;
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    CGdiplusFontPtr gdiplusFont;
+    font.CreateGdiplusFont(gdiplusFont, size.cy / kTextLines);
+    if (!gdiplusFont)
+        return image;
+    const Gdiplus::SolidBrush brush{Gdiplus::Color(kErrText)};
+    const Gdiplus::RectF rect(0, 0, static_cast<Gdiplus::REAL>(size.cx), static_cast<Gdiplus::REAL>(size.cy));
+    graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), gdiplusFont.get(), rect, &format, &brush);
+    return image;
+}
+
+std::shared_ptr<CImg> ScaleImage(const std::shared_ptr<CImg>& image, SIZE size)
+{
+    if (image->m_w == size.cx && image->m_h == size.cy)
+        return image;
+    auto scaled = image->CloneHeader();
+    CImg::Transform(*scaled, *image, size.cx, size.cy, WICBitmapInterpolationModeFant, WICBitmapTransformRotate0);
+    return scaled;
+}
+
+}  // namespace fvt

@@ -1,0 +1,357 @@
+#include "document/LoadManager.h"
+
+#include "document/SizeRule.h"
+#include "imaging/Img.h"
+#include "imaging/ImgInfo.h"
+#include "settings/Setting.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace fvt {
+
+namespace {
+
+constexpr uint64_t kBytesPerMiB = uint64_t{1} << 20;
+constexpr INT64 kBytesPerPixel = 4;
+// Rings grow quadratically up to this one, then by a fixed step, so that
+// thumbnails far ahead are reached early.
+constexpr int kQuadraticRings = 11;
+constexpr int kLateRingPages = 100;
+
+INT64 Area(SIZE size)
+{
+    return static_cast<INT64>(std::max<LONG>(size.cx, 0)) * std::max<LONG>(size.cy, 0);
+}
+
+SIZE InfoSize(const CImgInfo* info)
+{
+    return info ? SIZE{info->m_width, info->m_height} : SIZE{};
+}
+
+bool IsKnown(SIZE size)
+{
+    return size.cx != 0 || size.cy != 0;
+}
+
+bool IsLowQuality(const CImgInfo* info, int i)
+{
+    if (!info || i < 0 || static_cast<size_t>(i) >= info->m_frameInfos.size())
+        return false;
+    const auto& frame = info->m_frameInfos[static_cast<size_t>(i)];
+    return frame && frame->m_lq;
+}
+
+// Whether frame i holds an image of the wanted size. A placeholder stands for
+// the size recorded with it when byRecord is set.
+bool HasFrameOfSize(const CImgFrames& frames, int i, SIZE wanted, bool byRecord)
+{
+    const CImgFrames::Slot slot = frames.GetSlot(static_cast<size_t>(i));
+    if (!slot || !slot->m_img)
+        return false;
+    const SIZE actual = byRecord && slot->m_err ? slot->m_err->m_size : SIZE{slot->m_img->m_w, slot->m_img->m_h};
+    return actual.cx == wanted.cx && actual.cy == wanted.cy;
+}
+
+void DropFrames(CImgFrames& frames, int first, int end)
+{
+    for (int i = first; i < end; ++i)
+        frames.DropFrame(static_cast<size_t>(i));
+}
+
+// What a target beyond the budget loses for a kind of work.
+void DropBeyondBudget(CImgCacheSet& set, int kind, int first, int end)
+{
+    if (kind != CLoadManager::KIND_RESIZED) {
+        DropFrames(set.m_thumbnail, first, end);
+        DropFrames(set.m_original, first, end);
+    }
+    if (kind != CLoadManager::KIND_QUICK_THUMBNAIL)
+        DropFrames(set.m_resized, first, end);
+}
+
+struct CWanted
+{
+    int kind = 0;
+    SIZE thumbnail = {};
+    SIZE resized = {};
+    bool loupe = false;
+    // Within the visible range or within the budget.
+    bool keep = false;
+};
+
+// Drops the stale frames of frame i and answers the flags that ask for them.
+INT32 CollectFrameFlags(CImgCacheSet& set, const CWanted& wanted, int i)
+{
+    INT32 flags = 0;
+    if (wanted.kind >= CLoadManager::KIND_RESIZED) {
+        if (!HasFrameOfSize(set.m_resized, i, wanted.resized, true)) {
+            set.m_resized.DropFrame(static_cast<size_t>(i));
+            flags |= NEED_RESIZED;
+        }
+        // Only a missing one: asking for it every pass would keep the pool
+        // decoding for as long as the loupe is shown.
+        if (wanted.loupe && !set.m_original.HasFrame(static_cast<size_t>(i)))
+            flags |= NEED_ORIGINAL;
+    }
+    const bool existed = set.m_thumbnail.HasFrame(static_cast<size_t>(i));
+    if (!HasFrameOfSize(set.m_thumbnail, i, wanted.thumbnail, false)) {
+        set.m_thumbnail.DropFrame(static_cast<size_t>(i));
+        if (wanted.keep || existed)
+            flags |= NEED_THUMBNAIL;
+    } else if (wanted.kind != CLoadManager::KIND_QUICK_THUMBNAIL && IsLowQuality(set.m_info.get(), i)) {
+        flags |= NEED_THUMBNAIL;
+    }
+    return flags;
+}
+
+// A thumbnail task of the same target also makes the Resized frame from the
+// full frame it decodes.
+void MarkResizedIf(CLoadManager::Tasks& tasks, int index)
+{
+    for (const CLoadTaskPtr& task : tasks) {
+        if (task->m_targetIndex == index && (task->m_flags & NEED_THUMBNAIL))
+            task->m_flags |= NEED_RESIZED_IF;
+    }
+}
+
+}  // namespace
+
+CLoadManager::CLoadManager(const ILoadView& view, CLoadTaskClient* client) : m_view(view), m_client(client)
+{
+}
+
+int CLoadManager::ScheduleVisible(Tasks& tasks)
+{
+    tasks.clear();
+    if (!BeginPass())
+        return 0;
+    const CTargetRange layout = m_view.GetLayoutRange();
+    const int first = std::max(layout.first, 0);
+    const int end = std::min(layout.last, GetTargetCount());
+    if (first >= end)
+        return 0;
+    m_loupe = GetLoupeRange(m_view.GetMousePoint());
+    ScheduleRange(tasks, first, end);
+    const bool visible = !tasks.empty();
+    ScheduleRings(tasks, first, end);
+    if (visible)
+        return 2;
+    return tasks.empty() ? 0 : 1;
+}
+
+CTargetRange CLoadManager::GetLoupeRange(POINT point) const
+{
+    if (!m_view.IsLoupeShown())
+        return {};
+    const CTargetRange layout = m_view.GetLayoutRange();
+    const int n = GetTargetCount();
+    const CTargetRange shown{std::clamp(layout.first, 0, n), std::clamp(layout.last, 0, n)};
+    if (shown.last - shown.first <= 4)
+        return shown;
+    const int index = m_view.TargetIndexFromPoint(point);
+    if (index < 0)
+        return {};
+    return {std::max(shown.first, index - 1), std::min(shown.last, index + 2)};
+}
+
+bool CLoadManager::IsLoupeRangeChanged(POINT point) const
+{
+    return !(GetLoupeRange(point) == m_loupe);
+}
+
+// A new budget and new ranges; false when there is nothing to lay out.
+bool CLoadManager::BeginPass()
+{
+    const CSetting& setting = m_view.GetLoadSetting();
+    const int cacheSize = setting.System.CacheSize;
+    m_memory.Reset(cacheSize > 0 ? static_cast<uint64_t>(cacheSize) * kBytesPerMiB : 0);
+    m_range = {};
+    m_loupe = {};
+    const int n = GetTargetCount();
+    if (n == 0 || !m_view.GetLayoutValues(m_layout))
+        return false;
+    CTargetRange range = m_view.GetLayoutRange();
+    CTargetRange motion;
+    if (m_view.GetMotionRange(motion)) {
+        // What the motion passes over stays loaded as well as what the
+        // layout shows.
+        range.first = std::min(range.first, motion.first);
+        range.last = std::max(range.last, motion.last);
+    }
+    m_range = {std::max(range.first, 0), std::min(range.last, n)};
+    m_wrap = m_view.IsLoop();
+    m_thumbnailBox = setting.System.ThumbnailSize;
+    m_taskSettings = CLoadTaskSettings::FromSettings(setting);
+    return true;
+}
+
+// Tasks only of the first kind that has work; the later kinds still budget.
+void CLoadManager::ScheduleRange(Tasks& tasks, int first, int end)
+{
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        const int mode = tasks.empty() ? 1 : 0;
+        for (int j = first; j < end; ++j)
+            CreateTask(tasks, kind, mode, j);
+    }
+}
+
+void CLoadManager::ScheduleRings(Tasks& tasks, int first, int end)
+{
+    CCursors cursors[KIND_COUNT];
+    for (CCursors& cursor : cursors)
+        cursor = {first, end};
+    const bool open = m_layout.m_isOpen && m_layout.m_rows == 1 && m_layout.m_rate == 0;
+    const INT64 cells = static_cast<INT64>(m_layout.m_columns) * m_layout.m_rows;
+    // Bounded so that a ring's count of pages × cells stays an int.
+    const int page = static_cast<int>(std::clamp<INT64>(cells, 1, INT_MAX / kLateRingPages));
+    const int unit = open ? 2 : page;
+    for (int ring = 1;; ++ring) {
+        const int pages = ring < kQuadraticRings ? ring * ring : kLateRingPages;
+        for (int kind = KIND_QUICK_THUMBNAIL; kind <= KIND_THUMBNAIL; ++kind)
+            ExpandRing(tasks, kind, tasks.empty() ? 3 : 2, cursors[kind], pages * unit, pages * unit);
+        bool moved = false;
+        for (int kind = KIND_RESIZED; kind <= KIND_ANIMATION; ++kind) {
+            const int mode = tasks.empty() ? 1 : 0;
+            moved = open ? ExpandSpreads(tasks, kind, mode, cursors[kind])
+                         : ExpandRing(tasks, kind, mode, cursors[kind], page, page);
+        }
+        // The animation cursors reached both ends: every target is budgeted.
+        if (!moved || ring == INT_MAX)
+            return;
+    }
+}
+
+// One spread back and one forward, each with the cell width of its own
+// number of cells; true when the forward spread took a target.
+bool CLoadManager::ExpandSpreads(Tasks& tasks, int kind, int mode, CCursors& cursors)
+{
+    const int back = std::clamp(m_view.GetSpreadCells(cursors.back, false), 1, 2);
+    m_layout.m_cellSize.cx = m_layout.CalcCellWidth(back);
+    ExpandRing(tasks, kind, mode, cursors, back, 0);
+    const int n = GetTargetCount();
+    const int start = m_wrap && cursors.forward == n ? 0 : cursors.forward;
+    const int ahead = std::clamp(m_view.GetSpreadCells(start, true), 1, 2);
+    m_layout.m_cellSize.cx = m_layout.CalcCellWidth(ahead);
+    return ExpandRing(tasks, kind, mode, cursors, 0, ahead);
+}
+
+// Alternates one step back and one forward. The back walk stops at 0 or
+// where the forward walk wrapped to; the forward walk stops at the end, or
+// with the loop flag wraps to 0 and stops where it meets the back walk.
+bool CLoadManager::ExpandRing(Tasks& tasks, int kind, int mode, CCursors& cursors, int backCount, int forwardCount)
+{
+    const int n = GetTargetCount();
+    bool moved = false;
+    while (backCount > 0 || forwardCount > 0) {
+        if (backCount > 0) {
+            if (cursors.back < 1 || cursors.back == cursors.forward) {
+                backCount = 0;
+            } else {
+                CreateTask(tasks, kind, mode, --cursors.back);
+                --backCount;
+                moved = true;
+            }
+        }
+        if (forwardCount > 0) {
+            if (m_wrap && cursors.forward == n)
+                cursors.forward = 0;
+            if (m_wrap ? cursors.forward == cursors.back : cursors.forward >= n) {
+                forwardCount = 0;
+            } else {
+                CreateTask(tasks, kind, mode, cursors.forward++);
+                --forwardCount;
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
+// Budgets one target for one kind; beyond the budget its frames of that kind
+// go, else stale frames go and a task asks for them when mode bit 0 is set.
+void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
+{
+    const CTargetPtr& target = m_view.GetShownTargets()[static_cast<size_t>(index)];
+    if (!target)
+        return;
+    CImgCacheSet& set = target->m_imgCache;
+    const CImgInfo* info = set.m_info.get();
+    int firstFrame = 0;
+    int frameEnd = 1;
+    if (kind == KIND_ANIMATION && IsKnown(InfoSize(info))) {
+        if (info->m_frames < 2 || info->m_loop < 0)
+            return;
+        firstFrame = 1;
+        frameEnd = info->m_frames;
+    }
+    const bool inVisible = IsInRange(index);
+    const INT64 bytes = EstimateBytes(info, kind, index) * (frameEnd - firstFrame);
+    const bool ok = m_memory.AddMemory(static_cast<uint64_t>(bytes));
+    if (!inVisible && !ok && kind != KIND_THUMBNAIL) {
+        DropBeyondBudget(set, kind, firstFrame, frameEnd);
+        return;
+    }
+    const ResizeRule rule = MakeSizeRule();
+    const SIZE size = InfoSize(info);
+    const CWanted wanted{kind, FitWithinBox(0, m_thumbnailBox, size), rule.Apply(size, true), IsInLoupe(index),
+                         inVisible || ok};
+    INT32 flags = 0;
+    for (int i = firstFrame; i < frameEnd; ++i)
+        flags |= CollectFrameFlags(set, wanted, i);
+    if (flags == 0)
+        return;
+    if ((mode & 1) == 0) {
+        if (kind == KIND_RESIZED && (flags & NEED_RESIZED))
+            MarkResizedIf(tasks, index);
+        return;
+    }
+    if (kind == KIND_QUICK_THUMBNAIL)
+        flags |= LOW_QUALITY;
+    auto task = std::make_shared<CLoadTask>();
+    task->SetClient(m_client);
+    task->SetTarget(*target);
+    task->m_flags = flags;
+    task->m_sizeRule = rule;
+    task->m_firstFrame = firstFrame;
+    task->m_frameEnd = frameEnd;
+    task->m_targetIndex = index;
+    task->m_settings = m_taskSettings;
+    tasks.push_back(std::move(task));
+}
+
+// 4 bytes a pixel. The original counts for an animation, whose frames are
+// composed from it, and for the loupe.
+INT64 CLoadManager::EstimateBytes(const CImgInfo* info, int kind, int index) const
+{
+    const SIZE size = InfoSize(info);
+    if (!IsKnown(size))
+        return kind == KIND_QUICK_THUMBNAIL ? Area(m_thumbnailBox) * kBytesPerPixel : 0;
+    const INT64 original = info->m_compose || IsInLoupe(index) ? Area(size) * kBytesPerPixel : 0;
+    const INT64 thumbnail = Area(FitWithinBox(0, m_thumbnailBox, size)) * kBytesPerPixel;
+    const INT64 resized = Area(MakeSizeRule().Apply(size, true)) * kBytesPerPixel;
+    switch (kind) {
+    case KIND_QUICK_THUMBNAIL:
+        return original + thumbnail;
+    case KIND_RESIZED:
+        return resized;
+    case KIND_ANIMATION:
+        return original + thumbnail + resized;
+    default:
+        return 0;
+    }
+}
+
+ResizeRule CLoadManager::MakeSizeRule() const
+{
+    ResizeRule rule = ResizeRule::FromLayout(m_layout);
+    rule.m_thumbnailBox = m_thumbnailBox;
+    return rule;
+}
+
+int CLoadManager::GetTargetCount() const
+{
+    return static_cast<int>(std::min<size_t>(m_view.GetShownTargets().size(), INT_MAX));
+}
+
+}  // namespace fvt

@@ -1,0 +1,179 @@
+#include "document/LoadTask.h"
+
+#include "archive/FileItem.h"
+#include "document/FolderCache.h"
+#include "document/Target.h"
+#include "foundation/ErrorGuard.h"
+#include "imaging/DecoderOrder.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/ImgInfo.h"
+#include "settings/Setting.h"
+
+#include <algorithm>
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kErrLoadImage = 40054;
+
+constexpr INT32 kAnyWork = NEED_INFO | NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
+constexpr INT32 kAnyFrame = NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
+
+// Files up to these sizes are read whole into memory; larger ones are read
+// as the decoder asks, so an information read stops after the header.
+constexpr ULONGLONG kFrameStreamLimit = 100 * 1024 * 1024;
+constexpr ULONGLONG kInfoStreamLimit = 100 * 1024;
+
+// The error text goes into a one-line message: every run of line feeds
+// becomes one blank.
+std::wstring JoinLines(const std::wstring& text)
+{
+    std::wstring line;
+    line.reserve(text.size());
+    bool inRun = false;
+    for (const wchar_t c : text) {
+        if (c == L'\n' && !inRun)
+            line += L' ';
+        else if (c != L'\n')
+            line += c;
+        inRun = c == L'\n';
+    }
+    return line;
+}
+
+// The stored record of the stream's file, else a new one in orientation 1.
+CDataPtr FindRecord(IStream* stream)
+{
+    auto record = std::make_shared<CData>();
+    record->ComputeKey(stream);
+    CDataPtr stored = GetDatabase().Find(*record);
+    return stored ? stored : record;
+}
+
+}  // namespace
+
+void CLoadTaskClient::OnFinished(std::shared_ptr<CLoadTask>)
+{
+}
+
+CLoadTaskSettings CLoadTaskSettings::FromSettings(const CSetting& setting)
+{
+    CLoadTaskSettings settings;
+    settings.m_errImgSize = setting.System.ErrImgSize;
+    const CSimpleFontSettingEx& font = setting.Design.ErrFont;
+    // The face may come from the parent font, which a worker must not read.
+    settings.m_errFont = CSimpleFontSetting(font.GetFace(), font.GetStyle(), font.GetSize());
+    settings.m_loadFlags = setting.Load.Flags;
+    settings.m_titleFilters = std::make_shared<const CSearchTexts>(setting.Load.TitleFilters);
+    return settings;
+}
+
+void CLoadTask::SetTarget(const CTarget& target)
+{
+    m_item = target.m_item;
+    m_data = target.m_data;
+    m_images.CopyFrom(target.m_imgCache);
+}
+
+void CLoadTask::Run()
+{
+    CSimpleErr local;
+    InvokeCapturingError(local, [this] { Body(); });
+    if (local.m_id == kTerminatedId) {
+        // Kept as it is, so whoever applies results can tell a cancel.
+        m_err = local;
+    } else if (local.m_id != 0) {
+        const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
+        m_err.Set(kErrLoadImage, JoinLines(local.m_text), name);
+        m_err.m_hr = local.m_hr;
+    }
+    if (IsTerminated())
+        return;
+    // Only a failure of the whole load replaces the image: an error left by
+    // one frame's placeholder must not take the other frames with it.
+    if (local.m_id != 0 && local.m_id != kTerminatedId) {
+        if (!m_images.m_info)
+            m_images.m_info = std::make_shared<CImgInfo>();
+        m_images.m_info->m_err = m_err;
+        SetErrorImage(m_err, -1);
+    }
+    NotifyClient();
+}
+
+void CLoadTask::Body()
+{
+    m_images.m_info = m_images.m_info ? m_images.m_info->Clone() : std::make_shared<CImgInfo>();
+    m_fullFrames.assign(static_cast<size_t>(std::max(0, m_frameEnd - m_firstFrame)), nullptr);
+    if (!m_item)
+        ThrowInternalError(L"CLoadTask: no item");
+    if (!m_item->IsFolder()) {
+        Exec(m_item);
+        return;
+    }
+    CFolderCaches* caches = GetFolderCaches();
+    if (!caches)
+        ThrowInternalError(L"CLoadTask: no folder cache");
+    int count = 0;
+    const CSearchTexts noFilters;
+    const std::shared_ptr<CFileItem> first =
+        caches->GetFirstItem(*m_item, &count, m_settings.m_titleFilters ? *m_settings.m_titleFilters : noFilters, this);
+    m_images.m_folderImageCount = count;
+    Exec(first);
+}
+
+void CLoadTask::Exec(const std::shared_ptr<CFileItem>& item)
+{
+    if (!(m_flags & kAnyWork))
+        return;
+    ATL::CComPtr<IStream> stream;
+    item->OpenStream(stream, (m_flags & kAnyFrame) ? kFrameStreamLimit : kInfoStreamLimit, this);
+    if (!m_data)
+        m_data = FindRecord(stream);
+    const std::shared_ptr<CImageDecoder> decoder = OpenDecoder(*item, stream);
+    CheckTerminated();
+    CImgInfo& info = *m_images.m_info;
+    info.m_frames = static_cast<int>(decoder->GetFrameCount());
+    CheckTerminated();
+    if (m_firstFrame <= 0 && m_frameEnd > 0)
+        ReadImageInfo(*decoder);
+    CheckTerminated();
+    m_images.ResizeFrames(static_cast<size_t>(std::max(0, info.m_frames)));
+    // "<" rather than "!=": a range given backwards must not run forever.
+    for (int i = std::max(0, m_firstFrame); i < m_frameEnd; ++i) {
+        CSimpleErr err;
+        InvokeCapturingError(err, [&] { ReadFrame(*decoder, i); });
+        if (err.m_id == kTerminatedId)
+            throw my::CException(err);
+        if (err.m_id != 0)
+            SetErrorImage(err, i);
+    }
+}
+
+std::shared_ptr<CImageDecoder> CLoadTask::OpenDecoder(const CFileItem& item, IStream* stream)
+{
+    CheckTerminated();
+    const std::wstring name = item.GetPath();
+    return OpenImageDecoder(name, stream, this);
+}
+
+void CLoadTask::ReadImageInfo(CImageDecoder& decoder)
+{
+    CImgInfo& info = *m_images.m_info;
+    info.m_orientation = ORIENTATION_TOP_LEFT;
+    info.m_width = 0;
+    info.m_height = 0;
+    // 0 stands for "none read"; the orientation below leaves it alone.
+    info.m_aspect = 0.0;
+    try {
+        ATL::CComPtr<IWICMetadataQueryReader> reader;
+        decoder.GetMetadataReader(&reader);
+        if (reader)
+            CImgInfo::ReadMetadata(reader, info);
+    } catch (...) {
+        // An image without readable metadata still loads.
+    }
+    info.ApplyOrientation(m_data ? m_data->m_orientation : ORIENTATION_TOP_LEFT, true);
+}
+
+}  // namespace fvt

@@ -1,0 +1,188 @@
+#include "document/LoadThread.h"
+
+#include "settings/Setting.h"
+
+#include <algorithm>
+
+template <>
+unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute()
+{
+    while (!IsTerminated()) {
+        m_current = m_queue->PopTaskOrMarkDrained(m_drained);
+        if (!m_current)
+            return 0;
+        m_current->SetParent(this);
+        m_current->Run();
+    }
+    m_current.reset();
+    return 0;
+}
+
+namespace fvt {
+
+int ApplyLoadResult(CTarget& target, const CLoadTask& task)
+{
+    int level = CImgCacheSet::MERGE_NONE;
+    if (task.m_data && (!target.m_data || target.m_data->IsSameFile(*task.m_data))) {
+        target.m_data = task.m_data;
+        level = CImgCacheSet::MERGE_INFO;
+    }
+    return std::max(level, target.m_imgCache.Merge(task.m_images));
+}
+
+bool WaitLoadWorkers(CLoadPool& pool)
+{
+    if (::InSendMessage())
+        return false;
+    for (size_t i = 0; i < pool.GetThreadCount(); ++i) {
+        CLoadWorker& worker = pool.GetThread(i);
+        WaitAnsweringSentMessages(worker, worker.GetThreadHandle());
+    }
+    return true;
+}
+
+CLoadThread::CLoadThread(const ILoadView& view)
+    : m_view(view), m_manager(std::make_shared<CLoadManager>(view, this))
+{
+    SetWorkerCount(1);
+}
+
+CLoadThread::~CLoadThread()
+{
+    // Before the pool's own wait, which answers no messages.
+    Stop();
+}
+
+void CLoadThread::SetWorkerCount(int n)
+{
+    if (n <= 0)
+        return;
+    // The pool waits for the workers it releases without answering
+    // messages: they must have ended before.
+    if (static_cast<size_t>(n) < GetThreadCount() && IsAnyWorkerRunning())
+        CancelAll();
+    SetThreadCount(n);
+}
+
+void CLoadThread::ApplySetting(const CSetting& setting)
+{
+    SetWorkerCount(std::max(1, setting.System.ThreadCount - 1));
+}
+
+void CLoadThread::Schedule()
+{
+    if (m_stopped || m_paused || m_waiting)
+        return;
+    if (m_state == STATE_RUNNING) {
+        CLoadPool::CancelAll(true);
+        GetCanceled().ClearTasks();
+        m_state = STATE_CANCELING;
+        return;
+    }
+    if (m_state != STATE_IDLE)
+        return;
+    CLoadManager::Tasks tasks;
+    m_lastResult = m_manager->ScheduleVisible(tasks);
+    if (tasks.empty())
+        return;
+    for (CLoadTaskPtr& task : tasks)
+        GetPending().AddTask(std::move(task));
+    StartAll();
+    m_state = STATE_RUNNING;
+}
+
+bool CLoadThread::ScheduleIfIdle()
+{
+    if (m_stopped || m_paused || m_lastResult == 0 || IsAnyWorkerRunning())
+        return false;
+    Schedule();
+    return m_lastResult != 0;
+}
+
+int CLoadThread::CollectResults()
+{
+    if (m_stopped || m_paused)
+        return 0;
+    if (m_state == STATE_CANCELING) {
+        for (size_t i = 0; i < GetThreadCount(); ++i)
+            GetThread(i).Wait(0);
+    }
+    int level = 0;
+    while (const CLoadTaskPtr task = m_done.PopTask())
+        level = std::max(level, ApplyResult(*task));
+    if (m_state == STATE_CANCELING && !m_waiting && !IsAnyWorkerRunning()) {
+        m_state = STATE_IDLE;
+        Schedule();
+    }
+    return level;
+}
+
+void CLoadThread::CancelAll()
+{
+    CLoadPool::CancelAll(true);
+    m_state = STATE_CANCELING;
+    m_waiting = true;
+    const bool ended = WaitLoadWorkers(*this);
+    m_waiting = false;
+    EmptyQueues();
+    if (ended)
+        m_state = STATE_IDLE;
+}
+
+void CLoadThread::Pause()
+{
+    m_paused = true;
+    CancelAll();
+}
+
+void CLoadThread::Resume()
+{
+    m_paused = false;
+    Schedule();
+}
+
+void CLoadThread::Stop()
+{
+    m_stopped = true;
+    CancelAll();
+}
+
+bool CLoadThread::IsAnyWorkerRunning()
+{
+    for (size_t i = 0; i < GetThreadCount(); ++i) {
+        if (GetThread(i).IsRunning())
+            return true;
+    }
+    return false;
+}
+
+void CLoadThread::OnFinished(std::shared_ptr<CLoadTask> task)
+{
+    m_done.AddTask(std::move(task));
+}
+
+int CLoadThread::ApplyResult(const CLoadTask& task)
+{
+    if (task.GetErr().m_id == kTerminatedId)
+        return 0;
+    const CTargets& targets = m_view.GetShownTargets();
+    if (task.m_targetIndex < 0 || static_cast<UINT64>(task.m_targetIndex) >= targets.size())
+        return 0;
+    // The list changed since the task was made.
+    const CTargetPtr& target = targets[static_cast<size_t>(task.m_targetIndex)];
+    if (!target || target->m_item != task.m_item)
+        return 0;
+    const int level = ApplyLoadResult(*target, task);
+    if (level == 0)
+        return 0;
+    return m_manager->IsInRange(static_cast<int>(task.m_targetIndex)) ? level + 1 : 1;
+}
+
+void CLoadThread::EmptyQueues()
+{
+    GetPending().ClearTasks();
+    GetCanceled().ClearTasks();
+    m_done.ClearTasks();
+}
+
+}  // namespace fvt

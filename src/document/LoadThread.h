@@ -1,0 +1,101 @@
+#pragma once
+
+#include "document/LoadManager.h"
+#include "document/LoadTask.h"
+#include "document/LoadView.h"
+#include "foundation/TaskThreadPool.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class CSetting;
+
+// A load worker runs each task through CLoadTask::Run, which turns a failure
+// into the placeholder and hands the task to its client unless it was
+// cancelled.
+template <>
+unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute();
+
+namespace fvt {
+
+using CLoadWorker = CMultiTaskThread<CLoadTask, 1, 0, 0>;
+using CLoadPool = CMultiTaskThreadPool<CLoadTask, CLoadWorker>;
+
+// Takes a finished task's record and images into its target; answers the
+// merge level (2: the record or the information changed, 1: frames only).
+int ApplyLoadResult(CTarget& target, const CLoadTask& task);
+
+// Waits for every worker of the pool to end while answering the messages
+// other threads send to this one, so that a worker waiting for a password
+// prompt of this thread's window can go on and see its cancel. False, without
+// waiting, while this thread is itself answering a message sent by another
+// thread: that thread may be one of the workers, which cannot end first.
+bool WaitLoadWorkers(CLoadPool& pool);
+
+// The main view's load pool: asks its scheduler for the next tasks, runs
+// them on idle-priority workers and merges the finished ones into the view's
+// targets on the user-interface thread, which calls every member. The view's
+// tick collects results, then schedules when the loupe range changed, else
+// when idle.
+class CLoadThread : public CLoadTaskClient, public CLoadPool
+{
+public:
+    enum State { STATE_IDLE = 0, STATE_RUNNING = 1, STATE_CANCELING = 2 };
+
+    // The view outlives the pool.
+    explicit CLoadThread(const ILoadView& view);
+    ~CLoadThread() override;
+
+    // n of 0 or less changes nothing; new workers start with the next batch.
+    void SetWorkerCount(int n);
+    // One worker fewer than System.ThreadCount, at least one, so that a core
+    // is left to the interface.
+    void ApplySetting(const CSetting& setting);
+    // Idle: a new batch from the scheduler. Running: the batch is cancelled
+    // and the next collection after its workers ended schedules anew.
+    void Schedule();
+    // Schedules when nothing runs and the last pass found work; whether the
+    // last pass found work (false when it did not schedule).
+    bool ScheduleIfIdle();
+    bool IsRangeChanged(POINT point) const { return m_manager->IsLoupeRangeChanged(point); }
+    // Merges the finished tasks; 3 when a target of the scheduled range got
+    // new information (lay out and repaint), 2 when it got frames (repaint
+    // its cells), 1 for targets outside it, 0 for nothing or while paused.
+    int CollectResults();
+
+    // Drops every queued and finished task and waits for the workers, never
+    // blocking a worker's password prompt (see WaitLoadWorkers); when the
+    // wait cannot be made, later collections finish the cancel.
+    void CancelAll();
+    void Pause();
+    void Resume();
+    // For good: nothing is scheduled afterwards.
+    void Stop();
+
+    bool IsPaused() const { return m_paused; }
+    int GetState() const { return m_state; }
+    int GetLastResult() const { return m_lastResult; }
+    const CLoadManager& GetManager() const { return *m_manager; }
+    bool IsAnyWorkerRunning();
+
+    // On the worker's thread.
+    void OnFinished(std::shared_ptr<CLoadTask> task) override;
+
+private:
+    int ApplyResult(const CLoadTask& task);
+    void EmptyQueues();
+
+    const ILoadView& m_view;
+    bool m_paused = false;
+    bool m_stopped = false;
+    // Set while CancelAll waits: a nested tick must not start a batch that
+    // the wait would then cancel.
+    bool m_waiting = false;
+    std::shared_ptr<CLoadManager> m_manager;
+    CTaskQueue<CLoadTask> m_done;
+    int m_state = STATE_IDLE;
+    int m_lastResult = 0;
+};
+
+}  // namespace fvt

@@ -1,0 +1,62 @@
+#include "document/PreloadThread.h"
+
+#include "settings/Setting.h"
+
+#include <algorithm>
+
+namespace fvt {
+
+CPreloadThread::CPreloadThread() = default;
+
+CPreloadThread::~CPreloadThread()
+{
+    // Before the pool's own wait, which answers no messages.
+    Stop();
+}
+
+void CPreloadThread::Start(const CTargets& targets, const CSetting& setting)
+{
+    const int preload = setting.System.PreloadCount;
+    const size_t count = m_all || preload < 0 ? targets.size() : std::min<size_t>(preload, targets.size());
+    const CLoadTaskSettings settings = CLoadTaskSettings::FromSettings(setting);
+    for (size_t i = 0; i < count; ++i) {
+        auto task = std::make_shared<CLoadTask>();
+        task->SetClient(this);
+        task->m_flags = m_taskFlags;
+        task->SetTarget(*targets[i]);
+        task->m_targetIndex = static_cast<INT64>(i);
+        task->m_settings = settings;
+        GetPending().AddTask(std::move(task));
+    }
+    m_queued = static_cast<int>(GetPending().GetCount());
+}
+
+void CPreloadThread::ApplyResults(const CTargets& targets)
+{
+    while (const CLoadTaskPtr task = m_done.PopTask()) {
+        // A cancelled task holds an empty information record, which would
+        // replace the target's.
+        if (task->GetErr().m_id == kTerminatedId)
+            continue;
+        if (task->m_targetIndex < 0 || static_cast<UINT64>(task->m_targetIndex) >= targets.size())
+            continue;
+        const CTargetPtr& target = targets[static_cast<size_t>(task->m_targetIndex)];
+        if (target && target->m_item == task->m_item)
+            ApplyLoadResult(*target, *task);
+    }
+}
+
+void CPreloadThread::Stop()
+{
+    CancelAll(true);
+    WaitLoadWorkers(*this);
+    GetPending().ClearTasks();
+    GetCanceled().ClearTasks();
+}
+
+void CPreloadThread::OnFinished(std::shared_ptr<CLoadTask> task)
+{
+    m_done.AddTask(std::move(task));
+}
+
+}  // namespace fvt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "document/LoadThread.h"
+
+class CSetting;
+
+namespace fvt {
+
+// The preload dialog's pool: loads the image information of all targets, or
+// of the first System.PreloadCount, ahead of time. The dialog starts it,
+// starts the workers, watches the finished count, then stops the pool and
+// applies the results.
+class CPreloadThread : public CLoadTaskClient, public CLoadPool
+{
+public:
+    CPreloadThread();
+    ~CPreloadThread() override;
+
+    // Queues a task for each target to load; queued becomes their number.
+    void Start(const CTargets& targets, const CSetting& setting);
+    // Merges every finished task whose target still holds the task's item,
+    // then forgets them. Call after Stop.
+    void ApplyResults(const CTargets& targets);
+    // Ends the workers (see WaitLoadWorkers) and drops the queued tasks; the
+    // finished ones stay for ApplyResults.
+    void Stop();
+
+    size_t GetDoneCount() const { return m_done.GetCount(); }
+    int GetQueued() const { return m_queued; }
+
+    // On the worker's thread.
+    void OnFinished(std::shared_ptr<CLoadTask> task) override;
+
+    INT32 m_taskFlags = NEED_INFO;
+    // Every target rather than the first System.PreloadCount.
+    bool m_all = false;
+
+private:
+    int m_queued = 0;
+    CTaskQueue<CLoadTask> m_done;
+};
+
+}  // namespace fvt

@@ -1,0 +1,86 @@
+#include "document/Target.h"
+
+#include "archive/FileItem.h"
+#include "foundation/Path.h"
+#include "imaging/ImgInfo.h"
+
+namespace fvt {
+
+namespace {
+
+bool IsSameTime(const FILETIME& a, const FILETIME& b)
+{
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+void ReleaseTagTexture(const std::shared_ptr<CTargetTag>& tag)
+{
+    if (tag && tag->HasTexture())
+        tag->ReleaseTexture();
+}
+
+}  // namespace
+
+void CTarget::TakeOver(const CTarget& old, bool keepImages)
+{
+    m_listIndex = old.m_listIndex;
+    m_randomKey = old.m_randomKey;
+    m_selectNo = old.m_selectNo;
+    m_flags = old.m_flags;
+    if (!keepImages || !m_item || !old.m_item || !IsSameTime(m_item->GetTime(), old.m_item->GetTime()))
+        return;
+    m_data = old.m_data;
+    m_imgCache = old.m_imgCache;
+}
+
+bool CTarget::HasInfo() const
+{
+    const std::shared_ptr<CImgInfo>& info = m_imgCache.m_info;
+    return info && (info->m_err.m_id != 0 || info->m_width != 0 || info->m_height != 0);
+}
+
+bool CTarget::HasTextures() const
+{
+    return m_imgCache.m_original.HasTexture() || m_imgCache.m_thumbnail.HasTexture() ||
+           m_imgCache.m_resized.HasTexture() || (m_infoTag && m_infoTag->HasTexture()) ||
+           (m_folderTag && m_folderTag->HasTexture());
+}
+
+void CTarget::ReleaseTextures()
+{
+    ReleaseTagTexture(m_infoTag);
+    ReleaseTagTexture(m_folderTag);
+    m_imgCache.m_original.ReleaseTexture();
+    m_imgCache.m_thumbnail.ReleaseTexture();
+    m_imgCache.m_resized.ReleaseTexture();
+}
+
+void CTarget::RebuildTags()
+{
+    if (m_infoTag)
+        m_infoTag->Rebuild();
+    if (m_folderTag)
+        m_folderTag->Rebuild();
+}
+
+void CTarget::SetCut(bool cut)
+{
+    m_flags = cut ? (m_flags | kCutFlag) : (m_flags & ~kCutFlag);
+}
+
+bool CTarget::IsFolder() const
+{
+    return m_item && m_item->IsFolder();
+}
+
+const std::wstring& GetItemMatchName(const std::shared_ptr<CFileItem>& item)
+{
+    static const std::wstring empty;
+    if (!item)
+        return empty;
+    if (EndsWithNoCase(item->GetItemName(), L".lnk") || item->GetDisplayName().empty())
+        return item->GetItemName();
+    return item->GetDisplayName();
+}
+
+}  // namespace fvt

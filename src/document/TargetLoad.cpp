@@ -1,0 +1,57 @@
+#include "document/Target.h"
+
+#include "document/LoadTask.h"
+#include "imaging/ImgInfo.h"
+
+namespace fvt {
+
+namespace {
+
+// Runs a task for this target on the calling thread and keeps its results;
+// a target without a record takes the one the task found.
+void RunForTarget(CTarget& target, CLoadTask& task)
+{
+    task.Run();
+    if (!target.m_data)
+        target.m_data = task.m_data;
+}
+
+}  // namespace
+
+void CTarget::LoadInfo()
+{
+    if (HasInfo())
+        return;
+    CLoadTask task;
+    task.SetTarget(*this);
+    task.m_flags = NEED_INFO;
+    RunForTarget(*this, task);
+    m_imgCache.Merge(task.m_images);
+}
+
+std::shared_ptr<CImg> CTarget::GetOriginalFrame(size_t index)
+{
+    if (std::shared_ptr<CImg> frame = m_imgCache.m_original.GetFrame(index))
+        return frame;
+    const int end = SizeToInt(index + 1);
+    CLoadTask task;
+    task.SetTarget(*this);
+    task.m_flags = NEED_INFO | NEED_ORIGINAL;
+    task.m_firstFrame = end - 1;
+    task.m_frameEnd = end;
+    RunForTarget(*this, task);
+    if (task.HasErr())
+        throw my::CException(task.GetErr());
+    CImgFrames& original = task.m_images.m_original;
+    const std::shared_ptr<CImg> frame = original.GetFrame(index);
+    const CImgFrames::Slot slot = original.GetSlot(index);
+    // A frame that failed holds its placeholder, which is no image to hand out.
+    const CSimpleErr frameErr = slot && slot->m_err ? task.m_images.m_info->m_frameInfos.at(index)->m_err : CSimpleErr();
+    original.DropFrame(index);
+    m_imgCache.Merge(task.m_images);
+    if (frameErr.m_id != 0)
+        throw my::CException(frameErr);
+    return frame;
+}
+
+}  // namespace fvt

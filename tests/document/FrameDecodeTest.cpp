@@ -1,0 +1,103 @@
+#include "LoadTestSupport.h"
+
+#include "document/Target.h"
+#include "imaging/Img.h"
+#include "imaging/ImgInfo.h"
+#include "support/PngWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace load_test;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+std::string ThreeFrameAnimation()
+{
+    return fvt_test::WritePng(
+        {fvt_test::SolidFrame(20, 10, kRed), fvt_test::SolidFrame(20, 10, kGreen), fvt_test::SolidFrame(20, 10, kBlue)});
+}
+
+TEST(FrameDecodeTest, AnimationFramesAreComposedAtTheScreenSize)
+{
+    fvt_test::CTempDir dir;
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"anim.png", ThreeFrameAnimation())),
+                         fvt::NEED_INFO | fvt::NEED_THUMBNAIL);
+    task->m_frameEnd = 3;
+    task->Run();
+
+    ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+    const CImgCacheSet& images = task->m_images;
+    EXPECT_TRUE(images.m_info->m_compose);
+    EXPECT_EQ(images.m_info->m_frames, 3);
+    const uint32_t colours[] = {kRed, kGreen, kBlue};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // An animation keeps its full frames: the next frame is drawn over them.
+        const std::shared_ptr<CImg> frame = images.m_original.GetFrame(i);
+        ASSERT_EQ(SizeOf(frame), (SIZE{20, 10}));
+        EXPECT_EQ(PixelAt(*frame, 10, 5), colours[i]);
+        // Smaller than the box: the thumbnail keeps the image's size.
+        EXPECT_EQ(SizeOf(images.m_thumbnail.GetFrame(i)), (SIZE{20, 10}));
+    }
+}
+
+TEST(FrameDecodeTest, ResizedOnOccasionOnlyFromAFullDecode)
+{
+    fvt_test::CTempDir dir;
+    const struct
+    {
+        const wchar_t* name;
+        std::string bytes;
+        bool resized;  // JPEG thumbnails decode reduced, which is no full frame
+    } cases[] = {
+        {L"big.png", fvt_test::WritePng({fvt_test::SolidFrame(800, 600, kGreen)}), true},
+        {L"big.jpg", EncodeJpeg(800, 600, 0x00FF00), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::filesystem::path(c.name).string());
+        auto task = MakeTask(FileItemOf(dir.WriteFile(c.name, c.bytes)),
+                             fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED_IF | fvt::LOW_QUALITY, {100, 100}, {400, 400});
+        task->Run();
+
+        ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+        EXPECT_EQ(SizeOf(task->m_images.m_thumbnail.GetFrame(0)), (SIZE{100, 75}));
+        EXPECT_FALSE(task->m_images.m_info->m_frameInfos.at(0)->m_lq);
+        EXPECT_EQ(task->m_images.m_resized.HasFrame(0), c.resized);
+        if (c.resized) {
+            EXPECT_EQ(SizeOf(task->m_images.m_resized.GetFrame(0)), (SIZE{400, 300}));
+        }
+        EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
+    }
+}
+
+TEST(FrameDecodeTest, AFailedFrameLeavesTheOtherFrames)
+{
+    fvt_test::CTempDir dir;
+    fvt::CTarget target;
+    target.m_item = FileItemOf(dir.WriteFile(L"anim.png", ThreeFrameAnimation()));
+    fvt::CLoadTask task;
+    task.SetTarget(target);
+    task.m_flags = fvt::NEED_INFO | fvt::NEED_ORIGINAL;
+    // Frames 3 and 4 do not exist.
+    task.m_frameEnd = 5;
+    task.Run();
+    target.m_imgCache.Merge(task.m_images);
+
+    EXPECT_TRUE(task.HasErr());
+    const CImgCacheSet& images = target.m_imgCache;
+    EXPECT_EQ(images.m_info->m_err.m_id, 0u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CImgFrames::Slot slot = images.m_original.GetSlot(i);
+        ASSERT_TRUE(slot && slot->m_img);
+        EXPECT_FALSE(slot->m_err);
+        EXPECT_EQ(SizeOf(slot->m_img), (SIZE{20, 10}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "LoadTestSupport.h"
+
+#include "archive/ArchiverDir.h"
+#include "archive/ArchiverManager.h"
+#include "document/FolderCache.h"
+#include "document/Database.h"
+#include "document/Target.h"
+#include "foundation/Terminable.h"
+#include "imaging/Img.h"
+#include "imaging/ImgInfo.h"
+#include "settings/GeneralSettings.h"
+#include "support/DataPath.h"
+#include "support/PngWriter.h"
+#include "support/TempDir.h"
+#include "support/ThrownId.h"
+
+#include <gtest/gtest.h>
+
+using namespace load_test;
+
+namespace {
+
+constexpr INT32 kAllKinds = fvt::NEED_INFO | fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED;
+constexpr uint32_t kGrey = 0xFF646464;
+
+// Empties the process's table when the test ends, whatever it put there.
+struct CDatabaseReset
+{
+    ~CDatabaseReset() { fvt::GetDatabase().Clear(); }
+};
+
+struct CStopped : CTerminable
+{
+    bool IsTerminated() const override { return true; }
+};
+
+TEST(LoadTaskTest, EveryKindIsMadeAtItsSize)
+{
+    fvt_test::CTempDir dir;
+    const struct
+    {
+        const wchar_t* name;
+        std::string bytes;
+    } cases[] = {
+        {L"still.png", fvt_test::WritePng({fvt_test::SolidFrame(640, 480, 0xFF2040C0)})},
+        {L"still.jpg", EncodeJpeg(640, 480, 0x2040C0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::filesystem::path(c.name).string());
+        CRecordingClient client;
+        auto task = MakeTask(FileItemOf(dir.WriteFile(c.name, c.bytes)), kAllKinds);
+        task->SetClient(&client);
+        task->Run();
+
+        ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+        ASSERT_EQ(client.m_finished.size(), 1u);
+        const CImgCacheSet& images = task->m_images;
+        EXPECT_EQ(images.m_info->m_width, 640);
+        EXPECT_EQ(images.m_info->m_height, 480);
+        EXPECT_EQ(images.m_info->m_frames, 1);
+        EXPECT_EQ(SizeOf(images.m_original.GetFrame(0)), (SIZE{640, 480}));
+        EXPECT_EQ(SizeOf(images.m_thumbnail.GetFrame(0)), (SIZE{320, 240}));
+        EXPECT_EQ(SizeOf(images.m_resized.GetFrame(0)), (SIZE{200, 150}));
+        ASSERT_TRUE(task->m_data);
+        EXPECT_TRUE(task->m_data->IsValid());
+        EXPECT_EQ(task->m_data->m_size, static_cast<INT64>(c.bytes.size()));
+    }
+}
+
+TEST(LoadTaskTest, InformationAloneMakesNoFrame)
+{
+    fvt_test::CTempDir dir;
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"a.png", fvt_test::WritePng({fvt_test::SolidFrame(64, 48, ~0u)}))),
+                         fvt::NEED_INFO);
+    task->Run();
+
+    ASSERT_FALSE(task->HasErr());
+    EXPECT_EQ(task->m_images.m_info->m_width, 64);
+    EXPECT_EQ(task->m_images.m_info->m_height, 48);
+    EXPECT_EQ(task->m_images.m_original.GetSize(), 1u);
+    EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
+    EXPECT_FALSE(task->m_images.m_thumbnail.HasFrame(0));
+    EXPECT_FALSE(task->m_images.m_resized.HasFrame(0));
+}
+
+TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
+{
+    fvt_test::CTempDir dir;
+    CRecordingClient client;
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"bad.png", "this is no image at all")),
+                         fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL);
+    task->SetClient(&client);
+    task->Run();
+
+    EXPECT_EQ(client.m_finished.size(), 1u);
+    EXPECT_EQ(task->GetErr().m_id, 40054u);
+    const std::wstring& text = task->GetErr().m_text;
+    EXPECT_EQ(text.rfind(L"Failed to load image - ", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 9), L"\n\nbad.png");
+    // The decoder's own line feeds are folded into the first line.
+    EXPECT_EQ(text.find(L'\n'), text.size() - 9);
+
+    const CImgCacheSet& images = task->m_images;
+    EXPECT_EQ(images.m_info->m_err.m_id, 40054u);
+    EXPECT_EQ(images.m_info->m_width, 400);
+    EXPECT_EQ(images.m_info->m_height, 400);
+    const CImgFrames::Slot original = images.m_original.GetSlot(0);
+    ASSERT_TRUE(original && original->m_img && original->m_err);
+    EXPECT_EQ(SizeOf(original->m_img), (SIZE{400, 400}));
+    EXPECT_EQ(PixelAt(*original->m_img, 0, 0), kGrey);
+    EXPECT_EQ(SizeOf(images.m_thumbnail.GetFrame(0)), (SIZE{320, 320}));
+}
+
+TEST(LoadTaskTest, StoredOrientationTurnsTheImage)
+{
+    fvt_test::CTempDir dir;
+    CDatabaseReset reset;
+    const std::wstring path = dir.WriteFile(L"turn.png", TwoColourPng(40, 20, 0xFFFF0000, 0xFF0000FF));
+    auto probe = MakeTask(FileItemOf(path), fvt::NEED_INFO);
+    probe->Run();
+    ASSERT_TRUE(probe->m_data);
+    ASSERT_TRUE(fvt::GetDatabase().Set(probe->m_data, 6));
+
+    auto task = MakeTask(FileItemOf(path), fvt::NEED_INFO | fvt::NEED_ORIGINAL);
+    task->Run();
+
+    ASSERT_FALSE(task->HasErr());
+    ASSERT_TRUE(task->m_data);
+    EXPECT_EQ(task->m_data->m_orientation, 6);
+    EXPECT_EQ(task->m_images.m_info->m_width, 20);
+    EXPECT_EQ(task->m_images.m_info->m_height, 40);
+    const std::shared_ptr<CImg> image = task->m_images.m_original.GetFrame(0);
+    ASSERT_EQ(SizeOf(image), (SIZE{20, 40}));
+    // Turned a quarter clockwise: the left half is now on top.
+    EXPECT_EQ(PixelAt(*image, 10, 5), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(*image, 10, 35), 0xFF0000FFu);
+}
+
+TEST(LoadTaskTest, ArchiveEntriesLoadThroughTheirArchiver)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring zip = dir / L"pics.zip";
+    WriteZip(zip, "img/pic.png", fvt_test::WritePng({fvt_test::SolidFrame(30, 10, 0xFF00FF00)}));
+    auto task = MakeTask(ZipEntry(zip, L"img/pic.png"), fvt::NEED_INFO | fvt::NEED_ORIGINAL);
+    task->Run();
+    ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+    EXPECT_EQ(SizeOf(task->m_images.m_original.GetFrame(0)), (SIZE{30, 10}));
+
+    // An entry that is no image reaches the decoders and fails there.
+    auto text = MakeTask(ZipEntry(fvt_test::DataPath(L"archive/folders.zip"), L"sub/b.txt"), fvt::NEED_INFO);
+    text->Run();
+    EXPECT_EQ(text->GetErr().m_id, 40054u);
+    EXPECT_NE(text->GetErr().m_text.find(L"sub/b.txt"), std::wstring::npos);
+    EXPECT_EQ(text->m_images.m_info->m_err.m_id, 40054u);
+}
+
+TEST(LoadTaskTest, ACancelledTaskNotifiesNobody)
+{
+    fvt_test::CTempDir dir;
+    CStopped stopped;
+    CRecordingClient client;
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"a.png", fvt_test::WritePng({fvt_test::SolidFrame(8, 8, ~0u)}))),
+                         kAllKinds);
+    task->SetClient(&client);
+    task->SetParent(&stopped);
+    task->Run();
+
+    EXPECT_EQ(task->GetErr().m_id, kTerminatedId);
+    EXPECT_TRUE(client.m_finished.empty());
+    EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
+}
+
+TEST(LoadTaskTest, ARangeGivenBackwardsEnds)
+{
+    fvt_test::CTempDir dir;
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"a.png", fvt_test::WritePng({fvt_test::SolidFrame(8, 8, ~0u)}))),
+                         fvt::NEED_ORIGINAL);
+    task->m_firstFrame = 2;
+    task->m_frameEnd = 1;
+    task->Run();
+    EXPECT_FALSE(task->HasErr());
+    EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
+}
+
+TEST(LoadTaskTest, NothingAskedReadsNothing)
+{
+    // Not even the stream: the item does not exist.
+    auto task = MakeTask(std::make_shared<CFileItem>(), fvt::NEED_RESIZED_IF | fvt::LOW_QUALITY);
+    task->Run();
+    EXPECT_FALSE(task->HasErr());
+    EXPECT_FALSE(task->m_data);
+}
+
+// The directory archiver alone in the registry, and the process's folder
+// cache, while a test lists folders.
+class CFolderListing
+{
+public:
+    CFolderListing()
+    {
+        CArchiverManager& registry = CArchiverManager::GetInstance();
+        registry.Clear();
+        registry.AddFactory(m_dirFactory);
+    }
+    ~CFolderListing()
+    {
+        CArchiverManager& registry = CArchiverManager::GetInstance();
+        registry.Clear();
+        for (const auto& factory : m_savedFactories)
+            registry.AddFactory(factory);
+    }
+
+    std::shared_ptr<CFileItem> FolderItem(const std::filesystem::path& parent, const std::wstring& name)
+    {
+        return ListedItem(m_dirFactory, parent.wstring(), name);
+    }
+
+private:
+    struct CClient : CShellListTaskClient
+    {
+    };
+
+    CArchiverManager::Factories m_savedFactories = CArchiverManager::GetInstance().GetFactories();
+    CClient m_client;
+    std::shared_ptr<CArchiverFactory> m_dirFactory = std::make_shared<CArchiverFactoryDir>(&m_client);
+    fvt::CFolderCaches m_caches;
+};
+
+TEST(LoadTaskTest, AFolderShowsItsFirstImage)
+{
+    fvt_test::CTempDir dir;
+    CFolderListing listing;
+    dir.WriteFile(L"Album\\b.png", fvt_test::WritePng({fvt_test::SolidFrame(20, 10, ~0u)}));
+    dir.WriteFile(L"Album\\a.png", fvt_test::WritePng({fvt_test::SolidFrame(30, 15, ~0u)}));
+    auto task = MakeTask(listing.FolderItem(dir.Path(), L"Album"), fvt::NEED_INFO | fvt::NEED_THUMBNAIL);
+    task->m_settings.m_titleFilters = std::make_shared<const fvt::CSearchTexts>(CLoadSetting().TitleFilters);
+    task->Run();
+
+    ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+    EXPECT_EQ(task->m_images.m_folderImageCount, 2);
+    EXPECT_EQ(SizeOf(task->m_images.m_thumbnail.GetFrame(0)), (SIZE{30, 15}));
+}
+
+TEST(TargetLoadTest, InformationIsReadOnceAndKeepsItsError)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(L"a.png", fvt_test::WritePng({fvt_test::SolidFrame(64, 48, ~0u)}));
+    fvt::CTarget target;
+    target.m_item = FileItemOf(path);
+    target.LoadInfo();
+    ASSERT_TRUE(target.HasInfo());
+    EXPECT_EQ(target.m_imgCache.m_info->m_width, 64);
+    EXPECT_TRUE(target.m_data);
+    // Known now: the file is not read again.
+    std::filesystem::remove(path);
+    target.LoadInfo();
+    EXPECT_EQ(target.m_imgCache.m_info->m_err.m_id, 0u);
+
+    fvt::CTarget broken;
+    broken.m_item = FileItemOf(dir.WriteFile(L"bad.png", "no image"));
+    EXPECT_NO_THROW(broken.LoadInfo());
+    EXPECT_TRUE(broken.HasInfo());
+    EXPECT_EQ(broken.m_imgCache.m_info->m_err.m_id, 40054u);
+    EXPECT_FALSE(broken.m_imgCache.m_original.HasFrame(0));
+}
+
+TEST(TargetLoadTest, OriginalFrameIsHandedOutNotKept)
+{
+    fvt_test::CTempDir dir;
+    fvt::CTarget target;
+    target.m_item = FileItemOf(dir.WriteFile(L"a.png", fvt_test::WritePng({fvt_test::SolidFrame(64, 48, kGrey)})));
+    const std::shared_ptr<CImg> frame = target.GetOriginalFrame(0);
+    ASSERT_EQ(SizeOf(frame), (SIZE{64, 48}));
+    EXPECT_EQ(PixelAt(*frame, 3, 3), kGrey);
+    EXPECT_FALSE(target.m_imgCache.m_original.HasFrame(0));
+    EXPECT_EQ(target.m_imgCache.m_info->m_width, 64);
+
+    // A frame past the end, and a file that is no image, are errors, never a
+    // placeholder handed out as the image.
+    EXPECT_NE(fvt_test::ThrownId([&] { target.GetOriginalFrame(1); }), 0u);
+    fvt::CTarget broken;
+    broken.m_item = FileItemOf(dir.WriteFile(L"bad.png", "no image"));
+    EXPECT_EQ(fvt_test::ThrownId([&] { broken.GetOriginalFrame(0); }), 40054u);
+}
+
+}  // namespace
