@@ -160,9 +160,14 @@ int CArchiveItem::CompareEntry(const CArchiveItem& other) const
         const bool otherDeeper = other.m_separators.size() > level;
         if (deeper != otherDeeper)
             return deeper ? -1 : 1;
-        const int names = ::StrCmpLogicalW(Component(level).c_str(), other.Component(level).c_str());
+        const std::wstring name = Component(level);
+        const std::wstring otherName = other.Component(level);
+        int names = ::StrCmpLogicalW(name.c_str(), otherName.c_str());
+        // Entry names are case-sensitive: "A.jpg" and "a.jpg" are two files.
+        if (names == 0)
+            names = name.compare(otherName);
         if (names != 0)
-            return names;
+            return names < 0 ? -1 : 1;
         if (!deeper)
             return 0;
     }

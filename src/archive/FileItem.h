@@ -96,7 +96,8 @@ public:
     std::wstring GetPath() const override;
 
     // Two entries of one archive, level by level: at each level the entries
-    // inside sub-folders first, then names in natural order.
+    // inside sub-folders first, then names in natural order (names equal in
+    // that order by their exact characters).
     int CompareEntry(const CArchiveItem& other) const;
 
     // Components are separated by "\" or "/".

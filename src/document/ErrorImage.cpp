@@ -21,11 +21,6 @@ bool IsEmptyRect(const RECT& rect)
     return rect.left == rect.right || rect.top == rect.bottom;
 }
 
-bool HasArea(SIZE size)
-{
-    return size.cx > 0 && size.cy > 0;
-}
-
 }  // namespace
 
 CSetErrImgTask::CSetErrImgTask(CLoadTask& owner, const CSimpleErr& error, int index)
@@ -69,9 +64,13 @@ void CSetErrImgTask::Body()
         images.m_original.SetFrame(index, image, std::make_shared<CLoadErr>(CLoadErr{shown}));
     if (flags & NEED_THUMBNAIL) {
         const SIZE thumbnail = FitWithinBox(0, m_owner.m_sizeRule.m_thumbnailBox, shown);
-        if (HasArea(thumbnail))
+        if (HasArea(thumbnail)) {
             images.m_thumbnail.SetFrame(index, ScaleImage(image, thumbnail),
                                         std::make_shared<CLoadErr>(CLoadErr{thumbnail}));
+            // The placeholder is final: a quick thumbnail's low-quality mark
+            // would have it asked for again on every pass.
+            frame.m_lq = false;
+        }
     }
     if (flags & NEED_RESIZED) {
         const SIZE resized = m_owner.m_sizeRule.Apply(shown, true);

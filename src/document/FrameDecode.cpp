@@ -118,7 +118,7 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
         m_images.m_resized.SetFrame(i, MakeFrame(decoder, source, i, size, lowQuality), nullptr);
     }
     const SIZE thumbnail = FitWithinBox(0, m_sizeRule.m_thumbnailBox, infoSize);
-    if (thumbnail.cx >= 1 && thumbnail.cy >= 1 && (m_flags & NEED_THUMBNAIL)) {
+    if (HasArea(thumbnail) && (m_flags & NEED_THUMBNAIL)) {
         bool lowQuality = true;
         m_images.m_thumbnail.SetFrame(i, MakeFrame(decoder, source, i, thumbnail, lowQuality), nullptr);
         frame.m_lq = lowQuality;
@@ -133,7 +133,7 @@ bool CLoadTask::NeedResized(int i, SIZE& size, INT32 flag) const
 {
     const CImgInfo& info = *m_images.m_info;
     size = m_sizeRule.Apply(SIZE{info.m_width, info.m_height}, true);
-    if (size.cx < 1 || size.cy < 1)
+    if (!HasArea(size))
         return false;
     const CImgFrames::Slot slot = m_images.m_resized.GetSlot(static_cast<size_t>(i));
     if (!slot || !slot->m_img)

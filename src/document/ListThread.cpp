@@ -107,7 +107,15 @@ bool CListThread::PollCompletion()
         return false;
     if (!Wait(0))
         return false;
+    // A change reported while the listing ran may have come after it read
+    // the place: its result is stale, so it is listed again.
+    const bool restart = m_state == RESTART;
     m_state = IDLE;
+    if (restart) {
+        GetTask()->m_targets.clear();
+        StartThread();
+        return false;
+    }
     if (ApplyResult() == Outcome::CANCELLED) {
         StartThread();
         return false;

@@ -75,6 +75,9 @@ struct CWanted
     int kind = 0;
     SIZE thumbnail = {};
     SIZE resized = {};
+    // False when a known image gets a Resized frame without area (a cell
+    // without area): no task could make one.
+    bool resizable = true;
     bool loupe = false;
     // Within the visible range or within the budget.
     bool keep = false;
@@ -85,7 +88,7 @@ INT32 CollectFrameFlags(CImgCacheSet& set, const CWanted& wanted, int i)
 {
     INT32 flags = 0;
     if (wanted.kind >= CLoadManager::KIND_RESIZED) {
-        if (!HasFrameOfSize(set.m_resized, i, wanted.resized, true)) {
+        if (wanted.resizable && !HasFrameOfSize(set.m_resized, i, wanted.resized, true)) {
             set.m_resized.DropFrame(static_cast<size_t>(i));
             flags |= NEED_RESIZED;
         }
@@ -94,6 +97,9 @@ INT32 CollectFrameFlags(CImgCacheSet& set, const CWanted& wanted, int i)
         if (wanted.loupe && !set.m_original.HasFrame(static_cast<size_t>(i)))
             flags |= NEED_ORIGINAL;
     }
+    // A thumbnail box without area asks for nothing: no task could make one.
+    if (!HasArea(wanted.thumbnail))
+        return flags;
     const bool existed = set.m_thumbnail.HasFrame(static_cast<size_t>(i));
     if (!HasFrameOfSize(set.m_thumbnail, i, wanted.thumbnail, false)) {
         set.m_thumbnail.DropFrame(static_cast<size_t>(i));
@@ -294,7 +300,12 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
     }
     const ResizeRule rule = MakeSizeRule();
     const SIZE size = InfoSize(info);
-    const CWanted wanted{kind, FitWithinBox(0, m_thumbnailBox, size), rule.Apply(size, true), IsInLoupe(index),
+    const SIZE resized = rule.Apply(size, true);
+    const CWanted wanted{kind,
+                         FitWithinBox(0, m_thumbnailBox, size),
+                         resized,
+                         !IsKnown(size) || HasArea(resized),
+                         IsInLoupe(index),
                          inVisible || ok};
     INT32 flags = 0;
     for (int i = firstFrame; i < frameEnd; ++i)

@@ -12,6 +12,12 @@ struct CLayoutValues;
 // and the scheduler both size frames through these rules, so a frame made by
 // one is never taken for stale by the other.
 
+// Whether a frame of this size can be made: at least one pixel each way.
+inline bool HasArea(SIZE size)
+{
+    return size.cx > 0 && size.cy > 0;
+}
+
 // The image size fitted into the box, keeping its ratio; a side within 4
 // pixels of the box takes the box's. An empty box, and an image of unknown
 // size, give the box.

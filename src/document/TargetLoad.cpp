@@ -16,6 +16,18 @@ void RunForTarget(CTarget& target, CLoadTask& task)
         target.m_data = task.m_data;
 }
 
+// The error recorded for a frame that holds a placeholder: its own, or the
+// whole image's.
+CSimpleErr KeptError(const CImgCacheSet& cache, size_t index)
+{
+    const CImgInfo* info = cache.m_info.get();
+    if (!info)
+        return {};
+    if (index < info->m_frameInfos.size() && info->m_frameInfos[index] && info->m_frameInfos[index]->m_err.m_id != 0)
+        return info->m_frameInfos[index]->m_err;
+    return info->m_err;
+}
+
 }  // namespace
 
 void CTarget::LoadInfo()
@@ -31,8 +43,15 @@ void CTarget::LoadInfo()
 
 std::shared_ptr<CImg> CTarget::GetOriginalFrame(size_t index)
 {
-    if (std::shared_ptr<CImg> frame = m_imgCache.m_original.GetFrame(index))
-        return frame;
+    if (std::shared_ptr<CImg> frame = m_imgCache.m_original.GetFrame(index)) {
+        const CImgFrames::Slot slot = m_imgCache.m_original.GetSlot(index);
+        if (!slot || !slot->m_err)
+            return frame;
+        // A kept placeholder stands for an error, not for the picture.
+        const CSimpleErr kept = KeptError(m_imgCache, index);
+        if (kept.m_id != 0)
+            throw my::CException(kept);
+    }
     const int end = SizeToInt(index + 1);
     CLoadTask task;
     task.SetTarget(*this);

@@ -107,7 +107,9 @@ TEST(FileItemTest, EntriesCompareLevelByLevel)
         {L"dir/x.png", L"a.png", -1},
         {L"a.png", L"dir/x.png", 1},
         {L"p2.jpg", L"p10.jpg", -1},
-        {L"A.jpg", L"a.jpg", 0},
+        // Two files of one zip: never the same entry.
+        {L"A.jpg", L"a.jpg", -1},
+        {L"a.jpg", L"A.jpg", 1},
         {L"a\\b.jpg", L"a/b.jpg", 0},
         {L"a/b/c.jpg", L"a/d.jpg", -1},
         {L"a/z.jpg", L"b/a.jpg", -1},
