@@ -13,12 +13,6 @@ namespace {
 
 constexpr size_t kHeaderLength = 2048;
 
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
 std::shared_ptr<CArchiver> MakeArchiver(const CArchiverManager::FactoryPtr& factory, const CTerminable* canceller)
 {
     std::shared_ptr<CArchiver> archiver = factory->CreateArchiver();

@@ -24,12 +24,6 @@ constexpr SFGAOF kArchiveEntryAttributes =
 // Shortcuts followed when an item opens its bytes name no special first file.
 const wchar_t kNoSpecialName[] = L"^";
 
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
 std::wstring WithBackslashes(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'/', L'\\');

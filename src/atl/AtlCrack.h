@@ -19,18 +19,7 @@ public:                                                                         
         m_bMsgHandled = oldMsgHandled;                                                                 \
         return ret;                                                                                    \
     }                                                                                                  \
-    BOOL _ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,   \
-                               DWORD dwMsgMapID)                                                       \
-    {                                                                                                  \
-        BOOL bHandled = TRUE;                                                                          \
-        (void)hWnd;                                                                                    \
-        (void)uMsg;                                                                                    \
-        (void)wParam;                                                                                  \
-        (void)lParam;                                                                                  \
-        (void)lResult;                                                                                 \
-        (void)bHandled;                                                                                \
-        switch (dwMsgMapID) {                                                                          \
-        case 0:
+    _ATL_MSG_MAP_FUNCTION(_ProcessWindowMessage, )
 
 #define _ATL_CRACKED(msg, call, answer)                                                                \
     if (uMsg == (msg)) {                                                                               \

@@ -33,8 +33,13 @@ LRESULT ReflectNotifications(HWND parent, UINT message, WPARAM wParam, LPARAM lP
 // own; ALT_MSG_MAP(n) begins map n.
 #define BEGIN_MSG_MAP(theClass)                                                                        \
 public:                                                                                                \
-    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,    \
-                              DWORD dwMsgMapID = 0)                                                    \
+    _ATL_MSG_MAP_FUNCTION(ProcessWindowMessage, = 0)
+
+// The head of a map's function, up to the entries of map 0; defaultId is
+// "= 0" for the function that callers use.
+#define _ATL_MSG_MAP_FUNCTION(name, defaultId)                                                         \
+    BOOL name(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,                    \
+              DWORD dwMsgMapID defaultId)                                                              \
     {                                                                                                  \
         BOOL bHandled = TRUE;                                                                          \
         (void)hWnd;                                                                                    \

@@ -6,6 +6,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Lock.h"
 #include "foundation/Path.h"
+#include "foundation/Terminable.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlValues.h"
@@ -39,17 +40,6 @@ constexpr wchar_t kTemplate[] =
 constexpr DWORD kFileVersion = MakeVersion(1, 0, 0, 0);
 
 CFolderCaches* g_folderCaches = nullptr;  // guarded by GetAppCriticalSection()
-
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
-bool SameTime(const FILETIME& a, const FILETIME& b)
-{
-    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
-}
 
 // UTC, milliseconds always, the ticks below them only when there are any.
 bool FormatFileTime(const FILETIME& time, std::wstring& text)
@@ -187,7 +177,7 @@ std::shared_ptr<CFileItem> CFolderCaches::FindFirstItem(const CFileItem& folder,
     const std::wstring key = MakeKey(folder);
     std::shared_ptr<CFileItem> item;
     const CFolderCachePtr entry = Find(key);
-    if (entry && SameTime(entry->GetUpdateTime(), folder.GetTime())) {
+    if (entry && CompareFileTimeZeroFirst(entry->GetUpdateTime(), folder.GetTime()) == 0) {
         item = FromEntry(folder, *entry, canceller);
         if (item && fileCount)
             *fileCount = entry->GetFileCount();

@@ -1,17 +1,13 @@
 #include "document/Target.h"
 
 #include "archive/FileItem.h"
+#include "foundation/DateTime.h"
 #include "foundation/Path.h"
 #include "imaging/ImgInfo.h"
 
 namespace fvt {
 
 namespace {
-
-bool IsSameTime(const FILETIME& a, const FILETIME& b)
-{
-    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
-}
 
 void ReleaseTagTexture(const std::shared_ptr<CTargetTag>& tag)
 {
@@ -27,7 +23,8 @@ void CTarget::TakeOver(const CTarget& old, bool keepImages)
     m_randomKey = old.m_randomKey;
     m_selectNo = old.m_selectNo;
     m_flags = old.m_flags;
-    if (!keepImages || !m_item || !old.m_item || !IsSameTime(m_item->GetTime(), old.m_item->GetTime()))
+    if (!keepImages || !m_item || !old.m_item ||
+        CompareFileTimeZeroFirst(m_item->GetTime(), old.m_item->GetTime()) != 0)
         return;
     m_data = old.m_data;
     m_imgCache = old.m_imgCache;

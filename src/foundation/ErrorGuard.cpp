@@ -48,6 +48,15 @@ HWND CaptureRecord(CSimpleErr& err)
     return nullptr;
 }
 
+// Throws the cast error when the size does not fit the narrower type.
+template <class To>
+To CheckedSizeCast(size_t value, const wchar_t* toName)
+{
+    if (value > static_cast<size_t>(std::numeric_limits<To>::max()))
+        ThrowCastError(L"size_t", toName, ULongLongToWString(value));
+    return static_cast<To>(value);
+}
+
 }  // namespace
 
 void CSimpleErr::SetRegexError(const boost::regex_error& error)
@@ -142,33 +151,13 @@ void ThrowKeyNotFound(CMsgArg container, CMsgArg key) { throw my::CException(539
 void ThrowValueNotFound(CMsgArg container, CMsgArg value) { throw my::CException(53927, container, value); }
 void ThrowComboBoxError(DWORD code) { throw my::CException(53635, ToHexStringInt(static_cast<INT32>(code))); }
 
-int SizeToInt(size_t value)
-{
-    if (value > static_cast<size_t>(std::numeric_limits<int>::max()))
-        ThrowCastError(L"size_t", L"int", ULongLongToWString(value));
-    return static_cast<int>(value);
-}
+int SizeToInt(size_t value) { return CheckedSizeCast<int>(value, L"int"); }
 
-DWORD SizeToDword(size_t value)
-{
-    if (value > std::numeric_limits<DWORD>::max())
-        ThrowCastError(L"size_t", L"DWORD", ULongLongToWString(value));
-    return static_cast<DWORD>(value);
-}
+DWORD SizeToDword(size_t value) { return CheckedSizeCast<DWORD>(value, L"DWORD"); }
 
-UINT CheckedSizeToUint(size_t value)
-{
-    if (value > std::numeric_limits<UINT>::max())
-        ThrowCastError(L"size_t", L"UINT", ULongLongToWString(value));
-    return static_cast<UINT>(value);
-}
+UINT CheckedSizeToUint(size_t value) { return CheckedSizeCast<UINT>(value, L"UINT"); }
 
-ULONG SizeToUlong(size_t value)
-{
-    if (value > std::numeric_limits<ULONG>::max())
-        ThrowCastError(L"size_t", L"ULONG", ULongLongToWString(value));
-    return static_cast<ULONG>(value);
-}
+ULONG SizeToUlong(size_t value) { return CheckedSizeCast<ULONG>(value, L"ULONG"); }
 
 size_t LongLongToSize(LONGLONG value)
 {

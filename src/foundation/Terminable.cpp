@@ -7,3 +7,9 @@ void CCanTerminate::CheckTerminated() const
     if (IsTerminated())
         ThrowTerminated();
 }
+
+void CheckCancelled(const CTerminable* canceller)
+{
+    if (canceller && canceller->IsTerminated())
+        ThrowTerminated();
+}

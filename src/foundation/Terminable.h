@@ -31,5 +31,8 @@ private:
     const CTerminable* m_parent = nullptr;
 };
 
+// Throws "Terminated by user" (53606) when the canceller (may be null) says stop.
+void CheckCancelled(const CTerminable* canceller);
+
 // The message id of a cancellation.
 constexpr unsigned kTerminatedId = 53606;

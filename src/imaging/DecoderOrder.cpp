@@ -33,12 +33,6 @@ std::shared_ptr<CImageDecoder> NewSpiDecoder()
 using NewDecoder = std::shared_ptr<CImageDecoder> (*)();
 constexpr NewDecoder kTriedDecoders[] = {&NewAnimatedPngDecoder, &NewWicIjgDecoder};
 
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
 }  // namespace
 
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller)

@@ -319,11 +319,7 @@ STDMETHODIMP CIjgSource::GetSize(UINT* width, UINT* height)
 {
     if (!m_loader)
         return E_POINTER;
-    if (!width || !height)
-        return E_INVALIDARG;
-    *width = static_cast<UINT>(m_width);
-    *height = static_cast<UINT>(m_height);
-    return S_OK;
+    return ReportSize(width, height, static_cast<UINT>(m_width), static_cast<UINT>(m_height));
 }
 
 STDMETHODIMP CIjgSource::GetPixelFormat(WICPixelFormatGUID* format)
@@ -351,11 +347,7 @@ STDMETHODIMP CIjgSource::GetResolution(double* dpiX, double* dpiY)
 {
     if (!m_loader)
         return E_POINTER;
-    if (!dpiX || !dpiY)
-        return E_INVALIDARG;
-    *dpiX = m_dpiX;
-    *dpiY = m_dpiY;
-    return S_OK;
+    return ReportResolution(dpiX, dpiY, m_dpiX, m_dpiY);
 }
 
 STDMETHODIMP CIjgSource::CopyPalette(IWICPalette*)

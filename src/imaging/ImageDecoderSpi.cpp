@@ -33,16 +33,6 @@ void SpiFileBuffer::Clear()
     m_size = 0;
 }
 
-namespace {
-
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
-}  // namespace
-
 void CImageDecoderSpi::CreateFromStream(const std::wstring& name, IStream* stream, CTerminable* canceller)
 {
     m_stream = stream;

@@ -10,16 +10,6 @@
 
 #include <climits>
 
-namespace {
-
-void CheckCancelled(const CTerminable* canceller)
-{
-    if (canceller && canceller->IsTerminated())
-        ThrowTerminated();
-}
-
-}  // namespace
-
 void CImageDecoderWicIjg::CreateFromStream(const std::wstring&, IStream* stream, CTerminable* canceller)
 {
     Finalize();

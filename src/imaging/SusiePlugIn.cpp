@@ -13,8 +13,7 @@ std::shared_ptr<CSusiePlugIn> CSusiePlugInManager::FindImagePlugIn(const CSusieP
     std::string ansiPath;
     ToMultiByte(CP_THREAD_ACP, 0, path.c_str(), path.size(), ansiPath);
     for (const std::shared_ptr<CSusiePlugIn>& plugIn : plugIns) {
-        if (canceller && canceller->IsTerminated())
-            ThrowTerminated();
+        CheckCancelled(canceller);
         if (plugIn->IsSupported(ansiPath, header))
             return plugIn;
     }

@@ -30,11 +30,8 @@ public:
 
     STDMETHOD(GetSize)(UINT* width, UINT* height) override
     {
-        if (!width || !height)
-            return E_INVALIDARG;
-        *width = Turns() ? m_srcHeight : m_srcWidth;
-        *height = Turns() ? m_srcWidth : m_srcHeight;
-        return S_OK;
+        return Turns() ? ReportSize(width, height, m_srcHeight, m_srcWidth)
+                       : ReportSize(width, height, m_srcWidth, m_srcHeight);
     }
 
     STDMETHOD(GetPixelFormat)(WICPixelFormatGUID* format) override { return m_source->GetPixelFormat(format); }

@@ -85,11 +85,7 @@ public:
     {
         if (m_mode != Mode::COPY_CMYK)
             return m_converter->GetSize(width, height);
-        if (!width || !height)
-            return E_INVALIDARG;
-        *width = m_width;
-        *height = m_height;
-        return S_OK;
+        return ReportSize(width, height, m_width, m_height);
     }
 
     STDMETHOD(GetPixelFormat)(WICPixelFormatGUID* format) override
@@ -219,11 +215,7 @@ class CFakeFormatConverterBase : public CConverterRoot
 public:
     STDMETHOD(GetSize)(UINT* width, UINT* height) override
     {
-        if (!width || !height)
-            return E_INVALIDARG;
-        *width = m_width;
-        *height = m_height;
-        return S_OK;
+        return ReportSize(width, height, m_width, m_height);
     }
 
     STDMETHOD(GetPixelFormat)(WICPixelFormatGUID* format) override

@@ -1,10 +1,31 @@
 #pragma once
 
-// Checks shared by our bitmap sources' CopyPixels (private to imaging).
+// Checks shared by our bitmap sources' GetSize, GetResolution and CopyPixels
+// (private to imaging).
 
 #include <wincodec.h>
 
 namespace wic {
+
+// Hands out the size, or E_INVALIDARG for a missing out-parameter.
+inline HRESULT ReportSize(UINT* width, UINT* height, UINT w, UINT h)
+{
+    if (!width || !height)
+        return E_INVALIDARG;
+    *width = w;
+    *height = h;
+    return S_OK;
+}
+
+// Hands out the resolution, or E_INVALIDARG for a missing out-parameter.
+inline HRESULT ReportResolution(double* dpiX, double* dpiY, double x, double y)
+{
+    if (!dpiX || !dpiY)
+        return E_INVALIDARG;
+    *dpiX = x;
+    *dpiY = y;
+    return S_OK;
+}
 
 // The requested rectangle, or the whole image for none; E_INVALIDARG when it
 // reaches outside width x height. widthLimit lets 1-bit rows be read up to

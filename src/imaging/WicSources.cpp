@@ -59,15 +59,6 @@ HRESULT CopyStored(const StoredRows& rows, UINT height, const WICRect* rect, UIN
     return S_OK;
 }
 
-HRESULT ReportSize(UINT* width, UINT* height, UINT w, UINT h)
-{
-    if (!width || !height)
-        return E_INVALIDARG;
-    *width = w;
-    *height = h;
-    return S_OK;
-}
-
 }  // namespace
 
 STDMETHODIMP CImgSourceBase::GetSize(UINT* width, UINT* height)
@@ -94,11 +85,7 @@ STDMETHODIMP CImgSourceBase::GetResolution(double* dpiX, double* dpiY)
 {
     if (!m_img)
         return E_POINTER;
-    if (!dpiX || !dpiY)
-        return E_INVALIDARG;
-    *dpiX = m_img->m_dpiX;
-    *dpiY = m_img->m_dpiY;
-    return S_OK;
+    return ReportResolution(dpiX, dpiY, m_img->m_dpiX, m_img->m_dpiY);
 }
 
 STDMETHODIMP CImgSourceBase::CopyPalette(IWICPalette*)
@@ -136,11 +123,7 @@ STDMETHODIMP CRawSource::GetPixelFormat(WICPixelFormatGUID* format)
 
 STDMETHODIMP CRawSource::GetResolution(double* dpiX, double* dpiY)
 {
-    if (!dpiX || !dpiY)
-        return E_INVALIDARG;
-    *dpiX = m_dpiX;
-    *dpiY = m_dpiY;
-    return S_OK;
+    return ReportResolution(dpiX, dpiY, m_dpiX, m_dpiY);
 }
 
 STDMETHODIMP CRawSource::CopyPalette(IWICPalette* palette)
@@ -216,11 +199,8 @@ STDMETHODIMP CDibSource::GetResolution(double* dpiX, double* dpiY)
 {
     if (!m_dib || !m_dib->GetHeader())
         return E_POINTER;
-    if (!dpiX || !dpiY)
-        return E_INVALIDARG;
-    *dpiX = m_dib->GetHeader()->biXPelsPerMeter * 2.54 / 100;
-    *dpiY = m_dib->GetHeader()->biYPelsPerMeter * 2.54 / 100;
-    return S_OK;
+    const BITMAPINFOHEADER* header = m_dib->GetHeader();
+    return ReportResolution(dpiX, dpiY, header->biXPelsPerMeter * 2.54 / 100, header->biYPelsPerMeter * 2.54 / 100);
 }
 
 STDMETHODIMP CDibSource::CopyPalette(IWICPalette* palette)

@@ -2,27 +2,17 @@
 
 #include "settings/AccelElements.h"
 #include "settings/PushActionElements.h"
-#include "settings/VocabularyElements.h"
-#include "settings/XmlValues.h"
+#include "settings/XmlExchange.h"
 
 namespace {
 
-bool ReadWindowState(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CMainFrameSetting& setting)
+template <class Io, class MainFrame>
+bool ExchangeWindowState(Io& io, IXMLDOMNode* parent, const std::wstring& name, MainFrame& setting)
 {
-    CXmlNodePtr node;
-    return CXmlDocument::SelectChildIfNamed(err, parent, name, node) &&
-           ReadXmlBool(err, node, L"FullScreen", setting.FullScreen) &&
-           ReadXmlBool(err, node, L"Maximized", setting.Maximized) &&
-           ReadXmlRect(err, node, L"NormalBounds", setting.NormalBounds);
-}
-
-bool WriteWindowState(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,
-                      const CMainFrameSetting& setting)
-{
-    CXmlNodePtr node;
-    return doc.CreateChildIfNamed(parent, name, node) && doc.AppendBool(node, L"FullScreen", setting.FullScreen) &&
-           doc.AppendBool(node, L"Maximized", setting.Maximized) &&
-           doc.AppendRect(node, L"NormalBounds", setting.NormalBounds) && doc.AppendChildIfNew(parent, node);
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return io.Bool(node, L"FullScreen", setting.FullScreen) && io.Bool(node, L"Maximized", setting.Maximized) &&
+               io.Rect(node, L"NormalBounds", setting.NormalBounds);
+    });
 }
 
 // Files before 1.0.3.0 kept one long-push choice for the left button and one
@@ -57,32 +47,19 @@ bool ReadMouseActions(CSettingReader& reader, IXMLDOMNode* node, fvt::CUISetting
            ReadPushActions(context, node, L"OuterRAction", setting.OuterRAction);
 }
 
-bool ReadWheelActions(CSimpleErr& err, IXMLDOMNode* node, fvt::CUISetting& setting)
+template <class Io, class UI>
+bool ExchangeWheelActions(Io& io, IXMLDOMNode* node, UI& setting)
 {
-    return ReadEnumElement(err, node, L"WheelAction", setting.WheelAction) &&
-           ReadEnumElement(err, node, L"CtrlWheelAction", setting.CtrlWheelAction) &&
-           ReadEnumElement(err, node, L"AltWheelAction", setting.AltWheelAction) &&
-           ReadEnumElement(err, node, L"ShiftWheelAction", setting.ShiftWheelAction) &&
-           ReadEnumElement(err, node, L"ContextMenuWheelAction", setting.ContextMenuWheelAction) &&
-           ReadEnumElement(err, node, L"LoupeWheelAction", setting.LoupeWheelAction) &&
-           ReadEnumElement(err, node, L"LoupeCtrlWheelAction", setting.LoupeCtrlWheelAction) &&
-           ReadEnumElement(err, node, L"LoupeAltWheelAction", setting.LoupeAltWheelAction) &&
-           ReadEnumElement(err, node, L"LoupeShiftWheelAction", setting.LoupeShiftWheelAction) &&
-           ReadEnumElement(err, node, L"LoupeContextMenuWheelAction", setting.LoupeContextMenuWheelAction);
-}
-
-bool WriteWheelActions(CXmlDocument& doc, IXMLDOMNode* node, const fvt::CUISetting& setting)
-{
-    return WriteEnumElement(doc, node, L"WheelAction", setting.WheelAction) &&
-           WriteEnumElement(doc, node, L"CtrlWheelAction", setting.CtrlWheelAction) &&
-           WriteEnumElement(doc, node, L"AltWheelAction", setting.AltWheelAction) &&
-           WriteEnumElement(doc, node, L"ShiftWheelAction", setting.ShiftWheelAction) &&
-           WriteEnumElement(doc, node, L"ContextMenuWheelAction", setting.ContextMenuWheelAction) &&
-           WriteEnumElement(doc, node, L"LoupeWheelAction", setting.LoupeWheelAction) &&
-           WriteEnumElement(doc, node, L"LoupeCtrlWheelAction", setting.LoupeCtrlWheelAction) &&
-           WriteEnumElement(doc, node, L"LoupeAltWheelAction", setting.LoupeAltWheelAction) &&
-           WriteEnumElement(doc, node, L"LoupeShiftWheelAction", setting.LoupeShiftWheelAction) &&
-           WriteEnumElement(doc, node, L"LoupeContextMenuWheelAction", setting.LoupeContextMenuWheelAction);
+    return io.Enum(node, L"WheelAction", setting.WheelAction) &&
+           io.Enum(node, L"CtrlWheelAction", setting.CtrlWheelAction) &&
+           io.Enum(node, L"AltWheelAction", setting.AltWheelAction) &&
+           io.Enum(node, L"ShiftWheelAction", setting.ShiftWheelAction) &&
+           io.Enum(node, L"ContextMenuWheelAction", setting.ContextMenuWheelAction) &&
+           io.Enum(node, L"LoupeWheelAction", setting.LoupeWheelAction) &&
+           io.Enum(node, L"LoupeCtrlWheelAction", setting.LoupeCtrlWheelAction) &&
+           io.Enum(node, L"LoupeAltWheelAction", setting.LoupeAltWheelAction) &&
+           io.Enum(node, L"LoupeShiftWheelAction", setting.LoupeShiftWheelAction) &&
+           io.Enum(node, L"LoupeContextMenuWheelAction", setting.LoupeContextMenuWheelAction);
 }
 
 }  // namespace
@@ -122,8 +99,9 @@ bool ReadMainFrameSection(CSettingReader& reader, IXMLDOMNode* parent, const std
 {
     CSimpleErr& err = reader.Err();
     CXmlNodePtr node;
+    CXmlIn in{err};
     return CXmlDocument::SelectChildIfNamed(err, parent, name, node) &&
-           ReadWindowState(err, node, std::wstring(), setting) &&
+           ExchangeWindowState(in, node, std::wstring(), setting) &&
            ReadXmlBool(err, node, L"IsMenuPinned", setting.IsMenuPinned) &&
            ReadXmlBool(err, node, L"IsSidePinned", setting.IsSidePinned) &&
            ReadXmlBool(err, node, L"IsScrollPinned", setting.IsScrollPinned) &&
@@ -140,7 +118,8 @@ bool WriteMainFrameSection(CSettingWriter& writer, IXMLDOMNode* parent, const st
 {
     CXmlDocument& doc = writer.m_doc;
     CXmlNodePtr node;
-    return doc.CreateChildIfNamed(parent, name, node) && WriteWindowState(doc, node, std::wstring(), setting) &&
+    CXmlOut out{doc};
+    return doc.CreateChildIfNamed(parent, name, node) && ExchangeWindowState(out, node, std::wstring(), setting) &&
            doc.AppendBool(node, L"IsMenuPinned", setting.IsMenuPinned) &&
            doc.AppendBool(node, L"IsSidePinned", setting.IsSidePinned) &&
            doc.AppendBool(node, L"IsScrollPinned", setting.IsScrollPinned) &&
@@ -270,6 +249,7 @@ bool WritePlaySection(CSettingWriter& writer, IXMLDOMNode* parent, const std::ws
 bool ReadUISection(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, fvt::CUISetting& setting)
 {
     CSimpleErr& err = reader.Err();
+    CXmlIn in{err};
     CXmlNodePtr node;
     const bool from1040 = reader.IsAtLeast(1, 0, 4, 0);
     if (!CXmlDocument::SelectChildIfNamed(err, parent, name, node) ||
@@ -280,7 +260,7 @@ bool ReadUISection(CSettingReader& reader, IXMLDOMNode* parent, const std::wstri
         !ReadXmlBool(err, node, L"SaveHistory", setting.SaveHistory) ||
         !ReadXmlInt(err, node, L"MaxHistory", setting.MaxHistory, 0) || !ReadMouseActions(reader, node, setting) ||
         !ReadEnumElement(err, node, L"ZoomDirection", setting.ZoomDirection) ||
-        !ReadWheelActions(err, node, setting) ||
+        !ExchangeWheelActions(in, node, setting) ||
         !ReadXmlDword(err, node, L"WheelScrollCoolTime", setting.WheelScrollCoolTime) ||
         !ReadXmlBool(err, node, L"ReverseDragScroll", setting.ReverseDragScroll) ||
         !ReadXmlInt(err, node, L"WheelSense", setting.WheelSense, 0) ||
@@ -297,6 +277,7 @@ bool WriteUISection(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstr
 {
     CXmlDocument& doc = writer.m_doc;
     const CPushActionWriteContext context{doc, writer.m_menuIds};
+    CXmlOut out{doc};
     CXmlNodePtr node;
     return doc.CreateChildIfNamed(parent, name, node) &&
            WriteFlagsElement<fvt::UIFlags>(doc, node, L"UIFlags", setting.UIFlags) &&
@@ -310,7 +291,7 @@ bool WriteUISection(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstr
            WritePushActions(context, node, L"OuterLAction", setting.OuterLAction) &&
            WritePushActions(context, node, L"OuterRAction", setting.OuterRAction) &&
            WriteEnumElement(doc, node, L"ZoomDirection", setting.ZoomDirection) &&
-           WriteWheelActions(doc, node, setting) &&
+           ExchangeWheelActions(out, node, setting) &&
            doc.AppendDword(node, L"WheelScrollCoolTime", setting.WheelScrollCoolTime) &&
            doc.AppendBool(node, L"ReverseDragScroll", setting.ReverseDragScroll) &&
            doc.AppendInt(node, L"WheelSense", setting.WheelSense, 0) &&

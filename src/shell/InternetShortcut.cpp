@@ -1,6 +1,7 @@
 #include "shell/InternetShortcut.h"
 
 #include "foundation/ErrorGuard.h"
+#include "shell/PersistFile.h"
 
 #include <isguids.h>
 
@@ -8,11 +9,8 @@ __CRT_UUID_DECL(IUniformResourceLocatorW, 0xCABB0DA0, 0xDA57, 0x11CF, 0x99, 0x74
 
 namespace {
 
-const UINT kErrCast = 53675;
 const UINT kErrGetUrl = 53726;
 const UINT kErrSetUrl = 53727;
-const UINT kErrWriteFile = 53906;
-const UINT kErrReadFile = 53907;
 
 const wchar_t kShortcutClassName[] = L"CLSID_InternetShortcut";
 const wchar_t kPersistCast[] = L"IUniformResourceLocatorW -> IPersistFile";
@@ -24,36 +22,22 @@ void CreateInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut)
         ThrowComCreateError(hr, kShortcutClassName);
 }
 
-void QueryPersistFile(IUniformResourceLocatorW* shortcut, ATL::CComPtr<IPersistFile>& file)
-{
-    if (FAILED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) || !file)
-        ThrowErrorText(kErrCast, kPersistCast);
-}
-
 }  // namespace
 
 void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
 {
     ATL::CComPtr<IUniformResourceLocatorW> shortcut;
     CreateInternetShortcut(shortcut);
-    HRESULT hr = shortcut->SetURL(url.c_str(), 0);
+    const HRESULT hr = shortcut->SetURL(url.c_str(), 0);
     if (FAILED(hr))
         ThrowErrorHr(kErrSetUrl, hr);
-    ATL::CComPtr<IPersistFile> file;
-    QueryPersistFile(shortcut, file);
-    hr = file->Save(path.c_str(), TRUE);
-    if (FAILED(hr))
-        ThrowErrorHr(kErrWriteFile, hr, path);
+    SaveThroughPersistFile(shortcut, kPersistCast, path);
 }
 
 void LoadInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut, const std::wstring& path)
 {
     CreateInternetShortcut(shortcut);
-    ATL::CComPtr<IPersistFile> file;
-    QueryPersistFile(shortcut, file);
-    const HRESULT hr = file->Load(path.c_str(), STGM_READ);
-    if (FAILED(hr))
-        ThrowErrorHr(kErrReadFile, hr, path);
+    LoadThroughPersistFile(shortcut, kPersistCast, path);
 }
 
 void ReadInternetShortcutUrl(std::wstring& url, const std::wstring& path)

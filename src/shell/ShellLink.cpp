@@ -1,12 +1,12 @@
 #include "shell/ShellLink.h"
 
 #include "foundation/ErrorGuard.h"
+#include "shell/PersistFile.h"
 
 #include <array>
 
 namespace {
 
-const UINT kErrCast = 53675;
 const UINT kErrNotCreated = 53677;
 const UINT kErrResolve = 53715;
 const UINT kErrGetIDList = 53716;
@@ -19,8 +19,6 @@ const UINT kErrSetWorkingDirectory = 53722;
 const UINT kErrSetArguments = 53723;
 const UINT kErrSetIcon = 53724;
 const UINT kErrSetShowCmd = 53725;
-const UINT kErrWriteFile = 53906;
-const UINT kErrReadFile = 53907;
 
 const wchar_t kLinkClassName[] = L"CLSID_ShellLink";
 const wchar_t kPersistCast[] = L"IShellLink -> IPersistFile";
@@ -29,12 +27,6 @@ void ThrowIfFailed(HRESULT hr, UINT id)
 {
     if (FAILED(hr))
         ThrowErrorHr(id, hr);
-}
-
-void QueryPersistFile(IShellLinkW* link, ATL::CComPtr<IPersistFile>& file)
-{
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) || !file)
-        ThrowErrorText(kErrCast, kPersistCast);
 }
 
 // Reads one string of the link into a MAX_PATH + 1 buffer, cut at its NUL.
@@ -62,12 +54,8 @@ void CreateShellLink(ATL::CComPtr<IShellLinkW>& link)
 void LoadShellLink(ATL::CComPtr<IShellLinkW>& link, const std::wstring& path)
 {
     CreateShellLink(link);
-    ATL::CComPtr<IPersistFile> file;
-    QueryPersistFile(link, file);
-    HRESULT hr = file->Load(path.c_str(), STGM_READ);
-    if (FAILED(hr))
-        ThrowErrorHr(kErrReadFile, hr, path);
-    hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH);
+    LoadThroughPersistFile(link, kPersistCast, path);
+    const HRESULT hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH);
     if (FAILED(hr))
         ThrowErrorHr(kErrResolve, hr, path);
 }
@@ -76,11 +64,7 @@ void SaveShellLink(IShellLinkW* link, const std::wstring& path)
 {
     if (!link)
         ThrowErrorText(kErrNotCreated, kLinkClassName);
-    ATL::CComPtr<IPersistFile> file;
-    QueryPersistFile(link, file);
-    const HRESULT hr = file->Save(path.c_str(), TRUE);
-    if (FAILED(hr))
-        ThrowErrorHr(kErrWriteFile, hr, path);
+    SaveThroughPersistFile(link, kPersistCast, path);
 }
 
 std::wstring GetShellLinkPath(IShellLinkW* link)

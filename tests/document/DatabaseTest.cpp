@@ -1,5 +1,6 @@
 #include "document/Database.h"
 
+#include "DatabaseTestSupport.h"
 #include "foundation/Exception.h"
 #include "foundation/StreamDigest.h"
 #include "imaging/ImageStream.h"
@@ -15,15 +16,7 @@ namespace {
 using fvt::CData;
 using fvt::CDataList;
 using fvt::CDataPtr;
-
-CDataPtr Record(INT64 size, std::string key, INT32 orientation = 1)
-{
-    auto record = std::make_shared<CData>();
-    record->m_size = size;
-    record->m_key = std::move(key);
-    record->m_orientation = orientation;
-    return record;
-}
+using database_test::Record;
 
 std::string Numbered(size_t count)
 {

@@ -1,5 +1,6 @@
 #include "foundation/ErrorGuard.h"
 
+#include "HrText.h"
 #include "atl/AtlException.h"
 
 #include <boost/regex.hpp>
@@ -11,15 +12,9 @@
 
 namespace {
 
-const HWND kCtrl = reinterpret_cast<HWND>(0x4321);
+using foundation_test::HrText;
 
-std::wstring HrText(HRESULT hr)
-{
-    std::wstring text;
-    GetHresultText(text, hr);
-    TrimIf(text, IsSpaceOrCr);
-    return text;
-}
+const HWND kCtrl = reinterpret_cast<HWND>(0x4321);
 
 struct GuardCase
 {
@@ -28,7 +23,7 @@ struct GuardCase
     UINT id;
     HRESULT hr;
     std::wstring text;
-    bool keepsCtrl;
+    bool keepsCtrl = false;
 };
 
 std::vector<GuardCase> GuardCases()
@@ -118,14 +113,7 @@ TEST(CaptureEdgeException, IsWhatWindowProceduresAndComMethodsReachOnceInstalled
 
 TEST(ThrowFunctions, BuildTheirMessage)
 {
-    const struct
-    {
-        const char* name;
-        std::function<void()> thrower;
-        UINT id;
-        HRESULT hr;
-        std::wstring text;
-    } cases[] = {
+    const GuardCase cases[] = {
         {"terminated", [] { ThrowTerminated(); }, 53606, S_OK, L"Terminated by user"},
         {"error", [] { ThrowError(53602); }, 53602, S_OK, L"Internal error\n\n"},
         {"error text", [] { ThrowErrorText(53608, L"t"); }, 53608, S_OK, L"Buffer overrun\n\nt"},
@@ -150,13 +138,11 @@ TEST(ThrowFunctions, BuildTheirMessage)
          L"Specified value is not found in C : v"},
         {"combo box", [] { ThrowComboBoxError(0xFFFF); }, 53635, S_OK, L"Failed to show common combobox: ffff"},
     };
-    for (const auto& c : cases) {
+    for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);
         CSimpleErr err;
-        InvokeCapturingError(err, c.thrower);
-        EXPECT_EQ(c.id, err.m_id);
-        EXPECT_EQ(c.hr, err.m_hr);
-        EXPECT_EQ(c.text, err.m_text);
+        InvokeCapturingError(err, c.body);
+        ExpectRecord(c, err);
     }
 }
 

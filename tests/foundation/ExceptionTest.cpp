@@ -1,22 +1,17 @@
 #include "foundation/Exception.h"
 
+#include "HrText.h"
 #include "atl/AtlModule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using foundation_test::HrText;
+
 constexpr UINT kLongTextId = 64001;
 constexpr UINT kPlaceholderTextId = 64002;
 constexpr UINT kAbsentId = 64999;
-
-std::wstring TrimmedHresultText(HRESULT hr)
-{
-    std::wstring text;
-    GetHresultText(text, hr);
-    TrimIf(text, IsSpaceOrCr);
-    return text;
-}
 
 TEST(LoadResourceString, LoadsTextsLongerThanTheFirstBuffer)
 {
@@ -182,11 +177,11 @@ TEST(CSimpleErr, SetHrPutsTheTrimmedSystemTextFirst)
     err.SetHr(53614, E_ACCESSDENIED);
     EXPECT_EQ(53614u, err.m_id);
     EXPECT_EQ(E_ACCESSDENIED, err.m_hr);
-    EXPECT_EQ(L"Failed to create event - " + TrimmedHresultText(E_ACCESSDENIED), err.m_text);
+    EXPECT_EQ(L"Failed to create event - " + HrText(E_ACCESSDENIED), err.m_text);
     EXPECT_NE(L'\n', err.m_text.back());
 
     const my::CException e(53673, E_NOINTERFACE, L"CLSID_Thing");
-    EXPECT_EQ(L"Failed to create COM object - " + TrimmedHresultText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
+    EXPECT_EQ(L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
               e.m_text);
 }
 

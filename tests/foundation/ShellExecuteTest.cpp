@@ -1,5 +1,6 @@
 #include "foundation/ShellExecute.h"
 
+#include "HrText.h"
 #include "foundation/ErrorGuard.h"
 #include "support/TempDir.h"
 
@@ -7,15 +8,9 @@
 
 namespace {
 
-// Only failures are tested: a success would start another program.
+using foundation_test::HrText;
 
-std::wstring HrText(HRESULT hr)
-{
-    std::wstring text;
-    GetHresultText(text, hr);
-    TrimIf(text, IsSpaceOrCr);
-    return text;
-}
+// Only failures are tested: a success would start another program.
 
 TEST(ShellExecuteOpen, MissingFileThrows53739WithTheFileAndParameters)
 {

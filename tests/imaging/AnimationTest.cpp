@@ -14,13 +14,9 @@
 #include <vector>
 
 using fvt_test::PixelAt;
+using namespace fvt_test::colors;
 
 namespace {
-
-constexpr uint32_t kClear = 0x00000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 
 // GIF frames are written by hand: WIC's encoder cannot write frame positions
 // or disposals under Wine (its query writer answers E_NOTIMPL).
@@ -116,6 +112,16 @@ void ExpectRow(const CImg& img, const std::vector<uint32_t>& expected)
         EXPECT_EQ(PixelAt(img, x, 0), expected[x]) << "pixel " << x;
 }
 
+// The first row of each picture, one expected row per picture.
+void ExpectFirstRows(const std::vector<std::shared_ptr<CImg>>& pictures,
+                     const std::vector<std::vector<uint32_t>>& expected)
+{
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectRow(*pictures[i], expected[i]);
+    }
+}
+
 TEST(Animation, AGifIsComposedByItsFramesDisposals)
 {
     // Frame 1 is disposed to the background; frame 2 is transparent over
@@ -130,15 +136,11 @@ TEST(Animation, AGifIsComposedByItsFramesDisposals)
     decoder.CreateFromStream(L"anim.gif", fvt_test::MemoryStream(gif), nullptr);
     ASSERT_EQ(decoder.GetFrameCount(), 3u);
     const auto pictures = ComposeAll(decoder, 4, 1);
-    const std::vector<std::vector<uint32_t>> expected = {
+    ExpectFirstRows(pictures, {
         {kRed, kRed, kRed, kRed},
         {kRed, kGreen, kRed, kRed},
         {kRed, kClear, kBlue, kRed},
-    };
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectRow(*pictures[i], expected[i]);
-    }
+    });
 }
 
 TEST(Animation, AnAnimatedPngBlendsOrReplacesByEachFramesOwnBlend)
@@ -165,15 +167,11 @@ TEST(Animation, AnAnimatedPngBlendsOrReplacesByEachFramesOwnBlend)
     decoder.CreateFromStream(L"anim.png", fvt_test::MemoryStream(png), nullptr);
     ASSERT_EQ(decoder.GetFrameCount(), 3u);
     const auto pictures = ComposeAll(decoder, 4, 1);
-    const std::vector<std::vector<uint32_t>> expected = {
+    ExpectFirstRows(pictures, {
         {kRed, kRed, kRed, kRed},
         {kRed, kGreen, kRed, kRed},
         {kRed, kClear, 0x800000FF, kRed},
-    };
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectRow(*pictures[i], expected[i]);
-    }
+    });
 }
 
 }  // namespace

@@ -189,12 +189,7 @@ TEST(ColorContext, DefaultContextsExistForRgbOnly)
 CComPtr<IWICBitmapSource> RawFrame(const GUID& format, UINT pixelBytes, BYTE fill)
 {
     CComPtr<IWICBitmapSource> owner;
-    auto* raw = wic::CreateRawSource(owner);
-    raw->m_width = 2;
-    raw->m_height = 2;
-    raw->m_stride = 2 * pixelBytes;
-    raw->m_wicFormat = format;
-    raw->m_bits.assign(4 * pixelBytes, fill);
+    fvt_test::RawSource({2, 2, format, 2 * pixelBytes, std::vector<BYTE>(4 * pixelBytes, fill), {}}, owner);
     return owner;
 }
 

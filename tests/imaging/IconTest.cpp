@@ -8,6 +8,7 @@
 #include <cstring>
 
 using fvt_test::PixelAt;
+using namespace fvt_test::colors;
 
 namespace {
 
@@ -15,9 +16,6 @@ namespace {
 // 48 (blue) pixels with a transparent top-left pixel, and a 256-pixel PNG
 // entry (yellow); NO_ALPHA has 24-bit entries of 16 and 32 pixels whose left
 // half is transparent through the mask only, the right half cyan.
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kCyan = 0xFF00FFFF;
 

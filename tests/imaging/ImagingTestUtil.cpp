@@ -68,6 +68,22 @@ std::string EncodeImage(const GUID& container, const CRawPixels& pixels)
     return bytes;
 }
 
+ATL::CComObject<wic::CRawSource>* RawSource(const CRawPixels& pixels, ATL::CComPtr<IWICBitmapSource>& owner)
+{
+    auto* raw = wic::CreateRawSource(owner);
+    raw->m_width = static_cast<int>(pixels.width);
+    raw->m_height = static_cast<int>(pixels.height);
+    raw->m_stride = pixels.stride;
+    raw->m_wicFormat = pixels.format;
+    raw->m_bits = pixels.bytes;
+    if (!pixels.palette.empty()) {
+        EXPECT_EQ(wic::GetImagingFactory()->CreatePalette(&raw->m_palette), S_OK);
+        raw->m_palette->InitializeCustom(const_cast<WICColor*>(pixels.palette.data()),
+                                         static_cast<UINT>(pixels.palette.size()));
+    }
+    return raw;
+}
+
 ATL::CComPtr<IStream> MemoryStream(const std::string& bytes)
 {
     ATL::CComPtr<IStream> stream;

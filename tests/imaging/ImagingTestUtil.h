@@ -3,6 +3,7 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
+#include "imaging/WicSources.h"
 #include "support/ThrownId.h"
 
 #include <wincodec.h>
@@ -14,6 +15,14 @@
 
 namespace fvt_test {
 
+// 0xAARRGGBB colours the pixel checks name.
+namespace colors {
+constexpr uint32_t kClear = 0x00000000;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+}  // namespace colors
+
 // Pixels of a fixture in a WIC pixel format, rows top first.
 struct CRawPixels
 {
@@ -24,6 +33,10 @@ struct CRawPixels
     std::vector<BYTE> bytes;
     std::vector<WICColor> palette;  // for indexed formats
 };
+
+// A raw source over a copy of the pixels, held by owner; the returned object
+// takes the fields a test sets besides.
+ATL::CComObject<wic::CRawSource>* RawSource(const CRawPixels& pixels, ATL::CComPtr<IWICBitmapSource>& owner);
 
 // A file of the container format made by WIC's own encoder.
 std::string EncodeImage(const GUID& container, const CRawPixels& pixels);

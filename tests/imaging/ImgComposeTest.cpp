@@ -8,13 +8,9 @@
 
 using fvt_test::ThrownId;
 using fvt_test::PixelAt;
+using namespace fvt_test::colors;
 
 namespace {
-
-constexpr uint32_t kClear = 0x00000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 
 CImg Solid(int width, int height, uint32_t argb)
 {

@@ -204,18 +204,10 @@ TEST(WicImgLoader, UndecodableStreamIs53975)
 // A raw frame of the given format, 2 x 1 pixels.
 CComPtr<IWICBitmapSource> RawFrame(const GUID& format, const std::vector<WICColor>& palette = {})
 {
+    std::vector<BYTE> bits(16, 0xFF);
+    bits[0] = 0;  // the first pixel's first byte
     CComPtr<IWICBitmapSource> owner;
-    auto* raw = wic::CreateRawSource(owner);
-    raw->m_width = 2;
-    raw->m_height = 1;
-    raw->m_stride = 16;
-    raw->m_wicFormat = format;
-    raw->m_bits.assign(raw->m_stride, 0xFF);
-    raw->m_bits[0] = 0;  // the first pixel's first byte
-    if (!palette.empty()) {
-        EXPECT_EQ(wic::GetImagingFactory()->CreatePalette(&raw->m_palette), S_OK);
-        raw->m_palette->InitializeCustom(const_cast<WICColor*>(palette.data()), static_cast<UINT>(palette.size()));
-    }
+    fvt_test::RawSource({2, 1, format, 16, bits, palette}, owner);
     return owner;
 }
 
@@ -360,12 +352,7 @@ TEST(WicImgLoader, CancellationStopsBeforeTheFirstRow)
 TEST(WicImgLoader, KeepsResolution)
 {
     CComPtr<IWICBitmapSource> owner;
-    auto* raw = wic::CreateRawSource(owner);
-    raw->m_width = 1;
-    raw->m_height = 1;
-    raw->m_stride = 4;
-    raw->m_wicFormat = GUID_WICPixelFormat32bppBGRA;
-    raw->m_bits.assign(4, 0);
+    auto* raw = fvt_test::RawSource({1, 1, GUID_WICPixelFormat32bppBGRA, 4, std::vector<BYTE>(4, 0), {}}, owner);
     raw->m_dpiX = 72;
     raw->m_dpiY = 300;
     wic::CImgLoader loader;

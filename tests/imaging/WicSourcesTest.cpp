@@ -65,12 +65,8 @@ TEST(WicImgSource, ReportsTheImageAndNeverDeletesItself)
 TEST(WicRawSource, ChecksRowsRectangleAndBuffer)
 {
     CComPtr<IWICBitmapSource> owner;
-    auto* raw = wic::CreateRawSource(owner);
-    raw->m_width = 2;
-    raw->m_height = 2;
-    raw->m_stride = 8;
-    raw->m_wicFormat = GUID_WICPixelFormat24bppBGR;
-    raw->m_bits = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    auto* raw = fvt_test::RawSource(
+        {2, 2, GUID_WICPixelFormat24bppBGR, 8, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}, {}}, owner);
     BYTE out[6] = {};
     const WICRect empty = {0, 0, 0, 1};
     EXPECT_EQ(owner->CopyPixels(&empty, 6, 0, nullptr), S_OK);

@@ -38,6 +38,13 @@ CEventListenerList* Lists(CSettingManager& manager, int list)
     return lists[list - 1];
 }
 
+// One listener per list, recording the list's number.
+void AddOneRecorderEach(CSettingManager& manager, std::vector<CallRecord>& calls)
+{
+    for (int list = 1; list <= 5; ++list)
+        Lists(manager, list)->Add(std::make_shared<CRecordingListener>(calls, list));
+}
+
 // Stand-in for the archive layer's registry: records what it is asked to
 // build, and whether the process-wide lock was held meanwhile.
 class CFakeFactories : public fvt::CArchiverFactories
@@ -137,8 +144,7 @@ TEST(CSettingManager, EachOperationFiresItsOwnList)
 {
     std::vector<CallRecord> calls;
     CSettingManager manager;
-    for (int list = 1; list <= 5; ++list)
-        Lists(manager, list)->Add(std::make_shared<CRecordingListener>(calls, list));
+    AddOneRecorderEach(manager, calls);
 
     manager.FireList1(nullptr);
     manager.FireLayoutChanged(nullptr);
@@ -154,8 +160,7 @@ TEST(CSettingManager, FireAllCallsTheOverriddenOperations)
 {
     std::vector<CallRecord> calls;
     CMutedFilterManager manager;
-    for (int list = 1; list <= 5; ++list)
-        Lists(manager, list)->Add(std::make_shared<CRecordingListener>(calls, list));
+    AddOneRecorderEach(manager, calls);
     manager.FireAll(nullptr);
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2].list, 4);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace shell_test;
 
 namespace {
@@ -17,6 +19,21 @@ struct NameCase
     const wchar_t* expected;
 };
 
+// Runs each case in a folder of its own that holds the case's existing files.
+template <class TCalc>
+void ExpectNames(std::span<const NameCase> cases, TCalc calc)
+{
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected);
+        fvt_test::CTempDir dir;
+        for (const wchar_t* name : c.existing) {
+            if (name)
+                MakeFile(dir.Path() / name);
+        }
+        EXPECT_EQ(c.expected, calc(dir.Path().wstring(), c.stem, c.extension));
+    }
+}
+
 TEST(NewFileNameTest, NewNameIsTheFirstFreeNumber)
 {
     const NameCase cases[] = {
@@ -28,15 +45,7 @@ TEST(NewFileNameTest, NewNameIsTheFirstFreeNumber)
         // Another extension does not count.
         {{L"a.jpg"}, L"a", L"png", L"a.png"},
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.expected);
-        fvt_test::CTempDir dir;
-        for (const wchar_t* name : c.existing) {
-            if (name)
-                MakeFile(dir.Path() / name);
-        }
-        EXPECT_EQ(c.expected, CalcNewFileName(dir.Path().wstring(), c.stem, c.extension));
-    }
+    ExpectNames(cases, CalcNewFileName);
 }
 
 TEST(NewFileNameTest, NumberedNameCountsOnFromTheFirstNumber)
@@ -51,15 +60,7 @@ TEST(NewFileNameTest, NumberedNameCountsOnFromTheFirstNumber)
         // Digits that are not ASCII are no number.
         {{}, L"page \xFF11", L"txt", L"page \xFF11.txt"},
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.expected);
-        fvt_test::CTempDir dir;
-        for (const wchar_t* name : c.existing) {
-            if (name)
-                MakeFile(dir.Path() / name);
-        }
-        EXPECT_EQ(c.expected, CalcNumberedFileName(dir.Path().wstring(), c.stem, c.extension));
-    }
+    ExpectNames(cases, CalcNumberedFileName);
 }
 
 TEST(NewFileNameTest, MissingFolderMakesTheFirstCandidateFree)

@@ -6,11 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <sstream>
 
 using namespace shell_test;
 
 namespace {
+
+// Makes the named empty files in dir and binds dir as a shell folder.
+ATL::CComPtr<IShellFolder> BindFolderWithFiles(const fvt_test::CTempDir& dir,
+                                               std::initializer_list<const wchar_t*> names)
+{
+    for (const wchar_t* name : names)
+        MakeFile(dir.Path() / name);
+    ATL::CComPtr<IShellFolder> folder;
+    BindToFolderOrThrow(folder, ListOf(dir.Path()));
+    return folder;
+}
 
 TEST(ShellFolderTest, NullAndEmptyListsBindTheDesktop)
 {
@@ -79,10 +91,7 @@ TEST(ShellFolderTest, NamesComeBackInEveryStrretKind)
 TEST(ShellFolderTest, ExtensionIsTheTextAfterTheLastDot)
 {
     fvt_test::CTempDir dir;
-    MakeFile(dir.Path() / L"archive.tar.gz");
-    MakeFile(dir.Path() / L"README");
-    ATL::CComPtr<IShellFolder> folder;
-    BindToFolderOrThrow(folder, ListOf(dir.Path()));
+    ATL::CComPtr<IShellFolder> folder = BindFolderWithFiles(dir, {L"archive.tar.gz", L"README"});
     const struct {
         const wchar_t* name;
         const wchar_t* extension;
@@ -145,10 +154,7 @@ TEST(ShellFolderTest, SpecialFoldersAndParsedNames)
 TEST(ShellFolderTest, AttributesAndDataObjectsOfChildren)
 {
     fvt_test::CTempDir dir;
-    MakeFile(dir.Path() / L"a.txt");
-    MakeFile(dir.Path() / L"b.txt");
-    ATL::CComPtr<IShellFolder> folder;
-    BindToFolderOrThrow(folder, ListOf(dir.Path()));
+    ATL::CComPtr<IShellFolder> folder = BindFolderWithFiles(dir, {L"a.txt", L"b.txt"});
     CItemIDList a;
     CItemIDList b;
     ASSERT_EQ(S_OK, FindChildByDisplayName(folder, L"a.txt", a, kShgdnInFolderParsing));

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "settings/VocabularyElements.h"
+#include "settings/XmlValues.h"
+
+// One list of members serves reading and writing an element: a template
+// taking either of these walks the members once, so the two directions
+// cannot drift apart. Element() selects or creates the element (the parent
+// itself for an empty name) and, when writing, attaches it only after every
+// member was written.
+
+struct CXmlIn
+{
+    CSimpleErr& err;
+
+    template <class Members>
+    bool Element(IXMLDOMNode* parent, const std::wstring& name, Members members)
+    {
+        CXmlNodePtr node;
+        return CXmlDocument::SelectChildIfNamed(err, parent, name, node) && members(node.p);
+    }
+
+    bool Text(IXMLDOMNode* node, const std::wstring& name, std::wstring& text)
+    {
+        return ReadXmlText(err, node, name, text);
+    }
+    bool Int(IXMLDOMNode* node, const std::wstring& name, int& value) { return ReadXmlInt(err, node, name, value, 0); }
+    bool Double(IXMLDOMNode* node, const std::wstring& name, double& value)
+    {
+        return ReadXmlDouble(err, node, name, value);
+    }
+    bool Bool(IXMLDOMNode* node, const std::wstring& name, bool& value) { return ReadXmlBool(err, node, name, value); }
+    bool Dword(IXMLDOMNode* node, const std::wstring& name, DWORD& value)
+    {
+        return ReadXmlDword(err, node, name, value);
+    }
+    bool Color(IXMLDOMNode* node, const std::wstring& name, COLORREF& color)
+    {
+        return ReadXmlColor(err, node, name, color);
+    }
+    bool Size(IXMLDOMNode* node, const std::wstring& name, SIZE& size) { return ReadXmlSize(err, node, name, size); }
+    bool Rect(IXMLDOMNode* node, const std::wstring& name, RECT& rect) { return ReadXmlRect(err, node, name, rect); }
+    bool Margin(IXMLDOMNode* node, const std::wstring& name, CMargin& margin)
+    {
+        return ReadXmlMargin(err, node, name, margin);
+    }
+    bool Point(IXMLDOMNode* node, const std::wstring& name, double& x, double& y)
+    {
+        return ReadXmlPoint(err, node, name, x, y);
+    }
+    template <class TEnum>
+    bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum& value)
+    {
+        return ReadEnumElement(err, node, name, value);
+    }
+    template <class TFlags>
+    bool Flags(IXMLDOMNode* node, const std::wstring& name, DWORD& bits)
+    {
+        return ReadFlagsElement<TFlags>(err, node, name, bits);
+    }
+};
+
+struct CXmlOut
+{
+    CXmlDocument& doc;
+
+    template <class Members>
+    bool Element(IXMLDOMNode* parent, const std::wstring& name, Members members)
+    {
+        CXmlNodePtr node;
+        return doc.CreateChildIfNamed(parent, name, node) && members(node.p) && doc.AppendChildIfNew(parent, node);
+    }
+
+    bool Text(IXMLDOMNode* node, const std::wstring& name, const std::wstring& text)
+    {
+        return doc.AppendTextElement(node, name, text);
+    }
+    bool Int(IXMLDOMNode* node, const std::wstring& name, int value) { return doc.AppendInt(node, name, value, 0); }
+    bool Double(IXMLDOMNode* node, const std::wstring& name, double value)
+    {
+        return doc.AppendDouble(node, name, value);
+    }
+    bool Bool(IXMLDOMNode* node, const std::wstring& name, bool value) { return doc.AppendBool(node, name, value); }
+    bool Dword(IXMLDOMNode* node, const std::wstring& name, DWORD value) { return doc.AppendDword(node, name, value); }
+    bool Color(IXMLDOMNode* node, const std::wstring& name, COLORREF color)
+    {
+        return doc.AppendColor(node, name, color);
+    }
+    bool Size(IXMLDOMNode* node, const std::wstring& name, const SIZE& size)
+    {
+        return doc.AppendSize(node, name, size);
+    }
+    bool Rect(IXMLDOMNode* node, const std::wstring& name, const RECT& rect)
+    {
+        return doc.AppendRect(node, name, rect);
+    }
+    bool Margin(IXMLDOMNode* node, const std::wstring& name, const CMargin& margin)
+    {
+        return doc.AppendMargin(node, name, margin);
+    }
+    bool Point(IXMLDOMNode* node, const std::wstring& name, double x, double y)
+    {
+        return doc.AppendPoint(node, name, x, y);
+    }
+    template <class TEnum>
+    bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum value)
+    {
+        return WriteEnumElement(doc, node, name, value);
+    }
+    template <class TFlags>
+    bool Flags(IXMLDOMNode* node, const std::wstring& name, DWORD bits)
+    {
+        return WriteFlagsElement<TFlags>(doc, node, name, bits);
+    }
+};

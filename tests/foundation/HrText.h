@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/Exception.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace foundation_test {
+
+// The system's text for hr without its line end, as error messages show it.
+inline std::wstring HrText(HRESULT hr)
+{
+    std::wstring text;
+    GetHresultText(text, hr);
+    TrimIf(text, IsSpaceOrCr);
+    return text;
+}
+
+}  // namespace foundation_test
