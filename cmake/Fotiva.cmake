@@ -8,6 +8,15 @@ function(fotiva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Platform and standard headers that most files include, compiled once per
+# target: they are most of every file's compile time.
+set(FOTIVA_PCH_HEADERS <windows.h> <objidl.h> <ole2.h> <shlobj.h> <shlwapi.h>
+  <wincodec.h> <string> <vector> <memory> <algorithm> <functional> <map>
+  <cstring>)
+function(fotiva_precompile target)
+  target_precompile_headers(${target} PRIVATE ${FOTIVA_PCH_HEADERS} ${ARGN})
+endfunction()
+
 # A subsystem library: fotiva_library(NAME SOURCES ... [DEPS ...])
 # Every library sees src/ as its include root ("atl/AtlBase.h").
 function(fotiva_library name)
@@ -16,6 +25,7 @@ function(fotiva_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   fotiva_warnings(${name})
+  fotiva_precompile(${name})
 endfunction()
 
 # A GoogleTest program run by ctest under Wine:
@@ -25,11 +35,21 @@ function(fotiva_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} fotiva_resources)
   fotiva_warnings(${name})
+  fotiva_precompile(${name} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   # The clipboard is one per Wine prefix: programs that change or watch it
   # take turns.
+  # Programs that show windows, draw with Direct3D or read the screen take
+  # turns on the one display, so no other window covers what they read back.
+  set(locks)
   if(name IN_LIST FOTIVA_CLIPBOARD_TESTS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+    list(APPEND locks clipboard)
+  endif()
+  if(name IN_LIST FOTIVA_SCREEN_TESTS)
+    list(APPEND locks screen)
+  endif()
+  if(locks)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
