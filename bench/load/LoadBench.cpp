@@ -7,6 +7,7 @@
 
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverRegistryFactories.h"
+#include "archive/LzmaDll.h"
 #include "document/Doc.h"
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
@@ -68,7 +69,17 @@ private:
     fvt::CLayoutValues m_layout;
 };
 
-// As the start-up command does it, without the 7-Zip library.
+// As the start-up command does it: the 7-Zip library by its bare name, which
+// finds the one beside the program; without it, folders and zip only.
+void LoadLzmaLibrary(CDll& library)
+{
+    try {
+        library.Load(L"7z.dll");
+    } catch (const my::CException& e) {
+        std::fwprintf(stderr, L"7-Zip library not loaded: %ls\n", e.m_text.c_str());
+    }
+}
+
 void RegisterArchivers()
 {
     CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
@@ -163,6 +174,8 @@ int wmain(int argc, wchar_t** argv)
     CStartupGlobals globals{kFoundationGlobals};
     ::CoInitialize(nullptr);
     wic::CreateImagingFactory();
+    CDll library;
+    LoadLzmaLibrary(library);
     RegisterArchivers();
     int result = 1;
     try {

@@ -2,10 +2,10 @@
 
 #include "archive/LzmaStreams.h"
 #include "archive/PasswordManager.h"
+#include "atl/AtlException.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
 
-#include <exception>
 
 void CLzmaCryptGetPassword::SetPasswordSource(CPasswordManager* cache, std::wstring archivePath)
 {
@@ -20,7 +20,7 @@ HRESULT CLzmaCryptGetPassword::CryptoGetTextPassword(BSTR* password)
     *password = nullptr;
     if (!m_cache)
         return E_ABORT;
-    try {
+    const HRESULT hr = ATL::AtlGuardComMethod([&]() -> HRESULT {
         bool cancelled = false;
         const std::wstring text = m_cache->GetPassword(m_archivePath, std::wstring(), PASSWORD_ASK_ONLY, cancelled);
         if (cancelled)
@@ -30,9 +30,9 @@ HRESULT CLzmaCryptGetPassword::CryptoGetTextPassword(BSTR* password)
             return E_OUTOFMEMORY;
         m_gavePassword = true;
         return S_OK;
-    } catch (const std::exception&) {
-        return E_ABORT;
-    }
+    });
+    // Whatever failed, the library hears that no password was given.
+    return FAILED(hr) && hr != E_OUTOFMEMORY ? E_ABORT : hr;
 }
 
 void CLzmaExtractCallback::SetItem(lzma::IInArchive* archive, UINT32 index)
@@ -43,39 +43,37 @@ void CLzmaExtractCallback::SetItem(lzma::IInArchive* archive, UINT32 index)
 
 STDMETHODIMP CLzmaExtractCallback::GetStream(UINT32 index, lzma::ISequentialOutStream** outStream, INT32 askMode)
 {
-    if (!outStream)
-        return E_POINTER;
-    *outStream = nullptr;
-    if (askMode != lzma::kAskExtract)
-        return S_OK;
-    if (index != m_index)
-        return E_INVALIDARG;
-    if (!m_archive)
-        return E_POINTER;
-    PROPVARIANT isDir;
-    PropVariantInit(&isDir);
-    const HRESULT hr = m_archive->GetProperty(index, lzma::kpidIsDir, &isDir);
-    const bool directory = isDir.vt == VT_BOOL && isDir.boolVal != VARIANT_FALSE;
-    PropVariantClear(&isDir);
-    if (FAILED(hr))
-        return E_FAIL;
-    if (directory)
-        return S_OK;
-    return CreateItemStream(outStream);
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        if (!outStream)
+            return E_POINTER;
+        *outStream = nullptr;
+        if (askMode != lzma::kAskExtract)
+            return S_OK;
+        if (index != m_index)
+            return E_INVALIDARG;
+        if (!m_archive)
+            return E_POINTER;
+        PROPVARIANT isDir;
+        PropVariantInit(&isDir);
+        const HRESULT hr = m_archive->GetProperty(index, lzma::kpidIsDir, &isDir);
+        const bool directory = isDir.vt == VT_BOOL && isDir.boolVal != VARIANT_FALSE;
+        PropVariantClear(&isDir);
+        if (FAILED(hr))
+            return E_FAIL;
+        if (directory)
+            return S_OK;
+        return CreateItemStream(outStream);
+    });
 }
 
 HRESULT CLzmaExtractCallback::CreateItemStream(lzma::ISequentialOutStream** outStream)
 {
-    try {
-        ATL::CComPtr<IStream> memory;
-        CreateMemoryStream(memory, m_memory);
-        ATL::CComPtr<lzma::IOutStream> out;
-        CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"CLzmaOutStream -> IOutStream")->SetStream(memory);
-        *outStream = out.Detach();
-        return S_OK;
-    } catch (const std::exception&) {
-        return E_FAIL;
-    }
+    ATL::CComPtr<IStream> memory;
+    CreateMemoryStream(memory, m_memory);
+    ATL::CComPtr<lzma::IOutStream> out;
+    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"CLzmaOutStream -> IOutStream")->SetStream(memory);
+    *outStream = out.Detach();
+    return S_OK;
 }
 
 STDMETHODIMP CLzmaExtractCallback::SetOperationResult(INT32 result)

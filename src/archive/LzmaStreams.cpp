@@ -1,5 +1,7 @@
 #include "archive/LzmaStreams.h"
 
+#include "atl/AtlException.h"
+
 namespace {
 
 HRESULT SeekHeld(IStream* stream, INT64 offset, UINT32 origin, UINT64* newPosition)
@@ -23,55 +25,65 @@ HRESULT SeekHeld(IStream* stream, INT64 offset, UINT32 origin, UINT64* newPositi
 
 STDMETHODIMP CLzmaInStream::Read(void* data, UINT32 size, UINT32* processedSize)
 {
-    if (processedSize)
-        *processedSize = 0;
-    if (!m_stream)
-        return E_POINTER;
-    ULONG read = 0;
-    const HRESULT hr = m_stream->Read(data, size, &read);
-    if (FAILED(hr))
-        return hr;
-    if (processedSize)
-        *processedSize = read;
-    return S_OK;
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        if (processedSize)
+            *processedSize = 0;
+        if (!m_stream)
+            return E_POINTER;
+        ULONG read = 0;
+        const HRESULT hr = m_stream->Read(data, size, &read);
+        if (FAILED(hr))
+            return hr;
+        if (processedSize)
+            *processedSize = read;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CLzmaInStream::Seek(INT64 offset, UINT32 origin, UINT64* newPosition)
 {
-    return SeekHeld(m_stream, offset, origin, newPosition);
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        return SeekHeld(m_stream, offset, origin, newPosition);
+    });
 }
 
 STDMETHODIMP CLzmaInStream::GetSize(UINT64* size)
 {
-    if (!m_stream || !size)
-        return E_POINTER;
-    *size = 0;
-    STATSTG stat{};
-    const HRESULT hr = m_stream->Stat(&stat, STATFLAG_NONAME);
-    if (FAILED(hr))
-        return hr;
-    *size = stat.cbSize.QuadPart;
-    return S_OK;
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        if (!m_stream || !size)
+            return E_POINTER;
+        *size = 0;
+        STATSTG stat{};
+        const HRESULT hr = m_stream->Stat(&stat, STATFLAG_NONAME);
+        if (FAILED(hr))
+            return hr;
+        *size = stat.cbSize.QuadPart;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CLzmaOutStream::Write(const void* data, UINT32 size, UINT32* processedSize)
 {
-    if (processedSize)
-        *processedSize = 0;
-    if (!m_stream)
-        return E_POINTER;
-    ULONG written = 0;
-    const HRESULT hr = m_stream->Write(data, size, &written);
-    if (FAILED(hr))
-        return hr;
-    if (processedSize)
-        *processedSize = written;
-    return S_OK;
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        if (processedSize)
+            *processedSize = 0;
+        if (!m_stream)
+            return E_POINTER;
+        ULONG written = 0;
+        const HRESULT hr = m_stream->Write(data, size, &written);
+        if (FAILED(hr))
+            return hr;
+        if (processedSize)
+            *processedSize = written;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CLzmaOutStream::Seek(INT64 offset, UINT32 origin, UINT64* newPosition)
 {
-    return SeekHeld(m_stream, offset, origin, newPosition);
+    return ATL::AtlGuardComMethod([&]() -> HRESULT {
+        return SeekHeld(m_stream, offset, origin, newPosition);
+    });
 }
 
 STDMETHODIMP CLzmaOutStream::SetSize(UINT64)

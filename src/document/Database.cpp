@@ -2,6 +2,7 @@
 
 #include "document/DatabaseFile.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
 #include "foundation/StreamDigest.h"
 #include "foundation/TempFileWrite.h"
 #include "imaging/ImgInfo.h"
@@ -173,24 +174,31 @@ void CDatabase::Load(const std::wstring& path)
 {
     try {
         CSerializer(*this).Load(path);
-        m_loadFailed = false;
+        m_failedPath.clear();
     } catch (...) {
-        m_loadFailed = true;
+        m_failedPath = path;
         throw;
     }
 }
 
 bool CDatabase::Save(const std::wstring& path)
 {
-    if (m_loadFailed && m_table.empty())
-        return false;
+    if (!m_failedPath.empty() && IsSamePathNoCase(m_failedPath, path)) {
+        if (m_table.empty())
+            return false;
+        // The user's records in the unreadable file survive under the kept
+        // name; the new table takes the file's place.
+        const HRESULT kept = KeepFileAside(path);
+        if (FAILED(kept))
+            ThrowErrorHr(kErrWriteFile, kept, GetKeptFileName(path));
+        m_failedPath.clear();
+    }
     const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
         CSerializer(*this).Save(temp);
         return S_OK;
     });
     if (FAILED(hr))
         ThrowErrorHr(kErrWriteFile, hr, path);
-    m_loadFailed = false;
     return true;
 }
 

@@ -67,8 +67,10 @@ public:
 
     // Reads "db.dat"; on any error the table is empty and the error thrown.
     void Load(const std::wstring& path);
-    // Writes through a temporary file. After a failed load an empty table is
-    // not written, so an unreadable file is not replaced by nothing: false.
+    // Writes through a temporary file. After a failed load of the same path
+    // an empty table is not written (false); any other table is, after the
+    // unreadable file was moved to its kept name ("db.dat.kept"), so that
+    // the records it holds are never overwritten.
     bool Save(const std::wstring& path);
 
     // For the file format: the table, and a new one put in record order with
@@ -80,7 +82,8 @@ private:
     // Taken alone: nothing else is locked or called out to while it is held.
     CAutoCriticalSection m_lock;
     CDataList m_table;  // guarded by m_lock; Find runs on load workers
-    bool m_loadFailed = false;
+    // The file the last load failed on, until a save kept it aside.
+    std::wstring m_failedPath;
 };
 
 // The process's one table: load tasks look records up in it from any thread.

@@ -45,9 +45,11 @@ void CSetErrImgTask::Body()
     }
     const std::shared_ptr<CImg> image = DrawErrorImage(m_error.m_text, m_owner.m_settings.m_errFont, pixels);
 
+    const size_t index = m_frameIndex < 0 ? 0 : static_cast<size_t>(m_frameIndex);
     if (info.m_frames == 0)
         images.ResizeFrames(1);
-    const size_t index = m_frameIndex < 0 ? 0 : static_cast<size_t>(m_frameIndex);
+    else if (index >= info.m_frameInfos.size() && index < static_cast<size_t>(info.m_frames))
+        images.ResizeFrames(index + 1);
     if (index >= info.m_frameInfos.size() || !info.m_frameInfos[index])
         throw std::out_of_range("invalid vector subscript");
     CImgInfoPerFrame& frame = *info.m_frameInfos[index];

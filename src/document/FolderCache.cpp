@@ -7,6 +7,7 @@
 #include "foundation/Lock.h"
 #include "foundation/Path.h"
 #include "foundation/Terminable.h"
+#include "foundation/TempFileWrite.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlValues.h"
@@ -38,6 +39,7 @@ constexpr wchar_t kTemplate[] =
     L"xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
     L"</FotivaFolderCache>\n";
 constexpr DWORD kFileVersion = MakeVersion(1, 0, 0, 0);
+constexpr UINT kErrWriteFile = 53906;
 
 CFolderCaches* g_folderCaches = nullptr;  // guarded by GetAppCriticalSection()
 
@@ -321,8 +323,10 @@ bool CFolderCaches::Load(CXmlDocument& doc, const std::wstring& path, DWORD& ver
         CNamedLock lock(&GetAppCriticalSection());
         m_caches = std::move(caches);
     }
-    // A file that is not there holds nothing to keep.
-    if (read || !::PathFileExistsW(path.c_str()))
+    // A file that is not there holds nothing to keep; a newer version's file
+    // is kept like an unreadable one: this version would write it in its own
+    // format.
+    if ((read && version <= kFileVersion) || !::PathFileExistsW(path.c_str()))
         m_unreadablePath.clear();
     else
         m_unreadablePath = path;
@@ -331,12 +335,21 @@ bool CFolderCaches::Load(CXmlDocument& doc, const std::wstring& path, DWORD& ver
 
 bool CFolderCaches::Save(CXmlDocument& doc, const std::wstring& path)
 {
-    if (IsSamePathName(m_unreadablePath, path))
-        return true;
     std::map<std::wstring, CFolderCachePtr> caches;
     {
         CNamedLock lock(&GetAppCriticalSection());
         caches = m_caches;
+    }
+    if (IsSamePathName(m_unreadablePath, path)) {
+        // Nothing new to store: the file stays as it is.
+        if (caches.empty())
+            return true;
+        const HRESULT kept = KeepFileAside(path);
+        if (FAILED(kept)) {
+            doc.m_err.SetHr(kErrWriteFile, kept, GetKeptFileName(path));
+            return false;
+        }
+        m_unreadablePath.clear();
     }
     CXmlNodePtr root;
     CXmlNodePtr list;

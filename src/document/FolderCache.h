@@ -81,8 +81,10 @@ public:
     // version. False with the reason in doc.m_err; what was read stays.
     bool Load(CXmlDocument& doc, const std::wstring& path, DWORD& version);
     // Writes the file through a temporary one. After a failed Load of the
-    // same path the file is left alone: the user chose to go on with a
-    // partial cache, and the unreadable file may still be repaired.
+    // same path (or one of a newer version) the user chose to go on with a
+    // partial cache: an empty cache leaves the file alone, any other first
+    // moves it to its kept name ("FolderCache64.config.kept"), so that what
+    // it holds is never overwritten.
     bool Save(CXmlDocument& doc, const std::wstring& path);
 
     void Dump(std::wostream& out, int indent, const wchar_t* label) const;

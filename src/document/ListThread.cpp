@@ -41,7 +41,9 @@ CListThread::CListThread(CDoc& doc) : m_doc(doc)
 
 CListThread::~CListThread()
 {
-    Shutdown();
+    // The thread uses this object: nothing may be left to a later poll.
+    SetExit(true);
+    EndListing(false);
 }
 
 unsigned CListThread::Execute()
@@ -65,6 +67,10 @@ void CListThread::StartThread()
 {
     if (!m_requested || IsExit())
         return;
+    if (m_endPending) {
+        m_startAfterEnd = true;
+        return;
+    }
     if (m_state == RUNNING) {
         Terminate(true);
         m_state = RESTART;
@@ -103,6 +109,10 @@ void CListThread::StartThread()
 
 bool CListThread::PollCompletion()
 {
+    if (m_endPending) {
+        FinishPendingEnd();
+        return false;
+    }
     if (!m_requested || m_state == IDLE || IsExit())
         return false;
     if (!Wait(0))
@@ -126,21 +136,44 @@ bool CListThread::PollCompletion()
 void CListThread::Stop()
 {
     Terminate(true);
-    EndListing();
+    EndListing(true);
 }
 
 void CListThread::Shutdown()
 {
     SetExit(true);
-    EndListing();
+    EndListing(true);
 }
 
-void CListThread::EndListing()
+void CListThread::EndListing(bool mayDefer)
 {
-    if (HANDLE handle = GetThreadHandle())
+    m_startAfterEnd = false;
+    if (HANDLE handle = GetThreadHandle()) {
+        // Inside a message another thread sent, perhaps the listing's own
+        // password prompt, the listing may wait for this very handler to
+        // return: the next poll finishes the stop instead.
+        if (mayDefer && ::InSendMessage()) {
+            m_endPending = true;
+            return;
+        }
         WaitAnsweringSentMessages(*this, handle);
+    }
+    m_endPending = false;
     GetTask()->m_targets.clear();
     m_state = IDLE;
+}
+
+void CListThread::FinishPendingEnd()
+{
+    if (!Wait(0))
+        return;
+    m_endPending = false;
+    GetTask()->m_targets.clear();
+    m_state = IDLE;
+    if (m_startAfterEnd) {
+        m_startAfterEnd = false;
+        StartThread();
+    }
 }
 
 CListThread::Outcome CListThread::ApplyResult()

@@ -45,17 +45,25 @@ public:
     bool PollCompletion();
     // End the listing in progress and wait for it, answering messages sent
     // to this thread meanwhile (a password prompt of the listing). Stop
-    // keeps the request open; after Shutdown nothing starts again.
+    // keeps the request open; after Shutdown nothing starts again. Called
+    // while this thread answers a message another thread sent (the quit
+    // command inside an open prompt), they only tell the listing to stop and
+    // the next poll finishes the stop: waiting there could wait for ever.
+    // The destructor always waits.
     void Stop();
     void Shutdown();
 
     State GetState() const { return m_state; }
+    // A stop told inside a sent message that a poll has still to finish.
+    bool IsEndPending() const { return m_endPending; }
     bool IsRequested() const { return m_requested; }
 
 private:
     enum class Outcome { APPLIED, CANCELLED };
 
-    void EndListing();
+    // mayDefer: inside a sent message, leave the wait to the next poll.
+    void EndListing(bool mayDefer);
+    void FinishPendingEnd();
     Outcome ApplyResult();
     bool IsListedPlace(const CNavi& navi) const;
     void Merge(const std::shared_ptr<CNavi>& navi, UINT8 kind);
@@ -72,6 +80,10 @@ private:
     // Written by the listing thread after a failed listing, read after the
     // thread has ended: the place itself is gone.
     bool m_placeMissing = false;
+    // A stop waits for the listing thread to end; a start asked meanwhile
+    // follows it.
+    bool m_endPending = false;
+    bool m_startAfterEnd = false;
 };
 
 }  // namespace fvt

@@ -18,6 +18,12 @@ constexpr INT64 kBytesPerPixel = 4;
 // thumbnails far ahead are reached early.
 constexpr int kQuadraticRings = 11;
 constexpr int kLateRingPages = 100;
+// What each frame of an animation takes besides its pixels: its slots and
+// its information record.
+constexpr INT64 kFrameRecordBytes = 1024;
+// A shown animation may take more than the budget, up to this share of the
+// machine's memory.
+constexpr uint64_t kAnimationMemoryShare = 4;
 
 INT64 Area(SIZE size)
 {
@@ -53,9 +59,12 @@ bool HasFrameOfSize(const CImgFrames& frames, int i, SIZE wanted, bool byRecord)
     return actual.cx == wanted.cx && actual.cy == wanted.cy;
 }
 
+// Only slots that exist are visited: the end may be a frame count the file
+// declared.
 void DropFrames(CImgFrames& frames, int first, int end)
 {
-    for (int i = first; i < end; ++i)
+    const int held = static_cast<int>(std::min<size_t>(frames.GetSize(), INT_MAX));
+    for (int i = std::max(first, 0); i < std::min(end, held); ++i)
         frames.DropFrame(static_cast<size_t>(i));
 }
 
@@ -109,6 +118,15 @@ INT32 CollectFrameFlags(CImgCacheSet& set, const CWanted& wanted, int i)
         flags |= NEED_THUMBNAIL;
     }
     return flags;
+}
+
+// The most memory one shown animation may take; at least the budget.
+uint64_t GetAnimationCeiling(uint64_t budget)
+{
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof(status);
+    const uint64_t share = ::GlobalMemoryStatusEx(&status) ? status.ullTotalPhys / kAnimationMemoryShare : 0;
+    return std::max(budget, share);
 }
 
 // A thumbnail task of the same target also makes the Resized frame from the
@@ -171,7 +189,9 @@ bool CLoadManager::BeginPass()
 {
     const CSetting& setting = m_view.GetLoadSetting();
     const int cacheSize = setting.System.CacheSize;
-    m_memory.Reset(cacheSize > 0 ? static_cast<uint64_t>(cacheSize) * kBytesPerMiB : 0);
+    const uint64_t budget = cacheSize > 0 ? static_cast<uint64_t>(cacheSize) * kBytesPerMiB : 0;
+    m_memory.Reset(budget);
+    m_animationCeiling = GetAnimationCeiling(budget);
     m_range = {};
     m_loupe = {};
     const int n = GetTargetCount();
@@ -291,8 +311,16 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
         firstFrame = 1;
         frameEnd = info->m_frames;
     }
+    const INT64 frameBytes = EstimateBytes(info, kind, index) + (firstFrame > 0 ? kFrameRecordBytes : 0);
+    // An animation that no memory could hold (a count or size a file made
+    // up, or frames too many to keep) stays on its first frame; checked
+    // before any loop over its frames, whose count may be in the millions.
+    if (firstFrame > 0 && static_cast<uint64_t>(frameEnd - firstFrame) > m_animationCeiling / frameBytes) {
+        DropBeyondBudget(set, kind, firstFrame, frameEnd);
+        return;
+    }
     const bool inVisible = IsInRange(index);
-    const INT64 bytes = EstimateBytes(info, kind, index) * (frameEnd - firstFrame);
+    const INT64 bytes = frameBytes * (frameEnd - firstFrame);
     const bool ok = m_memory.AddMemory(static_cast<uint64_t>(bytes));
     if (!inVisible && !ok && kind != KIND_THUMBNAIL) {
         DropBeyondBudget(set, kind, firstFrame, frameEnd);

@@ -18,7 +18,10 @@ namespace fvt {
 // memory budget (System.CacheSize) by dropping those of the targets farthest
 // away. Each pass makes tasks of one kind only, the first that has work:
 // quick thumbnails, full-quality thumbnails, resized frames, the other
-// frames of animations. User-interface thread only.
+// frames of animations. An animation whose frames would take more than the
+// animation ceiling (the budget, or a quarter of the machine's memory when
+// that is more) is never loaded beyond its first frame. User-interface
+// thread only.
 class CLoadManager
 {
 public:
@@ -74,6 +77,8 @@ private:
     SIZE m_thumbnailBox = {};
     CLoadTaskSettings m_taskSettings;
     CMemoryLimitter m_memory;
+    // What one shown animation may take, at least the budget.
+    uint64_t m_animationCeiling = 0;
 };
 
 }  // namespace fvt

@@ -138,9 +138,14 @@ void CLoadTask::Exec(const std::shared_ptr<CFileItem>& item)
     if (m_firstFrame <= 0 && m_frameEnd > 0)
         ReadImageInfo(*decoder);
     CheckTerminated();
-    m_images.ResizeFrames(static_cast<size_t>(std::max(0, info.m_frames)));
+    // Slots for the frames decoded so far and those of the range, never for
+    // every frame the file declares: a count read from a file may lie.
+    const size_t covered = std::max(m_images.m_original.GetSize(), static_cast<size_t>(std::max(0, m_frameEnd)));
+    m_images.ResizeFrames(std::min(covered, static_cast<size_t>(std::max(0, info.m_frames))));
     // "<" rather than "!=": a range given backwards must not run forever.
-    for (int i = std::max(0, m_firstFrame); i < m_frameEnd; ++i) {
+    // Frames past the file's last are not there to decode.
+    const int end = std::min(m_frameEnd, info.m_frames);
+    for (int i = std::max(0, m_firstFrame); i < end; ++i) {
         CSimpleErr err;
         InvokeCapturingError(err, [&] { ReadFrame(*decoder, i); });
         if (err.m_id == kTerminatedId)

@@ -3,6 +3,7 @@
 #include "settings/Setting.h"
 
 #include <algorithm>
+#include <utility>
 
 template <>
 unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute()
@@ -42,8 +43,9 @@ bool WaitLoadWorkers(CLoadPool& pool)
 }
 
 CLoadThread::CLoadThread(const ILoadView& view)
-    : m_view(view), m_manager(std::make_shared<CLoadManager>(view, this))
+    : m_view(view), m_manager(std::make_shared<CLoadManager>(view, m_sink.get()))
 {
+    SetKeepAlive(m_sink);
     SetWorkerCount(1);
 }
 
@@ -58,9 +60,17 @@ void CLoadThread::SetWorkerCount(int n)
     if (n <= 0)
         return;
     // The pool waits for the workers it releases without answering
-    // messages: they must have ended before.
-    if (static_cast<size_t>(n) < GetThreadCount() && IsAnyWorkerRunning())
+    // messages: they must have ended before. Inside a sent message they may
+    // not have (see WaitLoadWorkers): the collection that sees them end
+    // shrinks the pool.
+    if (static_cast<size_t>(n) < GetThreadCount() && IsAnyWorkerRunning()) {
         CancelAll();
+        if (IsAnyWorkerRunning()) {
+            m_pendingWorkerCount = n;
+            return;
+        }
+    }
+    m_pendingWorkerCount = 0;
     SetThreadCount(n);
 }
 
@@ -108,10 +118,12 @@ int CLoadThread::CollectResults()
             GetThread(i).Wait(0);
     }
     int level = 0;
-    while (const CLoadTaskPtr task = m_done.PopTask())
+    while (const CLoadTaskPtr task = m_sink->m_done.PopTask())
         level = std::max(level, ApplyResult(*task));
     if (m_state == STATE_CANCELING && !m_waiting && !IsAnyWorkerRunning()) {
         m_state = STATE_IDLE;
+        if (m_pendingWorkerCount > 0)
+            SetThreadCount(std::exchange(m_pendingWorkerCount, 0));
         Schedule();
     }
     return level;
@@ -158,7 +170,7 @@ bool CLoadThread::IsAnyWorkerRunning()
 
 void CLoadThread::OnFinished(std::shared_ptr<CLoadTask> task)
 {
-    m_done.AddTask(std::move(task));
+    m_sink->OnFinished(std::move(task));
 }
 
 int CLoadThread::ApplyResult(const CLoadTask& task)
@@ -182,7 +194,7 @@ void CLoadThread::EmptyQueues()
 {
     GetPending().ClearTasks();
     GetCanceled().ClearTasks();
-    m_done.ClearTasks();
+    m_sink->m_done.ClearTasks();
 }
 
 }  // namespace fvt

@@ -33,6 +33,17 @@ int ApplyLoadResult(CTarget& target, const CLoadTask& task);
 // thread: that thread may be one of the workers, which cannot end first.
 bool WaitLoadWorkers(CLoadPool& pool);
 
+// Takes finished tasks, on the workers' threads, into its queue. A pool
+// shares it with its workers so that a worker it could not wait for (see
+// CMultiTaskThreadPool's destructor) still reports into something alive.
+class CLoadTaskSink : public CLoadTaskClient
+{
+public:
+    void OnFinished(std::shared_ptr<CLoadTask> task) override { m_done.AddTask(std::move(task)); }
+
+    CTaskQueue<CLoadTask> m_done;
+};
+
 // The main view's load pool: asks its scheduler for the next tasks, runs
 // them on idle-priority workers and merges the finished ones into the view's
 // targets on the user-interface thread, which calls every member. The view's
@@ -48,6 +59,8 @@ public:
     ~CLoadThread() override;
 
     // n of 0 or less changes nothing; new workers start with the next batch.
+    // Fewer workers while some run cancels the batch; inside a sent message
+    // the pool shrinks when a later collection sees every worker ended.
     void SetWorkerCount(int n);
     // One worker fewer than System.ThreadCount, at least one, so that a core
     // is left to the interface.
@@ -76,6 +89,7 @@ public:
     bool IsPaused() const { return m_paused; }
     int GetState() const { return m_state; }
     int GetLastResult() const { return m_lastResult; }
+    int GetPendingWorkerCount() const { return m_pendingWorkerCount; }
     const CLoadManager& GetManager() const { return *m_manager; }
     bool IsAnyWorkerRunning();
 
@@ -92,10 +106,13 @@ private:
     // Set while CancelAll waits: a nested tick must not start a batch that
     // the wait would then cancel.
     bool m_waiting = false;
+    // The client of every task; before the manager, which hands it out.
+    std::shared_ptr<CLoadTaskSink> m_sink = std::make_shared<CLoadTaskSink>();
     std::shared_ptr<CLoadManager> m_manager;
-    CTaskQueue<CLoadTask> m_done;
     int m_state = STATE_IDLE;
     int m_lastResult = 0;
+    // A smaller worker count that waits for the running workers to end.
+    int m_pendingWorkerCount = 0;
 };
 
 }  // namespace fvt

@@ -6,7 +6,10 @@
 
 namespace fvt {
 
-CPreloadThread::CPreloadThread() = default;
+CPreloadThread::CPreloadThread()
+{
+    SetKeepAlive(m_sink);
+}
 
 CPreloadThread::~CPreloadThread()
 {
@@ -21,7 +24,7 @@ void CPreloadThread::Start(const CTargets& targets, const CSetting& setting)
     const CLoadTaskSettings settings = CLoadTaskSettings::FromSettings(setting);
     for (size_t i = 0; i < count; ++i) {
         auto task = std::make_shared<CLoadTask>();
-        task->SetClient(this);
+        task->SetClient(m_sink.get());
         task->m_flags = m_taskFlags;
         task->SetTarget(*targets[i]);
         task->m_targetIndex = static_cast<INT64>(i);
@@ -33,7 +36,7 @@ void CPreloadThread::Start(const CTargets& targets, const CSetting& setting)
 
 void CPreloadThread::ApplyResults(const CTargets& targets)
 {
-    while (const CLoadTaskPtr task = m_done.PopTask()) {
+    while (const CLoadTaskPtr task = m_sink->m_done.PopTask()) {
         // A cancelled task holds an empty information record, which would
         // replace the target's.
         if (task->GetErr().m_id == kTerminatedId)
@@ -56,7 +59,7 @@ void CPreloadThread::Stop()
 
 void CPreloadThread::OnFinished(std::shared_ptr<CLoadTask> task)
 {
-    m_done.AddTask(std::move(task));
+    m_sink->OnFinished(std::move(task));
 }
 
 }  // namespace fvt

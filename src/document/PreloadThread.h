@@ -25,7 +25,7 @@ public:
     // finished ones stay for ApplyResults.
     void Stop();
 
-    size_t GetDoneCount() const { return m_done.GetCount(); }
+    size_t GetDoneCount() const { return m_sink->m_done.GetCount(); }
     int GetQueued() const { return m_queued; }
 
     // On the worker's thread.
@@ -37,7 +37,8 @@ public:
 
 private:
     int m_queued = 0;
-    CTaskQueue<CLoadTask> m_done;
+    // The client of every task.
+    std::shared_ptr<CLoadTaskSink> m_sink = std::make_shared<CLoadTaskSink>();
 };
 
 }  // namespace fvt

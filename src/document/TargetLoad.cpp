@@ -1,11 +1,14 @@
 #include "document/Target.h"
 
 #include "document/LoadTask.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"
 
 namespace fvt {
 
 namespace {
+
+constexpr UINT kErrGetFrame = 53978;
 
 // Runs a task for this target on the calling thread and keeps its results;
 // a target without a record takes the one the task found.
@@ -70,6 +73,9 @@ std::shared_ptr<CImg> CTarget::GetOriginalFrame(size_t index)
     m_imgCache.Merge(task.m_images);
     if (frameErr.m_id != 0)
         throw my::CException(frameErr);
+    // A frame past the file's last one.
+    if (!frame)
+        ThrowFrameError(kErrGetFrame, SizeToUlong(index), E_INVALIDARG);
     return frame;
 }
 

@@ -3,7 +3,10 @@
 #include "foundation/Task.h"
 #include "foundation/Thread.h"
 
+#include <windows.h>
+
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One thread of a pool: drains the pool's pending queue, running each task
@@ -75,7 +78,17 @@ public:
     using TaskPtr = std::shared_ptr<TTask>;
 
     CMultiTaskThreadPool() { SetThreadCount(1); }
-    virtual ~CMultiTaskThreadPool() { CancelAndWait(); }
+    // Inside a message another thread sent, a running thread may be waiting
+    // for this very handler to return (a password prompt of its task):
+    // running threads are then retired with the queue they drain and with
+    // what SetKeepAlive named, rather than waited for.
+    virtual ~CMultiTaskThreadPool()
+    {
+        CancelAll(true);
+        if (::InSendMessage())
+            RetireRunningThreads();
+        WaitAll();
+    }
     CMultiTaskThreadPool(const CMultiTaskThreadPool&) = delete;
     CMultiTaskThreadPool& operator=(const CMultiTaskThreadPool&) = delete;
 
@@ -94,7 +107,7 @@ public:
         if (count < m_threads.size())
             m_threads.resize(count);
         while (m_threads.size() < count)
-            m_threads.push_back(std::make_shared<TThread>(&m_pending));
+            m_threads.push_back(std::make_shared<TThread>(m_pending.get()));
     }
 
     // Starts every thread, also after one failed; true when all started.
@@ -111,7 +124,7 @@ public:
     // is still reported to its client.
     void CancelAll(bool value)
     {
-        while (TaskPtr task = m_pending.PopTask())
+        while (TaskPtr task = m_pending->PopTask())
             m_canceled.AddTask(std::move(task));
         for (const auto& thread : m_threads)
             thread->Terminate(value);
@@ -133,17 +146,40 @@ public:
     void Stop()
     {
         CancelAndWait();
-        m_pending.ClearTasks();
+        m_pending->ClearTasks();
         m_canceled.ClearTasks();
     }
 
-    CTaskQueue<TTask>& GetPending() { return m_pending; }
+    CTaskQueue<TTask>& GetPending() { return *m_pending; }
     CTaskQueue<TTask>& GetCanceled() { return m_canceled; }
     size_t GetThreadCount() const { return m_threads.size(); }
     TThread& GetThread(size_t index) { return *m_threads[index]; }
 
+protected:
+    // What the running tasks reach besides their thread and the queue (the
+    // client they report to); kept alive with retired threads.
+    void SetKeepAlive(std::shared_ptr<void> keepAlive) { m_keepAlive = std::move(keepAlive); }
+
 private:
+    void RetireRunningThreads()
+    {
+        std::vector<std::shared_ptr<CThread>> running;
+        for (auto it = m_threads.begin(); it != m_threads.end();) {
+            if ((*it)->IsRunning()) {
+                running.push_back(*it);
+                it = m_threads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!running.empty())
+            RetireThreads(std::move(running), std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(
+                                                  m_pending, m_keepAlive));
+    }
+
     std::vector<std::shared_ptr<TThread>> m_threads;
-    CTaskQueue<TTask> m_pending;
+    // Shared so that retired threads can still look at it.
+    std::shared_ptr<CTaskQueue<TTask>> m_pending = std::make_shared<CTaskQueue<TTask>>();
     CTaskQueue<TTask> m_canceled;
+    std::shared_ptr<void> m_keepAlive;
 };

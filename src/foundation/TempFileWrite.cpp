@@ -19,3 +19,19 @@ HRESULT WriteThroughTempFile(const std::wstring& path,
         ::DeleteFileW(temp.c_str());
     return hr;
 }
+
+std::wstring GetKeptFileName(const std::wstring& path)
+{
+    return path + L".kept";
+}
+
+HRESULT KeepFileAside(const std::wstring& path)
+{
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND))
+        return S_FALSE;
+    const std::wstring kept = GetKeptFileName(path);
+    if (!::MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastErrorOrFail();
+    return S_OK;
+}

@@ -12,3 +12,11 @@
 // file is removed and the old file is untouched.
 HRESULT WriteThroughTempFile(const std::wstring& path,
                              const std::function<HRESULT(const std::wstring& temp)>& write);
+
+// The name beside path under which a file that failed to load is kept:
+// path with ".kept" appended.
+std::wstring GetKeptFileName(const std::wstring& path);
+// Moves the file at path to its kept name, replacing an earlier kept copy
+// (one kept copy per file), so that a save cannot overwrite what could not
+// be read. A missing file is no failure.
+HRESULT KeepFileAside(const std::wstring& path);

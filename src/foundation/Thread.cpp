@@ -6,6 +6,8 @@
 #include <ole2.h>
 #include <process.h>
 
+#include <mutex>
+
 namespace {
 
 constexpr unsigned kExceptionExitCode = 0xFFFFFFFF;
@@ -157,4 +159,62 @@ void WaitAnsweringSentMessages(CThread& thread, HANDLE handle)
         if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_FAILED)
             return;
     }
+}
+
+namespace {
+
+struct CRetiredThreads
+{
+    std::vector<std::shared_ptr<CThread>> threads;
+    std::shared_ptr<void> keepAlive;
+};
+
+// Never freed: a thread may still run when the process ends, and freeing
+// its object under it would crash the exit.
+std::mutex& RetiredLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::vector<CRetiredThreads>& RetiredList()
+{
+    static auto* list = new std::vector<CRetiredThreads>;
+    return *list;
+}
+
+bool HaveEnded(CRetiredThreads& retired)
+{
+    for (const std::shared_ptr<CThread>& thread : retired.threads) {
+        if (!thread->Wait(0))
+            return false;
+    }
+    return true;
+}
+
+// Called with the lock held.
+void DropEnded(std::vector<CRetiredThreads>& list)
+{
+    std::erase_if(list, [](CRetiredThreads& retired) { return HaveEnded(retired); });
+}
+
+}  // namespace
+
+void RetireThreads(std::vector<std::shared_ptr<CThread>> threads, std::shared_ptr<void> keepAlive)
+{
+    std::lock_guard<std::mutex> lock(RetiredLock());
+    std::vector<CRetiredThreads>& list = RetiredList();
+    DropEnded(list);
+    list.push_back({std::move(threads), std::move(keepAlive)});
+}
+
+size_t GetRetiredThreadCount()
+{
+    std::lock_guard<std::mutex> lock(RetiredLock());
+    std::vector<CRetiredThreads>& list = RetiredList();
+    DropEnded(list);
+    size_t count = 0;
+    for (const CRetiredThreads& retired : list)
+        count += retired.threads.size();
+    return count;
 }

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <utility>
+#include <vector>
 
 // A thread object: the owner starts, terminates and waits for it; the running
 // thread polls IsTerminated. Owners call SetExit or Terminate, then Wait until
@@ -181,6 +183,14 @@ bool RunWorkerCancellable(CWorkerThread& worker, const CTerminable& canceller, D
 // messages other threads send to this one, so that a worker waiting in a
 // prompt sent to this thread can finish. Posted messages stay queued.
 void WaitAnsweringSentMessages(CThread& thread, HANDLE handle);
+
+// Keeps threads that were told to end but could not be waited for (their
+// owner went while answering a message one of them sent) together with what
+// they still use, until they have ended. Each call lets go of those that
+// ended since. The threads must not need their owner any more.
+void RetireThreads(std::vector<std::shared_ptr<CThread>> threads, std::shared_ptr<void> keepAlive);
+// The threads of the retirements whose threads have not all ended.
+size_t GetRetiredThreadCount();
 
 // Whether Terminate and SetExit of CThreadImpl<.., 1, ..> and of the pool
 // threads cancel blocking I/O.

@@ -5,8 +5,8 @@
 #include "imaging/ImageDecoderLibPng.h"
 #include "imaging/ImageDecoderSpi.h"
 #include "imaging/ImageDecoderWicIjg.h"
+#include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
-
 
 namespace {
 
@@ -39,11 +39,18 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
 {
     CheckCancelled(canceller);
     SeekStream(stream, 0, STREAM_SEEK_SET);
+    // Before any decoder: WIC may decode the whole image as it opens it.
+    CheckDeclaredImageSize(stream);
     for (NewDecoder create : kTriedDecoders) {
         std::shared_ptr<CImageDecoder> decoder = create();
         try {
             decoder->CreateFromStream(name, stream, canceller);
             return decoder;
+        } catch (const my::CException& e) {
+            // A header that lies is the file's error, not a format another
+            // decoder may read (an animation's default image, say).
+            if (IsImageLimitError(e.m_id))
+                throw;
         } catch (...) {
             // The next decoder may read it.
         }

@@ -11,6 +11,8 @@ class CTerminable;
 // order: libpng for animated PNG only, then WIC (JPEG pixels through
 // libjpeg), then the plug-ins. The earlier decoders' errors are swallowed;
 // the plug-in decoder's error is the load error (53975 when no plug-in reads
-// the file). Throws 53606 when cancelled, 53916 when the stream cannot be
+// the file). A declared size or frame count that the file cannot hold or
+// memory not allow is the error (54391 to 54393), before or instead of the
+// next decoder. Throws 53606 when cancelled, 53916 when the stream cannot be
 // rewound.
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller);

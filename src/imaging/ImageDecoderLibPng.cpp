@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicSources.h"
@@ -50,6 +51,10 @@ namespace {
 constexpr wchar_t kAtCreate[] = L"at CImageDecoderLibPng::CreateFromStream()";
 constexpr wchar_t kAtReadFrame[] = L"at CImageDecoderLibPng::ReadFrame()";
 constexpr wchar_t kAtFinalize[] = L"at CImageDecoderLibPng::Finalize()";
+
+// The least an animation frame after the first takes: its frame control
+// chunk (38 bytes) and a frame data chunk (16 bytes before any data).
+constexpr uint64_t kMinFrameBytes = 54;
 
 bool ArmedReadInfo(png_structp png, png_infop info)
 {
@@ -193,6 +198,7 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
     m_pixelFormat = RowFormat(png, info);
     if (IsEqualGUID(m_pixelFormat, GUID_NULL))
         throw my::CException(53975, E_NOTIMPL);
+    CheckImageBytes(png_get_image_width(png, info), png_get_image_height(png, info), png_get_channels(png, info));
 
     auto metadata = std::make_shared<CLibPngMetadata>();
     metadata->m_width = png_get_image_width(png, info);
@@ -208,6 +214,9 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
         m_defaultImageHidden = png_get_first_frame_is_hidden(png, info) != 0;
         if (m_defaultImageHidden && metadata->m_numFrames > 1)
             --metadata->m_numFrames;
+        // Every frame but a shown default image needs chunks of its own after it.
+        const uint64_t left = GetStreamSize(stream) - GetStreamPosition(stream);
+        CheckFrameCountFitsFile(metadata->m_numFrames, kMinFrameBytes, left + (m_defaultImageHidden ? 0 : kMinFrameBytes));
     }
 
     m_metadata = metadata;
@@ -224,6 +233,7 @@ void CImageDecoderLibPng::Finalize()
     m_frameMetadata.clear();
     m_sources.clear();
     m_metadata.reset();
+    m_readFailure = nullptr;
     m_defaultImageHidden = false;
     if (!ended)
         ThrowLibPngError(kAtFinalize);
@@ -236,8 +246,16 @@ UINT CImageDecoderLibPng::GetFrameCount()
 
 void CImageDecoderLibPng::ReadUntil(UINT index)
 {
-    while (m_sources.size() <= index)
-        ReadFrame();
+    // libpng cannot go on after a failed frame: every later one fails alike.
+    if (m_readFailure)
+        std::rethrow_exception(m_readFailure);
+    try {
+        while (m_sources.size() <= index)
+            ReadFrame();
+    } catch (...) {
+        m_readFailure = std::current_exception();
+        throw;
+    }
 }
 
 void CImageDecoderLibPng::ReadFrame()

@@ -5,6 +5,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/LibPngMetadata.h"
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,8 @@ class CLibPngReader;
 // PNG through libpng, every frame of an animated PNG as its own uncomposed
 // bitmap source (32bppBGRA, 24bppBGR or 8bppGray). Frames are decoded in
 // order on demand and kept until Finalize. Errors of libpng are 54309 with
-// the place; a cancelled read is 53606.
+// the place; a cancelled read is 53606. A frame count or size beyond what the
+// file can hold or memory allows fails the open (54391 to 54393).
 class CImageDecoderLibPng : public CImageDecoder, public CCanTerminate
 {
 public:
@@ -54,4 +56,6 @@ private:
     std::shared_ptr<CLibPngMetadata> m_metadata;
     std::vector<ATL::CComPtr<IWICBitmapSource>> m_sources;
     std::vector<std::shared_ptr<const CLibPngFrameMetadata>> m_frameMetadata;
+    // The failure of a frame read, which every later read repeats.
+    std::exception_ptr m_readFailure;
 };

@@ -1,6 +1,9 @@
 #include "imaging/Img.h"
 
 #include "foundation/ErrorGuard.h"
+#include "imaging/ImageLimits.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,7 @@ CImg::CImg(ImgFormat format, SIZE size) : CImg(format, size.cx, size.cy)
 
 void CImg::AllocBits()
 {
+    CheckImageBytes(m_w, m_h, std::max(1, GetBitsPerPixel() / 8));
     m_bits.resize(static_cast<size_t>(GetStride()) * static_cast<UINT32>(m_h));
 }
 

@@ -134,7 +134,8 @@ bool CImg::ComposeFrame(const CComposeArgs& args)
     if (start) {
         CopyPixelsFrom(*start);
     } else {
-        m_bits.assign(static_cast<size_t>(GetStride()) * m_h, 0);
+        m_bits.clear();
+        AllocBits();
     }
     if (args.previousDisposal == DISPOSAL_BACKGROUND)
         FillRect(args.previousRect, args.background);

@@ -1,7 +1,9 @@
 #include "ArchiveTestSupport.h"
 
 #include "archive/ArchiverDir.h"
+#include "foundation/Path.h"
 #include "shell/ShellFolder.h"
+#include "support/DesktopEntry.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +212,14 @@ TEST_F(ArchiverDirTest, CancellingWhileListingThrows)
 
 TEST_F(ArchiverDirTest, ListsTheDesktopWithoutAnOpenedFolder)
 {
+    const fvt_test::CDesktopEntry entry(L"fotiva-archiver-dir-test.txt", false);
+    ASSERT_FALSE(entry.Path().empty());
     CArchiverDir archiver(nullptr);
     CFileItemList items;
     EXPECT_EQ(ThrownId([&] { archiver.GetItems(items); }), 0u);
+    const auto found = std::find_if(items.begin(), items.end(), [](const std::shared_ptr<CFileItem>& item) {
+        return item->GetItemName() == L"fotiva-archiver-dir-test.txt";
+    });
+    ASSERT_NE(found, items.end());
+    EXPECT_TRUE(IsSamePathNoCase((*found)->GetName(), entry.Path()));
 }

@@ -3,6 +3,7 @@
 #include "archive/ArchiverLzma.h"
 #include "archive/LzmaDll.h"
 #include "archive/LzmaStreams.h"
+#include "atl/AtlException.h"
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "support/DataPath.h"
@@ -12,6 +13,8 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,46 +142,60 @@ TEST_F(ArchiverLzmaTest, DamagedDataIsAnError)
     EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
 }
 
-TEST_F(ArchiverLzmaTest, EncryptedHeadersAskOnceThenUseTheCache)
+// Encrypted headers (asked for at the open) and encrypted entries (asked
+// for at the read), with and without the password cache: what the user
+// answers (nothing: a cancel) and what comes out. A password that failed is
+// never kept.
+TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
 {
-    CPromptScript script;
-    script.answers = {L"right"};
-    auto archiver = OpenArchive(L"7z", L"encrypted-headers.7z");
-    EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
-    EXPECT_EQ(script.prompts, 1);
-
-    EXPECT_EQ(ReadEntry(*OpenArchive(L"7z", L"encrypted-headers.7z"), L"sub\\a.txt"), kEntryBytes);
-    EXPECT_EQ(script.prompts, 1);
-}
-
-TEST_F(ArchiverLzmaTest, ACancelledOrWrongHeaderPasswordFailsTheOpenAndIsForgotten)
-{
-    const std::vector<std::wstring> answers[] = {{}, {L"wrong"}};
-    for (const auto& scripted : answers) {
-        CPromptScript script;
-        script.answers.assign(scripted.begin(), scripted.end());
-        EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", L"encrypted-headers.7z"); }), kErrLzmaCall);
-        EXPECT_EQ(script.prompts, 1);
-        EXPECT_EQ(script.manager.GetCount(), 0u);
+    const struct
+    {
+        const char* name;
+        bool cache;
+        const wchar_t* file;
+        std::vector<std::wstring> answers;
+        bool opens;
+        int failedReads;
+        bool reads;
+        int prompts;
+    } cases[] = {
+        {"headers asked once, then cached", true, L"encrypted-headers.7z", {L"right"}, true, 0, true, 1},
+        {"headers prompt cancelled", true, L"encrypted-headers.7z", {}, false, 0, false, 1},
+        {"headers password wrong", true, L"encrypted-headers.7z", {L"wrong"}, false, 0, false, 1},
+        {"entry password wrong, then right", true, L"encrypted-entries.7z", {L"wrong", L"right"}, true, 1, true, 2},
+        {"entries without password cache", false, L"encrypted-entries.7z", {}, true, 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<CPromptScript> script;
+        if (c.cache) {
+            script.emplace();
+            script->answers.assign(c.answers.begin(), c.answers.end());
+        } else {
+            ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
+        }
+        const auto prompts = [&] { return script ? script->prompts : 0; };
+        const auto stored = [&] { return script ? script->manager.GetCount() : 0u; };
+        if (!c.opens) {
+            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), kErrLzmaCall);
+            EXPECT_EQ(prompts(), c.prompts);
+            EXPECT_EQ(stored(), 0u);
+            continue;
+        }
+        auto archiver = OpenArchive(L"7z", c.file);
+        for (int i = 0; i < c.failedReads; ++i) {
+            EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+            EXPECT_EQ(stored(), 0u);
+        }
+        if (c.reads)
+            EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
+        EXPECT_EQ(prompts(), c.prompts);
+        if (!c.reads)
+            continue;
+        // The cache now knows the password: a second open asks nobody.
+        EXPECT_EQ(ReadEntry(*OpenArchive(L"7z", c.file), L"sub\\a.txt"), kEntryBytes);
+        EXPECT_EQ(prompts(), c.prompts);
     }
-}
-
-TEST_F(ArchiverLzmaTest, AWrongEntryPasswordIsAnErrorAndTheNextTryAsksAgain)
-{
-    CPromptScript script;
-    script.answers = {L"wrong", L"right"};
-    auto archiver = OpenArchive(L"7z", L"encrypted-entries.7z");
-    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
-    EXPECT_EQ(script.manager.GetCount(), 0u);
-    EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
-    EXPECT_EQ(script.prompts, 2);
-}
-
-TEST_F(ArchiverLzmaTest, WithoutPasswordCacheEncryptedEntriesFail)
-{
-    ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
-    auto archiver = OpenArchive(L"7z", L"encrypted-entries.7z");
-    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
 }
 
 TEST_F(ArchiverLzmaTest, FactoryAnswersByExtensionThenBySignature)
@@ -242,4 +259,64 @@ TEST(LzmaStreamTest, InStreamReadsSeeksAndSizesTheHeldStream)
     // Only the interfaces it implements are answered.
     ATL::CComQIPtr<lzma::IOutStream> out(in);
     EXPECT_EQ(out, nullptr);
+}
+
+namespace {
+
+// A stream whose every method throws, as code behind a COM method may; only
+// the reference count works.
+class CThrowingStream : public IStream
+{
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream ? this : nullptr;
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
+    STDMETHODIMP Read(void*, ULONG, ULONG*) override { throw 1; }
+    STDMETHODIMP Write(const void*, ULONG, ULONG*) override { throw std::bad_alloc(); }
+    STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { throw ATL::CAtlException(E_UNEXPECTED); }
+    STDMETHODIMP SetSize(ULARGE_INTEGER) override { throw 1; }
+    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { throw 1; }
+    STDMETHODIMP Commit(DWORD) override { throw 1; }
+    STDMETHODIMP Revert() override { throw 1; }
+    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { throw 1; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { throw 1; }
+    STDMETHODIMP Stat(STATSTG*, DWORD) override { throw my::CException(53914); }
+    STDMETHODIMP Clone(IStream**) override { throw 1; }
+
+private:
+    ULONG m_refs = 1;
+};
+
+}  // namespace
+
+// The library's calls into the streams end in a failed HRESULT whatever the
+// code behind them throws; nothing crosses into the library.
+TEST(LzmaStreamTest, NoExceptionLeavesAStreamMethod)
+{
+    CThrowingStream throwing;
+    ATL::CComPtr<lzma::IInStream> in;
+    CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"cast")->SetStream(&throwing);
+    ATL::CComPtr<lzma::IOutStream> out;
+    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"cast")->SetStream(&throwing);
+    char buffer[4] = {};
+    UINT32 processed = 7;
+    UINT64 value = 0;
+    EXPECT_TRUE(FAILED(in->Read(buffer, sizeof(buffer), &processed)));
+    EXPECT_EQ(processed, 0u);
+    EXPECT_TRUE(FAILED(in->Seek(0, STREAM_SEEK_SET, &value)));
+    EXPECT_TRUE(FAILED(ATL::CComQIPtr<lzma::IStreamGetSize>(in)->GetSize(&value)));
+    EXPECT_TRUE(FAILED(out->Write(buffer, sizeof(buffer), &processed)));
+    EXPECT_EQ(processed, 0u);
+    EXPECT_TRUE(FAILED(out->Seek(0, STREAM_SEEK_SET, &value)));
+    in.Release();
+    out.Release();
 }

@@ -10,7 +10,9 @@
 
 #include <zip.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace archive_test;
@@ -189,43 +191,48 @@ TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)
               L"Failed to process zip file (libzip)\n\nerror no: 5, system error no: 0");
 }
 
-TEST(ArchiverZipTest, EncryptedEntryWithoutPasswordCacheFails)
+// An encrypted entry read with and without the password cache: what the
+// cache held, what the user answers (nothing: a cancel), and what comes out.
+TEST(ArchiverZipTest, EncryptedEntryPasswords)
 {
-    ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
-    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
-    EXPECT_TRUE(IsPasswordError(ZipErrorOf([&] { ReadEntry(*archiver, L"pic.txt"); })));
-}
-
-TEST(ArchiverZipTest, EncryptedEntryAsksUntilThePasswordIsRight)
-{
-    CPromptScript script;
-    script.answers = {L"wrong", L"right"};
-    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
-    EXPECT_EQ(ReadEntry(*archiver, L"pic.txt"), "secret data\n");
-    EXPECT_EQ(script.prompts, 2);
-
-    // The cache now knows the password: a second archiver asks nobody.
-    EXPECT_EQ(ReadEntry(*OpenZip(ZipPath(L"encrypted.zip")), L"pic.txt"), "secret data\n");
-    EXPECT_EQ(script.prompts, 2);
-}
-
-TEST(ArchiverZipTest, EncryptedEntryFailsWhenThePromptIsCancelled)
-{
-    CPromptScript script;
-    auto archiver = OpenZip(ZipPath(L"encrypted.zip"));
-    EXPECT_TRUE(IsPasswordError(ZipErrorOf([&] { ReadEntry(*archiver, L"pic.txt"); })));
-    EXPECT_EQ(script.prompts, 1);
-}
-
-TEST(ArchiverZipTest, StalePasswordsOfTheCacheEndInAPrompt)
-{
-    CPromptScript script;
     const std::wstring path = ZipPath(L"encrypted.zip");
-    script.manager.SetPassword(L"C:\\other.zip", L"other");
-    script.manager.SetPassword(path, L"stale");
-    script.answers = {L"right"};
-    EXPECT_EQ(ReadEntry(*OpenZip(path), L"pic.txt"), "secret data\n");
-    EXPECT_EQ(script.prompts, 1);
+    const struct
+    {
+        const char* name;
+        bool cache;
+        std::vector<std::pair<std::wstring, std::wstring>> stored;
+        std::vector<std::wstring> answers;
+        bool reads;
+        int prompts;
+    } cases[] = {
+        {"no password cache", false, {}, {}, false, 0},
+        {"asked until right", true, {}, {L"wrong", L"right"}, true, 2},
+        {"prompt cancelled", true, {}, {}, false, 1},
+        {"stale passwords end in a prompt", true, {{L"C:\\other.zip", L"other"}, {path, L"stale"}}, {L"right"}, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<CPromptScript> script;
+        if (c.cache) {
+            script.emplace();
+            for (const auto& [archive, password] : c.stored)
+                script->manager.SetPassword(archive, password);
+            script->answers.assign(c.answers.begin(), c.answers.end());
+        } else {
+            ASSERT_EQ(CPasswordManager::GetInstance(), nullptr);
+        }
+        auto archiver = OpenZip(path);
+        if (c.reads)
+            EXPECT_EQ(ReadEntry(*archiver, L"pic.txt"), "secret data\n");
+        else
+            EXPECT_TRUE(IsPasswordError(ZipErrorOf([&] { ReadEntry(*archiver, L"pic.txt"); })));
+        EXPECT_EQ(script ? script->prompts : 0, c.prompts);
+        if (!c.reads)
+            continue;
+        // The cache now knows the password: a second archiver asks nobody.
+        EXPECT_EQ(ReadEntry(*OpenZip(path), L"pic.txt"), "secret data\n");
+        EXPECT_EQ(script->prompts, c.prompts);
+    }
 }
 
 TEST(ArchiverZipTest, FactoryTakesZipExtensionOnly)

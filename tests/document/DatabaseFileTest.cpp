@@ -167,23 +167,42 @@ TEST(DatabaseFileTest, DisorderedFileIsStillSearchedCorrectly)
     EXPECT_EQ(3u, db.GetTable().size());
 }
 
-TEST(DatabaseFileTest, UnreadableFileIsNotReplacedByAnEmptyTable)
+// The user continued past a file that failed to load: quitting without a
+// change leaves it alone; after a rotation it is moved to its kept name and
+// the new table takes its place.
+TEST(DatabaseFileTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
 {
-    fvt_test::CTempDir dir;
-    const std::string newer = Header(1, 0x02000000) + Slot(1000, kKeyA, 6);
-    const std::wstring path = dir.WriteFile(L"db.dat", newer);
-    fvt::CDatabase db;
-    EXPECT_THROW(db.Load(path), my::CException);
-    // The user chose to go on; nothing was rotated before quitting.
-    EXPECT_FALSE(db.Save(path));
-    EXPECT_EQ(newer, ReadAll(path));
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"newer version", Header(1, 0x02000000) + Slot(1000, kKeyA, 6)},
+        {"damaged", Header(2) + Slot(1000, kKeyA, 6) + "\x01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fvt_test::CTempDir dir;
+        const std::wstring path = dir.WriteFile(L"db.dat", c.bytes);
+        fvt::CDatabase db;
+        EXPECT_THROW(db.Load(path), my::CException);
+        EXPECT_FALSE(db.Save(path));
+        EXPECT_EQ(c.bytes, ReadAll(path));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / L"db.dat.kept"));
 
-    // A rotation made since is worth writing.
-    db.Set(Record(2000, kKeyB), 3);
-    EXPECT_TRUE(db.Save(path));
-    fvt::CDatabase reread;
-    reread.Load(path);
-    EXPECT_EQ(3, reread.Find(*Record(2000, kKeyB))->m_orientation);
+        db.Set(Record(2000, kKeyB), 3);
+        EXPECT_TRUE(db.Save(path));
+        EXPECT_EQ(c.bytes, ReadAll(dir / L"db.dat.kept"));
+        fvt::CDatabase reread;
+        reread.Load(path);
+        EXPECT_EQ(3, reread.Find(*Record(2000, kKeyB))->m_orientation);
+
+        // Saved once, the file is the program's own again: the kept copy
+        // stays as it is.
+        db.Set(Record(3000, kKeyA), 6);
+        EXPECT_TRUE(db.Save(path));
+        EXPECT_EQ(c.bytes, ReadAll(dir / L"db.dat.kept"));
+    }
 }
 
 TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)

@@ -334,7 +334,7 @@ TEST_F(FolderCacheTest, FileRoundTrip)
     EXPECT_NE(dump.str().find(L"::/Z:\\/tmp -> [Link], a & b.png (0), "), std::wstring::npos);
 }
 
-TEST_F(FolderCacheTest, UnreadableFileIsNotOverwrittenAfterAFailedLoad)
+TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
 {
     const std::string goodEntry =
         "<FolderCache><key>good</key><value><ArchiverName>Dir</ArchiverName><FirstName>a.png</FirstName>"
@@ -345,8 +345,12 @@ TEST_F(FolderCacheTest, UnreadableFileIsNotOverwrittenAfterAFailedLoad)
         std::string text;
         UINT error;
         bool keepsGood;
+        bool loads = false;
     } cases[] = {
         {"not XML", "this is not XML", 0, false},
+        {"a newer version",
+         "<FotivaFolderCache><Version>2.0.0.0</Version><FolderCaches>" + goodEntry + "</FolderCaches></FotivaFolderCache>",
+         0, true, true},
         {"a bad time after a good entry",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
@@ -364,20 +368,26 @@ TEST_F(FolderCacheTest, UnreadableFileIsNotOverwrittenAfterAFailedLoad)
         CFolderCaches cache;
         CXmlDocument doc;
         DWORD version = 0;
-        EXPECT_FALSE(cache.Load(doc, path, version));
-        EXPECT_NE(doc.m_err.m_id, 0u);
+        EXPECT_EQ(cache.Load(doc, path, version), c.loads);
+        EXPECT_EQ(doc.m_err.m_id != 0, !c.loads);
         if (c.error) {
             EXPECT_EQ(doc.m_err.m_id, c.error);
         }
         EXPECT_EQ(cache.Find(L"good") != nullptr, c.keepsGood);
         EXPECT_EQ(cache.Find(L"bad"), nullptr);
 
+        // The user continued; the file's bytes survive the quit's save under
+        // the kept name, and the new cache loads.
         CFileItem chosen;
         chosen.SetName(L"new.png");
         cache.Put(L"new", chosen, FILETIME{}, 1);
         CXmlDocument saveDoc;
-        EXPECT_TRUE(cache.Save(saveDoc, path));
-        EXPECT_EQ(ReadFileBytes(path), c.text);
+        EXPECT_TRUE(cache.Save(saveDoc, path)) << saveDoc.m_err.m_text;
+        EXPECT_EQ(ReadFileBytes(m_dir / L"FolderCache64.config.kept"), c.text);
+        CFolderCaches reloaded;
+        CXmlDocument reloadDoc;
+        EXPECT_TRUE(reloaded.Load(reloadDoc, path, version)) << reloadDoc.m_err.m_text;
+        EXPECT_NE(reloaded.Find(L"new"), nullptr);
         // Elsewhere the cache is written as usual.
         const std::wstring other = m_dir / L"other.config";
         EXPECT_TRUE(cache.Save(saveDoc, other));

@@ -75,7 +75,9 @@ TEST(FrameDecodeTest, ResizedOnOccasionOnlyFromAFullDecode)
     }
 }
 
-TEST(FrameDecodeTest, AFailedFrameLeavesTheOtherFrames)
+// A range past the file's last frame decodes the frames there are; the ones
+// past the end are neither errors nor slots.
+TEST(FrameDecodeTest, ARangePastTheLastFrameDecodesTheFramesThereAre)
 {
     fvt_test::CTempDir dir;
     fvt::CTarget target;
@@ -88,8 +90,9 @@ TEST(FrameDecodeTest, AFailedFrameLeavesTheOtherFrames)
     task.Run();
     target.m_imgCache.Merge(task.m_images);
 
-    EXPECT_TRUE(task.HasErr());
+    EXPECT_FALSE(task.HasErr()) << std::filesystem::path(task.GetErr().m_text).string();
     const CImgCacheSet& images = target.m_imgCache;
+    EXPECT_EQ(images.m_original.GetSize(), 3u);
     EXPECT_EQ(images.m_info->m_err.m_id, 0u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

@@ -132,6 +132,9 @@ TEST_F(ListTaskTest, ZipFileListsItsEntriesInEntryOrder)
 
 TEST_F(ListTaskTest, ImageInformationIsReadInNameOrderOnlyWhenAsked)
 {
+    // Written out of name order, so that the order read is the listing's.
+    for (const wchar_t* name : {L"order\\z.jpg", L"order\\b.jpg", L"order\\m.jpg", L"order\\a.jpg"})
+        m_dir.WriteFile(name, "x");
     for (const INT32 needInfo : {0, 1}) {
         SCOPED_TRACE(needInfo);
         std::vector<std::wstring> read;
@@ -143,12 +146,15 @@ TEST_F(ListTaskTest, ImageInformationIsReadInNameOrderOnlyWhenAsked)
             info->m_height = 20;
             target.m_imgCache.m_info = info;
         });
-        const auto task = MakeTask(m_dir / L"sub", needInfo);
+        const auto task = MakeTask(m_dir / L"order", needInfo);
         task->ExecTask();
 
         ASSERT_FALSE(task->HasErr()) << task->GetErr().m_text;
-        EXPECT_EQ(read, needInfo ? std::vector<std::wstring>{L"c.jpg"} : std::vector<std::wstring>{});
-        EXPECT_EQ(task->m_targets.front()->HasInfo(), needInfo != 0);
+        const std::vector<std::wstring> names{L"a.jpg", L"b.jpg", L"m.jpg", L"z.jpg"};
+        EXPECT_EQ(read, needInfo ? names : std::vector<std::wstring>{});
+        EXPECT_EQ(NamesOf(task->m_targets), names);
+        for (const fvt::CTargetPtr& target : task->m_targets)
+            EXPECT_EQ(target->HasInfo(), needInfo != 0);
     }
 }
 

@@ -59,6 +59,8 @@ CPromptCanceller::CPromptCanceller()
           if (msg != kPromptMessage)
               return false;
           ++prompts;
+          if (whileOpen)
+              whileOpen();
           *reinterpret_cast<LONG*>(wParam) = 1;
           result = 0;
           return true;

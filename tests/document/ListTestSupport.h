@@ -10,6 +10,7 @@
 #include "shell/ItemIDList.h"
 #include "support/HiddenWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ public:
 };
 
 // The process's password cache while it lives; the user cancels every
-// prompt, which a window of the test thread answers.
+// prompt, which a window of the test thread answers after running the
+// test's step while the prompt is open.
 class CPromptCanceller
 {
 public:
@@ -73,6 +75,7 @@ private:
     fvt_test::CHiddenWindow m_window;
 
 public:
+    std::function<void()> whileOpen;
     int prompts = 0;
     CPasswordManager manager;
 };

@@ -6,6 +6,7 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImgInfo.h"
 #include "support/DataPath.h"
+#include "support/HangDeadline.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 
@@ -335,4 +336,38 @@ TEST_F(ListThreadPasswordTest, StopAnswersThePromptTheListingWaitsIn)
     EXPECT_EQ(Thread().GetState(), CListThread::IDLE);
     EXPECT_TRUE(Thread().IsRequested());
     EXPECT_TRUE(m_doc.GetTargets().empty());
+}
+
+// The quit command inside an open password prompt of the listing: the stop
+// cannot wait for the listing, which waits for the prompt; the polls after
+// the prompt closed finish it.
+TEST_F(ListThreadPasswordTest, StopAndShutdownInsideThePromptFinishAtTheNextPolls)
+{
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown);
+        const fvt_test::CHangDeadline deadline(60000);
+        bool told = false;
+        m_prompt.manager.ClearCanceledPath();
+        m_prompt.whileOpen = [&] {
+            if (shutdown)
+                Thread().Shutdown();
+            else
+                Thread().Stop();
+            told = true;
+            EXPECT_TRUE(Thread().IsEndPending());
+        };
+        Thread().Request(CListThread::REFRESH);
+
+        ASSERT_TRUE(fvt_test::PollUntil([&] {
+            m_doc.PollCompletion();
+            return told && !Thread().IsEndPending();
+        }));
+        EXPECT_EQ(Thread().GetThreadHandle(), nullptr);
+        EXPECT_EQ(Thread().GetState(), CListThread::IDLE);
+        EXPECT_TRUE(m_doc.GetTargets().empty());
+        m_prompt.whileOpen = nullptr;
+    }
+    // After the shutdown nothing starts again.
+    Thread().Request(CListThread::REFRESH);
+    EXPECT_EQ(Thread().GetThreadHandle(), nullptr);
 }

@@ -166,6 +166,33 @@ TEST(LoadManagerTest, AnimationsGetTheirOtherFramesLast)
     EXPECT_EQ(tasks[0]->m_frameEnd, 3);
 }
 
+// A frame count read from a file is not walked: an animation that claims
+// more frames than memory could hold gets no task for them and keeps its
+// first frame, and a pass visits only the frames held (walking INT_MAX
+// frames would take minutes).
+TEST(LoadManagerTest, AnAnimationNoMemoryCouldHoldStaysOnItsFirstFrame)
+{
+    CFakeLoadView view;
+    view.range = {0, 2};
+    const CTargetPtr huge = KnownTarget(kImage, 1, 0);
+    huge->m_imgCache.m_info->m_frames = std::numeric_limits<int>::max();
+    view.targets = {huge, KnownTarget(kImage, 3, 0)};
+    for (const auto& target : view.targets)
+        Complete(view, *target);
+    view.targets[1]->m_imgCache.m_resized.DropFrame(2);
+    CLoadManager manager(view, nullptr);
+    CLoadManager::Tasks tasks;
+
+    EXPECT_EQ(manager.ScheduleVisible(tasks), 2);
+    ASSERT_EQ(IndicesOf(tasks), (std::vector<INT64>{1}));
+    EXPECT_EQ(tasks[0]->m_frameEnd, 3);
+    const CImgCacheSet& set = huge->m_imgCache;
+    EXPECT_EQ(set.m_resized.GetSize(), 1u);
+    EXPECT_EQ(set.m_info->m_frameInfos.size(), 1u);
+    EXPECT_TRUE(set.m_resized.HasFrame(0));
+    EXPECT_TRUE(set.m_thumbnail.HasFrame(0));
+}
+
 TEST(LoadManagerTest, CompleteTargetsGiveNoWork)
 {
     CFakeLoadView view;

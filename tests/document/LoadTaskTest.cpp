@@ -277,7 +277,8 @@ TEST(TargetLoadTest, OriginalFrameIsHandedOutNotKept)
 
     // A frame past the end, and a file that is no image, are errors, never a
     // placeholder handed out as the image.
-    EXPECT_NE(fvt_test::ThrownId([&] { target.GetOriginalFrame(1); }), 0u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { target.GetOriginalFrame(1); }), 53978u);
+    EXPECT_EQ(target.m_imgCache.m_original.GetSize(), 1u);
     fvt::CTarget broken;
     broken.m_item = FileItemOf(dir.WriteFile(L"bad.png", "no image"));
     EXPECT_EQ(fvt_test::ThrownId([&] { broken.GetOriginalFrame(0); }), 40054u);

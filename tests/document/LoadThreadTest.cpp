@@ -5,9 +5,11 @@
 #include "document/LoadThread.h"
 #include "document/PreloadThread.h"
 #include "document/SizeRule.h"
+#include "foundation/Thread.h"
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
 #include "support/DataPath.h"
+#include "support/HangDeadline.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
@@ -247,6 +249,43 @@ TEST(LoadThreadTest, CancellingFromWithinAnOpenPasswordPromptDoesNotHang)
     ASSERT_TRUE(TickUntilSettled(pool));
     EXPECT_EQ(prompt.prompts, 1);
     EXPECT_TRUE(view.targets[1]->m_imgCache.HasThumbnail());
+}
+
+// A smaller worker count and the end of the pool, both inside an open
+// prompt of a worker: neither may wait for that worker. The smaller count
+// comes with the collection that sees the worker end; the pool's workers
+// outlive it until they end.
+TEST(LoadThreadTest, WorkerCountAndDestructionInsideAnOpenPromptDoNotWait)
+{
+    const fvt_test::CHangDeadline deadline(120000);
+    fvt_test::CTempDir dir;
+    CFakeLoadView view;
+    AddEncryptedAndPng(view, dir);
+    CPromptWindow prompt;
+    auto pool = std::make_unique<CLoadThread>(view);
+    pool->SetWorkerCount(2);
+    bool shrunk = false;
+    prompt.whileOpen = [&] {
+        pool->SetWorkerCount(1);
+        EXPECT_EQ(pool->GetPendingWorkerCount(), 1);
+        shrunk = true;
+    };
+    pool->Schedule();
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return shrunk; }));
+    ASSERT_TRUE(TickUntilSettled(*pool));
+    EXPECT_EQ(pool->GetThreadCount(), 1u);
+    EXPECT_EQ(pool->GetPendingWorkerCount(), 0);
+
+    prompt.manager.ClearCanceledPath();
+    view.targets[0]->m_imgCache = CImgCacheSet();
+    bool destroyed = false;
+    prompt.whileOpen = [&] {
+        pool.reset();
+        destroyed = true;
+    };
+    pool->Schedule();
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return destroyed && GetRetiredThreadCount() == 0; }));
+    EXPECT_EQ(prompt.prompts, 2);
 }
 
 // A worker has sent its prompt and waits for the answer when the

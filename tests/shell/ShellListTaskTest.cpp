@@ -3,10 +3,12 @@
 #include "ShellTestSupport.h"
 #include "foundation/SingleTaskThread.h"
 #include "shell/ShellFolder.h"
+#include "support/DesktopEntry.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -142,10 +144,15 @@ TEST_F(ShellListTaskTest, SkippedAndMissingFoldersListNothingWithoutError)
 
 TEST(ShellListTaskDesktopTest, AnEmptyFolderListsTheDesktop)
 {
+    const fvt_test::CDesktopEntry entry(L"fotiva-shell-list-test", true);
+    ASSERT_FALSE(entry.Path().empty());
     CShellListTask task;
     task.m_flags = SHCONTF_FOLDERS;
     task.ExecTaskImpl();
-    EXPECT_FALSE(task.m_folders.empty());
+    ASSERT_FALSE(task.HasErr()) << task.GetErr().m_text;
+    const Names folders = NamesOf(task, task.m_folders);
+    EXPECT_NE(std::find(folders.begin(), folders.end(), L"fotiva-shell-list-test"), folders.end());
+    EXPECT_TRUE(task.m_files.empty());
 }
 
 // Throws from the third child on, with an exception that is not the system's own.

@@ -1,0 +1,165 @@
+#include "imaging/ImageLimits.h"
+
+#include "foundation/Exception.h"
+#include "imaging/ImageStream.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kErrTooLarge = 54391;
+constexpr UINT kErrSizeBeyondFile = 54392;
+constexpr UINT kErrFramesBeyondFile = 54393;
+
+// Segments looked through for a JPEG's frame header; real files put it
+// within the first few.
+constexpr int kMaxJpegSegments = 4096;
+
+uint64_t Magnitude(int64_t value)
+{
+    return value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+}
+
+std::wstring SideText(int64_t value)
+{
+    return std::to_wstring(value);
+}
+
+// width x height, or UINT64_MAX when the product does not fit.
+uint64_t PixelCount(int64_t width, int64_t height)
+{
+    const uint64_t w = Magnitude(width);
+    const uint64_t h = Magnitude(height);
+    if (w != 0 && h > UINT64_MAX / w)
+        return UINT64_MAX;
+    return w * h;
+}
+
+struct CDeclaredSize
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    // False for a size no pixel data stands behind (a GIF's logical screen).
+    bool backedByData = true;
+    // A JPEG decodes reduced, so only a full-size decode meets the maximum.
+    bool reducible = false;
+};
+
+uint32_t BigEndian32(const BYTE* bytes)
+{
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+bool ReadBytes(IStream* stream, BYTE* buffer, ULONG count)
+{
+    ULONG read = 0;
+    return SUCCEEDED(stream->Read(buffer, count, &read)) && read == count;
+}
+
+bool IsJpegFrameMarker(BYTE marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsJpegStandaloneMarker(BYTE marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+// Walks the segments after the start marker up to the frame header.
+bool ReadJpegSize(IStream* stream, CDeclaredSize& size)
+{
+    for (int i = 0; i < kMaxJpegSegments; ++i) {
+        BYTE marker[2] = {};
+        if (!ReadBytes(stream, marker, 2) || marker[0] != 0xFF)
+            return false;
+        while (marker[1] == 0xFF) {
+            if (!ReadBytes(stream, &marker[1], 1))
+                return false;
+        }
+        if (IsJpegStandaloneMarker(marker[1]))
+            continue;
+        BYTE length[2] = {};
+        if (!ReadBytes(stream, length, 2))
+            return false;
+        const int segment = (length[0] << 8) | length[1];
+        if (IsJpegFrameMarker(marker[1])) {
+            BYTE frame[5] = {};
+            if (!ReadBytes(stream, frame, sizeof(frame)))
+                return false;
+            size.height = (frame[1] << 8) | frame[2];
+            size.width = (frame[3] << 8) | frame[4];
+            size.reducible = true;
+            return true;
+        }
+        if (marker[1] == 0xD9 || marker[1] == 0xDA || segment < 2 ||
+            FAILED(TrySeekStream(stream, segment - 2, STREAM_SEEK_CUR)))
+            return false;
+    }
+    return false;
+}
+
+bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredSize& size)
+{
+    static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (count >= 24 && std::memcmp(head, kPng, sizeof(kPng)) == 0) {
+        size.width = BigEndian32(head + 16);
+        size.height = BigEndian32(head + 20);
+        return true;
+    }
+    if (count >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
+        size.width = head[6] | (head[7] << 8);
+        size.height = head[8] | (head[9] << 8);
+        size.backedByData = false;
+        return true;
+    }
+    if (count >= 2 && head[0] == 0xFF && head[1] == 0xD8)
+        return SUCCEEDED(TrySeekStream(stream, 2, STREAM_SEEK_SET)) && ReadJpegSize(stream, size);
+    return false;
+}
+
+}  // namespace
+
+void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel)
+{
+    const uint64_t pixels = PixelCount(width, height);
+    if (bytesPerPixel != 0 && pixels > kMaxImageBytes / bytesPerPixel)
+        throw my::CException(kErrTooLarge, SideText(width), SideText(height));
+}
+
+void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
+{
+    const uint64_t pixels = PixelCount(width, height);
+    if (fileBytes < UINT64_MAX / kMaxPixelsPerByte && pixels > fileBytes * kMaxPixelsPerByte)
+        throw my::CException(kErrSizeBeyondFile, SideText(width), SideText(height));
+}
+
+void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes)
+{
+    if (bytesPerFrame != 0 && frameCount > fileBytes / bytesPerFrame)
+        throw my::CException(kErrFramesBeyondFile, std::to_wstring(frameCount));
+}
+
+bool IsImageLimitError(UINT id)
+{
+    return id == kErrTooLarge || id == kErrSizeBeyondFile || id == kErrFramesBeyondFile;
+}
+
+void CheckDeclaredImageSize(IStream* stream)
+{
+    ULONGLONG fileBytes = 0;
+    if (!stream || FAILED(TryGetStreamSize(stream, fileBytes)))
+        return;
+    StreamPositionGuard position(stream);
+    BYTE head[24] = {};
+    ULONG read = 0;
+    CDeclaredSize size;
+    if (FAILED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) || FAILED(stream->Read(head, sizeof(head), &read)) ||
+        !ReadDeclaredSize(stream, head, read, size))
+        return;
+    if (size.backedByData)
+        CheckImageFitsFile(size.width, size.height, fileBytes);
+    if (!size.reducible)
+        CheckImageBytes(size.width, size.height, 4);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <objidl.h>
+#include <windows.h>
+
+#include <cstdint>
+
+// What a decode may be asked to make. Sizes and counts read from a file are
+// checked against these before anything is allocated for them, so that a
+// header that lies is an error on that file rather than a gigabyte.
+
+// The largest pixel buffer of one image or frame (1 GiB: 16384 x 16384 at 4
+// bytes a pixel).
+constexpr uint64_t kMaxImageBytes = uint64_t{1} << 30;
+// The most pixels one byte of a file can stand for. Deflate packs at most
+// 1,032 bytes into one (8,256 one-bit pixels), LZW and a JPEG's DC-only scan
+// less; twice the largest leaves room.
+constexpr uint64_t kMaxPixelsPerByte = 16384;
+
+// Throws 54391 "Image is too large" when width x height pixels of
+// bytesPerPixel bytes exceed kMaxImageBytes; negative sides count as their
+// magnitude.
+void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel);
+// Throws 54392 when fileBytes cannot hold width x height pixels.
+void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes);
+// Throws 54393 when fileBytes cannot hold frameCount frames of at least
+// bytesPerFrame bytes each.
+void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes);
+
+// Whether an error is one of the three above: the file lies, and no other
+// decoder is to be tried on it.
+bool IsImageLimitError(UINT id);
+
+// Reads the size a PNG, JPEG or GIF header declares (a GIF's logical screen)
+// and checks it with the two rules above (a JPEG, which can be decoded
+// reduced, only against its file); other formats pass. The stream is
+// left where it was. Decoders that allocate as soon as they open a stream
+// are handed it only after this check.
+void CheckDeclaredImageSize(IStream* stream);

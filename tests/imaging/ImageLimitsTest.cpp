@@ -1,0 +1,115 @@
+#include "DecoderFixtures.h"
+#include "ImagingTestUtil.h"
+
+#include "imaging/DecoderOrder.h"
+#include "imaging/ImageDecoderLibPng.h"
+#include "imaging/ImageLimits.h"
+#include "imaging/ImageStream.h"
+#include "imaging/Img.h"
+#include "support/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace fvt_test;
+
+constexpr UINT kErrTooLarge = 54391;
+constexpr UINT kErrSizeBeyondFile = 54392;
+constexpr UINT kErrFramesBeyondFile = 54393;
+
+std::string OnePixelRows()
+{
+    return CompressRows({std::string(4, '\xFF')});
+}
+
+// A real JPEG whose frame header then claims width x height.
+std::string JpegClaiming(uint16_t width, uint16_t height)
+{
+    std::string bytes = WriteJpeg(CJpegOptions{}, [](int x, int y, int c) { return BYTE((x * 5 + y * 9 + c) & 0xFF); });
+    const size_t frame = bytes.find("\xFF\xC0", 0, 2);
+    if (frame != std::string::npos)
+        bytes.replace(frame + 5, 4, std::string{char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF)});
+    return bytes;
+}
+
+}  // namespace
+
+// Counts and sizes a header declares are checked against the file and a
+// sane maximum before any decoder allocates for them; real files pass.
+TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        UINT error;
+    } cases[] = {
+        {"png size", PngFile({Ihdr(30000, 30000, 8, 6), {"IDAT", OnePixelRows()}, {"IEND", ""}}), kErrSizeBeyondFile},
+        {"png beyond the maximum",
+         PngFile({Ihdr(16385, 16385, 8, 6), {"tEXt", "Comment" + std::string(20000, '\0')}, {"IDAT", OnePixelRows()},
+                  {"IEND", ""}}),
+         kErrTooLarge},
+        {"jpeg size", JpegClaiming(60000, 60000), kErrSizeBeyondFile},
+        {"gif logical screen", CGifBuilder().Header(65535, 65535).Image(0, 0, 1, 1).Trailer().Bytes(), kErrTooLarge},
+        {"apng frame count",
+         PngFile({Ihdr(1, 1, 8, 6),
+                  {"acTL", BigEndian32(2000000) + BigEndian32(0)},
+                  {"fcTL", BigEndian32(0) + BigEndian32(1) + BigEndian32(1) + BigEndian32(0) + BigEndian32(0) +
+                               std::string("\0\x01\0\x0A\0\0", 6)},
+                  {"IDAT", OnePixelRows()},
+                  {"IEND", ""}}),
+         kErrFramesBeyondFile},
+        {"real png", WritePng({SolidFrame(2000, 1000, 0xFF204060)}), 0},
+        {"real jpeg", JpegClaiming(16, 16), 0},
+        {"real animation", AnimatedPng(4, 4, {{0, 0, 4, 4, 0xFF00FF00}, {0, 0, 4, 4, 0xFF0000FF}}, 0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ATL::CComPtr<IStream> stream = MemoryStream(c.bytes);
+        std::shared_ptr<CImageDecoder> decoder;
+        EXPECT_EQ(ThrownId([&] { decoder = OpenImageDecoder(L"file", stream, nullptr); }), c.error);
+        EXPECT_EQ(decoder != nullptr, c.error == 0);
+    }
+}
+
+TEST(ImageLimitsTest, ImageBuffersStopAtTheMaximum)
+{
+    CImg tooLarge(ImgFormat::RGBA32, 20000, 20000);
+    EXPECT_EQ(ThrownId([&] { tooLarge.AllocBits(); }), kErrTooLarge);
+    EXPECT_TRUE(tooLarge.m_bits.empty());
+    EXPECT_EQ(ThrownId([] { CheckImageBytes(32768, 32768, 1); }), 0u);
+    EXPECT_EQ(ThrownId([] { CheckImageBytes(-40000, 30000, 1); }), kErrTooLarge);
+    EXPECT_EQ(ThrownId([] { CheckImageBytes(INT64_MAX, INT64_MAX, 4); }), kErrTooLarge);
+    EXPECT_EQ(ThrownId([] { CheckImageFitsFile(INT64_MAX, 2, 10); }), kErrSizeBeyondFile);
+    EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(3, 54, 162); }), 0u);
+    EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(4, 54, 162); }), kErrFramesBeyondFile);
+}
+
+// After a frame failed, libpng cannot read on: every later frame gives the
+// same error rather than reading from a broken state.
+TEST(ImageLimitsTest, AFailedAnimationFrameFailsEveryLaterOne)
+{
+    const CApngFrame green{0, 0, 4, 4, 0xFF00FF00};
+    const CApngFrame blue{0, 0, 4, 4, 0xFF0000FF};
+    std::string bytes = AnimatedPng(4, 4, {green, blue, green, blue}, 0);
+    // A wrong checksum in the data of frame 2 (the second frame data chunk).
+    const size_t second = bytes.find("fdAT", bytes.find("fdAT") + 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + 8] = static_cast<char>(bytes[second + 8] ^ 0x55);
+    CImageDecoderLibPng decoder;
+    decoder.CreateFromStream(L"broken.png", MemoryStream(bytes), nullptr);
+    ASSERT_EQ(decoder.GetFrameCount(), 4u);
+    for (const UINT index : {0u, 1u}) {
+        ATL::CComPtr<IWICBitmapSource> frame;
+        EXPECT_EQ(ThrownId([&] { decoder.GetFrame(index, 0, &frame); }), 0u);
+        EXPECT_TRUE(frame);
+    }
+    for (const UINT index : {2u, 3u, 2u}) {
+        SCOPED_TRACE(index);
+        ATL::CComPtr<IWICBitmapSource> frame;
+        EXPECT_EQ(ThrownId([&] { decoder.GetFrame(index, 0, &frame); }), 54309u);
+    }
+}
