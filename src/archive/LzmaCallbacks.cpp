@@ -6,7 +6,6 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
 
-
 void CLzmaCryptGetPassword::SetPasswordSource(CPasswordManager* cache, std::wstring archivePath)
 {
     m_cache = cache;

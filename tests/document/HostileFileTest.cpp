@@ -10,8 +10,6 @@
 
 #include <psapi.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,9 +25,9 @@ constexpr wchar_t kReportVariable[] = L"FOTIVA_HOSTILE_REPORT";
 constexpr wchar_t kFramesVariable[] = L"FOTIVA_HOSTILE_FRAMES";
 constexpr wchar_t kChildFilter[] =
     L"--gtest_filter=HostileFileTest.DISABLED_LoadOneFile --gtest_also_run_disabled_tests --gtest_brief=1";
-// What one load may take at its peak, the test program itself included; a
-// lie believed costs gigabytes.
-constexpr SIZE_T kMemoryCeiling = SIZE_T{512} << 20;
+// What one load may take at its peak, the test program itself included
+// (about 80 MiB under Wine); a lie believed costs gigabytes.
+constexpr SIZE_T kMemoryCeiling = SIZE_T{256} << 20;
 constexpr DWORD kChildDeadlineMs = 300000;
 
 std::string Fctl(uint32_t sequence)
@@ -183,7 +181,6 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
         ::DeleteFileW(report.c_str());
         ASSERT_TRUE(RunChild(file, report, c.declaredFrames));
         const CChildReport result = ReadReport(report);
-        std::printf("%s: peak %zu MiB\n", c.name, static_cast<size_t>(result.peak >> 20));
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
         if (c.error) {
