@@ -9,6 +9,7 @@
 #include "archive/ArchiverRegistryFactories.h"
 #include "archive/LzmaDll.h"
 #include "document/Doc.h"
+#include "document/FolderCache.h"
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
 #include "document/LoadThread.h"
@@ -177,6 +178,8 @@ int wmain(int argc, wchar_t** argv)
     CDll library;
     LoadLzmaLibrary(library);
     RegisterArchivers();
+    // Folder and archive targets are shown by an image found through it.
+    fvt::CFolderCaches folderCaches;
     int result = 1;
     try {
         result = Run(argv[1], workers);
