@@ -100,6 +100,62 @@ bool ReadJpegSize(IStream* stream, CDeclaredSize& size)
     return false;
 }
 
+// Skips data sub-blocks up to their terminator, adding the bytes they hold;
+// false when the file ends first.
+bool SkipSubBlocks(IStream* stream, uint64_t& dataBytes)
+{
+    for (;;) {
+        BYTE length = 0;
+        if (!ReadBytes(stream, &length, 1))
+            return false;
+        if (length == 0)
+            return true;
+        dataBytes += length;
+        if (FAILED(TrySeekStream(stream, length, STREAM_SEEK_CUR)))
+            return false;
+    }
+}
+
+ULONG ColorTableBytes(BYTE flags)
+{
+    return (flags & 0x80) ? 3u << ((flags & 7) + 1) : 0;
+}
+
+// Every image of a GIF: its size against the maximum, its pixels against
+// the data that follows it. A decoder may allocate each frame whole as it
+// opens the file.
+void CheckGifFrames(IStream* stream, const BYTE* head)
+{
+    constexpr ULONG kHeaderBytes = 13;
+    if (FAILED(TrySeekStream(stream, kHeaderBytes + ColorTableBytes(head[10]), STREAM_SEEK_SET)))
+        return;
+    for (;;) {
+        BYTE block[2] = {};
+        if (!ReadBytes(stream, block, 1) || block[0] != 0x2C) {
+            uint64_t ignored = 0;
+            if (block[0] != 0x21 || !ReadBytes(stream, &block[1], 1) || !SkipSubBlocks(stream, ignored))
+                return;
+            continue;
+        }
+        // Position, size and flags; then the local colour table and the code
+        // size that starts the image data.
+        BYTE descriptor[9] = {};
+        BYTE codeSize = 0;
+        if (!ReadBytes(stream, descriptor, sizeof(descriptor)) ||
+            FAILED(TrySeekStream(stream, ColorTableBytes(descriptor[8]), STREAM_SEEK_CUR)) ||
+            !ReadBytes(stream, &codeSize, 1))
+            return;
+        const int64_t width = descriptor[4] | (descriptor[5] << 8);
+        const int64_t height = descriptor[6] | (descriptor[7] << 8);
+        uint64_t dataBytes = 1;
+        const bool complete = SkipSubBlocks(stream, dataBytes);
+        CheckImageFitsFile(width, height, dataBytes);
+        CheckImageBytes(width, height, 4);
+        if (!complete)
+            return;
+    }
+}
+
 bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredSize& size)
 {
     static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -162,4 +218,6 @@ void CheckDeclaredImageSize(IStream* stream)
         CheckImageFitsFile(size.width, size.height, fileBytes);
     if (!size.reducible)
         CheckImageBytes(size.width, size.height, 4);
+    if (!size.backedByData)
+        CheckGifFrames(stream, head);
 }
