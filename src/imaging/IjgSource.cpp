@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
+#include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicRect.h"
 
@@ -302,6 +303,9 @@ void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>
     auto loader = std::make_shared<CIjgLoader>();
     source->m_loader = loader;
     HRESULT hr = SetupIjgLoader(*loader, stream);
+    // Before libjpeg allocates for the whole image (a progressive one).
+    if (SUCCEEDED(hr))
+        CheckReducedImageBytes(loader->m_cinfo.image_width, loader->m_cinfo.image_height, std::min(shift, 3u));
     if (SUCCEEDED(hr))
         hr = StartIjgDecompress(*loader, 1u << std::min(shift, 3u));
     const jpeg_decompress_struct& cinfo = loader->m_cinfo;

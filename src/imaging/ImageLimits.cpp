@@ -184,6 +184,12 @@ void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel)
         throw my::CException(kErrTooLarge, SideText(width), SideText(height));
 }
 
+void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift)
+{
+    const uint64_t step = (uint64_t{1} << shift) - 1;
+    CheckImageBytes(static_cast<int64_t>((width + step) >> shift), static_cast<int64_t>((height + step) >> shift), 4);
+}
+
 void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
 {
     const uint64_t pixels = PixelCount(width, height);

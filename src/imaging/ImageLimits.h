@@ -21,6 +21,8 @@ constexpr uint64_t kMaxPixelsPerByte = 16384;
 // bytesPerPixel bytes exceed kMaxImageBytes; negative sides count as their
 // magnitude.
 void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel);
+// The same for an image decoded reduced by 2^shift on each side (rounded up).
+void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift);
 // Throws 54392 when fileBytes cannot hold width x height pixels.
 void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes);
 // Throws 54393 when fileBytes cannot hold frameCount frames of at least

@@ -89,6 +89,9 @@ TEST(ImageLimitsTest, ImageBuffersStopAtTheMaximum)
     EXPECT_EQ(ThrownId([] { CheckImageBytes(-40000, 30000, 1); }), kErrTooLarge);
     EXPECT_EQ(ThrownId([] { CheckImageBytes(INT64_MAX, INT64_MAX, 4); }), kErrTooLarge);
     EXPECT_EQ(ThrownId([] { CheckImageFitsFile(INT64_MAX, 2, 10); }), kErrSizeBeyondFile);
+    // A JPEG decoded at 1/8 needs an eighth of each side.
+    EXPECT_EQ(ThrownId([] { CheckReducedImageBytes(60000, 60000, 3); }), 0u);
+    EXPECT_EQ(ThrownId([] { CheckReducedImageBytes(60000, 60000, 0); }), kErrTooLarge);
     EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(3, 54, 162); }), 0u);
     EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(4, 54, 162); }), kErrFramesBeyondFile);
 }
