@@ -21,11 +21,6 @@ uint64_t Magnitude(int64_t value)
     return value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
 }
 
-std::wstring SideText(int64_t value)
-{
-    return std::to_wstring(value);
-}
-
 // width x height, or UINT64_MAX when the product does not fit.
 uint64_t PixelCount(int64_t width, int64_t height)
 {
@@ -181,7 +176,7 @@ void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel)
 {
     const uint64_t pixels = PixelCount(width, height);
     if (bytesPerPixel != 0 && pixels > kMaxImageBytes / bytesPerPixel)
-        throw my::CException(kErrTooLarge, SideText(width), SideText(height));
+        throw my::CException(kErrTooLarge, std::to_wstring(width), std::to_wstring(height));
 }
 
 void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift)
@@ -194,7 +189,7 @@ void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
 {
     const uint64_t pixels = PixelCount(width, height);
     if (fileBytes < UINT64_MAX / kMaxPixelsPerByte && pixels > fileBytes * kMaxPixelsPerByte)
-        throw my::CException(kErrSizeBeyondFile, SideText(width), SideText(height));
+        throw my::CException(kErrSizeBeyondFile, std::to_wstring(width), std::to_wstring(height));
 }
 
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes)

@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -36,7 +35,7 @@ std::string Fctl(uint32_t sequence)
            std::string("\0\x01\0\x0A\0\0", 6);
 }
 
-// 193 bytes whose animation chunk claims two million frames.
+// A few bytes whose animation chunk claims two million frames.
 std::string LyingFrameCount()
 {
     return PngFile({Ihdr(1, 1, 8, 6),
