@@ -136,14 +136,7 @@ TEST(LayoutEngineTest, GridAdjustIndexFindsThePageStart)
 
 TEST(LayoutEngineTest, RatePageIsOneCellInTheWholeView)
 {
-    fvt::CLayoutSetting setting;
-    setting.Margin0 = {10, 20, 30, 40, 5, 5};
-    fvt::CLayoutRequest request;
-    request.viewSize = {1000, 700};
-    request.rows = 1;
-    request.rate = 2.0;
-    fvt::CLayoutParam param;
-    param.Calc(setting, request);
+    fvt::CLayoutParam param = render_test::ZoomedParam({10, 20, 30, 40, 5, 5});
     const fvt::CTargets targets = SizedTargets(5);
     const fvt::CRateLayoutEngine engine;
     const fvt::CLayoutPtr layout = engine.CreatePageLayout(param, targets, 3, false);

@@ -66,16 +66,10 @@ TEST(LayoutParamTest, CalcTakesMarginsFromTheSettingsAsStored)
     EXPECT_EQ(grid.m_margin, setting.Margin);
     EXPECT_EQ(grid.m_cellMargin, (CMargin{7, 8, 7, 7, 16, 16}));
 
-    setting.Margin0 = {5, 6, 7, 8, 2, 3};
-    fvt::CLayoutRequest request;
-    request.viewSize = {1000, 700};
-    request.rows = 1;
-    request.rate = 2.0;
-    request.rateType = RateType::CUSTOM;
-    fvt::CLayoutParam zoomed;
-    zoomed.Calc(setting, request);
-    EXPECT_EQ(zoomed.m_margin, setting.Margin0);
-    EXPECT_EQ(zoomed.m_cellMargin, setting.Margin0);
+    const CMargin margin0 = {5, 6, 7, 8, 2, 3};
+    const fvt::CLayoutParam zoomed = render_test::ZoomedParam(margin0, RateType::CUSTOM);
+    EXPECT_EQ(zoomed.m_margin, margin0);
+    EXPECT_EQ(zoomed.m_cellMargin, margin0);
     EXPECT_EQ(zoomed.m_cellSize, (SIZE{988, 686}));
     EXPECT_EQ(zoomed.m_cols, 1);
     EXPECT_EQ(zoomed.m_rate, 2.0);
@@ -83,7 +77,7 @@ TEST(LayoutParamTest, CalcTakesMarginsFromTheSettingsAsStored)
 
     // The request comes back as given, for the actions that change one value.
     const fvt::CLayoutRequest back = zoomed.GetRequest();
-    EXPECT_EQ(back.viewSize, request.viewSize);
+    EXPECT_EQ(back.viewSize, (SIZE{1000, 700}));
     EXPECT_EQ(back.rows, 1);
     EXPECT_EQ(back.rate, 2.0);
 }

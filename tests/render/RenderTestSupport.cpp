@@ -38,6 +38,20 @@ fvt::CLayoutParam CalcParam(SIZE view, int rows, double ratio, double rate, bool
     return param;
 }
 
+fvt::CLayoutParam ZoomedParam(const CMargin& margin0, RateType rateType)
+{
+    fvt::CLayoutSetting setting;
+    setting.Margin0 = margin0;
+    fvt::CLayoutRequest request;
+    request.viewSize = {1000, 700};
+    request.rows = 1;
+    request.rate = 2.0;
+    request.rateType = rateType;
+    fvt::CLayoutParam param;
+    param.Calc(setting, request);
+    return param;
+}
+
 fvt::CLayoutParam Grid3x4(bool fromRight)
 {
     return CalcParam({1000, 700}, 3, 1.0, 0, false, fromRight);

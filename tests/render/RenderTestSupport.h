@@ -20,6 +20,9 @@ fvt::CTargets SizedTargets(int count, int width = 40, int height = 30);
 fvt::CLayoutParam CalcParam(SIZE view, int rows, double ratio, double rate = 0, bool isOpen = false,
                             bool fromRight = false);
 
+// One zoomed row (rate 2) in a 1000 × 700 view with the given "Margin0".
+fvt::CLayoutParam ZoomedParam(const CMargin& margin0, RateType rateType = RateType::FIT);
+
 // The 3 rows × 4 columns page of a 1000 × 700 view: cells of 212 × 212 at
 // x = 52 + 228 × column, y = 16 + 228 × row (mirrored from the right: x =
 // 736 - 228 × column), frames 7, 8, 7, 7 beyond them.
