@@ -47,6 +47,9 @@ TEST(CalcImageRectTest, FitKeepsTheImageInsideItsCell)
         {"square, right", {1000, 1000}, 1, {200, 50, 400, 250}},
         {"other alignment", {1000, 1000}, 7, {100, 50, 300, 250}},
         {"wide, centred vertically", {600, 100}, 2, {100, 125, 400, 175}},
+        // 1.504 against 1.5: within the tolerance, so the box itself.
+        {"ratio within the tolerance", {1504, 1000}, 2, {100, 50, 400, 250}},
+        {"a thin strip keeps one pixel", {10000, 1}, 2, {100, 149, 400, 150}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
