@@ -6,6 +6,11 @@
 
 namespace fvt {
 
+// The length of one of n cells that share span, with gap between two cells
+// and the margins before the first and after the last; truncated toward
+// zero. Fewer than one cell counts as one.
+int CalcCellLength(int span, int n, int gap, int marginBefore, int marginAfter);
+
 // The layout values the loading code reads, copied from the view's layout
 // parameters by the renderer; the document never reaches the renderer itself.
 struct CLayoutValues

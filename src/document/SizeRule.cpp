@@ -2,6 +2,8 @@
 
 #include "document/LayoutValues.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -20,28 +22,14 @@ SIZE AtLeastOne(SIZE size)
     return {size.cx > 0 ? size.cx : 1, size.cy > 0 ? size.cy : 1};
 }
 
+LONG ClampToLong(int64_t value)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(value, LONG_MIN, LONG_MAX));
+}
+
 bool IsUnknown(SIZE image)
 {
     return image.cx <= 0 || image.cy <= 0;
-}
-
-// The FULL rule: the image covers the box. 64-bit products, so that large
-// images cannot overflow.
-SIZE FillBox(SIZE box, SIZE image)
-{
-    if (IsUnknown(image))
-        return {0, 0};
-    const int64_t h = int64_t{image.cy} * box.cx / image.cx;
-    SIZE result;
-    int64_t excess;
-    if (h < box.cy) {
-        result = {static_cast<LONG>(int64_t{image.cx} * box.cy / image.cy), box.cy};
-        excess = int64_t{result.cx} - box.cx;
-    } else {
-        result = {box.cx, static_cast<LONG>(h)};
-        excess = h - box.cy;
-    }
-    return excess < kFullExcess ? box : result;
 }
 
 }  // namespace
@@ -66,6 +54,25 @@ SIZE FitSize(SIZE box, SIZE image)
         result = {box.cx, box.cy >= h && box.cy - h > kSnapPixels ? h : box.cy};
     }
     return AtLeastOne(result);
+}
+
+// 64-bit products, so that large images cannot overflow.
+SIZE FillBox(SIZE box, SIZE image)
+{
+    if (IsUnknown(image))
+        return {0, 0};
+    const int64_t h = int64_t{image.cy} * box.cx / image.cx;
+    SIZE result;
+    int64_t excess;
+    if (h < box.cy) {
+        const int64_t w = int64_t{image.cx} * box.cy / image.cy;
+        result = {ClampToLong(w), box.cy};
+        excess = w - box.cx;
+    } else {
+        result = {box.cx, ClampToLong(h)};
+        excess = h - box.cy;
+    }
+    return excess < kFullExcess ? box : result;
 }
 
 SIZE FitWithinBox(double rate, SIZE box, SIZE image)

@@ -23,6 +23,11 @@ inline bool HasArea(SIZE size)
 // size, give the box.
 SIZE FitSize(SIZE box, SIZE image);
 
+// The FULL rule: the image scaled to cover the box, keeping its ratio; an
+// overhang of less than 2 pixels gives the box itself. An image of unknown
+// size gives (0, 0).
+SIZE FillBox(SIZE box, SIZE image);
+
 // rate above 1: the image itself; above 0: the image scaled by rate;
 // otherwise the image fitted into the box, never enlarged. An image of
 // unknown size gives the box.
