@@ -8,13 +8,12 @@ function(fotiva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Platform and standard headers that most files include, compiled once per
-# target: they are most of every file's compile time.
-set(FOTIVA_PCH_HEADERS <windows.h> <objidl.h> <ole2.h> <shlobj.h> <shlwapi.h>
-  <wincodec.h> <string> <vector> <memory> <algorithm> <functional> <map>
-  <cstring>)
+# The platform headers most files include, precompiled once and reused by
+# every target of ours. The standard library and GoogleTest stay out: inside a
+# precompiled header GCC loses their system-header status and warns about
+# their inline code.
 function(fotiva_precompile target)
-  target_precompile_headers(${target} PRIVATE ${FOTIVA_PCH_HEADERS} ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM fotiva_pch)
 endfunction()
 
 # A subsystem library: fotiva_library(NAME SOURCES ... [DEPS ...])
@@ -35,7 +34,7 @@ function(fotiva_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} fotiva_resources)
   fotiva_warnings(${name})
-  fotiva_precompile(${name} <gtest/gtest.h>)
+  fotiva_precompile(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   # The clipboard is one per Wine prefix: programs that change or watch it
