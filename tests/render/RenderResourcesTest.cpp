@@ -17,9 +17,10 @@ TEST(RenderResources, EveryShaderLoads)
         EXPECT_NE(gpu.Resources().GetShader(static_cast<dx::CRenderResources::ShaderSlot>(slot)), nullptr);
     }
     // Loading again replaces them.
-    IDirect3DPixelShader9* const wipe = gpu.Resources().GetShader(dx::CRenderResources::SHADER_WIPE);
+    // The old one is held, so the new one cannot take its address.
+    const dx::PixelShaderHandle wipe = gpu.Resources().GetShader(dx::CRenderResources::SHADER_WIPE);
     gpu.Resources().LoadPixelShaders(gpu.Device());
-    EXPECT_NE(gpu.Resources().GetShader(dx::CRenderResources::SHADER_WIPE).p, wipe);
+    EXPECT_NE(gpu.Resources().GetShader(dx::CRenderResources::SHADER_WIPE).p, wipe.p);
 }
 
 TEST(RenderResources, EveryPictureLoadsInItsSize)

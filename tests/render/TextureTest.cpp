@@ -180,10 +180,13 @@ TEST(Texture, SameSizeUploadReusesTheTexture)
     // Another size, level count or format: made anew.
     texture.CreateFromImg(device, *MakeImg(ImgFormat::RGBA32, 4, 5, {5, 6, 7, 8}), 1);
     EXPECT_EQ(texture.GetHeight(), 5);
-    IDirect3DTexture9* const second = texture.Get();
+    // A copy holds the old texture, so the new one cannot take its address.
+    const dx::CTexture second = texture;
     texture.CreateFromImg(device, *MakeImg(ImgFormat::MONOCHROME, 4, 5, {9}), 1);
     EXPECT_EQ(texture.GetFormat(), D3DFMT_L8);
-    EXPECT_NE(texture.Get(), second);
+    EXPECT_NE(texture.Get(), second.Get());
+    texture.CreateFromImg(device, *MakeImg(ImgFormat::MONOCHROME, 4, 5, {9}), 0);
+    EXPECT_NE(texture.Get(), second.Get());
 }
 
 TEST(Texture, SolidColour)
