@@ -163,6 +163,9 @@ TEST(Texture, RectangleBounds)
     } catch (const my::CException& e) {
         EXPECT_EQ(e.m_text, L"Invalid image rect (2, 1, 2, 3)");
     }
+    // An image whose pixels were never allocated is not read past its end.
+    const CImg bare(ImgFormat::RGBA32, 4, 3);
+    EXPECT_EQ(fvt_test::ThrownId([&] { texture.CreateFromImgRect(device, bare, RECT{0, 0, 4, 3}, 1); }), 53936u);
 }
 
 TEST(Texture, SameSizeUploadReusesTheTexture)
