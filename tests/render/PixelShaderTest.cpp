@@ -139,6 +139,10 @@ const std::vector<CRow>& Rows()
          {{3, 5, Over(Gradient(3, 5), 0.5)}}},
         {"282 distortion 0", Slot::SHADER_RIPPLE, Concat({One(1), One(3), One(0), Pair(1, 1)}),
          {{3, 5, Gradient(3, 5)}, {6, 1, Gradient(6, 1)}}},
+        // At (3, 5) r = 0.19764; this wave makes theta a quarter turn, so
+        // k = cos * sin * 8 = 4 and the sample is one pixel on along both axes.
+        {"282 a quarter-turn wave", Slot::SHADER_RIPPLE, Concat({One(1), One(0.6301702f), One(8), Pair(1, 1)}),
+         {{3, 5, Gradient(4, 6)}}},
         {"283 at 0", Slot::SHADER_SCROLL, Concat({One(0), Pair(1, 1)}),
          {{3, 1, Gradient(3, 1)}, {3, 6, Gradient(3, 6)}}},
         {"283 at +0.5", Slot::SHADER_SCROLL, Concat({One(0.5f), Pair(1, 1)}),
