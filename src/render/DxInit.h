@@ -1,0 +1,52 @@
+#pragma once
+
+#include "atl/AtlComPtr.h"
+
+#include <d3d9.h>
+
+namespace dx {
+
+// What CInit must provide: only the Direct3D 9 object exists.
+enum InitFlag : int { INIT_D3D9 = 1 };
+
+// Holder of the process's Direct3D 9 object. Start-up owns one; while it
+// lives it is the published holder through which the device functions
+// reach the object. A second holder (a test's) is published over the first
+// and hands the place back when it goes.
+class CInit
+{
+public:
+    explicit CInit(int flags);
+    ~CInit();
+    CInit(const CInit&) = delete;
+    CInit& operator=(const CInit&) = delete;
+
+    // The published holder, or null.
+    static CInit* Get();
+    // The published holder's object, or null.
+    static IDirect3D9* GetD3D();
+
+    // For flag 1: whether the object exists; any other flag is an internal
+    // error (53602).
+    bool Check(int flag) const;
+    // Raises 52000 + bit for every set bit whose Check fails.
+    void Require(int flags) const;
+
+    // Replaces the object (a fake one in tests).
+    void Attach(IDirect3D9* d3d) { m_d3d = d3d; }
+    IDirect3D9* GetDirect3D() const { return m_d3d; }
+
+private:
+    ATL::CComPtr<IDirect3D9> m_d3d;
+    CInit* m_previous = nullptr;
+};
+
+// IDirect3D9::GetAdapterDisplayMode of the published object: 52001 with the
+// adapter number; E_NOINTERFACE without an object.
+HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE& mode);
+// IDirect3D9::CheckDeviceMultiSampleType, unchecked; E_NOINTERFACE without
+// an object.
+HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format, BOOL windowed,
+                                   D3DMULTISAMPLE_TYPE multiSample, DWORD* qualityLevels);
+
+}  // namespace dx

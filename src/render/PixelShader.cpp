@@ -1,0 +1,30 @@
+#include "render/PixelShader.h"
+
+#include "render/DxException.h"
+#include "uikit/ResourceData.h"
+
+namespace dx {
+
+void LoadPixelShaderResource(PixelShaderHandle& shader, const DeviceHandle& device, UINT id, const wchar_t* type)
+{
+    DWORD size = 0;  // asking for it makes an empty resource an error
+    const void* bytes = LoadResourceData(MAKEINTRESOURCEW(id), type, &size);
+    CreatePixelShader(shader, device, static_cast<const DWORD*>(bytes));
+}
+
+void CreatePixelShader(PixelShaderHandle& shader, const DeviceHandle& device, const DWORD* bytecode)
+{
+    shader.Release();
+    Check(device ? device->CreatePixelShader(bytecode, &shader) : E_HANDLE, 52059);
+}
+
+void SetPixelShaderConstantF(const std::vector<float>& constants, const DeviceHandle& device)
+{
+    const UINT registers = static_cast<UINT>(constants.size() / 4);
+    const HRESULT hr = device && registers > 0
+                           ? device->SetPixelShaderConstantF(0, constants.data(), registers)
+                           : E_INVALIDARG;
+    Check(hr, 52061);
+}
+
+}  // namespace dx

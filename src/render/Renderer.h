@@ -1,0 +1,58 @@
+#pragma once
+
+#include "render/DxDevice.h"
+
+#include <windows.h>
+#include <d3d9.h>
+
+class CSetting;
+
+namespace dx {
+class CRenderResources;
+}
+
+namespace fvt {
+
+class CLayout;
+class CTargetTextureRange;
+
+// What the renderers draw for and on: the main view implements it, tests
+// give their own. Later renderers add what they read.
+class CScene
+{
+public:
+    virtual const dx::DeviceHandle& GetDevice() const = 0;
+    virtual SIZE GetBackBufferSize() const = 0;
+    virtual D3DFORMAT GetBackBufferFormat() const = 0;
+    virtual dx::CRenderResources& GetRenderResources() const = 0;
+    virtual HWND GetWindow() const = 0;
+    virtual RECT GetClientRect() const = 0;
+    virtual int GetDpi() const = 0;
+    // The index range of the shown list whose targets may hold textures; the
+    // renderers widen it for every target they draw.
+    virtual CTargetTextureRange& GetTextureRange() const = 0;
+    // The current root settings (53602 while none is published).
+    CSetting& GetSetting() const;
+
+protected:
+    ~CScene() = default;
+};
+
+// One renderer of the view's tree; every operation runs on the
+// user-interface thread inside the view's paint and frame tick.
+class CRenderer
+{
+public:
+    virtual ~CRenderer() = default;
+
+    // now: milliseconds of the multimedia clock; cursor: view coordinates.
+    // True when the picture changed and a redraw is needed.
+    virtual bool Update(DWORD now, POINT cursor);
+    // Draws the targets from, from + step, ... up to but excluding to.
+    virtual void DrawCells(CScene& scene, const CLayout& layout, bool quality, int from, int to, int step) = 0;
+    virtual void DrawBackground(CScene& scene, const CLayout& layout, bool quality);
+    // Drops textures and other device objects; they are made again on use.
+    virtual void ReleaseDeviceObjects();
+};
+
+}  // namespace fvt

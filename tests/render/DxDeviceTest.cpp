@@ -1,0 +1,127 @@
+#include "FakeDirect3D.h"
+#include "GpuFixture.h"
+#include "render/DxException.h"
+#include "render/DxInit.h"
+#include "support/ThrownId.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fvt_test::CGpu;
+
+TEST(DxDevice, PresentParametersOfTheRealDevice)
+{
+    CGpu& gpu = CGpu::Get();
+    const D3DPRESENT_PARAMETERS& p = gpu.State().m_params;
+    D3DDISPLAYMODE mode = {};
+    dx::GetAdapterDisplayMode(0, mode);
+    EXPECT_EQ(p.BackBufferFormat, mode.Format);
+    EXPECT_EQ(p.BackBufferCount, 1u);
+    EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
+    EXPECT_EQ(p.MultiSampleQuality, 0u);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.hDeviceWindow, gpu.Window());
+    EXPECT_TRUE(p.Windowed);
+    EXPECT_TRUE(p.EnableAutoDepthStencil);
+    EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D16);
+    EXPECT_EQ(p.PresentationInterval, static_cast<UINT>(D3DPRESENT_INTERVAL_DEFAULT));
+    // Direct3D wrote the client size back.
+    RECT client = {};
+    ::GetClientRect(gpu.Window(), &client);
+    EXPECT_EQ(p.BackBufferWidth, static_cast<UINT>(client.right));
+    EXPECT_EQ(p.BackBufferHeight, static_cast<UINT>(client.bottom));
+    EXPECT_EQ(gpu.State().m_behaviourFlags, static_cast<DWORD>(D3DCREATE_HARDWARE_VERTEXPROCESSING));
+    EXPECT_GE(gpu.State().m_caps.PixelShaderVersion, D3DPS_VERSION(2, 0));
+}
+
+TEST(DxDevice, SoftwareVertexProcessingWhenHardwareFails)
+{
+    CGpu& gpu = CGpu::Get();
+    fvt_test::CFakeDirect3D fake(dx::CInit::GetD3D());
+    dx::CInit init(0);
+    init.Attach(&fake);
+
+    fake.m_answers = {D3DERR_NOTAVAILABLE, D3D_OK};
+    D3DPRESENT_PARAMETERS params = gpu.State().m_params;
+    dx::DeviceHandle device;
+    DWORD flags = 0;
+    dx::CreateDevice(device, params, flags);
+    EXPECT_NE(device, nullptr);
+    EXPECT_EQ(flags, static_cast<DWORD>(D3DCREATE_SOFTWARE_VERTEXPROCESSING));
+    ASSERT_EQ(fake.m_flagsAsked.size(), 2u);
+    EXPECT_EQ(fake.m_flagsAsked[0], static_cast<DWORD>(D3DCREATE_HARDWARE_VERTEXPROCESSING));
+
+    // Both failing: the message carries the second attempt's code, and the
+    // handle is left empty.
+    fake.m_flagsAsked.clear();
+    fake.m_answers = {D3DERR_NOTAVAILABLE, D3DERR_OUTOFVIDEOMEMORY};
+    HRESULT hr = S_OK;
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::CreateDevice(device, params, flags); }, &hr), 52003u);
+    EXPECT_EQ(hr, D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(device, nullptr);
+    init.Attach(nullptr);
+}
+
+TEST(DxDevice, ResetNeedsThePoolReleased)
+{
+    CGpu& gpu = CGpu::Get();
+    dx::CDeviceState& state = gpu.State();
+    dx::TexturePool& pool = gpu.Resources().GetRenderTargets();
+    pool.Get(state.m_device, 0, D3DFMT_A8R8G8B8, 32, 32, 1);
+    // The window's reset releases the pool first.
+    ASSERT_TRUE(dx::ResetWindowDevice(state, gpu.Window(), gpu.Resources()));
+    EXPECT_EQ(pool.GetSize(), 0u);
+
+    // A pooled target still held elsewhere keeps the default pool busy.
+    dx::CTexture held = pool.Get(state.m_device, 1, D3DFMT_A8R8G8B8, 32, 32, 1);
+    pool.Release();
+    HRESULT hr = S_OK;
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::ResetDevice(state.m_device, state.m_params); }, &hr), 52004u);
+    EXPECT_TRUE(FAILED(hr));
+    held.Release();
+    EXPECT_NO_THROW(dx::ResetWindowDevice(state, gpu.Window(), gpu.Resources()));
+    EXPECT_TRUE(dx::IsDeviceOk(state.m_device));
+}
+
+TEST(DxDevice, NoResetWhileTheClientAreaIsEmpty)
+{
+    CGpu& gpu = CGpu::Get();
+    HWND empty = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(empty, nullptr);
+    dx::TexturePool& pool = gpu.Resources().GetRenderTargets();
+    pool.Get(gpu.Device(), 0, D3DFMT_A8R8G8B8, 16, 16, 1);
+    EXPECT_FALSE(dx::ResetWindowDevice(gpu.State(), empty, gpu.Resources()));
+    ASSERT_NE(pool.GetItem(0), nullptr);
+    EXPECT_FALSE(pool.GetItem(0)->m_texture.IsEmpty());
+    pool.Release();
+    ::DestroyWindow(empty);
+}
+
+TEST(DxDevice, SceneScopeEndsOnce)
+{
+    const dx::DeviceHandle& device = CGpu::Get().Device();
+    {
+        dx::CSceneScope scope;
+        scope.Begin(device);
+        EXPECT_TRUE(scope.IsActive());
+        scope.End();
+        EXPECT_FALSE(scope.IsActive());
+        // A second EndScene would fail; this one is not made.
+        EXPECT_NO_THROW(scope.End());
+    }
+    // Leaving by an exception ends the scene: a new one can begin.
+    try {
+        dx::CSceneScope scope;
+        scope.Begin(device);
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    dx::CSceneScope again;
+    EXPECT_NO_THROW(again.Begin(device));
+    EXPECT_NO_THROW(again.End());
+    // A scene that is not begun cannot end: Direct3D refuses, the layer says so.
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::Check(device->EndScene(), 52016); }), 52016u);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "render/DxDevice.h"
+#include "render/DxException.h"
+#include "render/DxInit.h"
+#include "render/DxTexture.h"
+#include "render/PixelShader.h"
+#include "support/ThrownId.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::wstring Text(UINT id, const std::wstring& arg)
+{
+    std::wstring text;
+    FormatResourceString(text, id, arg);
+    return text;
+}
+
+// Every device call on an empty handle raises its own id with a defined
+// HRESULT instead of crashing.
+TEST(DxErrors, EmptyHandlesGiveTheCallsIdAndADefinedCode)
+{
+    const dx::DeviceHandle none;
+    dx::SurfaceHandle surface;
+    dx::PixelShaderHandle shader;
+    D3DPRESENT_PARAMETERS params = {};
+    D3DCAPS9 caps = {};
+    const DWORD bytecode[] = {0xFFFF0200, 0x0000FFFF};
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        UINT id;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        {"ResetDevice", [&] { dx::ResetDevice(none, params); }, 52004, E_HANDLE},
+        {"GetDeviceCaps", [&] { dx::GetDeviceCaps(none, caps); }, 52005, E_HANDLE},
+        {"Clear", [&] { dx::Clear(none, D3DCLEAR_TARGET, 0, 1.0f, 0); }, 52014, E_HANDLE},
+        {"Present", [&] { dx::Present(none); }, 52017, E_HANDLE},
+        {"SetRenderState", [&] { dx::SetRenderState(none, D3DRS_CLIPPING, TRUE); }, 52019, E_HANDLE},
+        {"SetSamplerState", [&] { dx::SetSamplerState(none, 0, D3DSAMP_MAGFILTER, 0); }, 52020, E_HANDLE},
+        {"SetTextureStageState", [&] { dx::SetTextureStageState(none, 0, D3DTSS_COLOROP, 0); }, 52021, E_HANDLE},
+        {"SetFVF", [&] { dx::SetFVF(none, 0); }, 52011, E_HANDLE},
+        {"DrawPrimitiveUP", [&] { dx::DrawPrimitiveUP(none, 2, bytecode, 28); }, 52013, E_HANDLE},
+        {"GetRenderTarget", [&] { dx::GetRenderTarget(surface, none, 0); }, 52035, E_INVALIDARG},
+        {"SetRenderTarget without a surface", [&] { dx::SetRenderTarget(surface, none, 0); }, 52036, E_HANDLE},
+        {"SetPixelShader", [&] { dx::SetPixelShader(none, nullptr); }, 52060, E_HANDLE},
+        {"CreatePixelShader", [&] { dx::CreatePixelShader(shader, none, bytecode); }, 52059, E_HANDLE},
+        {"SetPixelShaderConstantF", [&] { dx::SetPixelShaderConstantF({1, 2, 3, 4}, none); }, 52061, E_INVALIDARG},
+        {"CSceneScope::Begin", [&] { dx::CSceneScope scope; scope.Begin(none); }, 52015, E_HANDLE},
+        {"CTexture::Create", [&] { dx::CTexture t; t.Create(none, D3DFMT_A8R8G8B8, 1, 1, 1, 0, D3DPOOL_MANAGED); },
+         52023, E_HANDLE},
+        {"CTexture::Set", [&] { dx::CTexture().Set(none, 0); }, 52026, E_INVALIDARG},
+        {"CTexture::GetSurface", [&] { dx::CTexture().GetSurface(surface, 0); }, 52033, E_INVALIDARG},
+        // The empty texture is found before any device call is made.
+        {"CTexture::DrawEx", [&] { dx::CTexture().DrawEx(none, RECT{0, 0, 1, 1}, 0, 0); }, 52027, E_HANDLE},
+        {"CTexture::DrawTiled", [&] { dx::CTexture().DrawTiled(none, RECT{0, 0, 1, 1}, 0); }, 52027, E_HANDLE},
+        {"CTextureLock", [&] { dx::CTextureLock lock{dx::CTexture()}; }, 52028, E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HRESULT hr = S_OK;
+        EXPECT_EQ(fvt_test::ThrownId(c.call, &hr), c.id);
+        EXPECT_EQ(hr, c.hr);
+    }
+    EXPECT_EQ(dx::TestCooperativeLevel(none), E_HANDLE);
+}
+
+TEST(DxErrors, TheTextCarriesTheSymbolicName)
+{
+    try {
+        dx::Clear(dx::DeviceHandle(), D3DCLEAR_TARGET, 0, 1.0f, 0);
+        FAIL() << "no exception";
+    } catch (const dx::CException& e) {
+        EXPECT_EQ(e.m_text, L"[D3D] Failed to clear - E_HANDLE");
+        EXPECT_EQ(e.m_hr, E_HANDLE);
+    }
+}
+
+TEST(DxErrors, FourShapes)
+{
+    const dx::CException withName(52004, D3DERR_DEVICELOST);
+    EXPECT_EQ(withName.m_text, L"[D3D] Failed to reset D3D device - D3DERR_DEVICELOST");
+    const dx::CException withNameAndText(52001, E_NOINTERFACE, L"0");
+    EXPECT_EQ(withNameAndText.m_text, L"[D3D] Failed to get adapter display mode - E_NOINTERFACE\n\n0");
+    const dx::CException idOnly(52000);
+    EXPECT_EQ(idOnly.m_text, L"[D3D] Failed to initialize D3D9");
+    EXPECT_EQ(idOnly.m_hr, 0);
+    const dx::CException withText(52043, L"x");
+    EXPECT_EQ(withText.m_text, L"[D3D] Failed to find char (x) in bitmap font set");
+    const dx::CException none(0, E_FAIL);
+    EXPECT_TRUE(none.m_text.empty());
+}
+
+TEST(DxErrors, SymbolicNames)
+{
+    const struct
+    {
+        HRESULT hr;
+        const wchar_t* name;
+    } cases[] = {
+        {S_OK, L"S_OK"},
+        {D3DERR_DEVICELOST, L"D3DERR_DEVICELOST"},
+        {D3DERR_INVALIDCALL, L"D3DERR_INVALIDCALL"},
+        {D3DERR_OUTOFVIDEOMEMORY, L"D3DERR_OUTOFVIDEOMEMORY"},
+        {E_OUTOFMEMORY, L"E_OUTOFMEMORY"},
+        {E_HANDLE, L"E_HANDLE"},
+        {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), L"ERROR_FILE_NOT_FOUND"},
+        {static_cast<HRESULT>(0x8123ABCD), L"Unknown"},
+        {HRESULT_FROM_WIN32(9999), L"Unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dx::GetHresultName(c.hr), c.name);
+}
+
+TEST(DxInit, CheckOfAnUnknownFlagIsAnInternalError)
+{
+    dx::CInit init(0);
+    try {
+        init.Check(2);
+        FAIL() << "no exception";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(e.m_id, 53602u);
+        EXPECT_EQ(e.m_text, Text(53602, L"dx::CInit::Check\nunknown dx::InitFlag: 2"));
+    }
+}
+
+TEST(DxInit, RequireWithoutTheObject)
+{
+    dx::CInit init(0);
+    EXPECT_EQ(dx::CInit::Get(), &init);
+    EXPECT_FALSE(init.Check(dx::INIT_D3D9));
+    EXPECT_EQ(fvt_test::ThrownId([&] { init.Require(dx::INIT_D3D9); }), 52000u);
+    EXPECT_NO_THROW(init.Require(0));
+
+    // Without the object the adapter query names E_NOINTERFACE and adapter 0.
+    D3DDISPLAYMODE mode = {};
+    try {
+        dx::GetAdapterDisplayMode(0, mode);
+        FAIL() << "no exception";
+    } catch (const dx::CException& e) {
+        EXPECT_EQ(e.m_id, 52001u);
+        EXPECT_EQ(e.m_text, L"[D3D] Failed to get adapter display mode - E_NOINTERFACE\n\n0");
+    }
+    DWORD levels = 0;
+    EXPECT_EQ(dx::CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &levels),
+              E_NOINTERFACE);
+}
+
+TEST(DxInit, TheHolderHandsThePlaceBack)
+{
+    dx::CInit* const before = dx::CInit::Get();
+    {
+        dx::CInit inner(0);
+        EXPECT_EQ(dx::CInit::Get(), &inner);
+    }
+    EXPECT_EQ(dx::CInit::Get(), before);
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(before->Check(dx::INIT_D3D9));
+}
+
+// Device loss never happens under Wine: the answers of TestCooperativeLevel
+// go through the same interpretation IsDeviceOk uses.
+TEST(DxDevice, LostDeviceTest)
+{
+    EXPECT_TRUE(dx::InterpretCooperativeLevel(D3D_OK));
+    EXPECT_FALSE(dx::InterpretCooperativeLevel(D3DERR_DEVICENOTRESET));
+    for (const HRESULT hr : {D3DERR_DEVICELOST, D3DERR_DRIVERINTERNALERROR, E_HANDLE}) {
+        try {
+            dx::InterpretCooperativeLevel(hr);
+            FAIL() << "no exception for " << std::hex << hr;
+        } catch (const dx::CException&) {
+            FAIL() << "the lost-device test raises the plain exception";
+        } catch (const my::CException& e) {
+            EXPECT_EQ(e.m_id, 52018u);
+            EXPECT_EQ(e.m_hr, hr);
+            // The system's text, not the symbolic name.
+            EXPECT_EQ(e.m_text.find(dx::GetHresultName(hr)), std::wstring::npos) << e.m_text.c_str();
+            EXPECT_EQ(e.m_text.rfind(L"[D3D] Device is not ok - ", 0), 0u);
+        }
+    }
+    EXPECT_EQ(fvt_test::ThrownId([] { dx::IsDeviceOk(dx::DeviceHandle()); }), 52018u);
+}
+
+}  // namespace
