@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/Layout.h"
 #include "settings/CurrentSetting.h"
 
 namespace fvt {
@@ -12,6 +13,11 @@ CSetting& CScene::GetSetting() const
 bool CRenderer::Update(DWORD, POINT)
 {
     return false;
+}
+
+void CRenderer::Draw(CScene& scene, const CLayout& layout, bool quality)
+{
+    DrawCells(scene, layout, quality, layout.m_indexOffset, layout.m_end, +1);
 }
 
 void CRenderer::DrawBackground(CScene&, const CLayout&, bool)

@@ -48,6 +48,8 @@ public:
     // now: milliseconds of the multimedia clock; cursor: view coordinates.
     // True when the picture changed and a redraw is needed.
     virtual bool Update(DWORD now, POINT cursor);
+    // Draws every target the layout covers, first to last.
+    void Draw(CScene& scene, const CLayout& layout, bool quality);
     // Draws the targets from, from + step, ... up to but excluding to.
     virtual void DrawCells(CScene& scene, const CLayout& layout, bool quality, int from, int to, int step) = 0;
     virtual void DrawBackground(CScene& scene, const CLayout& layout, bool quality);

@@ -1,8 +1,13 @@
 #include "TestScene.h"
+#include "render/Layout.h"
+#include "render/Renderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -17,6 +22,33 @@ TEST(Scene, AnswersTheSettingsRoot)
         EXPECT_EQ(&scene.GetSetting(), &other);
     }
     EXPECT_NE(&scene.GetSetting(), &other);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the range it is asked to draw.
+class CRangeRecorder : public fvt::CRenderer
+{
+public:
+    void DrawCells(fvt::CScene&, const fvt::CLayout&, bool, int from, int to, int step) override
+    {
+        m_calls.push_back({from, to, step});
+    }
+    std::vector<std::array<int, 3>> m_calls;
+};
+
+TEST(Scene, DrawCoversTheLayoutsWholeRangeForwards)
+{
+    fvt_test::CTestScene scene;
+    fvt::CLayout layout;
+    layout.m_indexOffset = -2;
+    layout.m_end = 7;
+    CRangeRecorder renderer;
+    renderer.Draw(scene, layout, true);
+    ASSERT_EQ(renderer.m_calls.size(), 1u);
+    EXPECT_EQ(renderer.m_calls[0], (std::array<int, 3>{-2, 7, 1}));
 }
 
 }  // namespace
