@@ -89,8 +89,10 @@ void CImageDecoderWicIjg::CreateFromStream(const std::wstring&, IStream* stream,
     m_decoder = std::make_shared<CWicDecoderHolder>(stream, stream ? GetStreamPosition(stream) : 0);
     ATL::CComPtr<IWICBitmapDecoder> decoder;
     HRESULT hr = m_decoder->Get(decoder);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        m_decoder.reset();
         throw my::CException(53975, hr);
+    }
     CheckCancelled(canceller);
     hr = decoder->GetContainerFormat(&m_containerFormat);
     if (FAILED(hr))

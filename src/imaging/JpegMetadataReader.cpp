@@ -19,8 +19,8 @@ namespace {
 constexpr LPCWSTR kOrientationName = L"/app1/ifd/{ushort=274}";
 constexpr USHORT kOrientationTag = 274;
 constexpr size_t kTiffHeaderSize = 8;
-// GUID_MetadataFormatIfd, which no import library of the toolchain defines.
-constexpr GUID kMetadataFormatIfd = {0x537396c6, 0x2d8a, 0x4bb6, {0x9b, 0xf8, 0x2f, 0x0a, 0x8e, 0x2a, 0x3a, 0xdf}};
+// CLSID_WICIfdMetadataReader, which no import library of the toolchain defines.
+constexpr GUID kIfdReader = {0x8f914656, 0x9d0a, 0x4eb2, {0x90, 0x19, 0x0b, 0xf9, 0x6d, 0x8a, 0x9e, 0xe6}};
 
 // The blocks WIC's JPEG frame reader answers under.
 constexpr LPCWSTR kJpegBlocks[] = {L"app0", L"app1",      L"app13",       L"xmp",
@@ -63,6 +63,23 @@ bool ReadTiffHeader(const std::string& tiff, bool& bigEndian, UINT32& ifdOffset)
         return false;
     ifdOffset = ReadUInt32(tiff, 4, bigEndian);
     return ifdOffset >= kTiffHeaderSize && ifdOffset < tiff.size();
+}
+
+// The platform's IFD reader over the stream, at the IFD; its offsets count
+// from the stream's start. Made through the factory's component information,
+// which every platform answers.
+HRESULT LoadIfdReader(IStream* stream, bool bigEndian, ATL::CComPtr<IWICMetadataReader>& out)
+{
+    ATL::CComPtr<IWICComponentInfo> info;
+    HRESULT hr = GetImagingFactory()->CreateComponentInfo(kIfdReader, &info);
+    ATL::CComQIPtr<IWICMetadataReaderInfo> readerInfo(info);
+    if (SUCCEEDED(hr))
+        hr = readerInfo ? readerInfo->CreateInstance(&out) : E_NOINTERFACE;
+    ATL::CComQIPtr<IWICPersistStream> persist(out);
+    if (SUCCEEDED(hr))
+        hr = persist ? persist->LoadEx(stream, nullptr, bigEndian ? WICPersistOptionBigEndian : WICPersistOptionLittleEndian)
+                     : E_NOINTERFACE;
+    return hr;
 }
 
 USHORT QueryOrientation(IWICMetadataReader* reader)
@@ -130,12 +147,9 @@ USHORT ReadExifOrientation(const std::string& exif)
         return 0;
     ATL::CComPtr<IStream> stream;
     stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(exif.data()), static_cast<UINT>(exif.size())));
-    if (!stream || FAILED(TrySeekStream(stream, ifdOffset, STREAM_SEEK_SET)))
-        return 0;
-    ATL::CComQIPtr<IWICComponentFactory> factory(GetImagingFactory());
     ATL::CComPtr<IWICMetadataReader> reader;
-    const DWORD options = bigEndian ? WICPersistOptionBigEndian : WICPersistOptionLittleEndian;
-    if (!factory || FAILED(factory->CreateMetadataReader(kMetadataFormatIfd, nullptr, options, stream, &reader)))
+    if (!stream || FAILED(TrySeekStream(stream, ifdOffset, STREAM_SEEK_SET)) ||
+        FAILED(LoadIfdReader(stream, bigEndian, reader)))
         return 0;
     return QueryOrientation(reader);
 }
