@@ -132,10 +132,9 @@ bool IsJpeg(const std::shared_ptr<CImageDecoder>& decoder)
     return wic && wic->IsJpeg();
 }
 
-CDecodeResult Decode(const std::wstring& path)
+CDecodeResult Decode(const std::wstring& path, std::vector<BYTE>& buffer)
 {
     CDecodeResult result;
-    std::vector<BYTE> buffer;
     try {
         const CStopwatch full;
         const std::shared_ptr<CImageDecoder> decoder = Open(path);
@@ -230,9 +229,13 @@ int wmain(int argc, wchar_t** argv)
         wic::CreateImagingFactory();
         CTotals totals;
         CTotals jpegTotals;
+        // One pixel buffer for the whole run: under Wine the first touch of
+        // fresh memory can cost more than the decode itself, and djpeg, the
+        // reference, keeps no image at all.
+        std::vector<BYTE> buffer;
         std::printf("file\tresult\twidth\theight\tframes\tfull size\t1/8 scale\n");
         for (const std::wstring& path : CollectFiles(argc, argv)) {
-            const CDecodeResult result = Decode(path);
+            const CDecodeResult result = Decode(path, buffer);
             PrintLine(path, result);
             Add(totals, result);
             if (result.jpeg)
