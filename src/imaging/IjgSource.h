@@ -15,8 +15,9 @@ class CIjgLoader;
 namespace wic {
 
 // JPEG pixels decoded by libjpeg, at 1/1, 1/2, 1/4 or 1/8 of the size:
-// 8bppGray, 32bppBGRA (opaque) or 32bppCMYK, written by libjpeg straight
-// into the caller's rows when they span the width. Only the header is read
+// 8bppGray, 32bppBGRA (opaque; the image cache's own format) or 32bppCMYK,
+// and 24bppBGR for a three-component colour space libjpeg does not convert.
+// libjpeg writes straight into the caller's rows when they span the width. Only the header is read
 // until the first pixels are asked for. Rows are decoded as they are asked
 // for, top to bottom; asking for an earlier row decodes again from the start.
 class CIjgSource : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IWICBitmapSource
