@@ -233,8 +233,12 @@ int wmain(int argc, wchar_t** argv)
         // fresh memory can cost more than the decode itself, and djpeg, the
         // reference, keeps no image at all.
         std::vector<BYTE> buffer;
+        const std::vector<std::wstring> files = CollectFiles(argc, argv);
+        // An untimed first decode touches the buffer and the code.
+        if (!files.empty())
+            Decode(files.front(), buffer);
         std::printf("file\tresult\twidth\theight\tframes\tfull size\t1/8 scale\n");
-        for (const std::wstring& path : CollectFiles(argc, argv)) {
+        for (const std::wstring& path : files) {
             const CDecodeResult result = Decode(path, buffer);
             PrintLine(path, result);
             Add(totals, result);
