@@ -1,9 +1,11 @@
 // Decodes image files through the load tasks' decoder order, at full size
-// and at 1/8 scale, and prints the time each takes.
+// and at 1/8 scale, and prints the time each takes; the JPEG files get
+// totals of their own, to set beside libjpeg-turbo's djpeg.
 // Usage: decode.exe FILE_OR_FOLDER...
 
 #include "foundation/Exception.h"
 #include "imaging/DecoderOrder.h"
+#include "imaging/ImageDecoderWicIjg.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicFactory.h"
 #include "support/Stopwatch.h"
@@ -35,6 +37,7 @@ struct CDecodeResult
     UINT width = 0;
     UINT height = 0;
     UINT frames = 0;
+    bool jpeg = false;
     double fullSeconds = 0;
     double thumbnailSeconds = 0;
 };
@@ -123,13 +126,20 @@ std::shared_ptr<CImageDecoder> Open(const std::wstring& path)
     return OpenImageDecoder(path, stream, nullptr);
 }
 
-CDecodeResult Decode(const std::wstring& path)
+bool IsJpeg(const std::shared_ptr<CImageDecoder>& decoder)
+{
+    const auto* wic = dynamic_cast<const CImageDecoderWicIjg*>(decoder.get());
+    return wic && wic->IsJpeg();
+}
+
+CDecodeResult Decode(const std::wstring& path, std::vector<BYTE>& buffer)
 {
     CDecodeResult result;
-    std::vector<BYTE> buffer;
     try {
         const CStopwatch full;
-        DecodeFull(*Open(path), result, buffer);
+        const std::shared_ptr<CImageDecoder> decoder = Open(path);
+        result.jpeg = IsJpeg(decoder);
+        DecodeFull(*decoder, result, buffer);
         result.fullSeconds = full.Seconds();
         const CStopwatch thumbnail;
         DecodeThumbnail(*Open(path), result.width, result.height, buffer);
@@ -218,17 +228,31 @@ int wmain(int argc, wchar_t** argv)
     try {
         wic::CreateImagingFactory();
         CTotals totals;
+        CTotals jpegTotals;
+        // One pixel buffer for the whole run: under Wine the first touch of
+        // fresh memory can cost more than the decode itself, and djpeg, the
+        // reference, keeps no image at all.
+        std::vector<BYTE> buffer;
+        const std::vector<std::wstring> files = CollectFiles(argc, argv);
+        // An untimed first decode touches the buffer and the code.
+        if (!files.empty())
+            Decode(files.front(), buffer);
         std::printf("file\tresult\twidth\theight\tframes\tfull size\t1/8 scale\n");
-        for (const std::wstring& path : CollectFiles(argc, argv)) {
-            const CDecodeResult result = Decode(path);
+        for (const std::wstring& path : files) {
+            const CDecodeResult result = Decode(path, buffer);
             PrintLine(path, result);
             Add(totals, result);
+            if (result.jpeg)
+                Add(jpegTotals, result);
         }
         // The 1/8 rate counts the full-size pixels of the first frame that
         // the reduced decode stands for.
         std::printf("files %d, failures %d, full size %.2f megapixels/s, 1/8 scale %.2f megapixels/s\n",
                     totals.files, totals.failures, Rate(totals.megapixelsFull, totals.secondsFull),
                     Rate(totals.megapixelsThumbnail, totals.secondsThumbnail));
+        std::printf("JPEG files %d, full size %.2f megapixels/s, 1/8 scale %.2f megapixels/s\n", jpegTotals.files,
+                    Rate(jpegTotals.megapixelsFull, jpegTotals.secondsFull),
+                    Rate(jpegTotals.megapixelsThumbnail, jpegTotals.secondsThumbnail));
         wic::ReleaseImagingFactory();
     } catch (const my::CException& e) {
         std::printf("error %u: %s\n", e.m_id, Utf8(e.m_text).c_str());

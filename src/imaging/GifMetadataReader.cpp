@@ -323,7 +323,8 @@ void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetada
     auto* object = CreateComObject<CGifMetadataReader>(reader, L"wic::CGifMetadataReader",
                                                        L"wic::CGifMetadataReader -> IWICMetadataQueryReader");
     object->m_index = index;
-    const ULONGLONG position = GetStreamPosition(stream);
+    // The stream is the decoder's: WIC reads it too, also when parsing fails.
+    StreamPositionGuard restore(stream);
     GifBlockReader blocks;
     blocks.Attach(stream);
     if (index < 0) {
@@ -336,7 +337,6 @@ void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetada
             blocks.SkipHeader();
         blocks.ReadFrameBlocks(&object->m_imageDescriptor, &object->m_graphicControl, false);
     }
-    SeekStream(stream, static_cast<LONGLONG>(position), STREAM_SEEK_SET);
     out = reader;
 }
 

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -24,6 +27,12 @@
 namespace {
 
 constexpr size_t kInputBlock = 4096;
+// Output rows handed to libjpeg in one call; it fills as many as it can.
+constexpr int kRowBatch = 16;
+// The markers the header pass keeps: EXIF and the chunks of a colour profile.
+constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr int kIccMarker = JPEG_APP0 + 2;
+constexpr char kExifPrefix[] = "Exif\0";  // with its terminator, the six bytes before the TIFF header
 
 struct IjgErrorManager
 {
@@ -36,6 +45,10 @@ struct IjgStreamSource
     jpeg_source_mgr pub;
     IStream* stream;  // the loader's
     UINT32 offset;
+    // Where this decompression reads next. The stream is shared with the
+    // decoder's other readers, so every fill seeks there itself and puts
+    // the stream back where it found it.
+    ULONGLONG position;
     boolean startOfFile;
     JOCTET* buffer;
 };
@@ -57,18 +70,30 @@ void IjgInitSource(j_decompress_ptr cinfo)
 {
     IjgStreamSource* source = SourceOf(cinfo);
     source->startOfFile = TRUE;
-    LARGE_INTEGER to;
-    to.QuadPart = source->offset;
-    if (FAILED(source->stream->Seek(to, STREAM_SEEK_SET, nullptr)))
-        ERREXIT(cinfo, JERR_FILE_READ);
+    source->position = source->offset;
+}
+
+// One block from this decompression's own position; the stream is left
+// where it was.
+HRESULT ReadBlockAt(IjgStreamSource& source, ULONG& read)
+{
+    ULONGLONG before = 0;
+    HRESULT hr = TryGetStreamPosition(source.stream, before);
+    if (SUCCEEDED(hr))
+        hr = TrySeekStream(source.stream, static_cast<LONGLONG>(source.position), STREAM_SEEK_SET);
+    if (SUCCEEDED(hr))
+        hr = source.stream->Read(source.buffer, kInputBlock, &read);
+    const HRESULT back = TrySeekStream(source.stream, static_cast<LONGLONG>(before), STREAM_SEEK_SET);
+    return FAILED(hr) ? hr : back;
 }
 
 boolean IjgFillInputBuffer(j_decompress_ptr cinfo)
 {
     IjgStreamSource* source = SourceOf(cinfo);
     ULONG read = 0;
-    if (FAILED(source->stream->Read(source->buffer, kInputBlock, &read)))
+    if (FAILED(ReadBlockAt(*source, read)))
         ERREXIT(cinfo, JERR_FILE_READ);
+    source->position += read;
     if (read == 0) {
         if (source->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -84,17 +109,21 @@ boolean IjgFillInputBuffer(j_decompress_ptr cinfo)
     return TRUE;
 }
 
+// Skipped bytes past the buffer are never read: a large marker costs nothing.
 void IjgSkipInputData(j_decompress_ptr cinfo, long count)
 {
     if (count <= 0)
         return;
-    jpeg_source_mgr& pub = SourceOf(cinfo)->pub;
-    while (static_cast<size_t>(count) > pub.bytes_in_buffer) {
-        count -= static_cast<long>(pub.bytes_in_buffer);
-        IjgFillInputBuffer(cinfo);
+    IjgStreamSource* source = SourceOf(cinfo);
+    jpeg_source_mgr& pub = source->pub;
+    if (static_cast<size_t>(count) <= pub.bytes_in_buffer) {
+        pub.next_input_byte += count;
+        pub.bytes_in_buffer -= static_cast<size_t>(count);
+        return;
     }
-    pub.next_input_byte += count;
-    pub.bytes_in_buffer -= static_cast<size_t>(count);
+    source->position += static_cast<size_t>(count) - pub.bytes_in_buffer;
+    pub.next_input_byte = source->buffer;
+    pub.bytes_in_buffer = 0;
 }
 
 void IjgTermSource(j_decompress_ptr) {}
@@ -125,13 +154,17 @@ public:
     jpeg_decompress_struct m_cinfo;
     IjgErrorManager m_errors;
     bool m_created = false;
+    // The decompression is started on the first pixels asked for, so a
+    // source that is only measured decodes nothing.
+    bool m_started = false;
     // A failed libjpeg call leaves the decompression unusable.
     bool m_broken = false;
 };
 
 namespace {
 
-bool ArmedCreate(CIjgLoader& loader, UINT32 offset)
+// True when the header of an image (not of tables only) was read.
+bool ArmedCreate(CIjgLoader& loader, UINT32 offset, bool keepMarkers)
 {
     j_decompress_ptr cinfo = &loader.m_cinfo;
     if (setjmp(loader.m_errors.jumpBuffer))
@@ -144,6 +177,7 @@ bool ArmedCreate(CIjgLoader& loader, UINT32 offset)
         (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kInputBlock));
     source->stream = loader.m_stream;
     source->offset = offset;
+    source->position = offset;
     source->startOfFile = TRUE;
     source->pub.init_source = &IjgInitSource;
     source->pub.fill_input_buffer = &IjgFillInputBuffer;
@@ -153,12 +187,14 @@ bool ArmedCreate(CIjgLoader& loader, UINT32 offset)
     source->pub.next_input_byte = nullptr;
     source->pub.bytes_in_buffer = 0;
     cinfo->src = &source->pub;
-    // A file of tables only is reset to the start state, without an error.
-    jpeg_read_header(cinfo, FALSE);
-    return true;
+    if (keepMarkers) {
+        jpeg_save_markers(cinfo, kExifMarker, 0xFFFF);
+        jpeg_save_markers(cinfo, kIccMarker, 0xFFFF);
+    }
+    return jpeg_read_header(cinfo, FALSE) == JPEG_HEADER_OK;
 }
 
-bool ArmedStart(CIjgLoader& loader, unsigned scaleDenom)
+bool ArmedConfigure(CIjgLoader& loader, unsigned scaleDenom)
 {
     j_decompress_ptr cinfo = &loader.m_cinfo;
     if (setjmp(loader.m_errors.jumpBuffer))
@@ -166,14 +202,26 @@ bool ArmedStart(CIjgLoader& loader, unsigned scaleDenom)
     cinfo->dct_method = JDCT_ISLOW;
     cinfo->scale_num = 1;
     cinfo->scale_denom = scaleDenom;
-    return jpeg_start_decompress(cinfo) != FALSE;
+    // libjpeg-turbo writes colour as the image cache keeps it: BGRA, opaque.
+    if (cinfo->out_color_space == JCS_RGB)
+        cinfo->out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(cinfo);
+    return true;
 }
 
-bool ArmedReadRow(CIjgLoader& loader, JSAMPROW row)
+bool ArmedStart(CIjgLoader& loader)
 {
     if (setjmp(loader.m_errors.jumpBuffer))
         return false;
-    return jpeg_read_scanlines(&loader.m_cinfo, &row, 1) == 1;
+    return jpeg_start_decompress(&loader.m_cinfo) != FALSE;
+}
+
+bool ArmedReadRows(CIjgLoader& loader, JSAMPARRAY rows, JDIMENSION count, JDIMENSION& read)
+{
+    if (setjmp(loader.m_errors.jumpBuffer))
+        return false;
+    read = jpeg_read_scanlines(&loader.m_cinfo, rows, count);
+    return true;
 }
 
 bool ArmedFinish(CIjgLoader& loader)
@@ -184,12 +232,19 @@ bool ArmedFinish(CIjgLoader& loader)
     return true;
 }
 
-HRESULT SetupIjgLoader(CIjgLoader& loader, IStream* stream)
+bool ArmedReadIccProfile(CIjgLoader& loader, JOCTET*& data, unsigned int& length)
+{
+    if (setjmp(loader.m_errors.jumpBuffer))
+        return false;
+    return jpeg_read_icc_profile(&loader.m_cinfo, &data, &length) != FALSE;
+}
+
+HRESULT SetupIjgLoader(CIjgLoader& loader, IStream* stream, bool keepMarkers = false)
 {
     loader.m_stream = stream;
     UINT32 offset = 0;
     const HRESULT hr = wic::FindJpegStart(stream, offset);
-    if (FAILED(hr) || !ArmedCreate(loader, offset)) {
+    if (FAILED(hr) || !ArmedCreate(loader, offset, keepMarkers)) {
         loader.m_stream.Release();
         loader.m_broken = true;
         return FAILED(hr) ? hr : E_INVALIDARG;
@@ -197,35 +252,57 @@ HRESULT SetupIjgLoader(CIjgLoader& loader, IStream* stream)
     return S_OK;
 }
 
-HRESULT StartIjgDecompress(CIjgLoader& loader, unsigned scaleDenom)
+HRESULT ConfigureIjgLoader(CIjgLoader& loader, unsigned scaleDenom)
 {
-    if (loader.m_broken || !ArmedStart(loader, scaleDenom)) {
+    if (loader.m_broken || !ArmedConfigure(loader, scaleDenom)) {
         loader.m_broken = true;
         return E_INVALIDARG;
     }
     return S_OK;
 }
 
-// One output row in WIC's byte order: BGR for colour, plain CMYK for the
-// Adobe-style inverted CMYK of JPEG files.
-HRESULT ReadIjgRow(CIjgLoader& loader, std::vector<BYTE>& row)
+HRESULT StartIjgDecompress(CIjgLoader& loader)
 {
-    if (loader.m_broken || !ArmedReadRow(loader, row.data())) {
+    if (loader.m_started)
+        return S_OK;
+    if (loader.m_broken || !ArmedStart(loader)) {
         loader.m_broken = true;
         return WINCODEC_ERR_BADIMAGE;
     }
-    const int components = loader.m_cinfo.output_components;
-    if (components == 3) {
-        for (size_t i = 0; i + 2 < row.size(); i += 3)
-            std::swap(row[i], row[i + 2]);
-    } else if (components == 4) {
-        for (BYTE& value : row)
-            value = static_cast<BYTE>(255 - value);
-    }
-    // The rows are complete; what follows the last scan does not matter.
-    if (loader.m_cinfo.output_scanline >= loader.m_cinfo.output_height)
-        ArmedFinish(loader);
+    loader.m_started = true;
     return S_OK;
+}
+
+// Rows into WIC's byte order where libjpeg cannot write it itself: BGR for
+// three components of a colour space it leaves alone, plain CMYK for the
+// Adobe-style inverted CMYK of JPEG files.
+void ConvertRows(const jpeg_decompress_struct& cinfo, JSAMPROW* rows, JDIMENSION count)
+{
+    const size_t rowBytes = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    for (JDIMENSION k = 0; k < count; ++k) {
+        BYTE* row = rows[k];
+        if (cinfo.output_components == 3) {
+            for (size_t i = 0; i + 2 < rowBytes; i += 3)
+                std::swap(row[i], row[i + 2]);
+        } else if (cinfo.output_components == 4 && cinfo.out_color_space != JCS_EXT_BGRA) {
+            for (size_t i = 0; i < rowBytes; ++i)
+                row[i] = static_cast<BYTE>(255 - row[i]);
+        }
+    }
+}
+
+const GUID& PixelFormatOf(const jpeg_decompress_struct& cinfo)
+{
+    switch (cinfo.output_components) {
+    case 1:
+        return GUID_WICPixelFormat8bppGray;
+    case 3:
+        return GUID_WICPixelFormat24bppBGR;
+    case 4:
+        return cinfo.out_color_space == JCS_EXT_BGRA ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat32bppCMYK;
+    default:
+        return GUID_NULL;
+    }
 }
 
 double DotsPerInch(UINT8 unit, UINT16 density)
@@ -238,6 +315,27 @@ double DotsPerInch(UINT8 unit, UINT16 density)
     default:  // 0 gives only the pixel aspect ratio
         return 0;
     }
+}
+
+void ReadIccProfile(CIjgLoader& loader, std::vector<BYTE>& out)
+{
+    JOCTET* data = nullptr;
+    unsigned int length = 0;
+    const bool found = ArmedReadIccProfile(loader, data, length);
+    const std::unique_ptr<JOCTET, decltype(&std::free)> owner(data, &std::free);
+    if (found && data)
+        out.assign(data, data + length);
+}
+
+std::string ExifOf(const jpeg_decompress_struct& cinfo)
+{
+    constexpr size_t prefix = sizeof(kExifPrefix);
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == kExifMarker && marker->data_length > prefix &&
+            std::memcmp(marker->data, kExifPrefix, prefix) == 0)
+            return std::string(reinterpret_cast<const char*>(marker->data) + prefix, marker->data_length - prefix);
+    }
+    return std::string();
 }
 
 bool FindBytes(const BYTE* window, size_t from, size_t last, const char* bytes, size_t count, size_t& at)
@@ -256,44 +354,53 @@ HRESULT ReadWindow(IStream* stream, BYTE* window, size_t size, ULONG& read)
     return stream->Read(window, static_cast<ULONG>(size), &read);
 }
 
-}  // namespace
-
-namespace wic {
-
-HRESULT FindJpegStart(IStream* stream, UINT32& offset)
+HRESULT FindJpegStartFromZero(IStream* stream, UINT32& offset)
 {
     constexpr size_t kWindow = 256;
-    offset = 0;
-    if (!stream)
-        return E_POINTER;
     HRESULT hr = TrySeekStream(stream, 0, STREAM_SEEK_SET);
     if (FAILED(hr))
         return hr;
     BYTE window[kWindow] = {};
     ULONG read = 0;
     hr = ReadWindow(stream, window, kWindow, read);
+    if (FAILED(hr) || read < kWindow)
+        return hr;
+    size_t start = 0;
+    FindBytes(window, 0, kWindow - 9, "JPEG8BIM", 8, start);
+    if (std::memcmp(window + 32, "MAC_3", 5) == 0) {
+        // A Macintosh file header of 512 bytes comes first.
+        for (int i = 0; i < 2; ++i) {
+            hr = ReadWindow(stream, window, kWindow, read);
+            if (FAILED(hr))
+                return hr;
+        }
+        offset = 512;
+        start = 0;
+    }
+    size_t marker = 0;
+    if (FindBytes(window, start, kWindow - 5, "\xFF\xD8", 2, marker))
+        offset += static_cast<UINT32>(marker);
+    else
+        offset = 0;
+    return S_OK;
+}
+
+}  // namespace
+
+namespace wic {
+
+HRESULT FindJpegStart(IStream* stream, UINT32& offset)
+{
+    offset = 0;
+    if (!stream)
+        return E_POINTER;
+    ULONGLONG before = 0;
+    HRESULT hr = TryGetStreamPosition(stream, before);
     if (FAILED(hr))
         return hr;
-    if (read == kWindow) {
-        size_t start = 0;
-        FindBytes(window, 0, kWindow - 9, "JPEG8BIM", 8, start);
-        if (std::memcmp(window + 32, "MAC_3", 5) == 0) {
-            // A Macintosh file header of 512 bytes comes first.
-            for (int i = 0; i < 2; ++i) {
-                hr = ReadWindow(stream, window, kWindow, read);
-                if (FAILED(hr))
-                    return hr;
-            }
-            offset = 512;
-            start = 0;
-        }
-        size_t marker = 0;
-        if (FindBytes(window, start, kWindow - 5, "\xFF\xD8", 2, marker))
-            offset += static_cast<UINT32>(marker);
-        else
-            offset = 0;
-    }
-    return TrySeekStream(stream, 0, STREAM_SEEK_SET);
+    hr = FindJpegStartFromZero(stream, offset);
+    const HRESULT back = TrySeekStream(stream, static_cast<LONGLONG>(before), STREAM_SEEK_SET);
+    return FAILED(hr) ? hr : back;
 }
 
 void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>& out)
@@ -307,9 +414,9 @@ void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>
     if (SUCCEEDED(hr))
         CheckReducedImageBytes(loader->m_cinfo.image_width, loader->m_cinfo.image_height, std::min(shift, 3u));
     if (SUCCEEDED(hr))
-        hr = StartIjgDecompress(*loader, 1u << std::min(shift, 3u));
+        hr = ConfigureIjgLoader(*loader, 1u << std::min(shift, 3u));
     const jpeg_decompress_struct& cinfo = loader->m_cinfo;
-    if (FAILED(hr) || (cinfo.output_components != 1 && cinfo.output_components != 3 && cinfo.output_components != 4))
+    if (FAILED(hr) || IsEqualGUID(PixelFormatOf(cinfo), GUID_NULL))
         throw my::CException(53975, FAILED(hr) ? hr : E_INVALIDARG);
     source->m_width = static_cast<int>(cinfo.output_width);
     source->m_height = static_cast<int>(cinfo.output_height);
@@ -317,6 +424,17 @@ void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>
     source->m_dpiX = DotsPerInch(cinfo.density_unit, cinfo.X_density);
     source->m_dpiY = DotsPerInch(cinfo.density_unit, cinfo.Y_density);
     out = created;
+}
+
+bool ReadJpegHeader(IStream* stream, CJpegHeader& header)
+{
+    CIjgLoader loader;
+    if (FAILED(SetupIjgLoader(loader, stream, true)))
+        return false;
+    header.iccProfile.clear();
+    ReadIccProfile(loader, header.iccProfile);
+    header.exif = ExifOf(loader.m_cinfo);
+    return true;
 }
 
 STDMETHODIMP CIjgSource::GetSize(UINT* width, UINT* height)
@@ -332,19 +450,11 @@ STDMETHODIMP CIjgSource::GetPixelFormat(WICPixelFormatGUID* format)
         return E_POINTER;
     if (!format)
         return E_INVALIDARG;
-    switch (m_components) {
-    case 1:
-        *format = GUID_WICPixelFormat8bppGray;
-        return S_OK;
-    case 3:
-        *format = GUID_WICPixelFormat24bppBGR;
-        return S_OK;
-    case 4:
-        *format = GUID_WICPixelFormat32bppCMYK;
-        return S_OK;
-    default:
+    const GUID& known = PixelFormatOf(m_loader->m_cinfo);
+    if (IsEqualGUID(known, GUID_NULL))
         return E_NOTIMPL;
-    }
+    *format = known;
+    return S_OK;
 }
 
 STDMETHODIMP CIjgSource::GetResolution(double* dpiX, double* dpiY)
@@ -366,10 +476,44 @@ HRESULT CIjgSource::Restart()
     auto loader = std::make_shared<CIjgLoader>();
     HRESULT hr = SetupIjgLoader(*loader, stream);
     if (SUCCEEDED(hr))
-        hr = StartIjgDecompress(*loader, scaleDenom);
+        hr = ConfigureIjgLoader(*loader, scaleDenom);
     m_loader = loader;
     m_rowsRead = 0;
     return hr;
+}
+
+// count rows decoded into first, first + stride, ...; a stride of 0 decodes
+// every row into the same place.
+HRESULT CIjgSource::ReadRows(BYTE* first, size_t stride, int count)
+{
+    CIjgLoader& loader = *m_loader;
+    JSAMPROW rows[kRowBatch];
+    int done = 0;
+    while (done < count) {
+        const int batch = std::min(kRowBatch, count - done);
+        for (int i = 0; i < batch; ++i)
+            rows[i] = first + stride * static_cast<size_t>(done + i);
+        JDIMENSION read = 0;
+        if (loader.m_broken || !ArmedReadRows(loader, rows, static_cast<JDIMENSION>(batch), read) || read == 0) {
+            loader.m_broken = true;
+            return WINCODEC_ERR_BADIMAGE;
+        }
+        ConvertRows(loader.m_cinfo, rows, read);
+        done += static_cast<int>(read);
+        m_rowsRead += static_cast<int>(read);
+    }
+    // The rows are complete; what follows the last scan does not matter.
+    if (loader.m_cinfo.output_scanline >= loader.m_cinfo.output_height)
+        ArmedFinish(loader);
+    return S_OK;
+}
+
+HRESULT CIjgSource::SkipRows(int count)
+{
+    if (count <= 0)
+        return S_OK;
+    std::vector<BYTE> row(static_cast<size_t>(m_width) * m_components);
+    return ReadRows(row.data(), 0, count);
 }
 
 STDMETHODIMP CIjgSource::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer)
@@ -390,21 +534,22 @@ STDMETHODIMP CIjgSource::CopyPixels(const WICRect* rect, UINT stride, UINT buffe
             return hr;
     }
     try {
+        hr = StartIjgDecompress(*m_loader);
+        if (SUCCEEDED(hr))
+            hr = SkipRows(area.Y - m_rowsRead);
+        if (FAILED(hr))
+            return hr;
+        // Whole rows go straight into the caller's buffer.
+        if (area.X == 0 && area.Width == m_width)
+            return ReadRows(buffer, stride, area.Height);
         std::vector<BYTE> row(static_cast<size_t>(m_width) * m_components);
-        while (m_rowsRead < area.Y) {
-            hr = ReadIjgRow(*m_loader, row);
-            if (FAILED(hr))
-                return hr;
-            ++m_rowsRead;
-        }
         const size_t offset = static_cast<size_t>(area.X) * m_components;
         const size_t count = static_cast<size_t>(area.Width) * m_components;
         for (int k = 0; k < area.Height; ++k) {
-            hr = ReadIjgRow(*m_loader, row);
+            hr = ReadRows(row.data(), 0, 1);
             if (FAILED(hr))
                 return hr;
             std::memcpy(buffer + static_cast<size_t>(k) * stride, row.data() + offset, count);
-            ++m_rowsRead;
         }
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

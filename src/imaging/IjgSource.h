@@ -7,14 +7,19 @@
 #include <wincodec.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CIjgLoader;
 
 namespace wic {
 
 // JPEG pixels decoded by libjpeg, at 1/1, 1/2, 1/4 or 1/8 of the size:
-// 8bppGray, 24bppBGR or 32bppCMYK. Rows are decoded as they are asked for,
-// top to bottom; asking for an earlier row decodes again from the start.
+// 8bppGray, 32bppBGRA (opaque; the image cache's own format) or 32bppCMYK,
+// and 24bppBGR for a three-component colour space libjpeg does not convert.
+// libjpeg writes straight into the caller's rows when they span the width. Only the header is read
+// until the first pixels are asked for. Rows are decoded as they are asked
+// for, top to bottom; asking for an earlier row decodes again from the start.
 class CIjgSource : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IWICBitmapSource
 {
 public:
@@ -32,23 +37,36 @@ public:
     std::shared_ptr<CIjgLoader> m_loader;
     int m_width = 0;
     int m_height = 0;
-    int m_components = 0;
-    double m_dpiX = 0;  // 0: the file gives no resolution
+    int m_components = 0;  // bytes of one output pixel
+    double m_dpiX = 0;     // 0: the file gives no resolution
     double m_dpiY = 0;
     int m_rowsRead = 0;
 
 private:
     HRESULT Restart();
+    HRESULT ReadRows(BYTE* first, size_t stride, int count);
+    HRESULT SkipRows(int count);
 };
 
 // A source over the JPEG data of the stream (leading data skipped), reduced
 // by 2^shift (shift 0 to 3). Throws 53975 when libjpeg cannot read the
-// header or start, 53673 / 53674.
+// header, 53673 / 53674.
 void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>& out);
+
+// What libjpeg's header pass finds in a JPEG besides the pixels.
+struct CJpegHeader
+{
+    std::vector<BYTE> iccProfile;  // the embedded colour profile; empty for none
+    std::string exif;              // the EXIF block from its TIFF header on; empty for none
+};
+
+// Reads the header of the JPEG data of the stream (leading data skipped);
+// false when libjpeg cannot read it. Decodes no pixels.
+bool ReadJpegHeader(IStream* stream, CJpegHeader& header);
 
 // Where the JPEG data starts: after a Photoshop "JPEG8BIM" block or a
 // 512-byte Macintosh header; 0 when no start marker is found. The stream is
-// left at 0.
+// left where it was.
 HRESULT FindJpegStart(IStream* stream, UINT32& offset);
 
 }  // namespace wic

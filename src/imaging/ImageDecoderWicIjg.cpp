@@ -5,41 +5,146 @@
 #include "foundation/Terminable.h"
 #include "imaging/GifMetadataReader.h"
 #include "imaging/IjgSource.h"
+#include "imaging/ImageStream.h"
+#include "imaging/JpegMetadataReader.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
 
+#include <atomic>
 #include <climits>
+
+namespace {
+
+std::atomic<LONG> g_wicDecoderCount{0};
+
+// WIC takes a stream for a JPEG by its first three bytes, and so does the
+// header pass; the stream is left where it was.
+bool StartsLikeJpeg(IStream* stream)
+{
+    StreamPositionGuard guard(stream);
+    BYTE bytes[3] = {};
+    ULONG read = 0;
+    return SUCCEEDED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) && SUCCEEDED(stream->Read(bytes, 3, &read)) &&
+           read == 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+}  // namespace
+
+// WIC's decoder of one stream, made on first use from where the stream stood
+// when it was opened.
+class CWicDecoderHolder
+{
+public:
+    CWicDecoderHolder(IStream* stream, ULONGLONG start) : m_stream(stream), m_start(start) {}
+
+    HRESULT Get(ATL::CComPtr<IWICBitmapDecoder>& out)
+    {
+        if (!m_decoder) {
+            HRESULT hr = m_stream ? TrySeekStream(m_stream, static_cast<LONGLONG>(m_start), STREAM_SEEK_SET) : E_POINTER;
+            if (SUCCEEDED(hr))
+                hr = wic::GetImagingFactory()->CreateDecoderFromStream(m_stream, nullptr,
+                                                                      WICDecodeMetadataCacheOnDemand, &m_decoder);
+            if (FAILED(hr))
+                return hr;
+            ++g_wicDecoderCount;
+        }
+        out = m_decoder;
+        return S_OK;
+    }
+
+    HRESULT GetFrameReader(ATL::CComPtr<IWICMetadataQueryReader>& out)
+    {
+        ATL::CComPtr<IWICBitmapDecoder> decoder;
+        ATL::CComPtr<IWICBitmapFrameDecode> frame;
+        HRESULT hr = Get(decoder);
+        if (SUCCEEDED(hr))
+            hr = decoder->GetFrame(0, &frame);
+        if (SUCCEEDED(hr))
+            hr = frame->GetMetadataQueryReader(&out);
+        return hr;
+    }
+
+private:
+    ATL::CComPtr<IStream> m_stream;
+    ULONGLONG m_start;
+    ATL::CComPtr<IWICBitmapDecoder> m_decoder;
+};
+
+CImageDecoderWicIjg::CImageDecoderWicIjg() = default;
+
+CImageDecoderWicIjg::~CImageDecoderWicIjg() = default;
+
+LONG CImageDecoderWicIjg::GetWicDecoderCount()
+{
+    return g_wicDecoderCount;
+}
 
 void CImageDecoderWicIjg::CreateFromStream(const std::wstring&, IStream* stream, CTerminable* canceller)
 {
     Finalize();
     m_stream = stream;
     CheckCancelled(canceller);
-    HRESULT hr = stream ? wic::GetImagingFactory()->CreateDecoderFromStream(stream, nullptr,
-                                                                              WICDecodeMetadataCacheOnDemand, &m_decoder)
-                        : E_POINTER;
-    if (FAILED(hr))
+    if (OpenJpeg(stream))
+        return;
+    m_decoder = std::make_shared<CWicDecoderHolder>(stream, stream ? GetStreamPosition(stream) : 0);
+    ATL::CComPtr<IWICBitmapDecoder> decoder;
+    HRESULT hr = m_decoder->Get(decoder);
+    if (FAILED(hr)) {
+        m_decoder.reset();
         throw my::CException(53975, hr);
+    }
     CheckCancelled(canceller);
-    hr = m_decoder->GetContainerFormat(&m_containerFormat);
+    hr = decoder->GetContainerFormat(&m_containerFormat);
     if (FAILED(hr))
         throw my::CException(53967, hr);
     m_isJpeg = IsEqualGUID(m_containerFormat, GUID_ContainerFormatJpeg) != 0;
     m_isGif = IsEqualGUID(m_containerFormat, GUID_ContainerFormatGif) != 0;
 }
 
+// A JPEG whose header libjpeg reads needs no WIC decoder yet; any other is
+// left to WIC, whose answer (and error) it was before.
+bool CImageDecoderWicIjg::OpenJpeg(IStream* stream)
+{
+    if (!stream || !StartsLikeJpeg(stream))
+        return false;
+    auto header = std::make_unique<wic::CJpegHeader>();
+    if (!wic::ReadJpegHeader(stream, *header))
+        return false;
+    m_jpeg = std::move(header);
+    m_decoder = std::make_shared<CWicDecoderHolder>(stream, GetStreamPosition(stream));
+    m_containerFormat = GUID_ContainerFormatJpeg;
+    m_isJpeg = true;
+    return true;
+}
+
 void CImageDecoderWicIjg::Finalize()
 {
-    m_decoder.Release();
+    m_decoder.reset();
+    m_jpeg.reset();
     m_stream.Release();
     m_isJpeg = false;
     m_isGif = false;
 }
 
+IWICBitmapDecoder* CImageDecoderWicIjg::GetWicDecoder()
+{
+    if (!m_decoder)
+        return nullptr;
+    ATL::CComPtr<IWICBitmapDecoder> decoder;
+    const HRESULT hr = m_decoder->Get(decoder);
+    if (FAILED(hr))
+        throw my::CException(53975, hr);
+    // The holder keeps it.
+    return decoder;
+}
+
 UINT CImageDecoderWicIjg::GetFrameCount()
 {
+    if (m_jpeg)
+        return 1;
     UINT count = 0;
-    const HRESULT hr = m_decoder ? m_decoder->GetFrameCount(&count) : E_HANDLE;
+    IWICBitmapDecoder* decoder = GetWicDecoder();
+    const HRESULT hr = decoder ? decoder->GetFrameCount(&count) : E_HANDLE;
     if (FAILED(hr))
         throw my::CException(53976, hr);
     return count;
@@ -53,9 +158,17 @@ int CImageDecoderWicIjg::GetMaxScaleShift()
 void CImageDecoderWicIjg::GetWicFrame(UINT index, ATL::CComPtr<IWICBitmapFrameDecode>& frame)
 {
     frame.Release();
-    const HRESULT hr = m_decoder ? m_decoder->GetFrame(index, &frame) : E_HANDLE;
+    IWICBitmapDecoder* decoder = GetWicDecoder();
+    const HRESULT hr = decoder ? decoder->GetFrame(index, &frame) : E_HANDLE;
     if (FAILED(hr))
         ThrowFrameError(53978, index, hr);
+}
+
+// What WIC answers for a frame of a JPEG other than the first.
+void CImageDecoderWicIjg::CheckJpegFrame(UINT index) const
+{
+    if (index != 0)
+        ThrowFrameError(53978, index, WINCODEC_ERR_FRAMEMISSING);
 }
 
 void CImageDecoderWicIjg::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** frame)
@@ -74,6 +187,13 @@ void CImageDecoderWicIjg::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource
 
 void CImageDecoderWicIjg::GetThumbnail(UINT index, IWICBitmapSource** thumbnail)
 {
+    // WIC finds a JPEG's thumbnail in its EXIF block: without one there is
+    // nothing to make WIC's decoder for.
+    if (m_jpeg) {
+        CheckJpegFrame(index);
+        if (m_jpeg->exif.empty())
+            ThrowFrameError(53979, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
+    }
     ATL::CComPtr<IWICBitmapFrameDecode> decoded;
     GetWicFrame(index, decoded);
     const HRESULT hr = decoded->GetThumbnail(thumbnail);
@@ -87,10 +207,17 @@ void CImageDecoderWicIjg::GetColorContext(UINT index, IWICColorContext** context
         (*context)->Release();
         *context = nullptr;
     }
-    ATL::CComPtr<IWICBitmapFrameDecode> decoded;
-    GetWicFrame(index, decoded);
     ATL::CComPtr<IWICColorContext> found;
-    wic::GetFrameColorContext(found, decoded);
+    if (m_jpeg) {
+        CheckJpegFrame(index);
+        const std::vector<BYTE>& profile = m_jpeg->iccProfile;
+        if (!profile.empty())
+            wic::CreateColorContextFromMemory(found, profile.data(), CheckedSizeToUint(profile.size()));
+    } else {
+        ATL::CComPtr<IWICBitmapFrameDecode> decoded;
+        GetWicFrame(index, decoded);
+        wic::GetFrameColorContext(found, decoded);
+    }
     *context = found.Detach();
 }
 
@@ -99,8 +226,12 @@ void CImageDecoderWicIjg::GetMetadataReader(IWICMetadataQueryReader** reader)
     ATL::CComPtr<IWICMetadataQueryReader> found;
     if (m_isGif) {
         wic::CreateGifMetadataReader(m_stream, -1, found);
+    } else if (m_jpeg) {
+        // A JPEG keeps its metadata in its frame, as WIC answers.
+        throw my::CException(53992, WINCODEC_ERR_UNSUPPORTEDOPERATION);
     } else {
-        const HRESULT hr = m_decoder ? m_decoder->GetMetadataQueryReader(&found) : E_HANDLE;
+        IWICBitmapDecoder* decoder = GetWicDecoder();
+        const HRESULT hr = decoder ? decoder->GetMetadataQueryReader(&found) : E_HANDLE;
         if (FAILED(hr))
             throw my::CException(53992, hr);
     }
@@ -114,6 +245,12 @@ void CImageDecoderWicIjg::GetFrameMetadataReader(UINT index, IWICMetadataQueryRe
         if (index > static_cast<UINT>(INT_MAX))
             ThrowCastError(L"UINT", L"int", ToDecString(index));
         wic::CreateGifMetadataReader(m_stream, static_cast<int>(index), found);
+    } else if (m_jpeg) {
+        CheckJpegFrame(index);
+        std::shared_ptr<CWicDecoderHolder> holder = m_decoder;
+        wic::CreateJpegMetadataReader(
+            wic::ReadExifOrientation(m_jpeg->exif),
+            [holder](ATL::CComPtr<IWICMetadataQueryReader>& out) { return holder->GetFrameReader(out); }, found);
     } else {
         ATL::CComPtr<IWICBitmapFrameDecode> decoded;
         GetWicFrame(index, decoded);

@@ -3,14 +3,25 @@
 #include "atl/AtlComPtr.h"
 #include "imaging/ImageDecoder.h"
 
-// Every format WIC reads. The pixels of a JPEG come from libjpeg (which can
-// also decode at 1/2, 1/4 and 1/8); the metadata of a GIF from our own block
-// parser. Frame count, thumbnails and colour contexts come from WIC.
+#include <memory>
+
+namespace wic {
+struct CJpegHeader;
+}
+class CWicDecoderHolder;
+
+// Every format WIC reads. A JPEG is read by libjpeg alone (its pixels at 1/1,
+// 1/2, 1/4 or 1/8, its colour profile and EXIF orientation from the header
+// pass); WIC's decoder is made for it only when an answer needs WIC (the
+// embedded thumbnail, other metadata), since some WIC decoders decode every
+// pixel as soon as they are made. The metadata of a GIF comes from our own
+// block parser; frame count, thumbnails and colour contexts of every other
+// format from WIC.
 class CImageDecoderWicIjg : public CImageDecoder
 {
 public:
-    CImageDecoderWicIjg() = default;
-    ~CImageDecoderWicIjg() override = default;
+    CImageDecoderWicIjg();
+    ~CImageDecoderWicIjg() override;
     CImageDecoderWicIjg(const CImageDecoderWicIjg&) = delete;
     CImageDecoderWicIjg& operator=(const CImageDecoderWicIjg&) = delete;
 
@@ -27,12 +38,21 @@ public:
     bool IsJpeg() const { return m_isJpeg; }
     bool IsGif() const { return m_isGif; }
 
+    // WIC decoders this class has made in the process, so tests can tell
+    // which answers cost one.
+    static LONG GetWicDecoderCount();
+
 private:
+    bool OpenJpeg(IStream* stream);
+    IWICBitmapDecoder* GetWicDecoder();
     void GetWicFrame(UINT index, ATL::CComPtr<IWICBitmapFrameDecode>& frame);
+    void CheckJpegFrame(UINT index) const;
 
     ATL::CComPtr<IStream> m_stream;
-    ATL::CComPtr<IWICBitmapDecoder> m_decoder;
+    // WIC's decoder, shared with the JPEG metadata readers handed out.
+    std::shared_ptr<CWicDecoderHolder> m_decoder;
     GUID m_containerFormat = {};
     bool m_isJpeg = false;
     bool m_isGif = false;
+    std::unique_ptr<wic::CJpegHeader> m_jpeg;
 };

@@ -155,6 +155,12 @@ TEST(GifMetadataReader, TruncatedFilesFailWithAReadError)
             Reader(gif.substr(0, length), -1);
         });
         EXPECT_TRUE(id == 53914 || id == 53956) << id;
+        // The stream is the decoder's: a failed parse puts it back too.
+        ATL::CComPtr<IStream> stream = MemoryStream(gif.substr(0, length));
+        SeekStream(stream, 3, STREAM_SEEK_SET);
+        ATL::CComPtr<IWICMetadataQueryReader> reader;
+        ThrownId([&] { wic::CreateGifMetadataReader(stream, 2, reader); });
+        EXPECT_EQ(GetStreamPosition(stream), 3u);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -60,11 +62,12 @@ TEST(IjgSource, DecodesAProgressiveJpegAtEveryScale)
         EXPECT_EQ(height, 48u >> shift);
         WICPixelFormatGUID format = {};
         ASSERT_HRESULT_SUCCEEDED(source->GetPixelFormat(&format));
-        EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat24bppBGR));
-        // BGR: blue 200 first, red (x * 8) last.
-        const std::vector<BYTE> row = Rows(source, 0, 1, 3);
+        EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA));
+        // BGRA: blue 200 first, red (x * 8) third, opaque.
+        const std::vector<BYTE> row = Rows(source, 0, 1, 4);
         EXPECT_NEAR(row[0], 200, 6);
-        EXPECT_LT(row[2] + 100, row[3 * (width - 1) + 2]);
+        EXPECT_LT(row[2] + 100, row[4 * (width - 1) + 2]);
+        EXPECT_EQ(row[3], 255);
     }
 }
 
@@ -115,22 +118,22 @@ TEST(IjgSource, GoingBackUpDecodesFromTheStartAgain)
     options.width = 16;
     options.height = 40;
     ATL::CComPtr<IStream> stream = MemoryStream(WriteJpeg(options, &Gradient));
-    const std::vector<BYTE> whole = Rows(Source(stream), 0, 40, 3);
+    const std::vector<BYTE> whole = Rows(Source(stream), 0, 40, 4);
     ATL::CComPtr<IWICBitmapSource> source = Source(stream);
-    const std::vector<BYTE> lower = Rows(source, 20, 10, 3);
-    const std::vector<BYTE> upper = Rows(source, 5, 5, 3);
-    EXPECT_EQ(lower, std::vector<BYTE>(whole.begin() + 20 * 48, whole.begin() + 30 * 48));
-    EXPECT_EQ(upper, std::vector<BYTE>(whole.begin() + 5 * 48, whole.begin() + 10 * 48));
+    const std::vector<BYTE> lower = Rows(source, 20, 10, 4);
+    const std::vector<BYTE> upper = Rows(source, 5, 5, 4);
+    EXPECT_EQ(lower, std::vector<BYTE>(whole.begin() + 20 * 64, whole.begin() + 30 * 64));
+    EXPECT_EQ(upper, std::vector<BYTE>(whole.begin() + 5 * 64, whole.begin() + 10 * 64));
 }
 
 TEST(IjgSource, RefusesBadRequests)
 {
     ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(WriteJpeg(CJpegOptions(), &Gradient)));
-    std::vector<BYTE> buffer(16 * 3 * 16);
+    std::vector<BYTE> buffer(16 * 4 * 16);
     const WICRect outside = {0, 10, 16, 7};
-    EXPECT_EQ(source->CopyPixels(&outside, 48, static_cast<UINT>(buffer.size()), buffer.data()), E_INVALIDARG);
+    EXPECT_EQ(source->CopyPixels(&outside, 64, static_cast<UINT>(buffer.size()), buffer.data()), E_INVALIDARG);
     const WICRect all = {0, 0, 16, 16};
-    EXPECT_EQ(source->CopyPixels(&all, 48, static_cast<UINT>(buffer.size()) - 1, buffer.data()), E_INVALIDARG);
+    EXPECT_EQ(source->CopyPixels(&all, 64, static_cast<UINT>(buffer.size()) - 1, buffer.data()), E_INVALIDARG);
 }
 
 TEST(IjgSource, WhatLibjpegCannotStartIs53975)
@@ -151,7 +154,7 @@ TEST(IjgSource, ATruncatedScanEndsAsIfTheFileEndedThere)
     options.height = 64;
     const std::string jpeg = WriteJpeg(options, &Gradient);
     ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg.substr(0, jpeg.size() * 2 / 3)));
-    Rows(source, 0, 64, 3);
+    Rows(source, 0, 64, 4);
 }
 
 // A stream whose reads fail past a point: a file on a share that goes away.
@@ -202,9 +205,78 @@ TEST(IjgSource, ARowThatCannotBeReadFailsTheCopy)
     broken->m_limit = 4096 * 2;
     ASSERT_GT(jpeg.size(), 4096u * 3);
     ATL::CComPtr<IWICBitmapSource> source = Source(stream);
-    Rows(source, 0, 256, 3, WINCODEC_ERR_BADIMAGE);
+    Rows(source, 0, 256, 4, WINCODEC_ERR_BADIMAGE);
     // And stays failed rather than handing out stale rows.
-    Rows(source, 250, 6, 3, WINCODEC_ERR_BADIMAGE);
+    Rows(source, 250, 6, 4, WINCODEC_ERR_BADIMAGE);
+}
+
+BYTE Noise(int x, int y, int c)
+{
+    return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
+}
+
+std::string NoiseJpeg(int width, int height)
+{
+    CJpegOptions options;
+    options.width = width;
+    options.height = height;
+    return WriteJpeg(options, &Noise);
+}
+
+// Sources of one decoder share its stream, and others (WIC) read it between
+// their rows: each source reads from its own place and leaves the stream
+// where it found it.
+TEST(IjgSource, EachSourceReadsFromItsOwnPlaceInTheSharedStream)
+{
+    const std::string jpeg = NoiseJpeg(96, 400);
+    ASSERT_GT(jpeg.size(), 3u * 4096);
+    ATL::CComPtr<IStream> stream = MemoryStream(jpeg);
+    const std::vector<BYTE> whole = Rows(Source(MemoryStream(jpeg)), 0, 400, 4);
+    const std::vector<BYTE> wholeEighth = Rows(Source(MemoryStream(jpeg), 3), 0, 50, 4);
+
+    ATL::CComPtr<IWICBitmapSource> full = Source(stream);
+    const std::vector<BYTE> top = Rows(full, 0, 10, 4);
+    EXPECT_EQ(Rows(Source(stream, 3), 0, 50, 4), wholeEighth);
+    SeekStream(stream, 5, STREAM_SEEK_SET);
+    const std::vector<BYTE> rest = Rows(full, 10, 390, 4);
+    EXPECT_EQ(GetStreamPosition(stream), 5u);
+
+    std::vector<BYTE> both = top;
+    both.insert(both.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(both == whole) << "the rows after the reduced decode differ";
+}
+
+TEST(IjgSource, PartOfTheWidthEqualsTheWholeRows)
+{
+    const std::string jpeg = NoiseJpeg(40, 24);
+    const std::vector<BYTE> whole = Rows(Source(MemoryStream(jpeg)), 0, 24, 4);
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg));
+    const WICRect rect = {3, 4, 10, 6};
+    std::vector<BYTE> part(10 * 4 * 6);
+    ASSERT_HRESULT_SUCCEEDED(source->CopyPixels(&rect, 40, static_cast<UINT>(part.size()), part.data()));
+    for (int y = 0; y < 6; ++y) {
+        SCOPED_TRACE(y);
+        const auto from = whole.begin() + (4 + y) * 160 + 3 * 4;
+        EXPECT_TRUE(std::equal(from, from + 40, part.begin() + y * 40));
+    }
+}
+
+TEST(ReadJpegHeader, KeepsTheColourProfileAndTheExifBlock)
+{
+    CJpegOptions options;
+    options.exif = fvt_test::ExifWithOrientation(6);
+    // Longer than one marker holds: the profile comes in two chunks.
+    for (int i = 0; i < 70000; ++i)
+        options.iccProfile += static_cast<char>(Noise(i, 0, 0));
+    wic::CJpegHeader header;
+    ASSERT_TRUE(wic::ReadJpegHeader(MemoryStream(WriteJpeg(options, &Gradient)), header));
+    EXPECT_EQ(header.exif, options.exif);
+    EXPECT_TRUE(std::string(header.iccProfile.begin(), header.iccProfile.end()) == options.iccProfile);
+
+    ASSERT_TRUE(wic::ReadJpegHeader(MemoryStream(WriteJpeg(CJpegOptions(), &Gradient)), header));
+    EXPECT_TRUE(header.exif.empty());
+    EXPECT_TRUE(header.iccProfile.empty());
+    EXPECT_FALSE(wic::ReadJpegHeader(MemoryStream(std::string(300, 'x')), header));
 }
 
 TEST(FindJpegStart, SkipsLeadingDataBeforeTheStartMarker)
@@ -240,9 +312,10 @@ TEST(FindJpegStart, SkipsLeadingDataBeforeTheStartMarker)
         SCOPED_TRACE(c.name);
         ATL::CComPtr<IStream> stream = MemoryStream(c.bytes);
         UINT32 offset = 99;
+        SeekStream(stream, 3, STREAM_SEEK_SET);
         ASSERT_HRESULT_SUCCEEDED(wic::FindJpegStart(stream, offset));
         EXPECT_EQ(offset, c.offset);
-        EXPECT_EQ(GetStreamPosition(stream), 0u);
+        EXPECT_EQ(GetStreamPosition(stream), 3u);
     }
 }
 
@@ -255,7 +328,7 @@ TEST(IjgSource, DecodesAJpegBehindLeadingData)
     UINT width = 0, height = 0;
     ASSERT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));
     EXPECT_EQ(width, 16u);
-    ExpectNear(Rows(source, 0, 16, 3), Rows(Source(MemoryStream(jpeg)), 0, 16, 3), 0);
+    ExpectNear(Rows(source, 0, 16, 4), Rows(Source(MemoryStream(jpeg)), 0, 16, 4), 0);
 }
 
 }  // namespace

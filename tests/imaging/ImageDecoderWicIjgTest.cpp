@@ -4,7 +4,9 @@
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoderLibPng.h"
 #include "imaging/ImageDecoderWicIjg.h"
+#include "imaging/ColorProfile.h"
 #include "imaging/ImageStream.h"
+#include "imaging/WicImgLoader.h"
 #include "imaging/ImgInfo.h"
 #include "imaging/WicMetadataQuery.h"
 #include "support/PngWriter.h"
@@ -46,6 +48,197 @@ TEST(ImageDecoderWicIjg, JpegPixelsComeFromLibjpegAtAnyScale)
         decoder.GetFrame(0, shift, &frame);
         EXPECT_EQ(Width(frame), 80u >> shift);
     }
+}
+
+BYTE Noise(int x, int y, int c)
+{
+    return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
+}
+
+std::string ProfileBytes()
+{
+    const std::shared_ptr<CColorProfile> profile = StandardRgbProfileSource().GetProfile(false);
+    return profile ? std::string(profile->GetBytes().begin(), profile->GetBytes().end()) : std::string();
+}
+
+std::string ContextBytes(IWICColorContext* context)
+{
+    UINT size = 0;
+    EXPECT_HRESULT_SUCCEEDED(context->GetProfileBytes(0, nullptr, &size));
+    std::string bytes(size, '\0');
+    EXPECT_HRESULT_SUCCEEDED(context->GetProfileBytes(size, reinterpret_cast<BYTE*>(bytes.data()), &size));
+    return bytes;
+}
+
+// Some WIC decoders decode every pixel as soon as they are made: the
+// information of a JPEG must not make one, its embedded thumbnail must.
+TEST(ImageDecoderWicIjg, AJpegsInformationMakesNoWicDecoderItsThumbnailDoes)
+{
+    CJpegOptions options;
+    options.width = 48;
+    options.height = 32;
+    options.exif = fvt_test::ExifWithOrientation(6);
+    options.iccProfile = ProfileBytes();
+    ASSERT_FALSE(options.iccProfile.empty());
+    const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
+    CImageDecoderWicIjg decoder;
+    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+    EXPECT_TRUE(decoder.IsJpeg());
+    EXPECT_EQ(decoder.GetFrameCount(), 1u);
+    ATL::CComPtr<IWICBitmapSource> frame;
+    decoder.GetFrame(0, 0, &frame);
+    EXPECT_EQ(Width(frame), 48u);
+
+    CImgInfo info;
+    info.m_frames = 1;
+    ATL::CComPtr<IWICMetadataQueryReader> reader;
+    EXPECT_EQ(ThrownId([&] { GetImageMetadataReader(decoder, reader); }), 53992u);
+    CImgInfoPerFrame frameInfo;
+    GetFrameMetadataReader(decoder, 0, reader);
+    CImgInfoPerFrame::ReadMetadata(reader, frameInfo);
+    EXPECT_EQ(frameInfo.m_orientation, 6);
+    ATL::CComPtr<IWICColorContext> context;
+    decoder.GetColorContext(0, &context);
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(ContextBytes(context) == options.iccProfile);
+    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
+
+    ATL::CComPtr<IWICBitmapSource> thumbnail;
+    // A file without one fails (53979); either way WIC was asked.
+    ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); });
+    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before + 1);
+    // A name the header pass does not cover goes to the same WIC decoder.
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    reader->GetMetadataByName(L"/app1/ifd/{ushort=271}", &value);
+    PropVariantClear(&value);
+    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before + 1);
+}
+
+TEST(ImageDecoderWicIjg, OrientationFromTheExifBlock)
+{
+    std::string damagedCount = fvt_test::ExifWithOrientation(6);
+    damagedCount[8] = '\xFF';  // 255 entries in a block that holds one
+    const struct
+    {
+        const char* name;
+        std::string exif;
+        USHORT orientation;
+    } cases[] = {
+        {"6, Intel order", fvt_test::ExifWithOrientation(6), 6},
+        {"3, Motorola order", fvt_test::ExifWithOrientation(3, true), 3},
+        {"8", fvt_test::ExifWithOrientation(8), 8},
+        {"out of range", fvt_test::ExifWithOrientation(9), 0},
+        {"no block", "", 0},
+        {"cut inside the header", fvt_test::ExifWithOrientation(6).substr(0, 6), 0},
+        {"cut inside the entry", fvt_test::ExifWithOrientation(6).substr(0, 14), 0},
+        {"an entry count beyond the block", damagedCount, 0},
+        {"the first block beyond the end", std::string("II*\0\xF0\0\0\0", 8) + std::string(8, '\0'), 0},
+        {"not TIFF", std::string(40, 'x'), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJpegOptions options;
+        options.exif = c.exif;
+        CImageDecoderWicIjg decoder;
+        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+        ATL::CComPtr<IWICMetadataQueryReader> reader;
+        GetFrameMetadataReader(decoder, 0, reader);
+        CImgInfoPerFrame frameInfo;
+        frameInfo.m_orientation = 1;
+        CImgInfoPerFrame::ReadMetadata(reader, frameInfo);
+        EXPECT_EQ(frameInfo.m_orientation, c.orientation ? c.orientation : 1);
+        // A damaged block costs the orientation, never the pixels.
+        ATL::CComPtr<IWICBitmapSource> frame;
+        decoder.GetFrame(0, 0, &frame);
+        std::vector<BYTE> pixels(16 * 16 * 4);
+        EXPECT_HRESULT_SUCCEEDED(frame->CopyPixels(nullptr, 64, static_cast<UINT>(pixels.size()), pixels.data()));
+    }
+}
+
+// What the frame loader makes of libjpeg's BGRA rows equals what it made of
+// the BGR rows decoded before, at every scale, with and without a profile.
+TEST(ImageDecoderWicIjg, PixelsEqualThoseOfTheEarlierBgrPath)
+{
+    for (const bool withProfile : {false, true}) {
+        CJpegOptions options;
+        options.width = 67;
+        options.height = 45;
+        options.quality = 90;
+        if (withProfile)
+            options.iccProfile = ProfileBytes();
+        const std::string jpeg = WriteJpeg(options, &Noise);
+        CImageDecoderWicIjg decoder;
+        decoder.CreateFromStream(L"", MemoryStream(jpeg), nullptr);
+        ATL::CComPtr<IWICColorContext> context;
+        decoder.GetColorContext(0, &context);
+        EXPECT_EQ(context != nullptr, withProfile);
+        wic::CImgLoader loader(wic::CImgLoader::NO_COLOR_CONTEXT);
+        loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
+        loader.m_rgbProfile = StandardRgbProfileSource().GetProfile(false);
+        for (UINT shift = 0; shift <= 3; ++shift) {
+            SCOPED_TRACE(testing::Message() << "profile " << withProfile << ", 1/" << (1 << shift));
+            ATL::CComPtr<IWICBitmapSource> frame;
+            decoder.GetFrame(0, shift, &frame);
+            const std::shared_ptr<CImg> image = loader.LoadFrame(frame, context, nullptr);
+
+            const fvt_test::CDecodedJpeg rgb = fvt_test::DecodeJpeg(jpeg, 1 << shift);
+            fvt_test::CRawPixels bgr;
+            bgr.width = static_cast<UINT>(rgb.width);
+            bgr.height = static_cast<UINT>(rgb.height);
+            bgr.format = GUID_WICPixelFormat24bppBGR;
+            bgr.stride = bgr.width * 3;
+            bgr.bytes.assign(rgb.samples.begin(), rgb.samples.end());
+            for (size_t i = 0; i + 2 < bgr.bytes.size(); i += 3)
+                std::swap(bgr.bytes[i], bgr.bytes[i + 2]);
+            ATL::CComPtr<IWICBitmapSource> earlier;
+            fvt_test::RawSource(bgr, earlier);
+            const std::shared_ptr<CImg> expected = loader.LoadFrame(earlier, context, nullptr);
+
+            ASSERT_EQ(image->m_w, expected->m_w);
+            ASSERT_EQ(image->m_h, expected->m_h);
+            EXPECT_TRUE(image->m_bits == expected->m_bits);
+        }
+    }
+}
+
+// Two sources of one decoder: a reduced decode between the making of the
+// full-size source and its reading leaves the full-size pixels as they are.
+TEST(ImageDecoderWicIjg, FullSizeThenAnEighthThenTheFullSizePixels)
+{
+    CJpegOptions options;
+    options.width = 120;
+    options.height = 300;
+    const std::string jpeg = WriteJpeg(options, &Noise);
+    auto pixels = [](IWICBitmapSource* source) {
+        UINT width = 0, height = 0;
+        EXPECT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));
+        std::vector<BYTE> bytes(static_cast<size_t>(width) * height * 4);
+        EXPECT_HRESULT_SUCCEEDED(source->CopyPixels(nullptr, width * 4, static_cast<UINT>(bytes.size()), bytes.data()));
+        return bytes;
+    };
+    std::vector<BYTE> alone;
+    {
+        CImageDecoderWicIjg decoder;
+        decoder.CreateFromStream(L"", MemoryStream(jpeg), nullptr);
+        ATL::CComPtr<IWICBitmapSource> frame;
+        decoder.GetFrame(0, 0, &frame);
+        alone = pixels(frame);
+    }
+    CImageDecoderWicIjg decoder;
+    decoder.CreateFromStream(L"", MemoryStream(jpeg), nullptr);
+    ATL::CComPtr<IWICBitmapSource> full, eighth;
+    decoder.GetFrame(0, 0, &full);
+    decoder.GetFrame(0, 3, &eighth);
+    EXPECT_EQ(pixels(eighth).size(), 15u * 38 * 4);
+    EXPECT_TRUE(pixels(full) == alone);
+}
+
+TEST(ImageDecoderWicIjg, AJpegLibjpegCannotReadIsLeftToWic)
+{
+    CImageDecoderWicIjg decoder;
+    const std::string broken = std::string("\xFF\xD8\xFF", 3) + std::string(100, 'n');
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(broken), nullptr); }), 53975u);
 }
 
 TEST(ImageDecoderWicIjg, GifFramesFromWicAndMetadataFromOurReader)

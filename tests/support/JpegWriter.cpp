@@ -1,5 +1,6 @@
 #include "support/JpegWriter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +39,14 @@ std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleA
     info.X_density = static_cast<UINT16>(settings.densityX);
     info.Y_density = static_cast<UINT16>(settings.densityY);
     jpeg_start_compress(&info, TRUE);
+    if (!settings.exif.empty()) {
+        const std::string block = std::string("Exif\0\0", 6) + settings.exif;
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(block.data()),
+                          static_cast<unsigned>(block.size()));
+    }
+    if (!settings.iccProfile.empty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(settings.iccProfile.data()),
+                               static_cast<unsigned>(settings.iccProfile.size()));
     std::vector<JSAMPLE> row(static_cast<size_t>(settings.width) * settings.components);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
@@ -53,6 +62,53 @@ std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleA
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom)
+{
+    jpeg_decompress_struct info = {};
+    jpeg_error_mgr errors = {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.dct_method = JDCT_ISLOW;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(scaleDenom);
+    jpeg_start_decompress(&info);
+    CDecodedJpeg decoded;
+    decoded.width = static_cast<int>(info.output_width);
+    decoded.height = static_cast<int>(info.output_height);
+    decoded.components = info.output_components;
+    const size_t rowBytes = static_cast<size_t>(decoded.width) * decoded.components;
+    decoded.samples.resize(rowBytes * decoded.height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&decoded.samples[rowBytes * info.output_scanline]);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return decoded;
+}
+
+std::string ExifWithOrientation(int orientation, bool bigEndian)
+{
+    auto put = [&](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            out += static_cast<char>((value >> shift) & 0xFF);
+        }
+    };
+    std::string tiff = bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+    put(tiff, 8, 4);  // the first IFD follows the header
+    put(tiff, 1, 2);  // one entry
+    put(tiff, 274, 2);
+    put(tiff, 3, 2);  // SHORT
+    put(tiff, 1, 4);  // one value, kept in the entry
+    put(tiff, static_cast<uint32_t>(orientation), 2);
+    put(tiff, 0, 2);
+    put(tiff, 0, 4);  // no next IFD
+    return tiff;
 }
 
 }  // namespace fvt_test

@@ -18,6 +18,8 @@ struct CJpegSettings
     int densityUnit = 0;  // JFIF: 0 aspect ratio only, 1 dots per inch, 2 per centimetre
     int densityX = 1;
     int densityY = 1;
+    std::string exif;        // an APP1 "Exif" block from its TIFF header on; none when empty
+    std::string iccProfile;  // written as APP2 chunks; none when empty
 };
 
 // Sample c (a component) of pixel (x, y).
@@ -26,5 +28,20 @@ using JpegSampleAt = std::function<BYTE(int x, int y, int c)>;
 // A JPEG from libjpeg's compressor, so tests make their fixtures without
 // the decoders under test.
 std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleAt);
+
+// libjpeg's own decode of a JPEG at 1/scaleDenom (slow integer DCT): RGB,
+// grey or CMYK samples, row after row.
+struct CDecodedJpeg
+{
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    std::string samples;
+};
+CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom);
+
+// The EXIF block of one IFD entry: tag 274 (orientation) of the value, in
+// Intel or Motorola byte order.
+std::string ExifWithOrientation(int orientation, bool bigEndian = false);
 
 }  // namespace fvt_test
