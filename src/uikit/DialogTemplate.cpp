@@ -14,6 +14,9 @@ constexpr int kPlainHeaderMembers = 12;
 constexpr int kExItemMembers = 11;
 constexpr int kPlainItemMembers = 10;
 constexpr WORD kWeightNormal = 400;
+constexpr size_t kExFixedSize = 26;  // dlgVer to cy
+constexpr size_t kPlainFixedSize = 18;  // style to cy
+constexpr size_t kExStyleOffset = 12;
 
 bool StartsExtended(const BYTE* data, size_t size)
 {
@@ -24,20 +27,21 @@ bool StartsExtended(const BYTE* data, size_t size)
     return words[0] == 1 && words[1] == 0xFFFF;
 }
 
-DWORD StyleAt(const BYTE* data, size_t offset, size_t size)
+DWORD StyleAt(const BYTE* data, size_t offset)
 {
-    DWORD style = 0;
-    if (size >= offset + sizeof(style))
-        std::memcpy(&style, data + offset, sizeof(style));
+    DWORD style;
+    std::memcpy(&style, data + offset, sizeof(style));
     return style;
 }
 
 // The header with its font members, which every reader needs: 53923 with
 // the layout and the index of the first font member when they are absent.
-CTemplateMembers WalkFontHeader(const CTemplateLayout& layout, const BYTE* data, size_t size, size_t styleOffset,
-                                int fullCount, int firstFontMember)
+CTemplateMembers WalkFontHeader(const CTemplateLayout& layout, const BYTE* data, size_t size, size_t fixedSize,
+                                size_t styleOffset, int fullCount, int firstFontMember)
 {
-    if (!HasStyleBits(StyleAt(data, styleOffset, size), DS_SETFONT))
+    if (size < fixedSize)
+        ThrowBufferOverrun(layout.name);
+    if (!HasStyleBits(StyleAt(data, styleOffset), DS_SETFONT))
         ThrowUnknownValue(layout.name, IntToWString(firstFontMember));
     CTemplateMembers members(layout, data, fullCount, size);
     members.CheckComplete();
@@ -156,7 +160,7 @@ void CDialogTemplate::ParseDlgTemplateEx(const void* data, size_t size)
 {
     namespace D = D_DLGTEMPLATEEX;
     const auto* start = static_cast<const BYTE*>(data);
-    const CTemplateMembers h = WalkFontHeader(kDlgTemplateExLayout, start, size, 12, kExHeaderMembers,
+    const CTemplateMembers h = WalkFontHeader(kDlgTemplateExLayout, start, size, kExFixedSize, kExStyleOffset, kExHeaderMembers,
                                               D::IDX_pointSize);
     m_dlgVer = h.ReadWord(D::IDX_dlgVer);
     m_signature = h.ReadWord(D::IDX_signature);
@@ -197,7 +201,7 @@ void CDialogTemplate::ParseDlgTemplate(const void* data, size_t size)
 {
     namespace D = D_DLGTEMPLATE;
     const auto* start = static_cast<const BYTE*>(data);
-    const CTemplateMembers h = WalkFontHeader(kDlgTemplateLayout, start, size, 0, kPlainHeaderMembers,
+    const CTemplateMembers h = WalkFontHeader(kDlgTemplateLayout, start, size, kPlainFixedSize, 0, kPlainHeaderMembers,
                                               D::IDX_pointSize);
     m_dlgVer = 0;
     m_signature = 0;
