@@ -201,7 +201,7 @@ class CExtendedDlg : public CTemplateDlgImpl<CExtendedDlg>
 public:
     static constexpr WORD IDD = kExtended;
 
-    BEGIN_MSG_MAP_EX(CExtendedDlg)
+    BEGIN_MSG_MAP(CExtendedDlg)
     END_MSG_MAP()
 };
 
