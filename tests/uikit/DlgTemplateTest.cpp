@@ -153,7 +153,7 @@ TEST(CDlgTemplate, StyleAndPointSizeGoToTheirMembers)
         EXPECT_EQ(weight, c.weight);
         EXPECT_EQ(font[4], c.italic);
         EXPECT_EQ(font[5], 1);  // the charset stays
-        EXPECT_EQ(t.GetFontStyle(), c.style & (FontStyle::BOLD | FontStyle::ITALIC));
+        EXPECT_EQ(t.GetFontStyle(), c.style & int(FontStyle::BOLD | FontStyle::ITALIC));
     }
 
     CDlgTemplate t = Loaded(kExtended);
