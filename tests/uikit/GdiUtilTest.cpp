@@ -157,6 +157,26 @@ TEST(CDibMemoryDC, AttachesASharedSurface)
     EXPECT_EQ(PixelAt(*section, 0, 0) & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST(CDibMemoryDC, CreateLikeTakesTheHeadersShape)
+{
+    CDib palette;
+    ASSERT_TRUE(palette.Create(sizeof(BITMAPINFOHEADER), 1, 1, 8, 4, BI_RGB, 0));
+    auto* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(palette.GetHeader()) + sizeof(BITMAPINFOHEADER));
+    table[2] = RGBQUAD{10, 20, 30, 0};
+    CScreenDC screen;
+    CDibMemoryDC surface;
+    ASSERT_NE(surface.CreateLike(screen.dc, {0, 0, 8, 2}, *palette.GetHeader()), nullptr);
+    const CDib& same = *surface.GetSurface();
+    EXPECT_EQ(same.GetHeader()->biBitCount, 8);
+    EXPECT_EQ(same.GetWidth(), 8);
+    ASSERT_EQ(same.GetColorCount(), 4u);
+    EXPECT_EQ(same.GetColorTable()[2].rgbGreen, 20);
+
+    ASSERT_NE(surface.CreateLike(screen.dc, {0, 0, 8, 2}, *palette.GetHeader(), 32), nullptr);
+    EXPECT_EQ(surface.GetSurface()->GetHeader()->biBitCount, 32);
+    EXPECT_EQ(surface.GetSurface()->GetColorCount(), 0u);
+}
+
 TEST(Clipboard, DibsRoundTripInTheirOwnFormat)
 {
     CHiddenWindow owner;
