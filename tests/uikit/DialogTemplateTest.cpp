@@ -97,7 +97,7 @@ TEST(CDialogTemplate, ReadsTheMembersOfEachForm)
     EXPECT_EQ(ex.m_items[0]->m_class.ordinal, 0x80);  // button
     EXPECT_EQ(ex.m_items[0]->m_title.name, L"&Push");
     EXPECT_EQ(ex.m_items[2]->m_class.ordinal, 0);
-    EXPECT_EQ(ex.m_items[2]->m_class.name, L"SysLink");
+    EXPECT_EQ(ex.m_items[2]->m_class.name, L"SYSLINK");  // as the resource compiler writes it
     ASSERT_NE(ex.FindItem(1004), nullptr);
     EXPECT_FALSE(ex.FindItem(1004)->m_style & WS_VISIBLE);
     EXPECT_EQ(ex.FindItem(9999), nullptr);

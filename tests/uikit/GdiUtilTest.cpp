@@ -5,6 +5,7 @@
 #include "uikit/Theme.h"
 
 #include "imaging/Dib.h"
+#include "imaging/WicFactory.h"
 #include "support/HiddenWindow.h"
 #include "support/ThrownId.h"
 
@@ -245,8 +246,16 @@ TEST(Clipboard, TextRoundTripsAndAHeldClipboardIsRefused)
     holder.join();
 }
 
+// The imaging factory that start-up creates, for the pictures.
+struct CWicFactory
+{
+    CWicFactory() { wic::CreateImagingFactory(); }
+    ~CWicFactory() { wic::ReleaseImagingFactory(); }
+};
+
 TEST(ImageLists, FromBitmapsAndPictures)
 {
+    const CWicFactory factory;
     struct Case
     {
         const char* name;
@@ -335,7 +344,8 @@ TEST(NameLists, PathsAndExtensions)
 
     const CNameList folders = {L"D:\\y", L"C:\\x\\"};
     EXPECT_TRUE(ListContainsString(folders, L"c:\\X"));
-    EXPECT_FALSE(ListContainsString(folders, L"c:\\X\\\\"));
+    EXPECT_TRUE(ListContainsString({L"C:\\x"}, L"c:\\X\\"));
+    EXPECT_FALSE(ListContainsString({L"C:\\x"}, L"c:\\X\\\\"));
     EXPECT_EQ(FindPathString(folders, L"C:\\X"), folders.begin() + 1);
     EXPECT_EQ(FindPathString(folders.begin(), folders.begin() + 1, L"C:\\X"), folders.begin() + 1);
 }

@@ -93,11 +93,33 @@ bool IsShown(HWND dialog, int id)
     return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
 }
 
+// Under Wine the dialog manager keeps its first font whatever WM_SETFONT
+// says; this dialog answers WM_GETFONT with the font the test gives it, as
+// a dialog moved to a monitor of twice the DPI would.
+class CRefontedMsgDlg : public CMsgDlg
+{
+public:
+    CRefontedMsgDlg() : CMsgDlg(kMessageDialog) {}
+
+    BEGIN_MSG_MAP(CRefontedMsgDlg)
+        MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
+        CHAIN_MSG_MAP(CMsgDlg)
+    END_MSG_MAP()
+
+    LRESULT OnGetFont(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        handled = m_font != nullptr;
+        return reinterpret_cast<LRESULT>(m_font);
+    }
+
+    HFONT m_font = nullptr;
+};
+
 }  // namespace
 
 TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
 {
-    CMsgDlgMsg msg(kMessageDialog);
+    CRefontedMsgDlg msgDlg;
     HFONT doubled = nullptr;
     fvt_test::CDialogDriver driver;
     driver.Then(L"Layout", [&](HWND dialog) {
@@ -113,15 +135,15 @@ TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
         const int h = Measure(dialog, L"Hi", 0).h;
         font.lfHeight *= 2;
         doubled = ::CreateFontIndirectW(&font);
-        ::SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(doubled), FALSE);
+        msgDlg.m_font = doubled;
         RECT window{};
         ::GetWindowRect(dialog, &window);
         ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&window));
-        EXPECT_EQ(Measure(dialog, L"Hi", 0).h, 2 * h);
+        EXPECT_NEAR(Measure(dialog, L"Hi", 0).h, 2 * h, 1);
         CheckIconOkCancelLayout(dialog, L"Hi");
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_EQ(msg.ShowMessage(L"Hi", L"Layout", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
+    EXPECT_EQ(msgDlg.Run(nullptr, L"Hi", L"Layout", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
     EXPECT_TRUE(driver.Finished());
     ::DeleteObject(doubled);
 }

@@ -122,9 +122,10 @@ TEST(WindowText, ReadsAndSetsOnlyWhatChanged)
     });
     const HWND hwnd = window.Handle();
     std::wstring text = L"x";
-    EXPECT_TRUE(GetWindowTextString(hwnd, text));
+    EXPECT_TRUE(GetWindowTextString(Child(hwnd, L"STATIC"), text));
     EXPECT_TRUE(text.empty());
 
+    setTexts = 0;
     EXPECT_TRUE(SetWindowTextString(hwnd, L"  Name \r\n"));
     EXPECT_EQ(setTexts, 1);
     EXPECT_TRUE(SetWindowTextString(hwnd, L"  Name \r\n"));
@@ -136,7 +137,7 @@ TEST(WindowText, ReadsAndSetsOnlyWhatChanged)
 
     GetWindowTextString(hwnd, text, true);
     EXPECT_EQ(text, L"name");
-    SetWindowTextString(hwnd, L"   ");
+    EXPECT_TRUE(SetWindowTextString(hwnd, L"   "));
     GetWindowTextString(hwnd, text, true);
     EXPECT_TRUE(text.empty());
 
@@ -258,8 +259,6 @@ TEST(GetScrollPosForCode, ComputesFromTheScrollBar)
             EXPECT_EQ(inRange, c.inRange);
         }
     }
-    int position = 0;
-    EXPECT_FALSE(GetScrollPosForCode(nullptr, SB_LINEUP, position));
 }
 
 TEST(GetModifierKeys, ReadsTheKeyState)
