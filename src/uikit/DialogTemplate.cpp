@@ -238,13 +238,8 @@ void CDialogTemplate::ParseDlgTemplate(const void* data, size_t size)
                });
 }
 
-void CDialogTemplate::WriteHeaderEx(CTemplateWriter& w) const
+void CDialogTemplate::WriteFrame(CTemplateWriter& w) const
 {
-    w.Word(1);
-    w.Word(0xFFFF);
-    w.Dword(m_helpID);
-    w.Dword(m_exStyle);
-    w.Dword(m_style);
     w.Word(m_cDlgItems);
     w.Short(m_x);
     w.Short(m_y);
@@ -253,6 +248,16 @@ void CDialogTemplate::WriteHeaderEx(CTemplateWriter& w) const
     w.NameOrOrdinal(m_menu);
     w.NameOrOrdinal(m_class);
     w.String(m_title);
+}
+
+void CDialogTemplate::WriteHeaderEx(CTemplateWriter& w) const
+{
+    w.Word(1);
+    w.Word(0xFFFF);
+    w.Dword(m_helpID);
+    w.Dword(m_exStyle);
+    w.Dword(m_style);
+    WriteFrame(w);
     if (!HasStyleBits(m_style, DS_SETFONT))
         return;
     w.Word(m_pointSize);
@@ -266,14 +271,7 @@ void CDialogTemplate::WriteHeader(CTemplateWriter& w) const
 {
     w.Dword(m_style);
     w.Dword(m_exStyle);
-    w.Word(m_cDlgItems);
-    w.Short(m_x);
-    w.Short(m_y);
-    w.Short(m_cx);
-    w.Short(m_cy);
-    w.NameOrOrdinal(m_menu);
-    w.NameOrOrdinal(m_class);
-    w.String(m_title);
+    WriteFrame(w);
     if (!HasStyleBits(m_style, DS_SETFONT))
         return;
     w.Word(m_pointSize);
