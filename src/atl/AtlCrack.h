@@ -53,3 +53,32 @@ public:                                                                         
 #define MSG_WM_SETFONT(func)                                                                           \
     _ATL_CRACKED(WM_SETFONT, func(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(LOWORD(lParam))), 0)
 
+
+// The handler's return value is the message's answer.
+#define _ATL_CRACKED_RESULT(msg, expr)                                                                 \
+    if (uMsg == (msg)) {                                                                               \
+        SetMsgHandled(TRUE);                                                                           \
+        lResult = static_cast<LRESULT>(expr);                                                          \
+        if (IsMsgHandled())                                                                            \
+            return TRUE;                                                                               \
+    }
+
+// BOOL OnInitDialog(HWND focus, LPARAM initParam): FALSE when the handler set the focus
+#define MSG_WM_INITDIALOG(func)                                                                        \
+    _ATL_CRACKED_RESULT(WM_INITDIALOG, func(reinterpret_cast<HWND>(wParam), lParam))
+
+// void OnPaint(HDC dc): dc is null unless the sender passed one
+#define MSG_WM_PAINT(func) _ATL_CRACKED(WM_PAINT, func(reinterpret_cast<HDC>(wParam)), 0)
+
+// HBRUSH OnCtlColorStatic(HDC dc, HWND control)
+#define MSG_WM_CTLCOLORSTATIC(func)                                                                    \
+    _ATL_CRACKED_RESULT(WM_CTLCOLORSTATIC,                                                             \
+                        reinterpret_cast<LRESULT>(func(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))))
+
+// void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested)
+#define MSG_WM_DPICHANGED(func)                                                                        \
+    _ATL_CRACKED(WM_DPICHANGED, func(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<RECT*>(lParam)), 0)
+
+// void OnCommand(UINT notifyCode, int id, HWND control)
+#define MSG_WM_COMMAND(func)                                                                           \
+    _ATL_CRACKED(WM_COMMAND, func(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam)), 0)

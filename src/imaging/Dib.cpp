@@ -20,6 +20,22 @@ UINT32 AbsHeight(LONG height)
     return height < 0 ? 0u - static_cast<UINT32>(height) : static_cast<UINT32>(height);
 }
 
+// The rectangle clipped to the picture, with its rows from the top.
+template <class TRow>
+void ForEachRectRow(const CDib& dib, const RECT& rect, TRow row)
+{
+    const LONG left = std::max<LONG>(rect.left, 0);
+    const LONG right = std::min<LONG>(rect.right, dib.GetWidth());
+    const LONG top = std::max<LONG>(rect.top, 0);
+    const LONG bottom = std::min<LONG>(rect.bottom, static_cast<LONG>(AbsHeight(dib.GetHeight())));
+    if (!dib.GetBits() || left >= right || top >= bottom)
+        return;
+    ptrdiff_t step = 0;
+    BYTE* at = dib.GetTopRow(step) + step * top;
+    for (LONG y = top; y < bottom; ++y, at += step)
+        row(at, left, right);
+}
+
 }  // namespace
 
 UINT32 CalcDibStride(int bitCount, int width)
@@ -113,6 +129,28 @@ bool CDib::CreateInfoHeader(int width, int height, int bitCount, UINT32 colorCou
     return Create(sizeof(BITMAPINFOHEADER), width, height, bitCount, colorCount, compression, 0);
 }
 
+bool CDib::CreateFromHeader(SIZE size, int bitCount, const BITMAPINFOHEADER& header)
+{
+    const int bits = bitCount ? bitCount : header.biBitCount;
+    const bool sameDepth = bits == header.biBitCount;
+    const UINT32 colors = sameDepth ? GetDibColorCount(header) : 0;
+    const DWORD compression = sameDepth ? header.biCompression : BI_RGB;
+    if (!Create(header.biSize, size.cx, size.cy, bits, colors, compression, 0))
+        return false;
+    if (!sameDepth)
+        return true;
+    std::memcpy(m_header + header.biSize, reinterpret_cast<const BYTE*>(&header) + header.biSize,
+                4 * static_cast<size_t>(GetColorCount()));
+    if (const BITMAPV5HEADER* v5 = AsV5(header)) {
+        auto& target = *reinterpret_cast<BITMAPV5HEADER*>(m_header);
+        target.bV5RedMask = v5->bV5RedMask;
+        target.bV5GreenMask = v5->bV5GreenMask;
+        target.bV5BlueMask = v5->bV5BlueMask;
+        target.bV5AlphaMask = v5->bV5AlphaMask;
+    }
+    return true;
+}
+
 void CDib::Free()
 {
     std::free(m_header);
@@ -190,17 +228,31 @@ void CDib::ClearBits()
         std::memset(m_bits, 0, GetImageSize());
 }
 
+void CDib::ClearRect(const RECT& rect)
+{
+    const int bitCount = m_header ? GetHeader()->biBitCount : 0;
+    ForEachRectRow(*this, rect, [bitCount](BYTE* row, LONG left, LONG right) {
+        const size_t begin = static_cast<size_t>(left) * bitCount / 8;
+        const size_t end = (static_cast<size_t>(right) * bitCount + 7) / 8;
+        std::memset(row + begin, 0, end - begin);
+    });
+}
+
+void CDib::FillRect32(const RECT& rect, UINT32 value)
+{
+    if (!m_header || GetHeader()->biBitCount != 32)
+        return;
+    ForEachRectRow(*this, rect, [value](BYTE* row, LONG left, LONG right) {
+        auto* pixel = reinterpret_cast<UINT32*>(row) + left;
+        std::fill(pixel, pixel + (right - left), value);
+    });
+}
+
 void CDib::BlendRect(const RECT& rect)
 {
     if (!m_bits || GetHeader()->biBitCount != 32)
         return;
-    const LONG left = std::max<LONG>(rect.left, 0);
-    const LONG right = std::min<LONG>(rect.right, GetWidth());
-    const LONG top = std::max<LONG>(rect.top, 0);
-    const LONG bottom = std::min<LONG>(rect.bottom, static_cast<LONG>(AbsHeight(GetHeight())));
-    ptrdiff_t step = 0;
-    BYTE* row = GetTopRow(step) + step * top;
-    for (LONG y = top; y < bottom; ++y, row += step) {
+    ForEachRectRow(*this, rect, [](BYTE* row, LONG left, LONG right) {
         for (LONG x = left; x < right; ++x) {
             BYTE* pixel = row + 4 * x;
             const UINT alpha = pixel[3];
@@ -209,7 +261,7 @@ void CDib::BlendRect(const RECT& rect)
             for (int c = 0; c < 3; ++c)
                 pixel[c] = static_cast<BYTE>(pixel[c] * alpha / 255);
         }
-    }
+    });
 }
 
 void CDib::FlattenAlpha(COLORREF background)

@@ -34,6 +34,10 @@ public:
     virtual void FreeBits();
 
     bool CreateInfoHeader(int width, int height, int bitCount, UINT32 colorCount, DWORD compression);
+    // A DIB of the size shaped like header (its header kind, compression and
+    // colour table or masks), at bitCount or, given 0, at the header's own.
+    // A different bit count keeps only the header kind.
+    bool CreateFromHeader(SIZE size, int bitCount, const BITMAPINFOHEADER& header);
 
     const BITMAPINFOHEADER* GetHeader() const { return reinterpret_cast<const BITMAPINFOHEADER*>(m_header); }
     BITMAPINFOHEADER* GetHeader() { return reinterpret_cast<BITMAPINFOHEADER*>(m_header); }
@@ -50,6 +54,10 @@ public:
     BYTE* GetTopRow(ptrdiff_t& step) const;
 
     void ClearBits();
+    // Rectangles in picture coordinates (top row 0), clipped to the picture.
+    void ClearRect(const RECT& rect);
+    // Only on a 32-bit DIB.
+    void FillRect32(const RECT& rect, UINT32 value);
     // Premultiplies the 32-bit pixels of the rectangle whose alpha is not 255.
     void BlendRect(const RECT& rect);
     // Lays the 32-bit pixels that are not opaque over a solid colour.
@@ -62,6 +70,24 @@ protected:
 
     BYTE* m_header = nullptr;
     BYTE* m_bits = nullptr;
+};
+
+// Lends a block's header and rows, owned by someone else (a clipboard block),
+// to CDib's pixel operations; the pointers are cleared before the base would
+// free them.
+class CDibView : public CDib
+{
+public:
+    CDibView(BYTE* header, BYTE* bits)
+    {
+        m_header = header;
+        m_bits = bits;
+    }
+    ~CDibView() override
+    {
+        m_header = nullptr;
+        m_bits = nullptr;
+    }
 };
 
 // Rows in a GDI DIB section, so the bitmap can be selected into a memory DC.

@@ -32,6 +32,7 @@ TEST(LoadResourceData, AMissingResourceCarriesTheLastWin32Error)
     my::CException err{0};
     InvokeCapturingError(err, [] { LoadResourceData(MAKEINTRESOURCEW(64999), RT_DIALOG); });
     EXPECT_EQ(err.m_id, 53627u);
-    EXPECT_EQ(err.m_hr, HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND)) << std::hex << err.m_hr;
+    // The module has dialogs, so the type is found and the name is not.
+    EXPECT_EQ(err.m_hr, HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND)) << std::hex << err.m_hr;
     EXPECT_NE(err.m_text.find(L"[#5] #64999"), std::wstring::npos) << err.m_text;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+// Moves the keyboard focus to the window under the mouse, as a message
+// filter of the main frame: only while nothing holds the mouse capture, not
+// while suspended, only inside the top window (null: any) and never into an
+// excluded window or its descendants.
+class CFocusFollower
+{
+public:
+    // True when it moved the focus to the message's window.
+    bool OnMouseMove(const MSG& msg);
+    // Paired by the caller.
+    void Suspend() { ++m_suspended; }
+    void Resume() { --m_suspended; }
+
+    HWND m_top = nullptr;
+    std::vector<HWND> m_excluded;
+
+private:
+    bool IsExcluded(HWND target) const;
+
+    int m_suspended = 0;
+};

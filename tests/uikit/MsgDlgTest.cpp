@@ -1,0 +1,211 @@
+#include "uikit/MsgDlg.h"
+
+#include "DialogDriver.h"
+#include "support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr WORD kMessageDialog = 53252;
+constexpr int kIcon = 53283;
+const int kReference[14] = {13, 32, 100, 26, 450, 32, 13, 26, 13, 13, 13, 26, 13, 6};
+
+uint32_t SysColorRgb(int index)
+{
+    const COLORREF c = ::GetSysColor(index);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+HFONT DialogFont(HWND dialog)
+{
+    return reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0));
+}
+
+// tmHeight and the text's DT_CALCRECT size in the dialog font.
+struct CMeasure
+{
+    int h = 0;
+    SIZE text{};
+};
+
+CMeasure Measure(HWND dialog, const std::wstring& text, int wrapWidth)
+{
+    CMeasure m;
+    const HDC dc = ::GetDC(dialog);
+    const HGDIOBJ old = ::SelectObject(dc, DialogFont(dialog));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    m.h = metrics.tmHeight;
+    RECT rect{0, 0, wrapWidth, 65535};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_NOFULLWIDTHCHARBREAK | DT_CALCRECT);
+    m.text = {rect.right, rect.bottom};
+    ::SelectObject(dc, old);
+    ::ReleaseDC(dialog, dc);
+    return m;
+}
+
+void ExpectRect(const RECT& actual, int left, int top, int width, int height, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(actual.left, left);
+    EXPECT_EQ(actual.top, top);
+    EXPECT_EQ(actual.right - actual.left, width);
+    EXPECT_EQ(actual.bottom - actual.top, height);
+}
+
+// The layout of an OK/Cancel message with an icon, from the font's height
+// alone; returns the band's top.
+int CheckIconOkCancelLayout(HWND dialog, const std::wstring& text)
+{
+    const int h = Measure(dialog, text, 0).h;
+    std::vector<int> s(14);
+    for (int k = 0; k < 14; ++k)
+        s[k] = static_cast<int>(static_cast<long long>(h) * kReference[k] / 13);
+    const int iconSpan = s[10] + s[1];
+    const CMeasure m = Measure(dialog, text, s[4] - s[8] - s[6] - iconSpan);
+    const int th = std::max<int>(m.text.cy, s[5]);
+    const int rowWidth = s[13] + 2 * s[2];
+    const int content = std::max<int>(m.text.cx + iconSpan, rowWidth);
+    const int band = s[7] + th + s[11];
+    const int x = s[6] + (content - rowWidth) / 2;
+    ExpectRect(fvt_test::ChildRect(dialog, kIcon), s[6], s[7], s[1], s[1], "icon");
+    ExpectRect(fvt_test::ChildRect(dialog, IDOK), x, band + s[12], s[2], s[3], "OK");
+    ExpectRect(fvt_test::ChildRect(dialog, IDCANCEL), x + s[2] + s[13], band + s[12], s[2], s[3], "Cancel");
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, content + s[8] + s[6]);
+    EXPECT_EQ(client.bottom, s[9] + s[3] + s[12] + band);
+    return band;
+}
+
+bool IsDefault(HWND dialog, int id)
+{
+    return (::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+bool IsShown(HWND dialog, int id)
+{
+    return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+// Under Wine the dialog manager keeps its first font whatever WM_SETFONT
+// says; this dialog answers WM_GETFONT with the font the test gives it, as
+// a dialog moved to a monitor of twice the DPI would.
+class CRefontedMsgDlg : public CMsgDlg
+{
+public:
+    CRefontedMsgDlg() : CMsgDlg(kMessageDialog) {}
+
+    BEGIN_MSG_MAP(CRefontedMsgDlg)
+        MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
+        CHAIN_MSG_MAP(CMsgDlg)
+    END_MSG_MAP()
+
+    LRESULT OnGetFont(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        handled = m_font != nullptr;
+        return reinterpret_cast<LRESULT>(m_font);
+    }
+
+    HFONT m_font = nullptr;
+};
+
+}  // namespace
+
+TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
+{
+    CRefontedMsgDlg msgDlg;
+    HFONT doubled = nullptr;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Layout", [&](HWND dialog) {
+        EXPECT_TRUE(IsShown(dialog, kIcon));
+        const int band = CheckIconOkCancelLayout(dialog, L"Hi");
+        ::UpdateWindow(dialog);
+        const fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
+        EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
+        EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
+
+        LOGFONTW font{};
+        ::GetObjectW(DialogFont(dialog), sizeof(font), &font);
+        const int h = Measure(dialog, L"Hi", 0).h;
+        font.lfHeight *= 2;
+        doubled = ::CreateFontIndirectW(&font);
+        msgDlg.m_font = doubled;
+        RECT window{};
+        ::GetWindowRect(dialog, &window);
+        ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&window));
+        EXPECT_NEAR(Measure(dialog, L"Hi", 0).h, 2 * h, 1);
+        CheckIconOkCancelLayout(dialog, L"Hi");
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(msgDlg.Run(nullptr, L"Hi", L"Layout", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
+    EXPECT_TRUE(driver.Finished());
+    ::DeleteObject(doubled);
+}
+
+TEST(CMsgDlg, ShowsTheTypesButtonsWithItsDefault)
+{
+    CMsgDlgMsg msg(kMessageDialog);
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Three", [](HWND dialog) {
+        for (const int id : {IDYES, IDNO, IDCANCEL})
+            EXPECT_TRUE(IsShown(dialog, id)) << id;
+        for (const int id : {IDOK, IDABORT, IDRETRY, IDIGNORE, IDTRYAGAIN, IDCONTINUE})
+            EXPECT_FALSE(IsShown(dialog, id)) << id;
+        EXPECT_TRUE(IsDefault(dialog, IDCANCEL));
+        EXPECT_FALSE(IsDefault(dialog, IDYES));
+        EXPECT_FALSE(IsDefault(dialog, IDNO));
+        EXPECT_FALSE(IsShown(dialog, kIcon));
+        // Tab order: right behind the icon control, in the set's order.
+        const HWND yes = ::GetWindow(::GetDlgItem(dialog, kIcon), GW_HWNDNEXT);
+        EXPECT_EQ(yes, ::GetDlgItem(dialog, IDYES));
+        EXPECT_EQ(::GetWindow(yes, GW_HWNDNEXT), ::GetDlgItem(dialog, IDNO));
+        ::PostMessageW(dialog, WM_COMMAND, IDNO, 0);
+    });
+    EXPECT_EQ(msg.ShowMessage(L"Save?", L"Three", MB_YESNOCANCEL | MB_DEFBUTTON3), IDNO);
+
+    driver.Then(L"Escape", [](HWND dialog) {
+        EXPECT_TRUE(IsShown(dialog, IDYES));
+        EXPECT_FALSE(IsShown(dialog, IDCANCEL));
+        ::PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_EQ(msg.ShowMessage(L"Go on?", L"Escape", MB_YESNO), IDCANCEL);
+
+    // Button groups past the table show OK alone.
+    driver.Then(L"Odd", [](HWND dialog) {
+        EXPECT_TRUE(IsShown(dialog, IDOK));
+        EXPECT_FALSE(IsShown(dialog, IDCANCEL));
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(msg.ShowMessage(L"Odd", L"Odd", 9), IDOK);
+    EXPECT_TRUE(driver.Finished());
+}
+
+TEST(CMsgDlg, AMessageDuringAnOpenOneGetsADialogOfItsOwn)
+{
+    CMsgDlgMsg msg(kMessageDialog);
+    int inner = 0;
+    HWND outerDialog = nullptr;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Outer", [&](HWND dialog) {
+        outerDialog = dialog;
+        inner = msg.ShowMessage(L"A timer failed", L"Inner", MB_OK | MB_ICONERROR);
+        std::wstring caption(16, L'\0');
+        caption.resize(::GetWindowTextW(dialog, caption.data(), 16));
+        EXPECT_EQ(caption, L"Outer");
+        ::PostMessageW(dialog, WM_COMMAND, IDYES, 0);
+    });
+    driver.Then(L"Inner", [&](HWND dialog) {
+        EXPECT_NE(dialog, outerDialog);
+        EXPECT_EQ(::GetWindow(dialog, GW_OWNER), outerDialog);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(msg.ShowMessage(L"Continue?", L"Outer", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(inner, IDOK);
+    EXPECT_TRUE(driver.Finished());
+}
