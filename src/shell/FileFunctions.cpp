@@ -13,12 +13,6 @@ const UINT kErrCreateFile = 53896;
 const UINT kErrDeleteFile = 53904;
 const UINT kErrCreateFolder = 53908;
 
-bool IsExistingFolder(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 DWORD CreateFolderTree(const std::wstring& path)
 {
     if (IsDriveRoot(path))
@@ -31,6 +25,12 @@ DWORD CreateFolderTree(const std::wstring& path)
 }
 
 }  // namespace
+
+bool IsExistingFolder(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 void CreateDirectoryOrThrow(const std::wstring& path)
 {

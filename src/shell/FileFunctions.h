@@ -6,6 +6,8 @@
 // A drive root is only checked. Throws 53908.
 void CreateDirectoryOrThrow(const std::wstring& path);
 
+bool IsExistingFolder(const std::wstring& path);
+
 // Throws 53904 with the last error and the path.
 void DeleteFileOrThrow(const std::wstring& path);
 // Creates an empty file that must not exist yet; throws 53896 (E_FAIL when

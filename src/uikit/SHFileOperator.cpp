@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/Strings.h"
+#include "shell/FileFunctions.h"
 #include "shell/ShellLink.h"
 
 #include <shlwapi.h>
@@ -21,12 +22,6 @@ constexpr size_t kMaxListedFailures = 10;
 // More digits than this are not taken for a number, so that counting on
 // cannot overflow.
 constexpr size_t kMaxNumberDigits = 9;
-
-bool IsExistingFolder(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 bool IsUserCancel(int result, BOOL aborted)
 {

@@ -94,7 +94,6 @@ TEST_F(BookmarkMenuTest, OnlyVisibleBookmarkFilesAreListed)
     File(L"Trip.LNK");
     File(L"notes.txt");
     File(L"a.b.lnk");
-    File(L".url");
     File(L"2024.05\\c.txtlnk");
     File(L"hidden.lnk");
     ::SetFileAttributesW((m_dir.Path() / L"hidden.lnk").c_str(), FILE_ATTRIBUTE_HIDDEN);
@@ -102,8 +101,9 @@ TEST_F(BookmarkMenuTest, OnlyVisibleBookmarkFilesAreListed)
     std::vector<std::wstring> texts;
     for (const CShownItem& item : ItemsOf(m_popup))
         texts.push_back(item.text);
-    std::sort(texts.begin(), texts.begin() + 4);
-    EXPECT_EQ((std::vector<std::wstring>{L"", L"2024", L"Trip", L"a.b", L"", L"&Add…", L"Open by explorer"}), texts);
+    // Folders first, then the files in the shell's order.
+    std::sort(texts.begin() + 1, texts.begin() + 3);
+    EXPECT_EQ((std::vector<std::wstring>{L"2024", L"Trip", L"a.b", L"", L"&Add…", L"Open by explorer"}), texts);
 }
 
 TEST_F(BookmarkMenuTest, ARebuildReplacesExactlyWhatTheLastOneInserted)

@@ -4,6 +4,7 @@
 #include "shell/Clipboard.h"
 #include "shell/DropFormats.h"
 #include "shell/ShellLink.h"
+#include "support/ClipboardContent.h"
 #include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 #include "support/ThrownId.h"
@@ -242,13 +243,9 @@ TEST_F(SHFileOperatorTest, ElevenFailuresListTenThenDots)
 class PasteTest : public SHFileOperatorTest
 {
 protected:
-    // Replaces the clipboard's content by the blocks, in order.
     void Put(std::initializer_list<std::pair<UINT, HGLOBAL>> entries)
     {
-        CClipboard clipboard(m_window.Handle());
-        EmptyClipboardOrThrow();
-        for (const auto& [format, block] : entries)
-            SetClipboardDataOrThrow(format, block);
+        fvt_test::PutOnClipboard(m_window.Handle(), entries);
     }
 
     static HGLOBAL DropFilesOf(const CStringList& paths)
@@ -272,21 +269,7 @@ protected:
         return block.Detach();
     }
 
-    static HGLOBAL EffectOf(DWORD effect)
-    {
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(effect));
-        *static_cast<DWORD*>(::GlobalLock(block)) = effect;
-        ::GlobalUnlock(block);
-        return block;
-    }
-
-    static HGLOBAL TextOf(const char* text)
-    {
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-        std::memcpy(::GlobalLock(block), text, std::strlen(text) + 1);
-        ::GlobalUnlock(block);
-        return block;
-    }
+    static HGLOBAL EffectOf(DWORD effect) { return fvt_test::GlobalBlockOf(&effect, sizeof(effect)); }
 
     static UINT EffectFormat() { return ::RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT); }
     static UINT IdListFormat() { return ::RegisterClipboardFormatW(CFSTR_SHELLIDLIST); }
@@ -350,7 +333,7 @@ TEST_F(PasteTest, TheFirstFileFormatOfTheClipboardIsRead)
     operation.SetFromClipboard(m_dst, false);
     EXPECT_EQ(CStringList{b}, operation.m_from);
 
-    Put({{CF_TEXT, TextOf("a.jpg")}});
+    Put({{CF_TEXT, fvt_test::GlobalTextOf("a.jpg")}});
     EXPECT_EQ(53837u, fvt_test::ThrownId([&] { operation.SetFromClipboard(m_src, true); }));
     EXPECT_TRUE(ClipboardIsFree());
     EXPECT_EQ(CStringList{b}, operation.m_from);
