@@ -6,6 +6,17 @@
 
 #include <shlobj.h>
 
+// The first methods of IActiveDesktop, the ones called here: the platform
+// headers declare the interface only together with the internet headers.
+// Not in the unnamed namespace, where the compiler would take these pure
+// methods for the final ones and never call the object's.
+struct IActiveDesktopWallpaper : public IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE ApplyChanges(DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetWallpaper(PWSTR wallpaper, UINT length, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetWallpaper(PCWSTR wallpaper, DWORD reserved) = 0;
+};
+
 namespace {
 
 const UINT kErrSetWallpaper = 53751;
@@ -15,15 +26,6 @@ const UINT kErrApplyChanges = 53752;
 const CLSID kClsidActiveDesktop = {0x75048700, 0xef1f, 0x11d0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xde, 0xac, 0xf9}};
 // {F490EB00-1240-11D1-9888-006097DEACF9}
 const IID kIidActiveDesktop = {0xf490eb00, 0x1240, 0x11d1, {0x98, 0x88, 0x00, 0x60, 0x97, 0xde, 0xac, 0xf9}};
-
-// The first methods of IActiveDesktop, the ones called here; the platform
-// headers declare the interface only together with the internet headers.
-struct IActiveDesktopWallpaper : public IUnknown
-{
-    virtual HRESULT STDMETHODCALLTYPE ApplyChanges(DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetWallpaper(PWSTR wallpaper, UINT length, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetWallpaper(PCWSTR wallpaper, DWORD reserved) = 0;
-};
 
 void SetWallpaperParameter(const std::wstring& path)
 {
