@@ -42,9 +42,11 @@ public:
 class CQuestionAnswerer
 {
 public:
-    CQuestionAnswerer()
+    // Yes, else the given answer (IDNO for a refusal).
+    explicit CQuestionAnswerer(int answer = IDYES)
     {
         s_count = 0;
+        s_answer = answer;
         m_hook = ::SetWindowsHookExW(WH_CBT, Hook, nullptr, ::GetCurrentThreadId());
     }
     ~CQuestionAnswerer() { ::UnhookWindowsHookEx(m_hook); }
@@ -61,8 +63,8 @@ private:
             if (create->lpcs->lpszClass == MAKEINTATOM(32770) ||
                 (!IS_INTRESOURCE(create->lpcs->lpszClass) && std::wstring(create->lpcs->lpszClass) == L"#32770")) {
                 const HWND dialog = reinterpret_cast<HWND>(wParam);
-                // Yes for a question; OK for a notice that has no Yes.
-                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+                // The answer to a question; OK for a notice that has no such button.
+                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(s_answer, BN_CLICKED), 0);
                 ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 ++s_count;
             }
@@ -71,6 +73,7 @@ private:
     }
 
     static inline int s_count = 0;
+    static inline int s_answer = IDYES;
     HHOOK m_hook;
 };
 
@@ -80,6 +83,21 @@ std::string ReadBytes(const fs::path& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The files of the test home's trash (the Unix folder seen through drive Z:).
+std::vector<std::wstring> TrashedNames()
+{
+    const wchar_t* dataHome = _wgetenv(L"XDG_DATA_HOME");
+    if (!dataHome)
+        return {};
+    std::wstring folder = std::wstring(L"Z:") + dataHome + L"/Trash/files";
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    std::vector<std::wstring> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().wstring());
+    return names;
 }
 
 std::vector<std::wstring> SortedNames(const fs::path& folder)
@@ -108,7 +126,7 @@ protected:
     }
 
     // An operator reporting to m_msg, owned by no window (no pause for the focus).
-    void Run(int op, FILEOP_FLAGS flags, CStringList from, const std::wstring& to)
+    void Run(int op, FILEOP_FLAGS flags, CStringList from, const std::wstring& to, int answer = IDYES)
     {
         CSHFileOperator operation;
         operation.m_msg = &m_msg;
@@ -116,7 +134,7 @@ protected:
         operation.m_flags = flags;
         operation.m_from = std::move(from);
         operation.m_to = to;
-        CQuestionAnswerer answerer;
+        CQuestionAnswerer answerer(answer);
         operation.Execute();
     }
 
@@ -142,7 +160,9 @@ TEST_F(SHFileOperatorTest, CopiesMovesAndDeletesThroughTheShell)
     EXPECT_EQ("aaa", ReadBytes(moved + L"\\a.jpg"));
     EXPECT_FALSE(fs::exists(a));
 
+    const size_t trashed = TrashedNames().size();
     Run(CSHFileOperator::OP_DELETE, FOF_ALLOWUNDO, {m_dst + L"\\a.jpg", m_dst + L"\\b.png"}, L"");
+    EXPECT_EQ(trashed + 2, TrashedNames().size());
     EXPECT_FALSE(fs::exists(m_dst + L"\\a.jpg"));
     EXPECT_FALSE(fs::exists(m_dst + L"\\b.png"));
     EXPECT_TRUE(m_msg.m_errors.empty());
@@ -166,6 +186,15 @@ TEST_F(SHFileOperatorTest, AMoveIntoAVanishedFolderIsRefused)
         EXPECT_EQ("aaa", ReadBytes(a));
         EXPECT_FALSE(fs::exists(gone));
     }
+}
+
+TEST_F(SHFileOperatorTest, ACancelledDeletionIsNoError)
+{
+    const std::wstring a = Source(L"a.jpg", "aaa");
+    Run(CSHFileOperator::OP_DELETE, FOF_ALLOWUNDO, {a}, L"", IDNO);
+    EXPECT_EQ(1, CQuestionAnswerer::Count());
+    EXPECT_EQ("aaa", ReadBytes(a));
+    EXPECT_TRUE(m_msg.m_errors.empty());
 }
 
 TEST_F(SHFileOperatorTest, AShellFailureIsReportedOnce)
