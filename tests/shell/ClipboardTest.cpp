@@ -26,15 +26,6 @@ protected:
         fvt_test::PutOnClipboard(m_window.Handle(), entries);
     }
 
-    static HGLOBAL DropFilesOf(const CStringList& paths)
-    {
-        std::wstring text;
-        MakeDoubleNullList(paths, text);
-        CGlobalMemory block;
-        CheckDropFilesResult(CreateDropFiles(block, text));
-        return block.Detach();
-    }
-
     fvt_test::CHiddenWindow m_window;
 };
 
@@ -139,14 +130,14 @@ TEST_F(ClipboardTest, PathsComeFromTheFirstFileFormatInTheClipboardsOrder)
 
     Put({{CF_TEXT, fvt_test::GlobalTextOf("text")},
          {idaFormat, ida.Detach()},
-         {CF_HDROP, DropFilesOf({L"C:\\dropped.png"})}});
+         {CF_HDROP, fvt_test::GlobalDropFilesOf({L"C:\\dropped.png"})}});
     {
         CClipboard clipboard(m_window.Handle());
         EXPECT_EQ(S_OK, ReadClipboardPaths(clipboard, paths));
         EXPECT_EQ(CStringList{listed}, paths);
     }
 
-    Put({{CF_HDROP, DropFilesOf({L"C:\\a.png", L"C:\\b.png"})}});
+    Put({{CF_HDROP, fvt_test::GlobalDropFilesOf({L"C:\\a.png", L"C:\\b.png"})}});
     {
         CClipboard clipboard(m_window.Handle());
         EXPECT_EQ(S_OK, ReadClipboardPaths(clipboard, paths));

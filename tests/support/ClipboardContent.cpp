@@ -1,5 +1,7 @@
 #include "support/ClipboardContent.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -30,6 +32,18 @@ HGLOBAL GlobalBlockOf(const void* bytes, size_t size)
 HGLOBAL GlobalTextOf(const char* text)
 {
     return GlobalBlockOf(text, std::strlen(text) + 1);
+}
+
+HGLOBAL GlobalDropFilesOf(std::initializer_list<std::wstring> paths)
+{
+    DROPFILES header{};
+    header.pFiles = sizeof(header);
+    header.fWide = TRUE;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+    for (const std::wstring& path : paths)
+        bytes.append(reinterpret_cast<const char*>(path.c_str()), (path.size() + 1) * sizeof(wchar_t));
+    bytes.append(sizeof(wchar_t), '\0');
+    return GlobalBlockOf(bytes.data(), bytes.size());
 }
 
 }  // namespace fvt_test

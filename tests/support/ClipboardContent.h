@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace fvt_test {
@@ -14,5 +15,7 @@ void PutOnClipboard(HWND window, std::initializer_list<std::pair<UINT, HGLOBAL>>
 HGLOBAL GlobalBlockOf(const void* bytes, size_t size);
 // A NUL-terminated narrow text as CF_TEXT wants it.
 HGLOBAL GlobalTextOf(const char* text);
+// A CF_HDROP block of UTF-16 paths.
+HGLOBAL GlobalDropFilesOf(std::initializer_list<std::wstring> paths);
 
 }  // namespace fvt_test

@@ -277,15 +277,6 @@ protected:
         fvt_test::PutOnClipboard(m_window.Handle(), entries);
     }
 
-    static HGLOBAL DropFilesOf(const CStringList& paths)
-    {
-        std::wstring text;
-        MakeDoubleNullList(paths, text);
-        CGlobalMemory block;
-        CheckDropFilesResult(CreateDropFiles(block, text));
-        return block.Detach();
-    }
-
     static HGLOBAL IdListsOf(const CStringList& paths)
     {
         std::vector<CItemIDList> lists;
@@ -338,7 +329,7 @@ TEST_F(PasteTest, TheEffectChoosesTheOperation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.effect << (c.asLink ? " as link" : ""));
-        Put({{EffectFormat(), EffectOf(c.effect)}, {CF_HDROP, DropFilesOf({a})}});
+        Put({{EffectFormat(), EffectOf(c.effect)}, {CF_HDROP, fvt_test::GlobalDropFilesOf({a})}});
         CSHFileOperator operation(m_window.Handle());
         operation.m_to = L"before";
         EXPECT_EQ(c.error, fvt_test::ThrownId([&] { operation.SetFromClipboard(m_dst, c.asLink); }));
@@ -355,10 +346,10 @@ TEST_F(PasteTest, TheFirstFileFormatOfTheClipboardIsRead)
     const std::wstring a = Source(L"a.jpg", "a");
     const std::wstring b = Source(L"b.jpg", "b");
     CSHFileOperator operation(m_window.Handle());
-    Put({{IdListFormat(), IdListsOf({a})}, {CF_HDROP, DropFilesOf({b})}});
+    Put({{IdListFormat(), IdListsOf({a})}, {CF_HDROP, fvt_test::GlobalDropFilesOf({b})}});
     operation.SetFromClipboard(m_dst, false);
     EXPECT_EQ(CStringList{a}, operation.m_from);
-    Put({{CF_HDROP, DropFilesOf({b})}, {IdListFormat(), IdListsOf({a})}});
+    Put({{CF_HDROP, fvt_test::GlobalDropFilesOf({b})}, {IdListFormat(), IdListsOf({a})}});
     operation.SetFromClipboard(m_dst, false);
     EXPECT_EQ(CStringList{b}, operation.m_from);
 
@@ -373,7 +364,7 @@ TEST_F(PasteTest, ACutListIsMovedAndALinkOnlyListLinked)
 {
     const std::wstring a = Source(L"a.jpg", "aaa");
     const std::wstring b = Source(L"b.jpg", "bbb");
-    Put({{EffectFormat(), EffectOf(DROPEFFECT_MOVE)}, {CF_HDROP, DropFilesOf({a})}});
+    Put({{EffectFormat(), EffectOf(DROPEFFECT_MOVE)}, {CF_HDROP, fvt_test::GlobalDropFilesOf({a})}});
     {
         CSHFileOperator operation;
         operation.SetFromClipboard(m_dst, false);
@@ -383,7 +374,7 @@ TEST_F(PasteTest, ACutListIsMovedAndALinkOnlyListLinked)
     EXPECT_EQ("aaa", ReadBytes(m_dst + L"\\a.jpg"));
     EXPECT_FALSE(fs::exists(a));
 
-    Put({{EffectFormat(), EffectOf(DROPEFFECT_LINK)}, {CF_HDROP, DropFilesOf({b})}});
+    Put({{EffectFormat(), EffectOf(DROPEFFECT_LINK)}, {CF_HDROP, fvt_test::GlobalDropFilesOf({b})}});
     CSHFileOperator operation;
     operation.SetFromClipboard(m_dst, false);
     operation.Execute();
