@@ -26,6 +26,10 @@ public:
     // 0 none, 1 Ctrl, 2 Alt, 3 Shift, 4 Ctrl+Alt, 5 Ctrl+Shift, 6 Alt+Shift,
     // 7 Ctrl+Alt+Shift.
     int GetModifierIndex() const;
+    // "Ctrl", "Alt" and "Shift" as set, then the key's name, joined by "+"
+    // (Ctrl+Alt+Shift+PageUp). Never throws: a code without a name, also one
+    // above 255 from a settings file, is written in hexadecimal.
+    std::wstring GetKeyText() const;
 
     bool operator==(const CAccel&) const = default;
 
@@ -71,4 +75,25 @@ public:
     void Renumber();
     // The first record of the command, or null.
     const CAccel* FindCommand(WORD cmd) const;
+
+    // Appends a record for each command of the menu tree that the list does
+    // not hold yet, named by its menu path: prefix, separator and the item's
+    // text without "&" (" > " between deeper levels).
+    void NameCommandsFromMenu(HMENU menu, const std::wstring& prefix, const std::wstring& separator);
+    // Writes each item's shortcut texts behind a tab, throughout the tree.
+    void ApplyToMenu(HMENU menu) const;
+    // The same for the item at the position: its old shortcut text goes, the
+    // keys of its command follow a tab, separated by ", ". The item is
+    // written only when its text changes.
+    void AppendShortcutText(HMENU menu, UINT position) const;
+
+    // Column 0 the key text, 1 the menu path, 2 the description, any other
+    // "Unknown column". A row outside the list throws std::out_of_range.
+    std::wstring GetCellText(size_t row, int column) const;
+    // Column 0 by modifiers, then key; column 1 by menu order, then as 0;
+    // any other column keeps the order. Not stable.
+    void Sort(int column, bool descending);
+    // Where the record would go in a list sorted the same way; 0 for a
+    // column without order.
+    size_t Find(int column, bool descending, const CAccel& accel) const;
 };

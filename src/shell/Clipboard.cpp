@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "shell/DropFormats.h"
+#include "shell/LastFailure.h"
 #include "shell/PackedDib.h"
 
 #include <shlobj.h>
@@ -16,13 +17,6 @@ const UINT kErrEmpty = 53830;
 const UINT kErrSetData = 53831;
 const UINT kErrGetData = 53832;
 const UINT kErrGetDropEffect = 53834;
-
-// The last Win32 error of a call that failed; never a success code.
-HRESULT LastFailure()
-{
-    const HRESULT hr = LastErrorHresult();
-    return FAILED(hr) ? hr : E_FAIL;
-}
 
 UINT RegisterFormatOrThrow(const wchar_t* name)
 {

@@ -2,19 +2,16 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "shell/LastFailure.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 namespace {
 
+const UINT kErrCreateFile = 53896;
+const UINT kErrDeleteFile = 53904;
 const UINT kErrCreateFolder = 53908;
-
-bool IsExistingFolder(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 DWORD CreateFolderTree(const std::wstring& path)
 {
@@ -29,9 +26,39 @@ DWORD CreateFolderTree(const std::wstring& path)
 
 }  // namespace
 
+bool IsExistingFolder(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void CreateDirectoryOrThrow(const std::wstring& path)
 {
     const DWORD code = CreateFolderTree(path);
     if (code != ERROR_SUCCESS)
         ThrowErrorHr(kErrCreateFolder, HRESULT_FROM_WIN32(code), path);
+}
+
+void DeleteFileOrThrow(const std::wstring& path)
+{
+    if (!::DeleteFileW(path.c_str()))
+        ThrowErrorHr(kErrDeleteFile, LastFailure(), path);
+}
+
+void CreateNewEmptyFile(const std::wstring& path)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowErrorHr(kErrCreateFile, LastFailure(), path);
+    ::CloseHandle(file);
+}
+
+bool RemoveFileSpec(std::wstring& path)
+{
+    if (path.empty())
+        return false;
+    const size_t separator = path.find_last_of(L"\\/");
+    path.resize(separator == std::wstring::npos ? 0 : separator + 1);
+    return true;
 }

@@ -5,3 +5,15 @@
 // Creates the folder with every missing parent; an existing folder is fine.
 // A drive root is only checked. Throws 53908.
 void CreateDirectoryOrThrow(const std::wstring& path);
+
+bool IsExistingFolder(const std::wstring& path);
+
+// Throws 53904 with the last error and the path.
+void DeleteFileOrThrow(const std::wstring& path);
+// Creates an empty file that must not exist yet; throws 53896 (E_FAIL when
+// the system gave no error code).
+void CreateNewEmptyFile(const std::wstring& path);
+
+// Cuts the last component after the last separator, which stays; a path
+// without separator becomes empty. False only for an empty path.
+bool RemoveFileSpec(std::wstring& path);

@@ -1,22 +1,7 @@
 #include "uikit/NamedIdMap.h"
 
 #include "foundation/ErrorGuard.h"
-
-#include <vector>
-
-namespace {
-
-std::wstring MenuItemText(HMENU menu, int position)
-{
-    const int length = ::GetMenuStringW(menu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
-    if (length <= 0)
-        return {};
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetMenuStringW(menu, static_cast<UINT>(position), buffer.data(), length + 1, MF_BYPOSITION);
-    return std::wstring(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0));
-}
-
-}  // namespace
+#include "uikit/MenuItemText.h"
 
 void CNamedIdMap::Add(const std::wstring& key, WORD id)
 {
@@ -42,7 +27,7 @@ void CollectMenuTexts(CNamedIdMap& map, HMENU menu)
         }
         if (info.wID == 0)
             continue;
-        const std::wstring text = MenuItemText(menu, position);
+        const std::wstring text = GetMenuItemText(menu, position);
         if (!text.empty())
             map.Add(text, static_cast<WORD>(info.wID));
     }

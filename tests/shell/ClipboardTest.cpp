@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "shell/DropFormats.h"
 #include "shell/PackedDib.h"
+#include "support/ClipboardContent.h"
 #include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 
@@ -20,31 +21,9 @@ namespace {
 class ClipboardTest : public testing::Test
 {
 protected:
-    // Replaces the clipboard's content by the given blocks, in order.
     void Put(std::initializer_list<std::pair<UINT, HGLOBAL>> entries)
     {
-        CClipboard clipboard(m_window.Handle());
-        EmptyClipboardOrThrow();
-        for (const auto& [format, block] : entries)
-            SetClipboardDataOrThrow(format, block);
-    }
-
-    static HGLOBAL DropFilesOf(const CStringList& paths)
-    {
-        std::wstring text;
-        MakeDoubleNullList(paths, text);
-        CGlobalMemory block;
-        CheckDropFilesResult(CreateDropFiles(block, text));
-        return block.Detach();
-    }
-
-    static HGLOBAL TextOf(const char* text)
-    {
-        CGlobalMemory block;
-        block.Alloc(std::strlen(text) + 1, GMEM_MOVEABLE);
-        std::memcpy(::GlobalLock(block.Get()), text, std::strlen(text) + 1);
-        ::GlobalUnlock(block.Get());
-        return block.Detach();
+        fvt_test::PutOnClipboard(m_window.Handle(), entries);
     }
 
     fvt_test::CHiddenWindow m_window;
@@ -98,7 +77,7 @@ TEST_F(ClipboardTest, TheSynthesizedDibReadsAsTheSameImage)
 
 TEST_F(ClipboardTest, NoImageIsAnError)
 {
-    Put({{CF_TEXT, TextOf("text")}});
+    Put({{CF_TEXT, fvt_test::GlobalTextOf("text")}});
     CClipboard clipboard(m_window.Handle());
     ATL::CComPtr<IStream> stream;
     EXPECT_EQ(53832u, ThrownId([&] { ReadClipboardImage(stream); }));
@@ -106,7 +85,7 @@ TEST_F(ClipboardTest, NoImageIsAnError)
 
 TEST_F(ClipboardTest, PreferredDropEffectDefaultsToCopy)
 {
-    Put({{CF_TEXT, TextOf("text")}});
+    Put({{CF_TEXT, fvt_test::GlobalTextOf("text")}});
     {
         CClipboard clipboard(m_window.Handle());
         DWORD effect = 0;
@@ -149,21 +128,23 @@ TEST_F(ClipboardTest, PathsComeFromTheFirstFileFormatInTheClipboardsOrder)
     CStringList paths;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CLIPBOARD_NOT_OPEN), ReadClipboardPaths(closed, paths));
 
-    Put({{CF_TEXT, TextOf("text")}, {idaFormat, ida.Detach()}, {CF_HDROP, DropFilesOf({L"C:\\dropped.png"})}});
+    Put({{CF_TEXT, fvt_test::GlobalTextOf("text")},
+         {idaFormat, ida.Detach()},
+         {CF_HDROP, fvt_test::GlobalDropFilesOf({L"C:\\dropped.png"})}});
     {
         CClipboard clipboard(m_window.Handle());
         EXPECT_EQ(S_OK, ReadClipboardPaths(clipboard, paths));
         EXPECT_EQ(CStringList{listed}, paths);
     }
 
-    Put({{CF_HDROP, DropFilesOf({L"C:\\a.png", L"C:\\b.png"})}});
+    Put({{CF_HDROP, fvt_test::GlobalDropFilesOf({L"C:\\a.png", L"C:\\b.png"})}});
     {
         CClipboard clipboard(m_window.Handle());
         EXPECT_EQ(S_OK, ReadClipboardPaths(clipboard, paths));
         EXPECT_EQ((CStringList{L"C:\\a.png", L"C:\\b.png"}), paths);
     }
 
-    Put({{CF_TEXT, TextOf("text")}});
+    Put({{CF_TEXT, fvt_test::GlobalTextOf("text")}});
     CClipboard clipboard(m_window.Handle());
     paths = {L"stale"};
     EXPECT_EQ(S_OK, ReadClipboardPaths(clipboard, paths));

@@ -39,4 +39,50 @@ TEST(FileFunctionsTest, FailsWhereNoFolderCanBe)
     }
 }
 
+TEST(FileFunctionsTest, DeletesAndCreatesFiles)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"new.txt";
+    CreateNewEmptyFile(path);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(0u, std::filesystem::file_size(path));
+    HRESULT hr = S_OK;
+    EXPECT_EQ(53896u, ThrownId([&] { CreateNewEmptyFile(path); }, &hr));
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(53896u, ThrownId([&] { CreateNewEmptyFile(dir / L"missing\\new.txt"); }));
+
+    DeleteFileOrThrow(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    try {
+        DeleteFileOrThrow(path);
+        FAIL() << "no exception";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(53904u, e.m_id);
+        EXPECT_TRUE(FAILED(e.m_hr));
+        EXPECT_NE(std::wstring::npos, e.m_text.find(path));
+    }
+}
+
+TEST(FileFunctionsTest, RemoveFileSpecKeepsTheSeparator)
+{
+    const struct
+    {
+        const wchar_t* path;
+        const wchar_t* expected;
+        bool result;
+    } cases[] = {
+        {L"C:\\dir\\file.jpg", L"C:\\dir\\", true},
+        {L"C:/dir/file.jpg", L"C:/dir/", true},
+        {L"C:\\dir\\", L"C:\\dir\\", true},
+        {L"file.jpg", L"", true},
+        {L"", L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path);
+        std::wstring path = c.path;
+        EXPECT_EQ(c.result, RemoveFileSpec(path));
+        EXPECT_EQ(c.expected, path);
+    }
+}
+
 }  // namespace
