@@ -23,6 +23,7 @@
 
 #include <objbase.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -124,6 +125,18 @@ void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int& failures
     }
 }
 
+// The peak of the process's private bytes and of its working set, in MiB.
+void PrintPeakMemory()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)))
+        return;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::printf("peak memory %.1f MiB (working set %.1f MiB)\n", static_cast<double>(counters.PeakPagefileUsage) / kMiB,
+                static_cast<double>(counters.PeakWorkingSetSize) / kMiB);
+}
+
 int Run(const std::wstring& folder, int workers)
 {
     fvt::CDoc doc;
@@ -148,6 +161,7 @@ int Run(const std::wstring& folder, int workers)
     std::printf("workers %zu\nfiles %zu (listed in %.3f s)\nloaded %d\nfailures %d\nseconds %.3f\n",
                 pool.GetThreadCount(), targets.size(), listSeconds, loaded, failures, seconds);
     std::printf("images per second %.1f\n", seconds > 0 ? loaded / seconds : 0.0);
+    PrintPeakMemory();
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }
 
