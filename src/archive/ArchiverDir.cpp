@@ -110,9 +110,10 @@ void CArchiverDir::GetItems(CFileItemList& items)
     ATL::CComPtr<IShellFolder> folder;
     BindToFolderOrThrow(folder, m_folder);
     // A file-system folder is read once more in one pass, which names its
-    // plain files and gives their time and size without opening each.
+    // plain files and gives their time and size without opening each. The
+    // desktop merges several folders and is left to the shell.
     std::wstring folderPath;
-    if (FAILED(GetPathFromIDList(m_folder, folderPath)))
+    if (m_folder.IsEmpty() || FAILED(GetPathFromIDList(m_folder, folderPath)))
         folderPath.clear();
     CDirNames names;
     names.Read(folderPath, GetParent());
@@ -127,7 +128,7 @@ void CArchiverDir::GetItems(CFileItemList& items)
             if (!item)
                 continue;
             items.push_back(item);
-            if (const CDirNames::CEntry* entry = names.FindPlainFile(item->GetName())) {
+            if (const CDirNames::CEntry* entry = names.FindPlainFile(item->GetItemName())) {
                 item->SetTime(entry->time);
                 item->SetSize(isFolder ? 0 : entry->size);
             } else {

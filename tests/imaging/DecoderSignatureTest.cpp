@@ -34,7 +34,7 @@ TEST(DecoderSignature, WicClaimsOnlyWhatItsDecodersRead)
         {"png", EncodedBgr(GUID_ContainerFormatPng), true},
         {"bmp", EncodedBgr(GUID_ContainerFormatBmp), true},
         {"tiff", EncodedBgr(GUID_ContainerFormatTiff), true},
-        {"gif", EncodedBgr(GUID_ContainerFormatGif), true},
+        {"gif", std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), true},
         {"empty", "", false},
         {"text", "not an image at all, only words", false},
         {"zeros", std::string(3000, '\0'), false},
