@@ -1,8 +1,8 @@
 // Opens a folder through the document and loads the image information and
 // the thumbnail of every target through the view's load pool with the
-// default settings, then prints the files, the failures, the seconds and
-// the images per second, and the process's peak memory. Every target lies in the scheduled range, so the
-// memory budget drops nothing before it is counted.
+// default settings, then prints the files, the failures, the seconds, the
+// images per second and the process's peak memory. Every target lies in the
+// scheduled range, so the memory budget drops nothing before it is counted.
 // Usage: load.exe FOLDER [WORKER_COUNT]
 
 #include "archive/ArchiverManager.h"
