@@ -3,7 +3,7 @@
 // the calling thread and once with a canceller (the file opens then run on
 // one cancellable worker).
 // For reference it also times opening every file through its own cancellable
-// worker thread, the cost the folder archiver avoids.
+// worker thread, the cost the folder archiver avoids (up to 10,000 files).
 // Usage: archive_list.exe [FILE_COUNT]
 
 #include "archive/ArchiverDir.h"
@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDefaultFileCount = 10000;
 constexpr int kRuns = 3;
+// Above this many files the thread per file takes minutes and is left out.
+constexpr int kMostFilesForWorkers = 10000;
 
 class CNeverTerminated : public CTerminable
 {
@@ -106,7 +108,8 @@ int wmain(int argc, wchar_t** argv)
             ListOnce(place, nullptr, L"on the caller's thread");
             ListOnce(place, &canceller, L"with a canceller");
         }
-        OpenEachOnAWorker(folder, count, canceller);
+        if (count <= kMostFilesForWorkers)
+            OpenEachOnAWorker(folder, count, canceller);
     } catch (const my::CException& e) {
         std::wprintf(L"error %u: %ls\n", e.m_id, e.m_text.c_str());
         result = 1;

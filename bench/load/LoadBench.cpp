@@ -1,8 +1,8 @@
 // Opens a folder through the document and loads the image information and
 // the thumbnail of every target through the view's load pool with the
-// default settings, then prints the files, the failures, the seconds and
-// the images per second. Every target lies in the scheduled range, so the
-// memory budget drops nothing before it is counted.
+// default settings, then prints the files, the failures, the seconds, the
+// images per second and the process's peak memory. Every target lies in the
+// scheduled range, so the memory budget drops nothing before it is counted.
 // Usage: load.exe FOLDER [WORKER_COUNT]
 
 #include "archive/ArchiverManager.h"
@@ -25,6 +25,7 @@
 
 #include <objbase.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -136,6 +137,18 @@ void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int& failures
     }
 }
 
+// The peak of the process's private bytes and of its working set, in MiB.
+void PrintPeakMemory()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)))
+        return;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    std::printf("peak memory %.1f MiB (working set %.1f MiB)\n", static_cast<double>(counters.PeakPagefileUsage) / kMiB,
+                static_cast<double>(counters.PeakWorkingSetSize) / kMiB);
+}
+
 int Run(const std::wstring& folder, int workers)
 {
     fvt::CDoc doc;
@@ -160,6 +173,7 @@ int Run(const std::wstring& folder, int workers)
     std::printf("workers %zu\nfiles %zu (listed in %.3f s)\nloaded %d\nfailures %d\nseconds %.3f\n",
                 pool.GetThreadCount(), targets.size(), listSeconds, loaded, failures, seconds);
     std::printf("images per second %.1f\n", seconds > 0 ? loaded / seconds : 0.0);
+    PrintPeakMemory();
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "archive/ArchiverDir.h"
 
+#include "archive/DirNames.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/File.h"
 #include "foundation/Thread.h"
@@ -108,17 +109,31 @@ void CArchiverDir::GetItems(CFileItemList& items)
     CheckTerminated();
     ATL::CComPtr<IShellFolder> folder;
     BindToFolderOrThrow(folder, m_folder);
+    // A file-system folder is read once more in one pass, which names its
+    // plain files and gives their time and size without opening each. The
+    // desktop merges several folders and is left to the shell.
+    std::wstring folderPath;
+    if (m_folder.IsEmpty() || FAILED(GetPathFromIDList(m_folder, folderPath)))
+        folderPath.clear();
+    CDirNames names;
+    names.Read(folderPath, GetParent());
+    CheckTerminated();
     std::vector<CFileInfo> infos;
     infos.reserve(task->m_folders.size() + task->m_files.size());
     for (const std::vector<CItemIDList>* children : {&task->m_folders, &task->m_files}) {
         const bool isFolder = children == &task->m_folders;
         for (const CItemIDList& child : *children) {
             CheckTerminated();
-            std::shared_ptr<CFileItem> item = MakeItem(folder, child, isFolder);
+            std::shared_ptr<CFileItem> item = MakeItem(folder, child, isFolder, names);
             if (!item)
                 continue;
             items.push_back(item);
-            AddFileInfo(infos, std::move(item), folder, child);
+            if (const CDirNames::CEntry* entry = names.FindPlainFile(item->GetItemName())) {
+                item->SetTime(entry->time);
+                item->SetSize(isFolder ? 0 : entry->size);
+            } else {
+                AddFileInfo(infos, std::move(item), folder, child);
+            }
         }
     }
     ReadFileInfos(infos, GetParent());
@@ -160,12 +175,12 @@ void CArchiverDir::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& it
 }
 
 std::shared_ptr<CFileItem> CArchiverDir::MakeItem(IShellFolder* folder, const CItemIDListHandle& child,
-                                                  bool isFolder) const
+                                                  bool isFolder, CDirNames& names) const
 {
     std::wstring displayName;
     std::wstring parsingName;
-    if (FAILED(GetDisplayNameOf(folder, child, SHGDN_INFOLDER, displayName)) ||
-        FAILED(GetDisplayNameOf(folder, child, kShgdnInFolderParsing, parsingName)))
+    if (FAILED(GetDisplayNameOf(folder, child, kShgdnInFolderParsing, parsingName)) ||
+        FAILED(names.GetDisplayName(folder, child, parsingName, displayName)))
         return nullptr;
     auto item = std::make_shared<CFileItem>();
     item->SetFactory(GetFactory());

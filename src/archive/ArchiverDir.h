@@ -4,6 +4,8 @@
 #include "shell/ItemIDList.h"
 #include "shell/ShellListTask.h"
 
+class CDirNames;
+
 // Any place the shell shows as a folder: a file-system folder, the desktop,
 // a virtual folder. The listing client decides which children are files,
 // which are folders and which are left out.
@@ -27,7 +29,8 @@ public:
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:
-    std::shared_ptr<CFileItem> MakeItem(IShellFolder* folder, const CItemIDListHandle& child, bool isFolder) const;
+    std::shared_ptr<CFileItem> MakeItem(IShellFolder* folder, const CItemIDListHandle& child, bool isFolder,
+                                        CDirNames& names) const;
 
     CShellListTaskClient* m_client;
     // Absolute; empty is the desktop.

@@ -5,7 +5,10 @@
 #include "imaging/ImgGdiplus.h"
 #include "imaging/ImgInfo.h"
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 namespace fvt {
 
@@ -19,6 +22,54 @@ constexpr int kTextLines = 12;
 bool IsEmptyRect(const RECT& rect)
 {
     return rect.left == rect.right || rect.top == rect.bottom;
+}
+
+// Placeholders drawn so far, by text, font, drawn size and final size. An
+// entry lives as long as some target holds its picture; entries whose
+// picture went are swept as the map grows.
+class CErrorImageCache
+{
+public:
+    using Key = std::tuple<std::wstring, std::wstring, DWORD, int, LONG, LONG, LONG, LONG>;
+
+    std::shared_ptr<CImg> Find(const Key& key)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_images.find(key);
+        return found == m_images.end() ? nullptr : found->second.lock();
+    }
+
+    // The picture another thread stored meanwhile wins, so that there is one.
+    std::shared_ptr<CImg> Add(const Key& key, const std::shared_ptr<CImg>& image)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        std::weak_ptr<CImg>& entry = m_images[key];
+        if (std::shared_ptr<CImg> stored = entry.lock())
+            return stored;
+        entry = image;
+        if (m_images.size() >= m_sweepAt)
+            Sweep();
+        return image;
+    }
+
+private:
+    void Sweep()
+    {
+        for (auto i = m_images.begin(); i != m_images.end();)
+            i = i->second.expired() ? m_images.erase(i) : std::next(i);
+        m_sweepAt = std::max<size_t>(kFirstSweep, 2 * m_images.size());
+    }
+
+    static constexpr size_t kFirstSweep = 64;
+    std::mutex m_lock;
+    std::map<Key, std::weak_ptr<CImg>> m_images;  // guarded by m_lock
+    size_t m_sweepAt = kFirstSweep;  // guarded by m_lock
+};
+
+CErrorImageCache& GetErrorImageCache()
+{
+    static CErrorImageCache cache;
+    return cache;
 }
 
 }  // namespace
@@ -43,7 +94,9 @@ void CSetErrImgTask::Body()
         info.m_height = pixels.cy;
         shown = pixels;
     }
-    const std::shared_ptr<CImg> image = DrawErrorImage(m_error.m_text, m_owner.m_settings.m_errFont, pixels);
+    const CSimpleFontSetting& font = m_owner.m_settings.m_errFont;
+    const auto placeholder = [&](SIZE size) { return GetSharedErrorImage(m_error.m_text, font, pixels, size); };
+    const std::shared_ptr<CImg> image = placeholder(pixels);
 
     const size_t index = m_frameIndex < 0 ? 0 : static_cast<size_t>(m_frameIndex);
     if (info.m_frames == 0)
@@ -67,7 +120,7 @@ void CSetErrImgTask::Body()
     if (flags & NEED_THUMBNAIL) {
         const SIZE thumbnail = FitWithinBox(0, m_owner.m_sizeRule.m_thumbnailBox, shown);
         if (HasArea(thumbnail)) {
-            images.m_thumbnail.SetFrame(index, ScaleImage(image, thumbnail),
+            images.m_thumbnail.SetFrame(index, placeholder(thumbnail),
                                         std::make_shared<CLoadErr>(CLoadErr{thumbnail}));
             // The placeholder is final: a quick thumbnail's low-quality mark
             // would have it asked for again on every pass.
@@ -77,7 +130,7 @@ void CSetErrImgTask::Body()
     if (flags & NEED_RESIZED) {
         const SIZE resized = m_owner.m_sizeRule.Apply(shown, true);
         const bool scale = HasArea(resized) && resized.cx < pixels.cx;
-        images.m_resized.SetFrame(index, scale ? ScaleImage(image, resized) : image,
+        images.m_resized.SetFrame(index, scale ? placeholder(resized) : image,
                                   std::make_shared<CLoadErr>(CLoadErr{resized}));
     }
 }
@@ -116,6 +169,21 @@ std::shared_ptr<CImg> DrawErrorImage(const std::wstring& text, const CSimpleFont
     const Gdiplus::RectF rect(0, 0, static_cast<Gdiplus::REAL>(size.cx), static_cast<Gdiplus::REAL>(size.cy));
     graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), gdiplusFont.get(), rect, &format, &brush);
     return image;
+}
+
+std::shared_ptr<CImg> GetSharedErrorImage(const std::wstring& text, const CSimpleFontSetting& font, SIZE drawn,
+                                          SIZE size)
+{
+    const CErrorImageCache::Key key{text, font.GetFace(), font.GetStyle(), font.GetSize(),
+                                    drawn.cx,  drawn.cy,       size.cx,         size.cy};
+    CErrorImageCache& cache = GetErrorImageCache();
+    if (std::shared_ptr<CImg> found = cache.Find(key))
+        return found;
+    // Drawn outside the lock: other workers go on meanwhile.
+    const bool isDrawn = size.cx == drawn.cx && size.cy == drawn.cy;
+    const std::shared_ptr<CImg> image = isDrawn ? DrawErrorImage(text, font, drawn)
+                                                : ScaleImage(GetSharedErrorImage(text, font, drawn, drawn), size);
+    return cache.Add(key, image);
 }
 
 std::shared_ptr<CImg> ScaleImage(const std::shared_ptr<CImg>& image, SIZE size)

@@ -42,6 +42,11 @@ private:
 
 // A grey picture with the text centred in white, wrapped inside it.
 std::shared_ptr<CImg> DrawErrorImage(const std::wstring& text, const CSimpleFontSetting& font, SIZE size);
+// The placeholder of the text drawn at the drawn size, scaled to size. Every
+// failed target that shows the same text at the same sizes shares one
+// picture for as long as one of them holds it. Safe on any thread.
+std::shared_ptr<CImg> GetSharedErrorImage(const std::wstring& text, const CSimpleFontSetting& font, SIZE drawn,
+                                          SIZE size);
 // The image itself when it has the size, else a scaled copy.
 std::shared_ptr<CImg> ScaleImage(const std::shared_ptr<CImg>& image, SIZE size);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Terminable.h"
+#include "imaging/DecoderSignature.h"
 #include "imaging/ImageDecoderLibPng.h"
 #include "imaging/ImageDecoderSpi.h"
 #include "imaging/ImageDecoderWicIjg.h"
@@ -30,8 +31,17 @@ std::shared_ptr<CImageDecoder> NewSpiDecoder()
 // Tried in turn, each on the stream where the one before left it: they
 // restore its position when they fail. A still PNG is left to WIC; libpng
 // is only needed for the frames of an animation, which WIC does not see.
-using NewDecoder = std::shared_ptr<CImageDecoder> (*)();
-constexpr NewDecoder kTriedDecoders[] = {&NewAnimatedPngDecoder, &NewWicIjgDecoder};
+// A decoder is tried only when the file's bytes match what it claims, so a
+// file no decoder reads goes straight to the last resort.
+struct CTriedDecoder
+{
+    std::shared_ptr<CImageDecoder> (*create)();
+    bool (*claims)(IStream* stream);
+};
+constexpr CTriedDecoder kTriedDecoders[] = {
+    {&NewAnimatedPngDecoder, &IsPngSignature},
+    {&NewWicIjgDecoder, &IsClaimedByWicDecoder},
+};
 
 }  // namespace
 
@@ -41,8 +51,10 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     SeekStream(stream, 0, STREAM_SEEK_SET);
     // Before any decoder: WIC may decode the whole image as it opens it.
     CheckDeclaredImageSize(stream);
-    for (NewDecoder create : kTriedDecoders) {
-        std::shared_ptr<CImageDecoder> decoder = create();
+    for (const CTriedDecoder& tried : kTriedDecoders) {
+        if (!tried.claims(stream))
+            continue;
+        std::shared_ptr<CImageDecoder> decoder = tried.create();
         try {
             decoder->CreateFromStream(name, stream, canceller);
             return decoder;

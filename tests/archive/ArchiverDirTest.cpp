@@ -3,6 +3,7 @@
 #include "archive/ArchiverDir.h"
 #include "foundation/Path.h"
 #include "shell/ShellFolder.h"
+#include "shell/ShellLink.h"
 #include "support/DesktopEntry.h"
 #include "support/TempDir.h"
 
@@ -152,15 +153,63 @@ TEST_F(ArchiverDirTest, ListsFoldersFirstWithTimesAndSizes)
     EXPECT_EQ(named[L"a.jpg"]->GetSize(), 3);
     EXPECT_EQ(named[L"b.png"]->GetSize(), 5);
     EXPECT_TRUE(HasTime(*named[L"a.jpg"]));
+    // The folder's own entries tell a locked file's time and size without
+    // opening it.
     ASSERT_EQ(named.count(L"locked.jpg"), 1u);
-    EXPECT_EQ(named[L"locked.jpg"]->GetSize(), 0);
-    EXPECT_FALSE(HasTime(*named[L"locked.jpg"]));
+    EXPECT_EQ(named[L"locked.jpg"]->GetSize(), 12);
+    EXPECT_TRUE(HasTime(*named[L"locked.jpg"]));
     for (const auto& item : items) {
         SCOPED_TRACE(item->GetItemName());
         EXPECT_EQ(item->GetFactory(), m_factory);
         EXPECT_FALSE(item->GetDisplayName().empty());
         EXPECT_EQ(item->GetName(), m_dir / item->GetItemName());
     }
+}
+
+// Plain files are named from one pass over the folder; every item must still
+// carry what the shell itself answers and what an open of the file reads, and
+// a shortcut, which the shell shows without its extension, keeps that name.
+TEST(ArchiverDirNamesTest, ListsWhatTheShellAndTheFilesTell)
+{
+    fvt_test::CTempDir dir;
+    dir.WriteFile(L"Sub\\inner.jpg", "inner");
+    for (const wchar_t* name : {L"a.jpg", L"b.JPG", L"c.png", L"no extension", L"d.e.f"})
+        dir.WriteFile(name, "some bytes");
+    WriteShellLink(dir / L"first.lnk", dir / L"a.jpg");
+    WriteShellLink(dir / L"second.lnk", dir / L"Sub");
+    CArchiverDir archiver(nullptr);
+    archiver.Open(ListOf(dir.Path().wstring()));
+    CFileItemList items;
+    archiver.GetItems(items);
+
+    ATL::CComPtr<IShellFolder> folder;
+    BindToFolderOrThrow(folder, ListOf(dir.Path().wstring()));
+    std::vector<std::wstring> names;
+    int differing = 0;
+    for (const auto& item : items) {
+        const std::wstring name = item->GetItemName();
+        SCOPED_TRACE(name);
+        names.push_back(name);
+        CItemIDList child;
+        ASSERT_TRUE(SUCCEEDED(ParseChildName(folder, name, child, nullptr)));
+        std::wstring shown;
+        ASSERT_TRUE(SUCCEEDED(GetDisplayNameOf(folder, child, SHGDN_INFOLDER, shown)));
+        EXPECT_EQ(item->GetDisplayName(), shown);
+        differing += shown != name;
+        EXPECT_EQ(item->GetName(), dir / name);
+        EXPECT_EQ(item->IsFolder(), name == L"Sub");
+
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ASSERT_TRUE(::GetFileAttributesExW((dir / name).c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(::CompareFileTime(&item->GetTime(), &data.ftLastWriteTime), 0);
+        const INT64 size = (static_cast<INT64>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        EXPECT_EQ(item->GetSize(), item->IsFolder() ? 0 : size);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Sub", L"a.jpg", L"b.JPG", L"c.png", L"d.e.f",
+                                                L"first.lnk", L"no extension", L"second.lnk"}));
+    // The shortcuts at least are shown without their extension.
+    EXPECT_GE(differing, 2);
 }
 
 TEST_F(ArchiverDirTest, GetItemFindsAnyChildByItsParsingName)

@@ -67,6 +67,33 @@ TEST(ErrorImageTest, InformationAloneKeepsOnlyTheError)
     EXPECT_FALSE(task->m_images.m_resized.HasFrame(0));
 }
 
+// Failed targets that show the same text at the same sizes share one picture
+// of each kind; another text is drawn anew.
+TEST(ErrorImageTest, PlaceholdersOfTheSameTextAndSizeAreShared)
+{
+    fvt_test::CTempDir dir;
+    const auto sameFile = FileItemOf(dir.WriteFile(L"bad.jpg", "not an image"));
+    const auto otherFile = FileItemOf(dir.WriteFile(L"other.jpg", "not an image either"));
+    const INT32 flags = fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED;
+    auto first = MakeTask(sameFile, flags);
+    auto second = MakeTask(sameFile, flags);
+    auto other = MakeTask(otherFile, flags);
+    for (const auto& task : {first, second, other})
+        task->Run();
+    ASSERT_EQ(first->GetErr().m_text, second->GetErr().m_text);
+    ASSERT_NE(first->GetErr().m_text, other->GetErr().m_text);
+
+    const auto kinds = {&CImgCacheSet::m_original, &CImgCacheSet::m_thumbnail, &CImgCacheSet::m_resized};
+    for (CImgFrames CImgCacheSet::*kind : kinds) {
+        const std::shared_ptr<CImg> shared = (first->m_images.*kind).GetFrame(0);
+        ASSERT_TRUE(shared);
+        EXPECT_EQ((second->m_images.*kind).GetFrame(0), shared);
+        EXPECT_NE((other->m_images.*kind).GetFrame(0), shared);
+    }
+    // The thumbnail is scaled from the drawn picture, not drawn at its size.
+    EXPECT_NE(first->m_images.m_thumbnail.GetFrame(0), first->m_images.m_original.GetFrame(0));
+}
+
 TEST(ErrorImageTest, DrawsTheTextOnGrey)
 {
     const CSimpleFontSetting font(L"Liberation Sans", 0, 0);
