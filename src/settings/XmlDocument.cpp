@@ -16,12 +16,28 @@ namespace {
 // version-independent DOMDocument class and IXMLDOMDocument.
 constexpr CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 constexpr IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+constexpr IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+// msxml2.h names IXMLDOMDocument2 without declaring it. Only setProperty is
+// called; the members before it keep the table's layout.
+struct IXmlDomDocument2 : IXMLDOMDocument
+{
+    virtual HRESULT STDMETHODCALLTYPE get_namespaces(IUnknown** collection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_schemas(VARIANT* collection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE putref_schemas(VARIANT collection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE validate(IXMLDOMParseError** error) = 0;
+    virtual HRESULT STDMETHODCALLTYPE setProperty(BSTR name, VARIANT value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE getProperty(BSTR name, VARIANT* value) = 0;
+};
 
 constexpr UINT kErrCreateDocument = 54123;
 constexpr UINT kErrParse = 54124;
 constexpr UINT kErrSave = 54125;
 constexpr UINT kErrSelectNode = 54126;
 constexpr UINT kErrCreateNode = 54127;
+constexpr UINT kErrParseReason = 54129;
+constexpr UINT kErrTooLarge = 54132;
+constexpr UINT kErrDocumentType = 54137;
 constexpr UINT kErrAppendNode = 54128;
 constexpr UINT kErrSetText = 54130;
 constexpr UINT kErrLoad = 54131;
@@ -60,24 +76,91 @@ std::wstring NodeName(IXMLDOMNode* node)
     return std::wstring(name, name.Length());
 }
 
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
+// The parser's reason with its line and column; the load's own HRESULT
+// ("Invalid function." for S_FALSE) says nothing.
+void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std::wstring& source)
 {
-    for (size_t pos = text.find(from); pos != std::wstring::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
+    ATL::CComPtr<IXMLDOMParseError> parseError;
+    ATL::CComBSTR reason;
+    long line = 0;
+    long column = 0;
+    long code = 0;
+    if (FAILED(doc->get_parseError(&parseError)) || !parseError || FAILED(parseError->get_reason(&reason)) ||
+        !reason || FAILED(parseError->get_line(&line)) || FAILED(parseError->get_linepos(&column)) ||
+        FAILED(parseError->get_errorCode(&code))) {
+        err.SetHr(kErrLoad, FAILED(hr) ? hr : E_FAIL, source);
+        return;
+    }
+    std::wstring text(reason, reason.Length());
+    TrimIf(text, IsSpaceOrCr);
+    std::wstring where;
+    FormatResourceString(where, kErrParseReason, text, IntToWString(line), IntToWString(column));
+    err.Set(kErrLoad, where, source);
+    err.m_hr = static_cast<HRESULT>(code);
+}
+
+// Entities of a document type can expand a small file into gigabytes when
+// a text is read, and MSXML under Wine ignores the property that forbids
+// them: a document that declares one is refused after parsing, before any
+// text is read.
+bool CheckNoDocumentType(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& source)
+{
+    ATL::CComPtr<IXMLDOMDocumentType> type;
+    const HRESULT hr = doc->get_doctype(&type);
+    if (FAILED(hr)) {
+        err.SetHr(kErrLoad, hr, source);
+        return false;
+    }
+    if (type) {
+        err.Set(kErrDocumentType, source);
+        return false;
+    }
+    return true;
+}
+
+bool CheckFileSize(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        err.SetHr(kErrLoad, LastErrorHresult(), path);
+        return false;
+    }
+    const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size > maxBytes) {
+        err.Set(kErrTooLarge, ULongLongToWString(size), ULongLongToWString(maxBytes), path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool CXmlDocument::CreateDocument(ATL::CComPtr<IXMLDOMDocument>& doc)
 {
-    const HRESULT hr = ::CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_ALL, kIidXmlDomDocument,
-                                          reinterpret_cast<void**>(&doc));
+    HRESULT hr = ::CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_ALL, kIidXmlDomDocument,
+                                    reinterpret_cast<void**>(&doc));
+    // Loading returns only once the document is complete; nothing outside
+    // the file is fetched.
+    if (SUCCEEDED(hr))
+        hr = doc->put_async(VARIANT_FALSE);
+    if (SUCCEEDED(hr))
+        hr = doc->put_validateOnParse(VARIANT_FALSE);
+    if (SUCCEEDED(hr))
+        hr = doc->put_resolveExternals(VARIANT_FALSE);
     if (FAILED(hr)) {
+        doc.Release();
         m_err.SetHr(kErrCreateDocument, hr);
         return false;
     }
-    // Loading returns only once the document is complete.
-    doc->put_async(VARIANT_FALSE);
+    // An MSXML that does not know the property still meets the
+    // document-type check after parsing, so its answer does not matter.
+    ATL::CComPtr<IXmlDomDocument2> doc2;
+    if (SUCCEEDED(doc->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(&doc2)))) {
+        VARIANT prohibit{};
+        prohibit.vt = VT_BOOL;
+        prohibit.boolVal = VARIANT_TRUE;
+        doc2->setProperty(ATL::CComBSTR(L"ProhibitDTD"), prohibit);
+    }
     return true;
 }
 
@@ -92,25 +175,39 @@ bool CXmlDocument::LoadXml(const std::wstring& text)
         m_err.SetHr(kErrParse, hr);
         return false;
     }
+    if (success != VARIANT_TRUE) {
+        SetParseError(m_err, doc, hr, std::wstring());
+        return false;
+    }
+    if (!CheckNoDocumentType(m_err, doc, std::wstring()))
+        return false;
     m_doc = doc;
     return true;
 }
 
-bool CXmlDocument::Load(const std::wstring& path)
+bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
 {
     if (!::PathFileExistsW(path.c_str())) {
         m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
         return false;
     }
+    if (!CheckFileSize(m_err, path, maxBytes))
+        return false;
     ATL::CComPtr<IXMLDOMDocument> doc;
     if (!CreateDocument(doc))
         return false;
     VARIANT_BOOL success = VARIANT_FALSE;
     const HRESULT hr = doc->load(ATL::CComVariant(path), &success);
-    if (hr != S_OK || success != VARIANT_TRUE) {
+    if (FAILED(hr) && hr != E_FAIL) {
         m_err.SetHr(kErrLoad, hr, path);
         return false;
     }
+    if (hr != S_OK || success != VARIANT_TRUE) {
+        SetParseError(m_err, doc, hr, path);
+        return false;
+    }
+    if (!CheckNoDocumentType(m_err, doc, path))
+        return false;
     m_doc = doc;
     return true;
 }
@@ -270,6 +367,16 @@ bool ReadXmlText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
     return true;
 }
 
+long ClipXmlListCount(long count, long maxCount, IXMLDOMNode* list)
+{
+    if (count <= maxCount)
+        return count;
+    const std::wstring note = GetXmlNodePath(list) + L": " + IntToWString(count) + L" items, the first " +
+                              IntToWString(maxCount) + L" read, the rest ignored\n";
+    ::OutputDebugStringW(note.c_str());
+    return maxCount;
+}
+
 std::wstring GetXmlNodePath(IXMLDOMNode* node)
 {
     if (!node)
@@ -315,7 +422,16 @@ std::wstring WrapCData(const std::wstring& text)
 {
     if (text.find_first_of(kNeedsMarkers) == std::wstring::npos)
         return text;
-    std::wstring inner = text;
-    ReplaceAll(inner, kXmlTextEnd, kSplitEnd);
-    return kXmlTextBegin + inner + kXmlTextEnd;
+    // One pass: replacing in place would shift the rest of the text at
+    // every end marker, quadratic in their number.
+    std::wstring wrapped = kXmlTextBegin;
+    wrapped.reserve(text.size() + kBeginLength + kEndLength);
+    size_t pos = 0;
+    for (size_t end = text.find(kXmlTextEnd); end != std::wstring::npos; end = text.find(kXmlTextEnd, pos)) {
+        wrapped.append(text, pos, end - pos);
+        wrapped += kSplitEnd;
+        pos = end + kEndLength;
+    }
+    wrapped.append(text, pos, std::wstring::npos);
+    return wrapped + kXmlTextEnd;
 }
