@@ -1,6 +1,7 @@
 #include "settings/XmlDocument.h"
 
 #include "atl/AtlComVariant.h"
+#include "foundation/FileBuffer.h"
 #include "foundation/TempFileWrite.h"
 
 #include <shlwapi.h>
@@ -38,6 +39,7 @@ constexpr UINT kErrCreateNode = 54127;
 constexpr UINT kErrParseReason = 54129;
 constexpr UINT kErrTooLarge = 54132;
 constexpr UINT kErrDocumentType = 54137;
+constexpr UINT kErrCrowdedElement = 54141;
 constexpr UINT kErrAppendNode = 54128;
 constexpr UINT kErrSetText = 54130;
 constexpr UINT kErrLoad = 54131;
@@ -118,16 +120,83 @@ bool CheckNoDocumentType(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstri
     return true;
 }
 
-bool CheckFileSize(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes)
+// The program's elements have a few attributes at most; the parser under
+// Wine compares each new attribute with all before it, so an element with
+// 100,000 of them takes half a minute.
+constexpr size_t kMaxAttributes = 64;
+
+// True when a start tag holds more than kMaxAttributes values. Code units
+// are compared with ASCII, which UTF-8 never uses inside a longer
+// sequence; a comment or text that confuses the count can only hide a tag.
+template <class TUnit>
+bool HasCrowdedElement(const TUnit* units, size_t count)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+    bool inTag = false;
+    TUnit quote = 0;
+    size_t values = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const TUnit c = units[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (!inTag) {
+            inTag = c == '<';
+            values = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (c == '=' && ++values > kMaxAttributes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasCrowdedElement(const std::vector<BYTE>& bytes)
+{
+    const bool littleEndian = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool bigEndian = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!littleEndian && !bigEndian)
+        return HasCrowdedElement(bytes.data(), bytes.size());
+    std::vector<WORD> units(bytes.size() / 2);
+    for (size_t i = 0; i < units.size(); ++i) {
+        const BYTE first = bytes[2 * i];
+        const BYTE second = bytes[2 * i + 1];
+        units[i] = static_cast<WORD>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return HasCrowdedElement(units.data(), units.size());
+}
+
+// What the parser would take too long over is refused before it starts:
+// a file above maxBytes (Wine's parser takes time growing with the square
+// of the size) or one with a crowded element.
+bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         err.SetHr(kErrLoad, LastErrorHresult(), path);
         return false;
     }
-    const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    if (size > maxBytes) {
-        err.Set(kErrTooLarge, ULongLongToWString(size), ULongLongToWString(maxBytes), path);
+    LARGE_INTEGER size{};
+    HRESULT hr = ::GetFileSizeEx(file, &size) ? S_OK : LastErrorHresult();
+    std::vector<BYTE> bytes;
+    const bool tooLarge = SUCCEEDED(hr) && static_cast<ULONGLONG>(size.QuadPart) > maxBytes;
+    if (SUCCEEDED(hr) && !tooLarge)
+        hr = ReadFileToBuffer(file, bytes);
+    ::CloseHandle(file);
+    if (FAILED(hr)) {
+        err.SetHr(kErrLoad, hr, path);
+        return false;
+    }
+    if (tooLarge) {
+        err.Set(kErrTooLarge, ULongLongToWString(static_cast<ULONGLONG>(size.QuadPart)), ULongLongToWString(maxBytes),
+                path);
+        return false;
+    }
+    if (HasCrowdedElement(bytes)) {
+        err.Set(kErrCrowdedElement, ULongLongToWString(kMaxAttributes), path);
         return false;
     }
     return true;
@@ -191,7 +260,7 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
         m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
         return false;
     }
-    if (!CheckFileSize(m_err, path, maxBytes))
+    if (!CheckFileContent(m_err, path, maxBytes))
         return false;
     ATL::CComPtr<IXMLDOMDocument> doc;
     if (!CreateDocument(doc))

@@ -246,6 +246,9 @@ TEST(CXmlDocument, WrappingIsLinearInTheEndMarkers)
 
 TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
 {
+    std::string attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
     std::string entityUses;
     for (int i = 0; i < 5000; ++i)
         entityUses += "&big;";
@@ -266,6 +269,8 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
          "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e SYSTEM \"file:///C:/windows/win.ini\">]><R>&e;</R>", 54137,
          nullptr},
         {"document type without entities", "<!DOCTYPE R><R/>", 54137, nullptr},
+        // Each attribute was compared with all before it: half a minute.
+        {"element of 100,000 attributes", "<FotivaSetting" + attributes + "/>", 54141, L"more than 64 attributes"},
         {"unclosed element", "<?xml version=\"1.0\"?>\n<R>\n<Open>\n</R>", 54131, L"(line 4, column"},
         {"cut short", "<R><A>text", 54131, L"(line 1, column"},
     };
