@@ -17,19 +17,6 @@ namespace {
 // version-independent DOMDocument class and IXMLDOMDocument.
 constexpr CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 constexpr IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-constexpr IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-
-// msxml2.h names IXMLDOMDocument2 without declaring it. Only setProperty is
-// called; the members before it keep the table's layout.
-struct IXmlDomDocument2 : IXMLDOMDocument
-{
-    virtual HRESULT STDMETHODCALLTYPE get_namespaces(IUnknown** collection) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_schemas(VARIANT* collection) = 0;
-    virtual HRESULT STDMETHODCALLTYPE putref_schemas(VARIANT collection) = 0;
-    virtual HRESULT STDMETHODCALLTYPE validate(IXMLDOMParseError** error) = 0;
-    virtual HRESULT STDMETHODCALLTYPE setProperty(BSTR name, VARIANT value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE getProperty(BSTR name, VARIANT* value) = 0;
-};
 
 constexpr UINT kErrCreateDocument = 54123;
 constexpr UINT kErrParse = 54124;
@@ -220,15 +207,6 @@ bool CXmlDocument::CreateDocument(ATL::CComPtr<IXMLDOMDocument>& doc)
         doc.Release();
         m_err.SetHr(kErrCreateDocument, hr);
         return false;
-    }
-    // An MSXML that does not know the property still meets the
-    // document-type check after parsing, so its answer does not matter.
-    ATL::CComPtr<IXmlDomDocument2> doc2;
-    if (SUCCEEDED(doc->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(&doc2)))) {
-        VARIANT prohibit{};
-        prohibit.vt = VT_BOOL;
-        prohibit.boolVal = VARIANT_TRUE;
-        doc2->setProperty(ATL::CComBSTR(L"ProhibitDTD"), prohibit);
     }
     return true;
 }
