@@ -50,6 +50,14 @@ ULONGLONG StreamEnd(IStream* stream)
 
 }  // namespace
 
+CSerializerBase::~CSerializerBase()
+{
+    if (m_stream && !m_writeBuffer.empty()) {
+        ULONG written = 0;
+        m_stream->Write(m_writeBuffer.data(), static_cast<ULONG>(m_writeBuffer.size()), &written);
+    }
+}
+
 void CSerializerBase::Open(ATL::CComPtr<IStream> stream, ULONGLONG length)
 {
     m_stream = std::move(stream);

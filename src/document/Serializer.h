@@ -23,7 +23,8 @@ class CSerializerBase
 {
 public:
     CSerializerBase() = default;
-    virtual ~CSerializerBase() = default;
+    // Writes what is still buffered, ignoring a failure: only Close reports.
+    virtual ~CSerializerBase();
     CSerializerBase(const CSerializerBase&) = delete;
     CSerializerBase& operator=(const CSerializerBase&) = delete;
 

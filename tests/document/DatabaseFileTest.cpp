@@ -112,8 +112,11 @@ TEST(DatabaseFileTest, FormatErrors)
         {"record tag", Header(1) + U16(0x8002), 53922, L"Unknown class ID\n\n32770"},
         {"count above the file length", Header(1000), 53919, L"Unknown file format (object exists too many)"},
         {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), 53919, L""},
-        {"slot missing", Header(1), 53914, L""},
-        {"slot cut short", Header(1) + one.substr(0, 20), 53914, L""},
+        // A count or length is checked against the bytes left first.
+        {"slot missing", Header(1), 53919, L""},
+        {"slot cut short", Header(1) + one.substr(0, 20), 53919, L""},
+        {"orientation cut short", Header(1) + one.substr(0, one.size() - 2), 53914,
+         L"Failed to read from stream - unexpected end of file"},
         {"trailing byte", Header(1) + one + "x", 53917, L"File is is too large"},
     };
     fvt_test::CTempDir dir;

@@ -362,7 +362,7 @@ TEST_F(FolderCacheTest, UnreadableFileIsNotOverwrittenAfterAFailedLoad)
         {"a date text of thousands of characters",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
-             "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB41\xE6\x9C\x881\xE6\x97\xA5" +
+             "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "1\xE6\x97\xA5" +
              std::string(2400, ' ') + "</UpdateTime></value></FolderCache></FolderCaches></FotivaFolderCache>",
          54144, true},
         // It loaded, and then every save failed.

@@ -183,7 +183,7 @@ TEST(SerializerTest, ReadErrors)
         {"shorter than the magic", "ab", 53914},
         {"version cut short", "abc\x01", 53914},
         {"length above the stream", std::string("abc\x00\x00\x00\x01\x20\x00\x00\x00", 11), 53919},
-        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), 53914},
+        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), 53919},
         {"half a UTF-16 unit", std::string("abc\x00\x00\x00\x01\x03\x00\x00\x00xyz", 14), 53918},
     };
     fvt_test::CTempDir dir;

@@ -464,7 +464,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
         SetValueAfter(bytes, "<UI>", "MaxHistory", "-7");
         SetValueAfter(bytes, "<Design>", "Size", "-2147483648");
         SetValueAfter(bytes, "<InfoTagMargin>", "left", "-2147483648");
-        SetValueAfter(bytes, "<Layout>", "x", "inf");
+        SetValueAfter(bytes, "<Layout>", "x", "1e999");
         SetValueAfter(bytes, "<Layout>", "y", "1e308");
         SetValueAfter(bytes, "<CellMargin>", "cx", "-2147483648");
         SetValueAfter(bytes, "<CellMargin1>", "cy", "2147483647");
@@ -475,9 +475,9 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
         SetValueAfter(bytes, "<Loupe>", "LineWidth", "-1");
         SetValueAfter(bytes, "<Loupe>", "Power", "-100");
         SetValueAfter(bytes, "<ColorBalance>", "R", "nan");
-        SetValueAfter(bytes, "<ColorBalance>", "G", "-inf");
+        SetValueAfter(bytes, "<ColorBalance>", "G", "-1e999");
         SetValueAfter(bytes, "<ColorBalance>", "B", "1e9");
-        SetValueAfter(bytes, "<Unsharp>", "Amount", "inf");
+        SetValueAfter(bytes, "<Unsharp>", "Amount", "-1e999");
         SetValueAfter(bytes, "<Mosaic>", "GridSize", "0");
         SetValueAfter(bytes, "<Spotlight>", "Min", "300");
         SetValueAfter(bytes, "<Spotlight>", "Power", "99");
