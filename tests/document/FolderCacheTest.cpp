@@ -363,7 +363,7 @@ TEST_F(FolderCacheTest, UnreadableFileIsNotOverwrittenAfterAFailedLoad)
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "1\xE6\x97\xA5" +
-             std::string(2400, ' ') + "</UpdateTime></value></FolderCache></FolderCaches></FotivaFolderCache>",
+             std::string(2400, '0') + "</UpdateTime></value></FolderCache></FolderCaches></FotivaFolderCache>",
          54144, true},
         // It loaded, and then every save failed.
         {"a time too late to write again",
