@@ -17,23 +17,11 @@
 
 namespace {
 
+using database_test::Header;
 using database_test::Record;
+using database_test::U16;
+using database_test::U32;
 using fvt::CFolderCaches;
-
-std::string U16(UINT32 v)
-{
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
-}
-
-std::string U32(UINT32 v)
-{
-    return U16(v & 0xFFFF) + U16(v >> 16);
-}
-
-std::string Header(UINT32 count)
-{
-    return "fotiva_db" + U32(0x01000000) + U16(0x8000) + U32(count);
-}
 
 std::string ReadAll(const std::wstring& path)
 {

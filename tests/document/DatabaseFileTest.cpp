@@ -15,28 +15,11 @@ namespace {
 
 using fvt::CData;
 using fvt::CDataPtr;
+using database_test::Header;
 using database_test::Record;
-
-// Little-endian pieces of an expected file.
-std::string U16(UINT32 v)
-{
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
-}
-
-std::string U32(UINT32 v)
-{
-    return U16(v & 0xFFFF) + U16(v >> 16);
-}
-
-std::string U64(UINT64 v)
-{
-    return U32(static_cast<UINT32>(v)) + U32(static_cast<UINT32>(v >> 32));
-}
-
-std::string Header(UINT32 count, UINT32 version = 0x01000000)
-{
-    return "fotiva_db" + U32(version) + U16(0x8000) + U32(count);
-}
+using database_test::U16;
+using database_test::U32;
+using database_test::U64;
 
 std::string Slot(INT64 size, const std::string& key, INT32 orientation)
 {
