@@ -13,6 +13,8 @@ constexpr UINT kErrUnknownClass = 53922;
 constexpr WORD kTagTable = 0x8000;
 constexpr WORD kTagRecord = 0x8001;
 constexpr WORD kTagEmpty = 0;
+// Every slot holds at least its tag.
+constexpr ULONGLONG kMinSlotBytes = sizeof(WORD);
 
 [[noreturn]] void ThrowUnknownClass(WORD tag)
 {
@@ -36,7 +38,7 @@ CDataList CSerializer::ReadTable(const std::wstring& path)
     Read(tag);
     if (tag != kTagTable)
         ThrowUnknownClass(tag);
-    const UINT32 count = ReadCount();
+    const UINT32 count = ReadCount(kMinSlotBytes);
     CDataList records;
     for (UINT32 i = 0; i < count; ++i) {
         Read(tag);

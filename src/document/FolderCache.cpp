@@ -41,6 +41,12 @@ constexpr wchar_t kTemplate[] =
 constexpr DWORD kFileVersion = MakeVersion(1, 0, 0, 0);
 constexpr UINT kErrWriteFile = 53906;
 
+// An entry takes about 250 bytes: 64 MiB hold a quarter of a million
+// folders, more than anyone opens. A larger file is refused unparsed, and
+// no more entries than these are read.
+constexpr ULONGLONG kMaxFileBytes = 64ull << 20;
+constexpr long kMaxEntries = 250000;
+
 CFolderCaches* g_folderCaches = nullptr;  // guarded by GetAppCriticalSection()
 
 // UTC, milliseconds always, the ticks below them only when there are any.
@@ -294,34 +300,48 @@ size_t CFolderCaches::GetCount() const
     return m_caches.size();
 }
 
-bool CFolderCaches::Load(CXmlDocument& doc, const std::wstring& path, DWORD& version)
+bool CFolderCaches::ReadFile(CXmlDocument& doc, const std::wstring& path, DWORD& version)
 {
     CSimpleErr& err = doc.m_err;
     CXmlNodePtr root;
     CXmlNodeListPtr list;
     long count = 0;
-    bool read = doc.Load(path) && doc.SelectNode(kRootName, root) &&
-                ReadXmlVersion(err, root, L"Version", version) &&
-                SelectXmlChildren(err, root, L"FolderCaches/FolderCache", list) && GetXmlNodeCount(err, list, count);
-    if (read) {
-        std::map<std::wstring, CFolderCachePtr> caches;
-        for (long i = 0; i < count; ++i) {
-            CXmlNodePtr element;
-            CSimpleErr itemErr;
-            if (!GetXmlNodeItem(itemErr, list, i, element))
-                break;
-            std::wstring key;
-            CXmlNodePtr value;
-            auto entry = std::make_shared<CFolderCache>();
-            if (!ReadXmlText(err, element, L"key", key) || !SelectXmlChild(err, element, L"value", value) ||
-                !ReadEntry(err, value, *entry)) {
-                read = false;
-                break;
-            }
-            caches[key] = std::move(entry);
+    if (!doc.Load(path, kMaxFileBytes) || !doc.SelectNode(kRootName, root) ||
+        !ReadXmlVersion(err, root, L"Version", version) ||
+        !SelectXmlChildren(err, root, L"FolderCaches/FolderCache", list) || !GetXmlNodeCount(err, list, count))
+        return false;
+    count = ClipXmlListCount(count, kMaxEntries, root);
+    bool read = true;
+    std::map<std::wstring, CFolderCachePtr> caches;
+    for (long i = 0; i < count; ++i) {
+        CXmlNodePtr element;
+        CSimpleErr itemErr;
+        if (!GetXmlNodeItem(itemErr, list, i, element))
+            break;
+        std::wstring key;
+        CXmlNodePtr value;
+        auto entry = std::make_shared<CFolderCache>();
+        if (!ReadXmlText(err, element, L"key", key) || !SelectXmlChild(err, element, L"value", value) ||
+            !ReadEntry(err, value, *entry)) {
+            read = false;
+            break;
         }
-        CNamedLock lock(&GetAppCriticalSection());
-        m_caches = std::move(caches);
+        caches[key] = std::move(entry);
+    }
+    CNamedLock lock(&GetAppCriticalSection());
+    m_caches = std::move(caches);
+    return read;
+}
+
+bool CFolderCaches::Load(CXmlDocument& doc, const std::wstring& path, DWORD& version)
+{
+    bool read = false;
+    // Whatever goes wrong, the failure is recorded below, so that the
+    // unreadable file is not replaced by what little was read.
+    try {
+        read = ReadFile(doc, path, version);
+    } catch (...) {
+        CaptureCurrentException(doc.m_err);
     }
     // A file that is not there holds nothing to keep; a newer version's file
     // is kept like an unreadable one: this version would write it in its own

@@ -95,6 +95,8 @@ public:
     static std::wstring GetFileName();
 
 private:
+    // Load without the bookkeeping of a failure; may throw.
+    bool ReadFile(CXmlDocument& doc, const std::wstring& path, DWORD& version);
     std::shared_ptr<CFileItem> FindFirstItem(const CFileItem& folder, int* fileCount,
                                              const CSearchTexts& titleFilters, const CTerminable* canceller,
                                              int depth);

@@ -4,53 +4,106 @@
 #include "imaging/GlobalMemory.h"
 #include "imaging/ImageStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr UINT kErrCreateMemoryStream = 53910;
 constexpr UINT kErrGetMemoryHandle = 53911;
 constexpr UINT kErrOpenMemoryStream = 53912;
+constexpr UINT kErrRead = 53914;
 constexpr UINT kErrAllocMemory = 53609;
 constexpr UINT kErrLockMemory = 53610;
 constexpr UINT kErrUnknownFormat = 53918;
 constexpr UINT kErrTooManyObjects = 53919;
+constexpr UINT kTextEndOfFile = 53921;
 
-// Beyond this the stream's length says nothing about a count.
-constexpr ULONGLONG kCheckableLength = 0xFFFFFFFFull;
+constexpr size_t kBufferSize = 64 * 1024;
+
+[[noreturn]] void ThrowEndOfFile()
+{
+    std::wstring reason;
+    LoadResourceString(reason, kTextEndOfFile);
+    my::CException error(kErrRead, reason);
+    error.m_hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    throw error;
+}
+
+// The file's size in 64 bits: the stream's own end is taken modulo 4 GiB
+// under Wine.
+ULONGLONG FileLength(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        ThrowErrorHr(53898, LastErrorHresult(), path);
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+ULONGLONG StreamEnd(IStream* stream)
+{
+    ULONGLONG end = 0;
+    SeekStream(stream, 0, STREAM_SEEK_END, &end);
+    SeekStream(stream, 0, STREAM_SEEK_SET);
+    return end;
+}
 
 }  // namespace
 
+CSerializerBase::~CSerializerBase()
+{
+    if (m_stream && !m_writeBuffer.empty()) {
+        ULONG written = 0;
+        m_stream->Write(m_writeBuffer.data(), static_cast<ULONG>(m_writeBuffer.size()), &written);
+    }
+}
+
+void CSerializerBase::Open(ATL::CComPtr<IStream> stream, ULONGLONG length)
+{
+    m_stream = std::move(stream);
+    m_length = length;
+    m_position = 0;
+    m_readBuffer.clear();
+    m_readNext = 0;
+    m_writeBuffer.clear();
+}
+
 void CSerializerBase::OpenRead(const std::wstring& path)
 {
-    CreateFileReadStream(m_stream, path);
-    MeasureLength();
+    ATL::CComPtr<IStream> stream;
+    CreateFileReadStream(stream, path);
+    Open(std::move(stream), FileLength(path));
 }
 
 void CSerializerBase::OpenWrite(const std::wstring& path)
 {
-    CreateFileWriteStream(m_stream, path);
-    m_length = 0;
+    ATL::CComPtr<IStream> stream;
+    CreateFileWriteStream(stream, path);
+    Open(std::move(stream), 0);
 }
 
 void CSerializerBase::OpenMemoryWrite(bool deleteOnRelease)
 {
-    m_stream.Release();
-    const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, deleteOnRelease, &m_stream);
+    ATL::CComPtr<IStream> stream;
+    const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, deleteOnRelease, &stream);
     if (FAILED(hr))
         throw my::CException(kErrCreateMemoryStream, hr);
-    m_length = 0;
+    Open(std::move(stream), 0);
 }
 
 void CSerializerBase::OpenMemoryRead(HGLOBAL block, bool deleteOnRelease)
 {
-    m_stream.Release();
-    const HRESULT hr = ::CreateStreamOnHGlobal(block, deleteOnRelease, &m_stream);
+    ATL::CComPtr<IStream> stream;
+    const HRESULT hr = ::CreateStreamOnHGlobal(block, deleteOnRelease, &stream);
     if (FAILED(hr))
         throw my::CException(kErrOpenMemoryStream, hr);
-    MeasureLength();
+    const ULONGLONG length = StreamEnd(stream);
+    Open(std::move(stream), length);
 }
 
-HGLOBAL CSerializerBase::GetHGlobal() const
+HGLOBAL CSerializerBase::GetHGlobal()
 {
+    Flush();
     HGLOBAL block = nullptr;
     const HRESULT hr = ::GetHGlobalFromStream(m_stream, &block);
     if (FAILED(hr))
@@ -60,13 +113,14 @@ HGLOBAL CSerializerBase::GetHGlobal() const
 
 void CSerializerBase::Close()
 {
+    // Released even when the last write fails.
+    ATL::CComPtr<IStream> stream = m_stream;
     m_stream.Release();
-}
-
-void CSerializerBase::MeasureLength()
-{
-    m_length = Seek(STREAM_SEEK_END);
-    Rewind();
+    if (m_writeBuffer.empty())
+        return;
+    std::vector<BYTE> pending;
+    pending.swap(m_writeBuffer);
+    WriteStreamExact(stream, pending.data(), pending.size());
 }
 
 void CSerializerBase::Rewind()
@@ -76,14 +130,26 @@ void CSerializerBase::Rewind()
 
 ULONGLONG CSerializerBase::Seek(DWORD origin)
 {
+    Flush();
+    // The buffer ran ahead of the read position.
+    if (origin == STREAM_SEEK_CUR)
+        return m_position;
     ULONGLONG position = 0;
     SeekStream(m_stream, 0, origin, &position);
+    m_position = position;
+    m_readBuffer.clear();
+    m_readNext = 0;
     return position;
 }
 
 bool CSerializerBase::IsAtEnd() const
 {
-    return GetStreamPosition(m_stream) == m_length;
+    return m_position == m_length;
+}
+
+ULONGLONG CSerializerBase::BytesLeft() const
+{
+    return m_position < m_length ? m_length - m_position : 0;
 }
 
 void CSerializerBase::WriteHeader()
@@ -113,26 +179,59 @@ void CSerializerBase::ReadVersion()
     Read(m_version);
 }
 
+void CSerializerBase::Flush()
+{
+    if (m_writeBuffer.empty())
+        return;
+    WriteStreamExact(m_stream, m_writeBuffer.data(), m_writeBuffer.size());
+    m_writeBuffer.clear();
+}
+
 void CSerializerBase::WriteBytes(const void* data, size_t count)
 {
-    if (count)
-        WriteStreamExact(m_stream, data, count);
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    m_writeBuffer.insert(m_writeBuffer.end(), bytes, bytes + count);
+    m_position += count;
+    if (m_writeBuffer.size() >= kBufferSize)
+        Flush();
+}
+
+void CSerializerBase::Fill()
+{
+    m_readBuffer.resize(kBufferSize);
+    ULONG read = 0;
+    const HRESULT hr = m_stream ? m_stream->Read(m_readBuffer.data(), kBufferSize, &read) : E_POINTER;
+    if (FAILED(hr))
+        throw my::CException(kErrRead, hr);
+    m_readBuffer.resize(read);
+    m_readNext = 0;
+    if (read == 0)
+        ThrowEndOfFile();
 }
 
 void CSerializerBase::ReadBytes(void* data, size_t count)
 {
-    if (count)
-        ReadStreamExact(m_stream, data, count);
+    BYTE* bytes = static_cast<BYTE*>(data);
+    while (count > 0) {
+        if (m_readNext == m_readBuffer.size())
+            Fill();
+        const size_t part = std::min(count, m_readBuffer.size() - m_readNext);
+        std::memcpy(bytes, m_readBuffer.data() + m_readNext, part);
+        m_readNext += part;
+        m_position += part;
+        bytes += part;
+        count -= part;
+    }
 }
 
-UINT32 CSerializerBase::ReadCount()
+UINT32 CSerializerBase::ReadCount(ULONGLONG itemBytes)
 {
-    UINT32 length = 0;
-    Read(length);
+    UINT32 count = 0;
+    Read(count);
     // Checked before anything is allocated for the data.
-    if (m_length <= kCheckableLength && length > m_length)
+    if (count > BytesLeft() / std::max<ULONGLONG>(itemBytes, 1))
         ThrowError(kErrTooManyObjects);
-    return length;
+    return count;
 }
 
 void CSerializerBase::Write(WORD value) { WriteBytes(&value, sizeof(value)); }

@@ -11,16 +11,20 @@
 
 class CGlobalMemory;
 
-// A little-endian binary object stream over a file or a global memory block.
-// A derived serializer names its file type by a magic string. Every length or
-// count is 4 bytes and comes right before its data. Errors are thrown as
-// my::CException: 53913 write, 53914 read, 53916 seek, 53918 magic, 53919 a
-// length larger than the whole stream.
+// A little-endian binary object stream over a file or a global memory block,
+// read and written through a buffer (a database of a million records would
+// otherwise cost five calls into the stream per record). A derived
+// serializer names its file type by a magic string. Every length or count
+// is 4 bytes and comes right before its data. Errors are thrown as
+// my::CException: 53913 write, 53914 read (for the end of the stream
+// "unexpected end of file"), 53916 seek, 53918 magic, 53919 a length or
+// count larger than the bytes left.
 class CSerializerBase
 {
 public:
     CSerializerBase() = default;
-    virtual ~CSerializerBase() = default;
+    // Writes what is still buffered, ignoring a failure: only Close reports.
+    virtual ~CSerializerBase();
     CSerializerBase(const CSerializerBase&) = delete;
     CSerializerBase& operator=(const CSerializerBase&) = delete;
 
@@ -34,8 +38,10 @@ public:
     void OpenWrite(const std::wstring& path);
     void OpenMemoryWrite(bool deleteOnRelease);
     void OpenMemoryRead(HGLOBAL block, bool deleteOnRelease);
-    HGLOBAL GetHGlobal() const;
-    // Releases the stream, so that a written file can be renamed.
+    // Writes what is buffered first.
+    HGLOBAL GetHGlobal();
+    // Writes what is buffered and releases the stream, so that a written
+    // file can be renamed.
     void Close();
 
     void Rewind();
@@ -48,9 +54,9 @@ public:
     void ReadHeader();
     void WriteVersion();
     void ReadVersion();
-    // A length or count: larger than the whole stream is an error (53919)
-    // unless the stream is 4 GiB or longer.
-    UINT32 ReadCount();
+    // A length or count: more items of itemBytes each than the bytes left
+    // hold is an error (53919), whatever the stream's size.
+    UINT32 ReadCount(ULONGLONG itemBytes = 1);
 
     // Class tag: 2 bytes.
     void Write(WORD value);
@@ -97,7 +103,7 @@ public:
     void Read(CGlobalMemory& block);
 
     UINT32 m_version = kVersion1000;
-    ULONGLONG m_length = 0;  // measured when opened for reading
+    ULONGLONG m_length = 0;  // measured when opened for reading, 64 bits also under Wine
 
 protected:
     static constexpr UINT32 kVersion1000 = 0x01000000;  // 1.0.0.0
@@ -105,7 +111,14 @@ protected:
 private:
     void WriteBytes(const void* data, size_t count);
     void ReadBytes(void* data, size_t count);
-    void MeasureLength();
+    void Fill();
+    void Flush();
+    void Open(ATL::CComPtr<IStream> stream, ULONGLONG length);
+    ULONGLONG BytesLeft() const;
 
     ATL::CComPtr<IStream> m_stream;
+    ULONGLONG m_position = 0;  // of the next byte read, in the stream
+    std::vector<BYTE> m_readBuffer;
+    size_t m_readNext = 0;  // the next unread byte of m_readBuffer
+    std::vector<BYTE> m_writeBuffer;  // written to the stream when full, by Close and by a seek
 };

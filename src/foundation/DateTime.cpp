@@ -3,8 +3,19 @@
 #include <boost/regex.hpp>
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 
 namespace {
+
+// Longer than any date a person or the program writes; a longer text is
+// refused before matching, as the patterns' optional blanks would make a
+// long one backtrack for seconds.
+constexpr size_t kMaxDateTimeLength = 100;
+
+// The largest file time the system turns back into calendar fields; a
+// later one would load but could never be written again.
+constexpr ULONGLONG kMaxConvertibleFileTime = 0x7FFFFFFFFFFFFFFFull;
 
 // Tried in this order; the first that matches the whole text is used.
 constexpr CDateTimePattern kPatterns[] = {
@@ -41,6 +52,21 @@ constexpr CDateTimePattern kPatterns[] = {
 ULONGLONG ToUInt64(const FILETIME& time)
 {
     return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+using CCompiledPatterns = std::array<boost::wregex, std::size(kPatterns)>;
+
+// Compiled on first use, once per process: compiled at every call they
+// cost about 2 ms a date, minutes for a large folder cache.
+const CCompiledPatterns& CompiledPatterns()
+{
+    static const CCompiledPatterns compiled = [] {
+        CCompiledPatterns patterns;
+        for (size_t i = 0; i < patterns.size(); ++i)
+            patterns[i].assign(kPatterns[i].pattern);
+        return patterns;
+    }();
+    return compiled;
 }
 
 FILETIME ToFileTimeValue(ULONGLONG value)
@@ -118,7 +144,10 @@ bool CPreciseSystemTime::ToFileTime(FILETIME& fileTime) const
     FILETIME whole{};
     if (!::SystemTimeToFileTime(this, &whole))
         return false;
-    fileTime = ToFileTimeValue(ToUInt64(whole) + wRemainder);
+    const ULONGLONG value = ToUInt64(whole) + wRemainder;
+    if (value > kMaxConvertibleFileTime)
+        return false;
+    fileTime = ToFileTimeValue(value);
     return true;
 }
 
@@ -134,15 +163,21 @@ bool ParseDateTime(const std::wstring& text, CPreciseSystemTime& time)
         return true;
     time.wMonth = 1;
     time.wDay = 1;
-    for (const CDateTimePattern& entry : DateTimePatterns()) {
-        const boost::wregex pattern(entry.pattern);
-        boost::wsmatch match;
-        if (!boost::regex_match(text, match, pattern))
-            continue;
-        const std::wstring tags = entry.tags;
-        for (size_t i = 0; i < tags.size() && i + 1 < match.size(); ++i)
-            SetField(tags[i], match[i + 1].str(), time);
-        return true;
+    if (text.size() > kMaxDateTimeLength)
+        return false;
+    try {
+        const CCompiledPatterns& patterns = CompiledPatterns();
+        for (size_t index = 0; index < patterns.size(); ++index) {
+            boost::wsmatch match;
+            if (!boost::regex_match(text, match, patterns[index]))
+                continue;
+            const std::wstring tags = kPatterns[index].tags;
+            for (size_t i = 0; i < tags.size() && i + 1 < match.size(); ++i)
+                SetField(tags[i], match[i + 1].str(), time);
+            return true;
+        }
+    } catch (const std::runtime_error&) {
+        // The library gives up on a match too complex to finish: not a date.
     }
     return false;
 }

@@ -14,7 +14,8 @@ struct CPreciseSystemTime : SYSTEMTIME
 
     // No time-zone conversion; false when the system cannot convert.
     bool FromFileTime(const FILETIME& fileTime);
-    // False when the fields do not form a valid time (month 0 or 13, ...).
+    // False when the fields do not form a valid time (month 0 or 13, ...)
+    // or one too late to turn back into fields.
     bool ToFileTime(FILETIME& fileTime) const;
 
     WORD wRemainder;
@@ -32,7 +33,8 @@ struct CDateTimePattern
 std::span<const CDateTimePattern> DateTimePatterns();
 
 // Reads a date and time in any of the forms; true also for "" and "0" (all
-// fields zero). Fields are stored without a range test.
+// fields zero). Fields are stored without a range test. A text of more than
+// 100 characters is refused unread; never throws.
 bool ParseDateTime(const std::wstring& text, CPreciseSystemTime& time);
 
 // Zero times sort before every real time; otherwise the system's order.

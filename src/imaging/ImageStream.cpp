@@ -213,7 +213,10 @@ ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count)
     const ULONG wanted = CheckedSizeToUint(count);
     ULONG read = 0;
     HRESULT hr = stream ? stream->Read(buffer, wanted, &read) : E_POINTER;
-    if (FAILED(hr) || read != wanted)
+    // A short read succeeds (S_FALSE), whose text would be "Invalid function."
+    if (SUCCEEDED(hr) && read != wanted)
+        hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    if (FAILED(hr))
         throw my::CException(53914, hr);
     return read;
 }

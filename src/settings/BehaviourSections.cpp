@@ -320,7 +320,7 @@ bool ReadSearchText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& na
     text.SetName(value);
     if (!ReadXmlText(err, node, L"Text", value))
         return false;
-    text.SetPattern(value);
+    text.SetPattern(fvt::ClipSearchPattern(std::move(value)));
     return true;
 }
 

@@ -51,6 +51,14 @@ CDesignSetting& CDesignSetting::operator=(const CDesignSetting& other)
     return *this;
 }
 
+void CDesignSetting::ClampToRanges()
+{
+    for (CSimpleFontSettingEx* font : {&Font, &DlgFont, &TagFont, &NoFont, &ErrFont})
+        font->m_size = kFontSize.Clamp(font->m_size);
+    InfoTagMargin.ClampToRanges();
+    FolderTagMargin.ClampToRanges();
+}
+
 void CDesignSetting::LinkParents()
 {
     Font.m_parent = nullptr;

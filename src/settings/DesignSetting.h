@@ -21,6 +21,11 @@ struct CDesignSetting
     CDesignSetting& operator=(const CDesignSetting& other);
     void Assign(const CDesignSetting& other) { *this = other; }
 
+    // Font sizes in points; a size far out of it makes no font at all.
+    static constexpr CSettingRange<int> kFontSize{-1000, 1000};
+
+    void ClampToRanges();
+
     // "General:", the parent of DlgFont and TagFont.
     CSimpleFontSettingEx Font;
     CSimpleFontSettingEx DlgFont;

@@ -81,6 +81,8 @@ CSystemSetting::CSystemSetting()
 void CSystemSetting::ClampToRanges()
 {
     ThreadCount = kThreadCount.Clamp(ThreadCount);
+    CacheSize = kCacheSize.Clamp(CacheSize);
+    PreloadCount = kPreloadCount.Clamp(PreloadCount);
     for (SIZE* size : {&ThumbnailSize, &ErrImgSize}) {
         size->cx = kImageSize.Clamp(size->cx);
         size->cy = kImageSize.Clamp(size->cy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ListElements.h"
+#include "settings/SettingRange.h"
 
 #include <windows.h>
 
@@ -19,6 +20,9 @@ struct CHistoryList
         MaxSize = other.MaxSize;
         SaveContents = other.SaveContents;
     }
+
+    // A list is read up to kMaxListItems items.
+    static constexpr CSettingRange<UINT64> kMaxSize{0, kMaxListItems};
 
     CSharedTextList Items;
     UINT64 MaxSize = 20;

@@ -86,6 +86,10 @@ void CLayoutSetting::ClampToRanges()
     for (int* rows : {&Rows, &ZoomedRows, &SingledRows})
         *rows = kRows.Clamp(*rows);
     Rate = kRate.Clamp(Rate);
+    ImagePos.x = kImagePos.Clamp(ImagePos.x);
+    ImagePos.y = kImagePos.Clamp(ImagePos.y);
+    for (CMargin* margin : {&Margin, &Margin0, &Margin1, &CellMargin, &CellMargin1})
+        margin->ClampToRanges();
 }
 
 }  // namespace fvt

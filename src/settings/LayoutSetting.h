@@ -13,6 +13,9 @@ struct CLayoutSetting
     static constexpr CSettingRange<double> kRatio{0.01, 100.0};
     static constexpr CSettingRange<int> kRows{1, 1000};
     static constexpr CSettingRange<double> kRate{0.0, 1000.0};
+    // The image's point at the centre of its cell, in image widths and
+    // heights; a little outside the image when the image is smaller.
+    static constexpr CSettingRange<double> kImagePos{-10.0, 10.0};
 
     // Margin0 while zoomed; else Margin1 for one row when UseMargin1 is
     // set; else Margin.

@@ -4,8 +4,11 @@ bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& l
                      const std::wstring& itemName, CXmlNodeListPtr& items, long& count)
 {
     CXmlNodePtr list;
-    return CXmlDocument::SelectChildIfNamed(err, parent, listName, list) &&
-           SelectXmlChildren(err, list, itemName, items) && GetXmlNodeCount(err, items, count);
+    if (!CXmlDocument::SelectChildIfNamed(err, parent, listName, list) ||
+        !SelectXmlChildren(err, list, itemName, items) || !GetXmlNodeCount(err, items, count))
+        return false;
+    count = ClipXmlListCount(count, kMaxListItems, list);
+    return true;
 }
 
 bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,

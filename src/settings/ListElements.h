@@ -19,7 +19,12 @@ using CSharedTextList = std::list<std::shared_ptr<std::wstring>>;
 bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                          const std::wstring& itemName, CSharedTextList& list);
 
-// The item elements of the list in document order, and their count.
+// No list the program writes comes near this many items; the items after
+// it are ignored (and noted), so a damaged file cannot fill memory.
+constexpr long kMaxListItems = 4096;
+
+// The item elements of the list in document order, and their count (at
+// most kMaxListItems).
 bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                      const std::wstring& itemName, CXmlNodeListPtr& items, long& count);
 

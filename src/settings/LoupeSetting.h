@@ -11,6 +11,12 @@ struct CLoupeSetting
     // The loupe shows Size / Rate pixels of the image.
     static constexpr CSettingRange<double> kRate{0.01, 100.0};
     static constexpr CSettingRange<LONG> kSize{1, 10000};
+    static constexpr CSettingRange<int> kPosMargin{-10000, 10000};
+    // Tenths of a pixel.
+    static constexpr CSettingRange<int> kLineWidth{0, 1000};
+    // The edge sharpness is 2 to this power; the edge margin is searched
+    // pixel by pixel, longer the lower it is.
+    static constexpr CSettingRange<int> kPower{-8, 16};
 
     DWORD Flags = LoupeFlags::InvertPos;
     double Rate = 1.0;
@@ -29,6 +35,9 @@ struct CLoupeSetting
         Rate = kRate.Clamp(Rate);
         Size.cx = kSize.Clamp(Size.cx);
         Size.cy = kSize.Clamp(Size.cy);
+        PosMargin = kPosMargin.Clamp(PosMargin);
+        LineWidth = kLineWidth.Clamp(LineWidth);
+        Power = kPower.Clamp(Power);
     }
 };
 

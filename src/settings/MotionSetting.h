@@ -12,6 +12,10 @@ struct CWipeSetting
 {
     // The random direction turns in multiples of it.
     static constexpr CSettingRange<int> kStep{1, 360};
+    // The edge sharpness is 2 to this power.
+    static constexpr CSettingRange<int> kPower{-16, 16};
+    // Degrees.
+    static constexpr CSettingRange<int> kStart{-360, 360};
 
     int Power = 7;
     int Step = 30;
@@ -19,7 +23,12 @@ struct CWipeSetting
     int Start = 190;
     DWORD Flags = WipeFlags::InvertOnBack | WipeFlags::InvertOnRight;
 
-    void ClampToRanges() { Step = kStep.Clamp(Step); }
+    void ClampToRanges()
+    {
+        Power = kPower.Clamp(Power);
+        Step = kStep.Clamp(Step);
+        Start = kStart.Clamp(Start);
+    }
 };
 
 // The view's frame rate and the durations of its motions, in milliseconds.
@@ -29,6 +38,8 @@ struct CMotionSetting
     static constexpr CSettingRange<int> kRefreshRate{1, 1000};
     // Motions divide their elapsed time by their period.
     static constexpr CSettingRange<DWORD> kPeriod{1, 3600000};
+    // Pixels per scroll step of a position motion.
+    static constexpr CSettingRange<DWORD> kScrollPosDelta{1, 100000};
 
     int RefreshRate = 60;
     bool UseMultimediaTimer = true;
@@ -45,6 +56,7 @@ struct CMotionSetting
         RefreshRate = kRefreshRate.Clamp(RefreshRate);
         for (DWORD* period : {&DefaultPeriod, &ScrollPeriod, &ScrollPosPeriod, &PagePeriod})
             *period = kPeriod.Clamp(*period);
+        ScrollPosDelta = kScrollPosDelta.Clamp(ScrollPosDelta);
         Wipe.ClampToRanges();
     }
 };

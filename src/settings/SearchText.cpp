@@ -4,6 +4,7 @@
 
 #include <boost/regex.hpp>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace fvt {
@@ -11,12 +12,24 @@ namespace fvt {
 class CSearchPattern
 {
 public:
-    explicit CSearchPattern(const std::wstring& text) : m_regex(text, boost::regex::perl | boost::regex::icase) {}
+    explicit CSearchPattern(std::wstring text) : m_text(std::move(text)) {}
 
-    // False when the library gives up on a search that grows too complex,
-    // so that a user's pattern can never throw into the list being filtered.
+    // The compilation's error; id 0 when the expression compiled.
+    const CSimpleErr& GetErr() const
+    {
+        std::call_once(m_compiled, [this] {
+            InvokeCapturingError(m_err, [this] { m_regex.assign(m_text, boost::regex::perl | boost::regex::icase); });
+        });
+        return m_err;
+    }
+
+    // False when the pattern did not compile or the library gives up on a
+    // search that grows too complex, so that a user's pattern can never
+    // throw into the list being filtered.
     bool Search(const std::wstring& name, bool& found) const
     {
+        if (GetErr().m_id != 0)
+            return false;
         try {
             found = boost::regex_search(name, m_regex);
             return true;
@@ -26,7 +39,11 @@ public:
     }
 
 private:
-    boost::wregex m_regex;
+    const std::wstring m_text;
+    // Written once under m_compiled, read only after it.
+    mutable std::once_flag m_compiled;
+    mutable boost::wregex m_regex;
+    mutable CSimpleErr m_err;
 };
 
 namespace {
@@ -50,6 +67,17 @@ std::wstring EscapeRegex(const std::wstring& text)
 }
 
 }  // namespace
+
+std::wstring ClipSearchPattern(std::wstring pattern)
+{
+    if (pattern.size() > kMaxSearchPatternLength) {
+        const std::wstring note = L"Filter pattern of " + ULongLongToWString(pattern.size()) +
+                                  L" characters cut to " + ULongLongToWString(kMaxSearchPatternLength) + L"\n";
+        ::OutputDebugStringW(note.c_str());
+        pattern.resize(kMaxSearchPatternLength);
+    }
+    return pattern;
+}
 
 std::wstring FormatSearchTextFlags(DWORD flags, bool strict)
 {
@@ -101,19 +129,22 @@ void CSearchText::SetPattern(std::wstring pattern)
 
 void CSearchText::Compile()
 {
-    InvokeCapturingError(m_err, [this] {
-        if (m_pattern.empty()) {
-            m_expression.reset();
-            return;
-        }
-        const bool literal = (m_flags & SearchTextFlags::ESCAPE_REGEX) != 0;
-        m_expression = std::make_shared<const CSearchPattern>(literal ? EscapeRegex(m_pattern) : m_pattern);
-    });
+    if (m_pattern.empty()) {
+        m_expression.reset();
+        return;
+    }
+    const bool literal = (m_flags & SearchTextFlags::ESCAPE_REGEX) != 0;
+    m_expression = std::make_shared<const CSearchPattern>(literal ? EscapeRegex(m_pattern) : m_pattern);
+}
+
+const CSimpleErr& CSearchText::GetErr() const
+{
+    return m_expression ? m_expression->GetErr() : m_err;
 }
 
 bool CSearchText::Match(const std::wstring& name) const
 {
-    if (HasErr() || m_pattern.empty() || !m_expression)
+    if (m_pattern.empty() || !m_expression)
         return false;
     bool found = false;
     if (!m_expression->Search(name, found))

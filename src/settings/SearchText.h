@@ -25,12 +25,21 @@ enum Flags : DWORD
 // or with strict throw 53923 naming "fvt::SearchTextFlags".
 std::wstring FormatSearchTextFlags(DWORD flags, bool strict);
 
-// The compiled form of a pattern; immutable once built, so copies share it.
+// No filter a person writes is this long; a stored pattern is cut here when
+// read (and a note goes to the debugger's output), as compiling a pattern of
+// megabytes takes gigabytes.
+constexpr size_t kMaxSearchPatternLength = 1024;
+std::wstring ClipSearchPattern(std::wstring pattern);
+
+// The compiled form of a pattern, built on its first use (once, whichever
+// thread asks first); copies share it.
 class CSearchPattern;
 
 // A name filter: a regular expression (Perl syntax, case ignored) searched
-// anywhere in a name. A pattern that does not compile keeps its error in
-// the record and matches nothing; no setter fails.
+// anywhere in a name. The pattern is compiled when the filter is first
+// matched or asked for its error, so reading a long list of filters costs
+// no compilation. A pattern that does not compile keeps its error and
+// matches nothing; no setter fails.
 class CSearchText : public CHasErr<CSimpleErr>
 {
 public:
@@ -41,6 +50,10 @@ public:
 
     // Copies every member, the error and the compiled expression included.
     void Assign(const CSearchText& other) { *this = other; }
+
+    // The pattern's compilation error (compiling it first when it was not).
+    const CSimpleErr& GetErr() const;
+    bool HasErr() const { return GetErr().m_id != 0; }
 
     void Set(bool use, DWORD flags, std::wstring name, std::wstring pattern);
     void SetFlags(DWORD flags);
@@ -73,14 +86,14 @@ public:
     void Dump(std::wostream& out) const;
 
 private:
+    // Replaces the expression by an uncompiled one of the current pattern.
     void Compile();
 
     bool m_use = false;
     DWORD m_flags = 0;
     std::wstring m_name;
     std::wstring m_pattern;
-    // Null while the pattern is empty; kept from the last good pattern after
-    // a failed compilation (then unused, as the error is set).
+    // Null while the pattern is empty.
     std::shared_ptr<const CSearchPattern> m_expression;
 };
 

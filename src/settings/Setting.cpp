@@ -24,6 +24,7 @@ void CSetting::ClampToRanges()
     Play.ClampToRanges();
     UI.ClampToRanges();
     Loupe.ClampToRanges();
+    Design.ClampToRanges();
     Layout.ClampToRanges();
     Motion.ClampToRanges();
     Filter.ClampToRanges();

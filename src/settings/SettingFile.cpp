@@ -57,7 +57,7 @@ bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& se
 bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstring& path)
 {
     CXmlNodePtr root;
-    const bool read = reader.m_doc.Load(path) && reader.m_doc.SelectNode(kRootName, root) &&
+    const bool read = reader.m_doc.Load(path, kMaxSettingFileBytes) && reader.m_doc.SelectNode(kRootName, root) &&
                       ReadXmlVersion(reader.Err(), root, L"Version", reader.m_version) &&
                       ReadSections(reader, root, setting);
     // A partly read file still runs the program when the user goes on.
@@ -83,6 +83,7 @@ bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wst
         (list.SaveContents && !ReadTextListElement(err, node, L"Items", L"Item", list.Items)) ||
         !ReadXmlSizeT(err, node, L"MaxSize", list.MaxSize))
         return false;
+    list.MaxSize = CHistoryList::kMaxSize.Clamp(list.MaxSize);
     if (list.Items.size() > list.MaxSize)
         list.Items.resize(static_cast<size_t>(list.MaxSize));
     return true;

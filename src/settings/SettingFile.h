@@ -19,6 +19,11 @@ constexpr DWORD MakeVersion(BYTE a, BYTE b, BYTE c, BYTE d)
 // The format this program writes.
 constexpr DWORD SettingFileVersion = MakeVersion(1, 0, 8, 0);
 
+// A settings file with every list full is below 1 MiB; a larger one is
+// refused before parsing, whose time grows with the square of the size
+// under Wine.
+constexpr ULONGLONG kMaxSettingFileBytes = 16ull << 20;
+
 // One read of the settings file. The section readers record their failure
 // in m_doc.m_err and compare m_version with their version gates. Shortcut
 // keys and mouse actions name their commands through menuIds; templates,

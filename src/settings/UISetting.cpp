@@ -51,6 +51,7 @@ void CUISetting::ClampToRanges()
 {
     MaxRows = kMaxRows.Clamp(MaxRows);
     WheelSense = kWheelSense.Clamp(WheelSense);
+    MaxHistory = kMaxHistory.Clamp(MaxHistory);
 }
 
 }  // namespace fvt

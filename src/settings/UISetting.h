@@ -38,6 +38,8 @@ struct CUISetting
     static constexpr CSettingRange<int> kMaxRows{1, 1000};
     // Three implied decimals: 1000 is 1.000.
     static constexpr CSettingRange<int> kWheelSense{1, 1000000};
+    // Both history lists are cut to it; they are read up to 4096 items.
+    static constexpr CSettingRange<int> kMaxHistory{0, 4096};
 
     CUISetting();
 

@@ -98,6 +98,11 @@ std::wstring FormatFlags(const CVocabulary& vocabulary, DWORD bits)
 
 DWORD ParseFlags(const CVocabulary& vocabulary, const std::wstring& text)
 {
+    // Far longer than every name of any vocabulary joined: a text of
+    // megabytes is no set of flags, and splitting it made millions of parts.
+    constexpr size_t kMaxFlagsText = 4096;
+    if (text.size() > kMaxFlagsText)
+        ThrowUnknownName(vocabulary.typeText, text.substr(0, kMaxFlagsText));
     std::vector<std::wstring> parts;
     SplitString(parts, text, L"|");
     DWORD bits = 0;

@@ -1,6 +1,7 @@
 #include "settings/XmlDocument.h"
 
 #include "atl/AtlComVariant.h"
+#include "foundation/FileBuffer.h"
 #include "foundation/TempFileWrite.h"
 
 #include <shlwapi.h>
@@ -22,6 +23,10 @@ constexpr UINT kErrParse = 54124;
 constexpr UINT kErrSave = 54125;
 constexpr UINT kErrSelectNode = 54126;
 constexpr UINT kErrCreateNode = 54127;
+constexpr UINT kErrParseReason = 54129;
+constexpr UINT kErrTooLarge = 54132;
+constexpr UINT kErrDocumentType = 54137;
+constexpr UINT kErrCrowdedElement = 54141;
 constexpr UINT kErrAppendNode = 54128;
 constexpr UINT kErrSetText = 54130;
 constexpr UINT kErrLoad = 54131;
@@ -60,24 +65,149 @@ std::wstring NodeName(IXMLDOMNode* node)
     return std::wstring(name, name.Length());
 }
 
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to)
+// The parser's reason with its line and column; the load's own HRESULT
+// ("Invalid function." for S_FALSE) says nothing.
+void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std::wstring& source)
 {
-    for (size_t pos = text.find(from); pos != std::wstring::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
+    ATL::CComPtr<IXMLDOMParseError> parseError;
+    ATL::CComBSTR reason;
+    long line = 0;
+    long column = 0;
+    long code = 0;
+    if (FAILED(doc->get_parseError(&parseError)) || !parseError || FAILED(parseError->get_reason(&reason)) ||
+        !reason || FAILED(parseError->get_line(&line)) || FAILED(parseError->get_linepos(&column)) ||
+        FAILED(parseError->get_errorCode(&code))) {
+        err.SetHr(kErrLoad, FAILED(hr) ? hr : E_FAIL, source);
+        return;
+    }
+    std::wstring text(reason, reason.Length());
+    TrimIf(text, IsSpaceOrCr);
+    std::wstring where;
+    FormatResourceString(where, kErrParseReason, text, IntToWString(line), IntToWString(column));
+    err.Set(kErrLoad, where, source);
+    err.m_hr = static_cast<HRESULT>(code);
+}
+
+// Entities of a document type can expand a small file into gigabytes when
+// a text is read, and MSXML under Wine ignores the property that forbids
+// them: a document that declares one is refused after parsing, before any
+// text is read.
+bool CheckNoDocumentType(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& source)
+{
+    ATL::CComPtr<IXMLDOMDocumentType> type;
+    const HRESULT hr = doc->get_doctype(&type);
+    if (FAILED(hr)) {
+        err.SetHr(kErrLoad, hr, source);
+        return false;
+    }
+    if (type) {
+        err.Set(kErrDocumentType, source);
+        return false;
+    }
+    return true;
+}
+
+// The program's elements have a few attributes at most; the parser under
+// Wine compares each new attribute with all before it, so an element with
+// 100,000 of them takes half a minute.
+constexpr size_t kMaxAttributes = 64;
+
+// True when a start tag holds more than kMaxAttributes values. Code units
+// are compared with ASCII, which UTF-8 never uses inside a longer
+// sequence; a comment or text that confuses the count can only hide a tag.
+template <class TUnit>
+bool HasCrowdedElement(const TUnit* units, size_t count)
+{
+    bool inTag = false;
+    TUnit quote = 0;
+    size_t values = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const TUnit c = units[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (!inTag) {
+            inTag = c == '<';
+            values = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (c == '=' && ++values > kMaxAttributes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasCrowdedElement(const std::vector<BYTE>& bytes)
+{
+    const bool littleEndian = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool bigEndian = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!littleEndian && !bigEndian)
+        return HasCrowdedElement(bytes.data(), bytes.size());
+    std::vector<WORD> units(bytes.size() / 2);
+    for (size_t i = 0; i < units.size(); ++i) {
+        const BYTE first = bytes[2 * i];
+        const BYTE second = bytes[2 * i + 1];
+        units[i] = static_cast<WORD>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return HasCrowdedElement(units.data(), units.size());
+}
+
+// What the parser would take too long over is refused before it starts:
+// a file above maxBytes (Wine's parser takes time growing with the square
+// of the size) or one with a crowded element.
+bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        err.SetHr(kErrLoad, LastErrorHresult(), path);
+        return false;
+    }
+    LARGE_INTEGER size{};
+    HRESULT hr = ::GetFileSizeEx(file, &size) ? S_OK : LastErrorHresult();
+    std::vector<BYTE> bytes;
+    const bool tooLarge = SUCCEEDED(hr) && static_cast<ULONGLONG>(size.QuadPart) > maxBytes;
+    if (SUCCEEDED(hr) && !tooLarge)
+        hr = ReadFileToBuffer(file, bytes);
+    ::CloseHandle(file);
+    if (FAILED(hr)) {
+        err.SetHr(kErrLoad, hr, path);
+        return false;
+    }
+    if (tooLarge) {
+        err.Set(kErrTooLarge, ULongLongToWString(static_cast<ULONGLONG>(size.QuadPart)), ULongLongToWString(maxBytes),
+                path);
+        return false;
+    }
+    if (HasCrowdedElement(bytes)) {
+        err.Set(kErrCrowdedElement, ULongLongToWString(kMaxAttributes), path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool CXmlDocument::CreateDocument(ATL::CComPtr<IXMLDOMDocument>& doc)
 {
-    const HRESULT hr = ::CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_ALL, kIidXmlDomDocument,
-                                          reinterpret_cast<void**>(&doc));
+    HRESULT hr = ::CoCreateInstance(kClsidDomDocument, nullptr, CLSCTX_ALL, kIidXmlDomDocument,
+                                    reinterpret_cast<void**>(&doc));
+    // Loading returns only once the document is complete; nothing outside
+    // the file is fetched.
+    if (SUCCEEDED(hr))
+        hr = doc->put_async(VARIANT_FALSE);
+    if (SUCCEEDED(hr))
+        hr = doc->put_validateOnParse(VARIANT_FALSE);
+    if (SUCCEEDED(hr))
+        hr = doc->put_resolveExternals(VARIANT_FALSE);
     if (FAILED(hr)) {
+        doc.Release();
         m_err.SetHr(kErrCreateDocument, hr);
         return false;
     }
-    // Loading returns only once the document is complete.
-    doc->put_async(VARIANT_FALSE);
     return true;
 }
 
@@ -92,25 +222,39 @@ bool CXmlDocument::LoadXml(const std::wstring& text)
         m_err.SetHr(kErrParse, hr);
         return false;
     }
+    if (success != VARIANT_TRUE) {
+        SetParseError(m_err, doc, hr, std::wstring());
+        return false;
+    }
+    if (!CheckNoDocumentType(m_err, doc, std::wstring()))
+        return false;
     m_doc = doc;
     return true;
 }
 
-bool CXmlDocument::Load(const std::wstring& path)
+bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
 {
     if (!::PathFileExistsW(path.c_str())) {
         m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
         return false;
     }
+    if (!CheckFileContent(m_err, path, maxBytes))
+        return false;
     ATL::CComPtr<IXMLDOMDocument> doc;
     if (!CreateDocument(doc))
         return false;
     VARIANT_BOOL success = VARIANT_FALSE;
     const HRESULT hr = doc->load(ATL::CComVariant(path), &success);
-    if (hr != S_OK || success != VARIANT_TRUE) {
+    if (FAILED(hr) && hr != E_FAIL) {
         m_err.SetHr(kErrLoad, hr, path);
         return false;
     }
+    if (hr != S_OK || success != VARIANT_TRUE) {
+        SetParseError(m_err, doc, hr, path);
+        return false;
+    }
+    if (!CheckNoDocumentType(m_err, doc, path))
+        return false;
     m_doc = doc;
     return true;
 }
@@ -270,6 +414,16 @@ bool ReadXmlText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
     return true;
 }
 
+long ClipXmlListCount(long count, long maxCount, IXMLDOMNode* list)
+{
+    if (count <= maxCount)
+        return count;
+    const std::wstring note = GetXmlNodePath(list) + L": " + IntToWString(count) + L" items, the first " +
+                              IntToWString(maxCount) + L" read, the rest ignored\n";
+    ::OutputDebugStringW(note.c_str());
+    return maxCount;
+}
+
 std::wstring GetXmlNodePath(IXMLDOMNode* node)
 {
     if (!node)
@@ -315,7 +469,16 @@ std::wstring WrapCData(const std::wstring& text)
 {
     if (text.find_first_of(kNeedsMarkers) == std::wstring::npos)
         return text;
-    std::wstring inner = text;
-    ReplaceAll(inner, kXmlTextEnd, kSplitEnd);
-    return kXmlTextBegin + inner + kXmlTextEnd;
+    // One pass: replacing in place would shift the rest of the text at
+    // every end marker, quadratic in their number.
+    std::wstring wrapped = kXmlTextBegin;
+    wrapped.reserve(text.size() + kBeginLength + kEndLength);
+    size_t pos = 0;
+    for (size_t end = text.find(kXmlTextEnd); end != std::wstring::npos; end = text.find(kXmlTextEnd, pos)) {
+        wrapped.append(text, pos, end - pos);
+        wrapped += kSplitEnd;
+        pos = end + kEndLength;
+    }
+    wrapped.append(text, pos, std::wstring::npos);
+    return wrapped + kXmlTextEnd;
 }

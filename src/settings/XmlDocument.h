@@ -26,9 +26,12 @@ using CXmlNodeListPtr = ATL::CComPtr<IXMLDOMNodeList>;
 class CXmlDocument
 {
 public:
-    // Each replaces the held document only when it succeeds.
+    // Each replaces the held document only when it succeeds. A parse
+    // failure gives the parser's reason, line and column; a document that
+    // declares a document type is refused (its entities could expand a
+    // small file into gigabytes), and so is a file above maxBytes.
     bool LoadXml(const std::wstring& text);
-    bool Load(const std::wstring& path);
+    bool Load(const std::wstring& path, ULONGLONG maxBytes);
     // Writes the tree as it is, to a temporary file that then replaces path.
     bool Save(const std::wstring& path);
     bool SelectNode(const std::wstring& name, CXmlNodePtr& node);
@@ -83,6 +86,11 @@ bool GetXmlNodeCount(CSimpleErr& err, IXMLDOMNodeList* list, long& count);
 bool GetXmlNodeItem(CSimpleErr& err, IXMLDOMNodeList* list, long index, CXmlNodePtr& node);
 // The text of the named child (of parent for an empty name), markers removed.
 bool ReadXmlText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, std::wstring& text);
+
+// The number of items to read from a list of count: at most maxCount; when
+// there are more, the rest is ignored and a note naming the list goes to
+// the debugger's output.
+long ClipXmlListCount(long count, long maxCount, IXMLDOMNode* list);
 
 // The node names from the document down to node, joined with "/"; for
 // error texts only.

@@ -4,6 +4,7 @@
 #include "settings/ValueText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -192,7 +193,10 @@ bool ReadXmlDouble(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& nam
     std::wstring text;
     if (!ReadXmlText(err, parent, name, text))
         return false;
-    value = ParseDouble(text);
+    // "inf" and "nan" parse, but no later arithmetic survives them.
+    const double parsed = ParseDouble(text);
+    if (std::isfinite(parsed))
+        value = parsed;
     return true;
 }
 

@@ -11,7 +11,8 @@ struct CMargin;
 bool ReadXmlInt(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, int& value, int digits);
 bool ReadXmlLong(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, LONG& value);
 bool ReadXmlSizeT(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, UINT64& value);
-// Never fails on the text: one without a number reads as 0.
+// Never fails on the text: one without a number reads as 0, an infinite or
+// not-a-number one leaves the value as it was (the default, when loading).
 bool ReadXmlDouble(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, double& value);
 // Exactly "true" or "false".
 bool ReadXmlBool(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, bool& value);

@@ -15,28 +15,11 @@ namespace {
 
 using fvt::CData;
 using fvt::CDataPtr;
+using database_test::Header;
 using database_test::Record;
-
-// Little-endian pieces of an expected file.
-std::string U16(UINT32 v)
-{
-    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
-}
-
-std::string U32(UINT32 v)
-{
-    return U16(v & 0xFFFF) + U16(v >> 16);
-}
-
-std::string U64(UINT64 v)
-{
-    return U32(static_cast<UINT32>(v)) + U32(static_cast<UINT32>(v >> 32));
-}
-
-std::string Header(UINT32 count, UINT32 version = 0x01000000)
-{
-    return "fotiva_db" + U32(version) + U16(0x8000) + U32(count);
-}
+using database_test::U16;
+using database_test::U32;
+using database_test::U64;
 
 std::string Slot(INT64 size, const std::string& key, INT32 orientation)
 {
@@ -112,8 +95,11 @@ TEST(DatabaseFileTest, FormatErrors)
         {"record tag", Header(1) + U16(0x8002), 53922, L"Unknown class ID\n\n32770"},
         {"count above the file length", Header(1000), 53919, L"Unknown file format (object exists too many)"},
         {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), 53919, L""},
-        {"slot missing", Header(1), 53914, L""},
-        {"slot cut short", Header(1) + one.substr(0, 20), 53914, L""},
+        // A count or length is checked against the bytes left first.
+        {"slot missing", Header(1), 53919, L""},
+        {"slot cut short", Header(1) + one.substr(0, 20), 53919, L""},
+        {"orientation cut short", Header(1) + one.substr(0, one.size() - 2), 53914,
+         L"Failed to read from stream - unexpected end of file"},
         {"trailing byte", Header(1) + one + "x", 53917, L"File is is too large"},
     };
     fvt_test::CTempDir dir;

@@ -361,6 +361,25 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key></FolderCache></FolderCaches></FotivaFolderCache>",
          0, true},
+        // It made the date parser throw out of the load, which then recorded
+        // nothing and the next save replaced the file.
+        {"a date text of thousands of characters",
+         "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
+             "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
+             "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "1\xE6\x97\xA5" +
+             std::string(2400, '0') + "</UpdateTime></value></FolderCache></FolderCaches></FotivaFolderCache>",
+         54144, true},
+        // It loaded, and then every save failed.
+        {"a time too late to write again",
+         "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
+             "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
+             "<FileCount>1</FileCount><UpdateTime>30828-09-14T02:48:05.999Z</UpdateTime></value></FolderCache>"
+             "</FolderCaches></FotivaFolderCache>",
+         54145, true},
+        {"a document type",
+         "<!DOCTYPE FotivaFolderCache [<!ENTITY e \"x\">]><FotivaFolderCache><Version>1.0.0.0</Version>"
+         "<FolderCaches>" + goodEntry + "</FolderCaches></FotivaFolderCache>",
+         0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

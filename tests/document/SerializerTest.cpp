@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "imaging/GlobalMemory.h"
 #include "support/TempDir.h"
+#include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(SerializerTest, ReadErrors)
         {"shorter than the magic", "ab", 53914},
         {"version cut short", "abc\x01", 53914},
         {"length above the stream", std::string("abc\x00\x00\x00\x01\x20\x00\x00\x00", 11), 53919},
-        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), 53914},
+        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), 53919},
         {"half a UTF-16 unit", std::string("abc\x00\x00\x00\x01\x03\x00\x00\x00xyz", 14), 53918},
     };
     fvt_test::CTempDir dir;
@@ -201,16 +202,63 @@ TEST(SerializerTest, ReadErrors)
     }
 }
 
-TEST(SerializerTest, CountsAreCheckedOnlyAgainstStreamsBelow4GiB)
+TEST(SerializerTest, CountsAreCheckedAgainstTheBytesLeftAtAnySize)
 {
     fvt_test::CTempDir dir;
     CTestSerializer s;
-    s.OpenRead(dir.WriteFile(L"count.bin", std::string("\xE8\x03\x00\x00", 4)));
-    s.m_length = 0x100000000ull;  // as measured on a file of 4 GiB
-    EXPECT_EQ(1000u, s.ReadCount());
+    s.OpenRead(dir.WriteFile(L"count.bin", std::string("\xF0\xFF\xFF\xFF", 4) + std::string(8, 'x')));
+    // A length that would allocate 4 GiB.
+    EXPECT_EQ(53919u, fvt_test::ThrownId([&] { s.ReadCount(); }));
+
+    // As measured on a file above 4 GiB, where the stream's own size wraps.
     s.Rewind();
-    s.m_length = 4;
-    EXPECT_THROW(s.ReadCount(), my::CException);
+    s.m_length = 0x100000010ull;
+    EXPECT_EQ(0xFFFFFFF0u, s.ReadCount());
+    s.Rewind();
+    EXPECT_EQ(53919u, fvt_test::ThrownId([&] { s.ReadCount(2); }));
+}
+
+TEST(SerializerTest, AShortReadSaysUnexpectedEndOfFile)
+{
+    fvt_test::CTempDir dir;
+    CTestSerializer s;
+    s.OpenRead(dir.WriteFile(L"short.bin", "ab"));
+    try {
+        s.ReadHeader();
+        ADD_FAILURE() << "no error";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(53914u, e.m_id);
+        EXPECT_EQ(L"Failed to read from stream - unexpected end of file", e.m_text);
+    }
+}
+
+TEST(SerializerTest, ReadsAndWritesThroughItsBufferAcrossManyFills)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"many.bin";
+    constexpr UINT32 kCount = 100000;
+    {
+        CTestSerializer s;
+        s.OpenWrite(path);
+        s.WriteHeader();
+        for (UINT32 i = 0; i < kCount; ++i) {
+            s.Write(i);
+            s.Write(std::string(i % 7, 'k'));
+        }
+        s.Close();
+    }
+    CTestSerializer s;
+    s.OpenRead(path);
+    s.ReadHeader();
+    for (UINT32 i = 0; i < kCount; ++i) {
+        UINT32 value = 0;
+        std::string text;
+        s.Read(value);
+        s.Read(text);
+        ASSERT_EQ(i, value);
+        ASSERT_EQ(std::string(i % 7, 'k'), text);
+    }
+    EXPECT_TRUE(s.IsAtEnd());
 }
 
 TEST(SerializerTest, OpenErrorsNameThePath)

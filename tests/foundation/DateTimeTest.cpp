@@ -1,5 +1,7 @@
 #include "foundation/DateTime.h"
 
+#include "support/Deadline.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,6 +100,41 @@ TEST(ParseDateTime, RefusesOtherTexts)
     }
 }
 
+TEST(ParseDateTime, LongTextsAreRefusedInBoundedTimeWithoutThrowing)
+{
+    // The first made the library throw out of the reader; the others
+    // backtracked for seconds each.
+    const std::wstring cases[] = {
+        L"2024\u5E741\u67081\u65E5" + std::wstring(2400, L' '),
+        std::wstring(100000, L'1'),
+        L"2024-01-05" + std::wstring(100000, L' ') + L"x",
+        std::wstring(50000, L' ') + L"2024/1/5 3:04" + std::wstring(50000, L' '),
+    };
+    fvt_test::ExpectWithinDeadline(20.0, [&] {
+        for (const std::wstring& text : cases) {
+            SCOPED_TRACE(text.size());
+            CPreciseSystemTime time;
+            bool parsed = true;
+            EXPECT_NO_THROW(parsed = ParseDateTime(text, time));
+            EXPECT_FALSE(parsed);
+        }
+    });
+    // Blanks around a date a person wrote still read.
+    CPreciseSystemTime time;
+    EXPECT_TRUE(ParseDateTime(L"   2024\u5E741\u67081\u65E5   ", time));
+    EXPECT_EQ((Fields{2024, 1, 1, 0, 0, 0, 0, 0}), FieldsOf(time));
+}
+
+TEST(ParseDateTime, ThousandsOfDatesReadQuickly)
+{
+    // Compiling the forms at every call made 100,000 cache entries take minutes.
+    fvt_test::ExpectWithinDeadline(20.0, [] {
+        CPreciseSystemTime time;
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_TRUE(ParseDateTime(L"2024\u5E741\u67081\u65E5 3\u66424\u5206", time));
+    });
+}
+
 TEST(DateTimePatterns, HasTheTwentyEightFormsInOrder)
 {
     ASSERT_EQ(28u, DateTimePatterns().size());
@@ -143,6 +180,27 @@ TEST(CPreciseSystemTime, InvalidFieldsDoNotConvert)
     CPreciseSystemTime time;
     ASSERT_TRUE(ParseDateTime(L"2024/13/45", time));
     EXPECT_FALSE(time.ToFileTime(fileTime));
+}
+
+TEST(CPreciseSystemTime, ATimeTooLateToTurnBackIntoFieldsDoesNotConvert)
+{
+    // It would load, and then every save of it would fail.
+    for (const wchar_t* text : {L"30828-09-14T02:48:05.999Z", L"30828-09-14T02:48:05.4775807Z", L"60000-1-1"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        CPreciseSystemTime time;
+        ASSERT_TRUE(ParseDateTime(text, time));
+        FILETIME fileTime{};
+        if (time.ToFileTime(fileTime)) {
+            CPreciseSystemTime back;
+            EXPECT_TRUE(back.FromFileTime(fileTime));
+        }
+    }
+    CPreciseSystemTime latest;
+    ASSERT_TRUE(ParseDateTime(L"30827-12-31T23:59:59.999Z", latest));
+    FILETIME fileTime{};
+    ASSERT_TRUE(latest.ToFileTime(fileTime));
+    CPreciseSystemTime back;
+    EXPECT_TRUE(back.FromFileTime(fileTime));
 }
 
 TEST(CompareFileTimeZeroFirst, ZeroSortsBeforeEveryRealTime)

@@ -5,6 +5,7 @@
 #include "uikit/Msg.h"
 
 #include "support/DataPath.h"
+#include "support/Deadline.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,19 @@ std::string WithoutWhiteSpace(const std::string& text)
             result += c;
     }
     return result;
+}
+
+// Replaces the text of the first element tag after the first mark.
+void SetValueAfter(std::string& text, const std::string& mark, const std::string& tag, const std::string& value)
+{
+    const size_t section = text.find(mark);
+    ASSERT_NE(section, std::string::npos) << mark;
+    const size_t open = text.find("<" + tag + ">", section);
+    ASSERT_NE(open, std::string::npos) << mark << " " << tag;
+    const size_t begin = open + tag.size() + 2;
+    const size_t end = text.find("</" + tag + ">", begin);
+    ASSERT_NE(end, std::string::npos) << mark << " " << tag;
+    text.replace(begin, end - begin, value);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -439,6 +453,125 @@ TEST_F(SettingFile, AnUnknownNameFailsTheReadWithItsVocabulary)
     EXPECT_NE(err.m_text.find(L"Top"), std::wstring::npos) << err.m_text;
     EXPECT_EQ(read.UI.RAction.Drag, DragAction::Zoom);
     EXPECT_EQ(read.UI.ZoomDirection, defaults.UI.ZoomDirection);
+}
+
+TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
+{
+    // Each of these reached code that overflows, divides or loops with it.
+    const std::wstring path = ChangedFile([](std::string& bytes) {
+        SetValueAfter(bytes, "<System>", "CacheSize", "-5");
+        SetValueAfter(bytes, "<System>", "PreloadCount", "-1");
+        SetValueAfter(bytes, "<UI>", "MaxHistory", "-7");
+        SetValueAfter(bytes, "<Design>", "Size", "-2147483648");
+        SetValueAfter(bytes, "<InfoTagMargin>", "left", "-2147483648");
+        SetValueAfter(bytes, "<Layout>", "x", "1e999");
+        SetValueAfter(bytes, "<Layout>", "y", "1e308");
+        SetValueAfter(bytes, "<CellMargin>", "cx", "-2147483648");
+        SetValueAfter(bytes, "<CellMargin1>", "cy", "2147483647");
+        SetValueAfter(bytes, "<Motion>", "ScrollPosDelta", "FFFFFFFF");
+        SetValueAfter(bytes, "<Wipe>", "Power", "1000");
+        SetValueAfter(bytes, "<Wipe>", "Start", "-100000");
+        SetValueAfter(bytes, "<Loupe>", "PosMargin", "2147483647");
+        SetValueAfter(bytes, "<Loupe>", "LineWidth", "-1");
+        SetValueAfter(bytes, "<Loupe>", "Power", "-100");
+        SetValueAfter(bytes, "<ColorBalance>", "R", "nan");
+        SetValueAfter(bytes, "<ColorBalance>", "G", "-1e999");
+        SetValueAfter(bytes, "<ColorBalance>", "B", "1e9");
+        SetValueAfter(bytes, "<Unsharp>", "Amount", "-1e999");
+        SetValueAfter(bytes, "<Mosaic>", "GridSize", "0");
+        SetValueAfter(bytes, "<Spotlight>", "Min", "300");
+        SetValueAfter(bytes, "<Spotlight>", "Power", "99");
+    });
+    const CSetting defaults;
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    EXPECT_EQ(read.System.CacheSize, 0);
+    EXPECT_EQ(read.System.PreloadCount, 0);
+    EXPECT_EQ(read.UI.MaxHistory, 0);
+    EXPECT_EQ(read.Design.Font.m_size, -1000);
+    EXPECT_EQ(read.Design.InfoTagMargin.left, 0);
+    EXPECT_EQ(read.Layout.ImagePos.x, defaults.Layout.ImagePos.x);
+    EXPECT_EQ(read.Layout.ImagePos.y, 10.0);
+    EXPECT_EQ(read.Layout.CellMargin.cx, 0);
+    EXPECT_EQ(read.Layout.CellMargin1.cy, 10000);
+    EXPECT_EQ(read.Motion.ScrollPosDelta, 100000u);
+    EXPECT_EQ(read.Motion.Wipe.Power, 16);
+    EXPECT_EQ(read.Motion.Wipe.Start, -360);
+    EXPECT_EQ(read.Loupe.PosMargin, 10000);
+    EXPECT_EQ(read.Loupe.LineWidth, 0);
+    EXPECT_EQ(read.Loupe.Power, -8);
+    EXPECT_EQ(read.Filter.ColorBalance.R, defaults.Filter.ColorBalance.R);
+    EXPECT_EQ(read.Filter.ColorBalance.G, defaults.Filter.ColorBalance.G);
+    EXPECT_EQ(read.Filter.ColorBalance.B, 16.0);
+    EXPECT_EQ(read.Filter.Unsharp.Amount, defaults.Filter.Unsharp.Amount);
+    EXPECT_EQ(read.Filter.Mosaic.GridSize, 1);
+    EXPECT_EQ(read.Filter.Spotlight.Min, 255);
+    EXPECT_EQ(read.Filter.Spotlight.Power, 16);
+    // The clamped cell margin no longer overflows.
+    EXPECT_EQ(ClampCellMargin(read.Layout.CellMargin, 2).left, 0);
+}
+
+TEST_F(SettingFile, OversizeListsAndPatternsAreClippedWithinADeadline)
+{
+    std::string items;
+    for (int i = 0; i < 5000; ++i)
+        items += "<Item>p" + std::to_string(i) + "</Item>";
+    std::string filters;
+    for (int i = 0; i < 5000; ++i)
+        filters += "<SearchText><Use>true</Use><Flags>NOT</Flags><Name>n</Name><Text>(a+)+b</Text></SearchText>";
+    // Compiled while reading, it took gigabytes.
+    const std::string longPattern = "<SearchText><Use>true</Use><Flags>NOT</Flags><Name>long</Name><Text>" +
+                                    std::string(200000, 'a') + "</Text></SearchText>";
+    const std::wstring path = ChangedFile([&](std::string& bytes) {
+        Replace(bytes, "<Items><Item>Z:\\a</Item><Item>Z:\\b</Item></Items>", "<Items>" + items + "</Items>");
+        SetValueAfter(bytes, "<OpenPathes>", "MaxSize", "100000");
+        Replace(bytes, "<TitleFilters>", "<TitleFilters>" + longPattern + filters);
+    });
+    CSetting read;
+    fvt_test::ExpectWithinDeadline(60.0, [&] {
+        CSimpleErr err;
+        ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    });
+    EXPECT_EQ(read.OpenPathes.MaxSize, 4096u);
+    ASSERT_EQ(read.OpenPathes.Items.size(), 4096u);
+    EXPECT_EQ(*read.OpenPathes.Items.back(), L"p4095");
+    ASSERT_EQ(read.Load.TitleFilters.size(), 4096u);
+    const fvt::CSearchText& first = *read.Load.TitleFilters.front();
+    EXPECT_EQ(first.GetName(), L"long");
+    EXPECT_EQ(first.GetPattern(), std::wstring(fvt::kMaxSearchPatternLength, L'a'));
+    EXPECT_FALSE(first.HasErr());
+    EXPECT_FALSE(first.Match(std::wstring(fvt::kMaxSearchPatternLength, L'a')));
+}
+
+TEST_F(SettingFile, HostileFilesFailWithTheSystemsErrorWithinADeadline)
+{
+    const std::string flagsText = std::string(5000000, 'N') + "|NOT";
+    const struct
+    {
+        const char* name;
+        std::function<void(std::string&)> edit;
+        UINT id;
+    } cases[] = {
+        // Split at every bar, it made millions of parts.
+        {"flags text of megabytes",
+         [&](std::string& bytes) { SetValueAfter(bytes, "<SearchFilter>", "Flags", flagsText); }, kErrUnknownName},
+        {"above the size ceiling",
+         [](std::string& bytes) { Replace(bytes, "</FotivaSetting>", std::string(kMaxSettingFileBytes, ' ') + "</FotivaSetting>"); },
+         54132},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = ChangedFile(c.edit);
+        fvt_test::ExpectWithinDeadline(20.0, [&] {
+            CSetting read;
+            CSimpleErr err;
+            bool ok = true;
+            ASSERT_NO_THROW(ok = Read(path, read, &err));
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(err.m_id, c.id) << err.m_text;
+        });
+    }
 }
 
 }  // namespace

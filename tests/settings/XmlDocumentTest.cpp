@@ -1,5 +1,7 @@
 #include "settings/XmlDocument.h"
 
+#include "settings/SettingFile.h"
+#include "support/Deadline.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,7 @@ TEST(CXmlDocument, BuildsSavesAndLoadsBackWithoutAddedWhiteSpace)
     EXPECT_FALSE(std::filesystem::exists(path + L".tmp"));
 
     CXmlDocument loaded;
-    ASSERT_TRUE(loaded.Load(path)) << loaded.m_err.m_text;
+    ASSERT_TRUE(loaded.Load(path, kMaxSettingFileBytes)) << loaded.m_err.m_text;
     CXmlNodePtr root;
     CXmlNodePtr section;
     ASSERT_TRUE(loaded.SelectNode(L"FotivaSetting", root));
@@ -91,7 +93,7 @@ TEST(CXmlDocument, TextsSurviveSaveAndLoad)
     ASSERT_TRUE(built.doc.Save(path));
 
     CXmlDocument loaded;
-    ASSERT_TRUE(loaded.Load(path));
+    ASSERT_TRUE(loaded.Load(path, kMaxSettingFileBytes));
     CXmlNodePtr root;
     ASSERT_TRUE(loaded.SelectNode(L"FotivaSetting", root));
     for (size_t i = 0; i < std::size(texts); ++i) {
@@ -135,13 +137,13 @@ TEST(CXmlDocument, LoadFailuresKeepThePreviousDocument)
     const std::wstring missing = temp / L"missing.config";
     CBuilt built;
 
-    EXPECT_FALSE(built.doc.Load(missing));
+    EXPECT_FALSE(built.doc.Load(missing, kMaxSettingFileBytes));
     EXPECT_EQ(built.doc.m_err.m_id, 54131u);
     EXPECT_EQ(built.doc.m_err.m_hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54131, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing));
 
     const std::wstring malformed = temp.WriteFile(L"bad.config", "<FotivaSetting><Open></FotivaSetting>");
-    EXPECT_FALSE(built.doc.Load(malformed));
+    EXPECT_FALSE(built.doc.Load(malformed, kMaxSettingFileBytes));
     EXPECT_EQ(built.doc.m_err.m_id, 54131u);
     EXPECT_NE(built.doc.m_err.m_text.find(malformed), std::wstring::npos);
 
@@ -225,5 +227,84 @@ TEST(CXmlDocument, SaveReplacesAnExistingFile)
     ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
     EXPECT_EQ(ReadBytes(path).find("old"), std::string::npos);
     CXmlDocument loaded;
-    EXPECT_TRUE(loaded.Load(path));
+    EXPECT_TRUE(loaded.Load(path, kMaxSettingFileBytes));
+}
+
+TEST(CXmlDocument, WrappingIsLinearInTheEndMarkers)
+{
+    // A million end markers took a minute at quit when each split shifted
+    // the rest of the text.
+    std::wstring text = L"&";
+    for (int i = 0; i < 1000000; ++i)
+        text += L"]]>";
+    fvt_test::ExpectWithinDeadline(20.0, [&] {
+        const std::wstring wrapped = WrapCData(text);
+        EXPECT_EQ(wrapped.size(), 9 + 1 + 1000000 * 15 + 3);
+        EXPECT_EQ(UnwrapCData(wrapped), text);
+    });
+}
+
+TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
+{
+    std::string attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    std::string entityUses;
+    for (int i = 0; i < 5000; ++i)
+        entityUses += "&big;";
+    const std::string bigEntity = "<!ENTITY big \"" + std::string(6000, 'x') + "\">";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        UINT id;
+        const wchar_t* inText;  // checked when not null
+    } cases[] = {
+        // Expanding it reads 30 MB out of 31 KB, for half a minute.
+        {"entity used thousands of times",
+         "<?xml version=\"1.0\"?><!DOCTYPE FotivaSetting [" + bigEntity + "]><FotivaSetting>" + entityUses +
+             "</FotivaSetting>",
+         54137, nullptr},
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e SYSTEM \"file:///C:/windows/win.ini\">]><R>&e;</R>", 54137,
+         nullptr},
+        {"document type without entities", "<!DOCTYPE R><R/>", 54137, nullptr},
+        // Each attribute was compared with all before it: half a minute.
+        {"element of 100,000 attributes", "<FotivaSetting" + attributes + "/>", 54141, L"more than 64 attributes"},
+        {"unclosed element", "<?xml version=\"1.0\"?>\n<R>\n<Open>\n</R>", 54131, L"(line "},
+        {"cut short", "<R><A>text", 54131, L"(line "},
+    };
+    fvt_test::CTempDir temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = temp.WriteFile(L"hostile.config", c.bytes);
+        fvt_test::ExpectWithinDeadline(20.0, [&] {
+            CXmlDocument doc;
+            bool loaded = true;
+            ASSERT_NO_THROW(loaded = doc.Load(path, kMaxSettingFileBytes));
+            // Where MSXML honours the prohibition the parser itself refuses.
+            if (c.id == 54137 && doc.m_err.m_id == 54131)
+                return;
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(doc.m_err.m_id, c.id) << doc.m_err.m_text;
+            EXPECT_NE(doc.m_err.m_text.find(path), std::wstring::npos) << doc.m_err.m_text;
+            if (c.inText)
+                EXPECT_NE(doc.m_err.m_text.find(c.inText), std::wstring::npos) << doc.m_err.m_text;
+            // Not the text of the load's S_FALSE.
+            EXPECT_EQ(doc.m_err.m_text.find(L"Invalid function"), std::wstring::npos) << doc.m_err.m_text;
+        });
+    }
+}
+
+TEST(CXmlDocument, AFileAboveTheCeilingIsRefusedUnparsed)
+{
+    fvt_test::CTempDir temp;
+    const std::string element = "<R>" + std::string(1000, ' ') + "</R>";
+    const std::wstring path = temp.WriteFile(L"large.config", element);
+    CXmlDocument doc;
+    EXPECT_TRUE(doc.Load(path, element.size())) << doc.m_err.m_text;
+    EXPECT_FALSE(doc.Load(path, element.size() - 1));
+    EXPECT_EQ(doc.m_err.m_id, 54132u);
+    EXPECT_NE(doc.m_err.m_text.find(L"1007 bytes, at most 1006"), std::wstring::npos) << doc.m_err.m_text;
+    EXPECT_NE(doc.m_err.m_text.find(path), std::wstring::npos) << doc.m_err.m_text;
 }

@@ -1,6 +1,7 @@
 #include "settings/XmlValues.h"
 
 #include "settings/Margin.h"
+#include "settings/SettingFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     {
         const std::wstring path = m_temp / L"values.xml";
         EXPECT_TRUE(m_doc.Save(path)) << m_doc.m_err.m_text;
-        EXPECT_TRUE(m_loaded.Load(path)) << m_loaded.m_err.m_text;
+        EXPECT_TRUE(m_loaded.Load(path, kMaxSettingFileBytes)) << m_loaded.m_err.m_text;
         CXmlNodePtr root;
         EXPECT_TRUE(m_loaded.SelectNode(L"Root", root));
         return root;
