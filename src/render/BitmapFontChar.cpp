@@ -86,7 +86,9 @@ void DrawChar(CImg& image, wchar_t ch, const Gdiplus::Font& font, const Gdiplus:
         return;
     Gdiplus::Graphics graphics(bitmap.get());
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    Gdiplus::StringFormat format;
+    // The box is only as wide as the character's ABC widths, narrower than
+    // GDI+'s padded measure: without these flags Wine draws nothing in it.
+    Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip);
     graphics.DrawString(&ch, 1, &font, layout, &format, &brush);
 }
 
