@@ -1,0 +1,158 @@
+#include "render/BitmapFontChar.h"
+
+#include "imaging/Img.h"
+#include "imaging/ImgGdiplus.h"
+#include "imaging/ImgPixelOps.h"
+#include "uikit/FontSetting.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cmath>
+
+namespace {
+
+struct CCharMetrics
+{
+    TEXTMETRICW text = {};
+    ABCFLOAT abc = {};
+};
+
+// Wine reports no float ABC widths for some fonts; the integer ones, or the
+// advance, still give the probe image room for the character.
+ABCFLOAT FallbackAbc(HDC dc, wchar_t ch)
+{
+    ABC abc = {};
+    if (GetCharABCWidthsW(dc, ch, ch, &abc))
+        return {static_cast<float>(abc.abcA), static_cast<float>(abc.abcB), static_cast<float>(abc.abcC)};
+    SIZE extent = {};
+    if (GetTextExtentPoint32W(dc, &ch, 1, &extent))
+        return {0, static_cast<float>(extent.cx), 0};
+    return {};
+}
+
+// GDI's view of the font: the cell height and the character's ABC widths.
+CCharMetrics MeasureChar(const LOGFONTW& logFont, wchar_t ch)
+{
+    CCharMetrics metrics;
+    HFONT font = CreateFontIndirectW(&logFont);
+    HDC dc = GetDC(nullptr);
+    if (font && dc) {
+        HGDIOBJ old = SelectObject(dc, font);
+        if (!GetTextMetricsW(dc, &metrics.text))
+            metrics.text = {};
+        if (!GetCharABCWidthsFloatW(dc, ch, ch, &metrics.abc))
+            metrics.abc = FallbackAbc(dc, ch);
+        SelectObject(dc, old);
+    }
+    if (dc)
+        ReleaseDC(nullptr, dc);
+    if (font)
+        DeleteObject(font);
+    return metrics;
+}
+
+std::unique_ptr<Gdiplus::Font> CreateFontFromLogFont(const LOGFONTW& logFont)
+{
+    HDC dc = GetDC(nullptr);
+    if (!dc)
+        return nullptr;
+    auto font = std::make_unique<Gdiplus::Font>(dc, &logFont);
+    ReleaseDC(nullptr, dc);
+    // Under Wine a face can be missing altogether; such a font draws nothing
+    // useful, so no glyph is made from it.
+    if (font->GetLastStatus() != Gdiplus::Ok || !font->IsAvailable())
+        return nullptr;
+    return font;
+}
+
+Gdiplus::Color OpaqueColor(COLORREF color)
+{
+    return Gdiplus::Color(255, GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+std::shared_ptr<CImg> NewImage(int width, int height)
+{
+    auto image = std::make_shared<CImg>(ImgFormat::RGBA32, width, height);
+    image->AllocBits();
+    return image;
+}
+
+void DrawChar(CImg& image, wchar_t ch, const Gdiplus::Font& font, const Gdiplus::Brush& brush,
+              const Gdiplus::RectF& layout)
+{
+    const std::shared_ptr<Gdiplus::Bitmap> bitmap = CreateGdiplusBitmap(image);
+    if (!bitmap)
+        return;
+    Gdiplus::Graphics graphics(bitmap.get());
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    // The box is only as wide as the character's ABC widths, narrower than
+    // GDI+'s padded measure: without these flags Wine draws nothing in it.
+    Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip);
+    graphics.DrawString(&ch, 1, &font, layout, &format, &brush);
+}
+
+}  // namespace
+
+int GetBitmapFontMargin(int haloWidth, double haloBlur, int dpi)
+{
+    const int e = 2 * MulDiv(haloWidth, dpi, 96);
+    const double sigma = dpi * haloBlur / 96 * 2;
+    return static_cast<int>(std::ceil(sigma)) + (e - 1) / 2;
+}
+
+std::shared_ptr<CBitmapFontChar> CreateBitmapFontChar(const CBitmapFontStyle& style, wchar_t ch, int dpi)
+{
+    if (!style.m_font)
+        return nullptr;
+    LOGFONTW logFont;
+    style.m_font->GetLogFont(logFont, 2 * MulDiv(style.m_font->GetSize(), dpi, 96));
+    const CCharMetrics metrics = MeasureChar(logFont, ch);
+    const std::unique_ptr<Gdiplus::Font> font = CreateFontFromLogFont(logFont);
+    if (!font)
+        return nullptr;
+    const Gdiplus::SolidBrush haloBrush(OpaqueColor(style.m_haloColor));
+    const Gdiplus::SolidBrush textBrush(OpaqueColor(style.m_color));
+
+    const int e = 2 * MulDiv(style.m_haloWidth, dpi, 96);
+    const double sigma = dpi * style.m_haloBlur / 96 * 2;
+    const int m = GetBitmapFontMargin(style.m_haloWidth, style.m_haloBlur, dpi);
+    const int a = static_cast<int>(std::ceil(metrics.abc.abcfA));
+    const int b = static_cast<int>(std::ceil(metrics.abc.abcfB));
+    const int c = static_cast<int>(std::ceil(metrics.abc.abcfC));
+    const int height = metrics.text.tmHeight + 2 * m;
+    if (height <= 0)
+        return nullptr;
+
+    // A first drawing finds where the ink really starts and how wide it is.
+    const auto probe = NewImage(std::max(a + b + c + 2 * m, 1), height);
+    DrawChar(*probe, ch, *font, haloBrush,
+             Gdiplus::RectF(0, 0, static_cast<float>(probe->m_w), static_cast<float>(height)));
+    const WICRect ink = probe->GetOpaqueBounds();
+
+    const int width = ink.Width + 2 * m;
+    const auto shape = NewImage(width, height);
+    const Gdiplus::RectF layout(static_cast<float>(m - ink.X), static_cast<float>(m),
+                                static_cast<float>(width - (m - ink.X)), static_cast<float>(height - m));
+    DrawChar(*shape, ch, *font, haloBrush, layout);
+
+    // MaxFilterChannel copies for a width of 0, so no halo width means the
+    // bare shape, only blurred.
+    CImg dilated(ImgFormat::RGBA32, width, height);
+    MaxFilterChannel(dilated, *shape, e);
+    const auto glyph = NewImage(width, height);
+    GaussianBlurChannel(*glyph, dilated, sigma);
+    for (size_t i = 0; i < glyph->m_bits.size(); i += 4) {
+        glyph->m_bits[i] = GetBValue(style.m_haloColor);
+        glyph->m_bits[i + 1] = GetGValue(style.m_haloColor);
+        glyph->m_bits[i + 2] = GetRValue(style.m_haloColor);
+    }
+    DrawChar(*glyph, ch, *font, textBrush, layout);
+
+    auto result = std::make_shared<CBitmapFontChar>();
+    result->m_image = std::make_shared<CImg>(ImgFormat::RGBA32, width / 2, height / 2);
+    ShrinkImgByArea(*result->m_image, *glyph, width / 2, height / 2);
+    result->m_spacingBefore = ink.X / 2 + MulDiv(style.m_spacingBefore, dpi, 96);
+    result->m_spacingAfter = c / 2 + MulDiv(style.m_spacingAfter, dpi, 96);
+    return result;
+}
