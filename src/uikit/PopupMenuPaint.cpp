@@ -108,7 +108,7 @@ void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, int s9, int
             DrawCheckMark(graphics, brush, box);
         FillCheckBox(graphics, box);
     } else if (iconIndex >= 0 && m_imageList) {
-        DrawImageListImage(graphics, *m_imageList, iconIndex, item.IsDisabled() ? kImageGrey : 0,
+        DrawImageListImage(graphics, *m_imageList, iconIndex, item.IsDisabled() ? static_cast<UINT>(kImageGrey) : 0u,
                            {r.left, r.top, r.left + s9, r.bottom});
     }
     if (!item.m_text.empty() && m_font) {
