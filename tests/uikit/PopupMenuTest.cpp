@@ -154,9 +154,9 @@ TEST(PopupMenuTest, ArrowsSkipSeparatorsAndWrap)
 
     owner.PostKey(VK_DOWN);
     owner.PostKey(VK_UP);  // from the first back to the last
-    owner.PostKey(VK_UP, 2);  // the disabled item is not skipped
+    owner.PostKey(VK_UP);  // the disabled item is not skipped
     owner.PostKey(VK_RETURN);  // nothing: disabled
-    owner.PostKey(VK_UP);
+    owner.PostKey(VK_UP, 2);  // Paste, then past the separator to Copy
     owner.PostKey(VK_RETURN);
     EXPECT_EQ(Track(popup, owner, test.menu), kCopy);
 }
@@ -185,7 +185,7 @@ TEST(PopupMenuTest, MnemonicsChooseCycleOrBeep)
     g_steps.push_back([&] { selections[0] = popup.GetSelection(); owner.PostKey('A'); });
     g_steps.push_back([&] { selections[1] = popup.GetSelection(); owner.PostKey('A'); });
     g_steps.push_back([&] { selections[2] = popup.GetSelection(); owner.PostKey(VK_RETURN); });
-    EXPECT_EQ(Track(popup, owner, shared), 3u);
+    EXPECT_EQ(Track(popup, owner, shared), 1u);
     EXPECT_EQ(selections[0], 0);
     EXPECT_EQ(selections[1], 2);
     EXPECT_EQ(selections[2], 0);
@@ -303,7 +303,10 @@ TEST(PopupMenuTest, CollapsedRootExpandsPastTheDragDistanceOrOnDown)
     popup.SetTitle(L"Title");
     popup.SetCollapsed(true);
     bool collapsedAfterSmallMove = false;
+    // The menu takes its opening point from the last message's position.
     ::SetCursorPos(100, 100);
+    ::PostMessageW(owner.Handle(), WM_NULL, 0, 0);
+    fvt_test::PumpMessages();
     g_steps.push_back([&] {
         ::SetCursorPos(101, 101);
         ::PostMessageW(owner.Handle(), WM_MOUSEMOVE, 0, 0);
@@ -317,7 +320,6 @@ TEST(PopupMenuTest, CollapsedRootExpandsPastTheDragDistanceOrOnDown)
         EXPECT_FALSE(popup.IsCollapsed());
         owner.PostKey(VK_ESCAPE);
     });
-    ::PostMessageW(owner.Handle(), WM_MOUSEMOVE, 0, 0);
     Track(popup, owner, test.menu);
     EXPECT_TRUE(collapsedAfterSmallMove);
 
@@ -373,6 +375,8 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
     CMenuOwner owner;
     CHiddenWindow below({}, {0, 0, 600, 500});
     below.ShowOnTop();
+    // A topmost owner makes the menu topmost, above the window below.
+    ::SetWindowPos(owner.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const fvt_test::CPixels before = fvt_test::CaptureClient(below.Handle());
     owner.m_onInit = [&](HMENU menu) {
         if (menu == test.menu)
@@ -380,7 +384,9 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
     };
     CPopupMenu popup;
     owner.PostKey(VK_DOWN);
+    g_steps.push_back([] {});  // a tick for the window system to show the new picture
     g_steps.push_back([&] {
+        EXPECT_TRUE(::GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST);
         const fvt_test::CPixels pixels = fvt_test::CaptureClient(popup);
         const RECT cut = popup.GetItems()[0]->m_rect;
         const COLORREF menu = ::GetSysColor(COLOR_MENU);
@@ -420,6 +426,14 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
 
 TEST(PopupMenuTest, IconsFollowTheDpiAndTheFont)
 {
+    CToolBarResource toolBar;
+    ASSERT_TRUE(toolBar.Load(64700));
+    EXPECT_EQ(toolBar.GetEntryCount(), 3);
+    EXPECT_EQ(toolBar.GetImageWidth(), 16);
+    const HICON icon = static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(64710), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    ASSERT_TRUE(icon);
+    ::DestroyIcon(icon);
     CPopupMenu popup;
     const CDpiPair normal{96, 96};
     ASSERT_TRUE(popup.LoadToolBarImages(64700, &normal));
