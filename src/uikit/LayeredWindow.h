@@ -2,7 +2,7 @@
 
 #include "atl/AtlWin.h"
 #include "imaging/Dib.h"
-#include "uikit/FontUtil.h"
+#include "uikit/LayeredSurface.h"
 
 #include <windows.h>
 
@@ -40,7 +40,6 @@ public:
         const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
         if (size.cx <= 0 || size.cy <= 0)
             return;
-        const HDC screen = ::GetDC(nullptr);
         bool newSurface = false;
         if (!m_surface || m_surface->GetWidth() != size.cx || std::abs(m_surface->GetHeight()) != size.cy) {
             m_surface = std::make_shared<CDibSection>();
@@ -48,24 +47,11 @@ public:
             // A failed surface is dropped, so the next update tries again.
             if (!m_surface->Create32(size.cx, size.cy)) {
                 m_surface.reset();
-                ::ReleaseDC(nullptr, screen);
                 return;
             }
         }
-        const HDC memory = ::CreateCompatibleDC(screen);
-        if (memory) {
-            {
-                CSelectObject select(memory, m_surface->GetBitmap());
-                Draw(memory, newSurface);
-                POINT destination{rect.left, rect.top};
-                POINT source{0, 0};
-                BLENDFUNCTION blend{AC_SRC_OVER, 0, GetAlpha(), AC_SRC_ALPHA};
-                ::UpdateLayeredWindow(window, screen, &destination, const_cast<SIZE*>(&size), memory, &source, 0,
-                                      &blend, ULW_ALPHA);
-            }
-            ::DeleteDC(memory);
-        }
-        ::ReleaseDC(nullptr, screen);
+        const std::shared_ptr<CDibSection> surface = m_surface;
+        PushLayeredSurface(window, rect, *surface, GetAlpha(), [&](HDC memory) { Draw(memory, newSurface); });
     }
 
 protected:

@@ -1,7 +1,7 @@
 #include "uikit/SelectMaskWindow.h"
 
 #include "imaging/Dib.h"
-#include "uikit/FontUtil.h"
+#include "uikit/LayeredSurface.h"
 
 #include <algorithm>
 
@@ -70,24 +70,13 @@ void CSelectMaskWindow::Redraw()
         return;
     RECT rect{};
     GetWindowRect(&rect);
-    SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+    const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
     if (size.cx <= 0 || size.cy <= 0)
         return;
-    const HDC screen = ::GetDC(nullptr);
     CDibSection surface;
-    if (surface.Create32(size.cx, size.cy)) {
-        PaintSelectMask(surface, ::GetSysColor(COLOR_HIGHLIGHT), static_cast<BYTE>(m_interiorAlpha),
-                        static_cast<BYTE>(m_frameAlpha), m_frame);
-        if (const HDC memory = ::CreateCompatibleDC(screen)) {
-            {
-                CSelectObject select(memory, surface.GetBitmap());
-                POINT destination{rect.left, rect.top};
-                POINT source{0, 0};
-                BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-                ::UpdateLayeredWindow(m_hWnd, screen, &destination, &size, memory, &source, 0, &blend, ULW_ALPHA);
-            }
-            ::DeleteDC(memory);
-        }
-    }
-    ::ReleaseDC(nullptr, screen);
+    if (!surface.Create32(size.cx, size.cy))
+        return;
+    PaintSelectMask(surface, ::GetSysColor(COLOR_HIGHLIGHT), static_cast<BYTE>(m_interiorAlpha),
+                    static_cast<BYTE>(m_frameAlpha), m_frame);
+    PushLayeredSurface(m_hWnd, rect, surface, 255, [](HDC) {});
 }

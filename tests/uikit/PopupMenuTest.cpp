@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -384,30 +385,40 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
     };
     CPopupMenu popup;
     owner.PostKey(VK_DOWN);
-    g_steps.push_back([] {});  // a tick for the window system to show the new picture
-    g_steps.push_back([&] {
+    const COLORREF menu = ::GetSysColor(COLOR_MENU);
+    const COLORREF light = ::GetSysColor(COLOR_HIGHLIGHT);
+    const auto blend = [&](int shift) {
+        return static_cast<int>((((light >> shift) & 0xFF) * 0x3F + ((menu >> shift) & 0xFF) * (255 - 0x3F)) / 255);
+    };
+    const int expected[3] = {blend(0), blend(8), blend(16)};  // red, green, blue
+    int got[3] = {};
+    UINT32 checkBox = 0;
+    // Wine flushes a window's new picture to the screen a little later, so
+    // look again on the next ticks until it shows.
+    int looks = 0;
+    std::function<void()> look = [&] {
         EXPECT_TRUE(::GetWindowLongPtrW(popup, GWL_EXSTYLE) & WS_EX_TOPMOST);
         const fvt_test::CPixels pixels = fvt_test::CaptureClient(popup);
         const RECT cut = popup.GetItems()[0]->m_rect;
-        const COLORREF menu = ::GetSysColor(COLOR_MENU);
-        const COLORREF light = ::GetSysColor(COLOR_HIGHLIGHT);
         const UINT32 actual = pixels.At(cut.right - 4, (cut.top + cut.bottom) / 2);
-        const auto channel = [](COLORREF a, COLORREF b, int shift) {
-            return (((b >> shift) & 0xFF) * 0x3F + ((a >> shift) & 0xFF) * (255 - 0x3F)) / 255;
-        };
-        const int expected[3] = {static_cast<int>(channel(menu, light, 0)), static_cast<int>(channel(menu, light, 8)),
-                                 static_cast<int>(channel(menu, light, 16))};
-        const int got[3] = {static_cast<int>((actual >> 16) & 0xFF), static_cast<int>((actual >> 8) & 0xFF),
-                            static_cast<int>(actual & 0xFF)};
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(got[i], expected[i], 2) << i;
-        // The check box of Paste: its translucent blue over the menu colour.
+        got[0] = (actual >> 16) & 0xFF;
+        got[1] = (actual >> 8) & 0xFF;
+        got[2] = actual & 0xFF;
         const RECT paste = popup.GetItems()[3]->m_rect;
-        EXPECT_NE(pixels.At(paste.left + 3, paste.top + 3) & 0xFFFFFF, static_cast<UINT32>(
-            (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu)));
-        owner.PostKey(VK_ESCAPE);
-    });
+        checkBox = pixels.At(paste.left + 3, paste.top + 3) & 0xFFFFFF;
+        const bool shown = std::abs(got[0] - expected[0]) <= 2 && std::abs(got[1] - expected[1]) <= 2 &&
+                           std::abs(got[2] - expected[2]) <= 2;
+        if (!shown && ++looks < 50)
+            g_steps.push_back(look);
+        else
+            owner.PostKey(VK_ESCAPE);
+    };
+    g_steps.push_back(look);
     Track(popup, owner, test.menu, TPM_RETURNCMD, {20, 20});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], expected[i], 2) << "channel " << i;
+    // The check box of Paste: its translucent blue over the menu colour.
+    EXPECT_NE(checkBox, static_cast<UINT32>((GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu)));
 
     popup.m_collapsible = true;
     popup.SetTitle(L"T");
