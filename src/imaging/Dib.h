@@ -79,6 +79,24 @@ protected:
     BYTE* m_bits = nullptr;
 };
 
+// Lends a block's header and rows, owned by someone else (a clipboard block),
+// to CDib's pixel operations; the pointers are cleared before the base would
+// free them.
+class CDibView : public CDib
+{
+public:
+    CDibView(BYTE* header, BYTE* bits)
+    {
+        m_header = header;
+        m_bits = bits;
+    }
+    ~CDibView() override
+    {
+        m_header = nullptr;
+        m_bits = nullptr;
+    }
+};
+
 // Rows in a GDI DIB section, so the bitmap can be selected into a memory DC.
 class CDibSection : public CDib
 {

@@ -56,22 +56,6 @@ const std::vector<BYTE>* ProfileOf(const CImg& image)
     return &image.m_cc->m_profile;
 }
 
-// Lends a block's header and rows to CDib's pixel operations.
-class CDibView : public CDib
-{
-public:
-    CDibView(BYTE* header, BYTE* bits)
-    {
-        m_header = header;
-        m_bits = bits;
-    }
-    ~CDibView() override
-    {
-        m_header = nullptr;
-        m_bits = nullptr;
-    }
-};
-
 // Black then white for 1 bit, 256 greys for 8 bits.
 void WriteColorTable(RGBQUAD* table, int bitCount)
 {

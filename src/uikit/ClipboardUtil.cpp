@@ -9,23 +9,6 @@
 
 namespace {
 
-// A DIB over memory that someone else owns: the pointers are cleared
-// before the base would free them.
-class CBorrowedDib : public CDib
-{
-public:
-    CBorrowedDib(BYTE* header, BYTE* bits)
-    {
-        m_header = header;
-        m_bits = bits;
-    }
-    ~CBorrowedDib() override
-    {
-        m_header = nullptr;
-        m_bits = nullptr;
-    }
-};
-
 UINT DibFormat(DWORD headerSize)
 {
     switch (headerSize) {
@@ -74,7 +57,7 @@ bool CopyDibToClipboard(HWND owner, const CDib& dib, bool flatten, COLORREF colo
         std::memcpy(block, header, headSize);
         std::memcpy(block + headSize, dib.GetBits(), pixelSize);
         if (flatten && header->biBitCount == 32)
-            CBorrowedDib(block, block + headSize).FlattenAlpha(color);
+            CDibView(block, block + headSize).FlattenAlpha(color);
     }
     return PutOnClipboard(owner, format, memory);
 }

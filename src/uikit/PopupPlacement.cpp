@@ -9,7 +9,8 @@
 
 namespace {
 
-// One axis into [low, high): too long starts at low.
+// One axis into [low, high): too long starts at low. Whether the start is
+// tested against low or high first does not matter once the length fits.
 LONG FitAxis(LONG start, LONG length, LONG low, LONG high)
 {
     if (length > high - low || start < low)
@@ -95,23 +96,8 @@ POINT PlacePopupNearRect(const RECT& anchor, int width, int height)
     POINT at{0, anchor.bottom};
     if (work.bottom - anchor.bottom < height && anchor.top - work.top >= height)
         at.y = anchor.top - height;
-    if (work.right - work.left >= width) {
-        at.x = (anchor.left + anchor.right - width) / 2;
-        if (at.x + width > work.right)
-            at.x = work.right - width;
-        else if (at.x < work.left)
-            at.x = work.left;
-    } else {
-        at.x = work.left;
-    }
-    if (work.bottom - work.top >= height) {
-        if (at.y + height > work.bottom)
-            at.y = work.bottom - height;
-        else if (at.y < work.top)
-            at.y = work.top;
-    } else {
-        at.y = work.top;
-    }
+    at.x = FitAxis((anchor.left + anchor.right - width) / 2, width, work.left, work.right);
+    at.y = FitAxis(at.y, height, work.top, work.bottom);
     return at;
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/HiddenWindow.h"
 
+#include "RectText.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,10 +32,8 @@ std::vector<RECT> Rects(HWND parent, const CDlgCtrls& row)
 std::wstring Text(const std::vector<RECT>& rects)
 {
     std::wstring text;
-    for (const RECT& r : rects) {
-        text += L"(" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) +
-                L"," + std::to_wstring(r.bottom) + L")";
-    }
+    for (const RECT& r : rects)
+        text += fvt_test::RectText(r);
     return text;
 }
 

@@ -9,6 +9,8 @@
 #include "support/HiddenWindow.h"
 #include "support/ThrownId.h"
 
+#include "RectText.h"
+
 #include <gtest/gtest.h>
 
 #include <uxtheme.h>
@@ -38,12 +40,6 @@ struct CScreenDC
     ~CScreenDC() { ::ReleaseDC(nullptr, dc); }
     HDC dc;
 };
-
-std::wstring Text(const RECT& r)
-{
-    return L"(" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
-           std::to_wstring(r.bottom) + L")";
-}
 
 // A 2 x 1 32-bit DIB: a transparent red pixel, then an opaque green one.
 void MakeTwoPixels(CDib& dib, DWORD headerSize)
@@ -123,13 +119,13 @@ TEST(CDibMemoryDC, PrepareReusesALargeEnoughSurface)
         {{0, 0, 120, 80}, S_OK, L"(0,0,120,80)", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Text(c.rect));
+        SCOPED_TRACE(fvt_test::RectText(c.rect));
         CScreenDC screen;
         CDibMemoryDC surface;
         ASSERT_NE(surface.Create(screen.dc, {0, 0, 100, 80}, 32), nullptr);
         const auto before = surface.GetSurface();
         EXPECT_EQ(surface.Prepare(screen.dc, c.rect, 32), c.hr);
-        EXPECT_EQ(Text(surface.GetRect()), c.covered);
+        EXPECT_EQ(fvt_test::RectText(surface.GetRect()), c.covered);
         EXPECT_EQ(surface.GetSurface() == before, c.sameSurface);
         // The whole covered rectangle reaches the whole surface.
         surface.ClearBits();
@@ -151,7 +147,7 @@ TEST(CDibMemoryDC, AttachesASharedSurface)
     CDibMemoryDC surface;
     ASSERT_NE(surface.Create(screen.dc, {0, 0, 4, 4}, 32), nullptr);
     surface.Attach(section, {5, 6});
-    EXPECT_EQ(Text(surface.GetRect()), L"(5,6,15,16)");
+    EXPECT_EQ(fvt_test::RectText(surface.GetRect()), L"(5,6,15,16)");
     section->ClearBits();
     ::SetPixel(surface.GetDC(), 5, 6, RGB(0, 255, 0));
     ::GdiFlush();

@@ -2,17 +2,13 @@
 
 #include "support/HiddenWindow.h"
 
+#include "RectText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::wstring Text(const RECT& r)
-{
-    return L"(" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
-           std::to_wstring(r.bottom) + L")";
-}
 
 RECT WorkArea()
 {
@@ -59,7 +55,7 @@ TEST(FitRectInRect, MovesOffTheExclusionByScore)
         SCOPED_TRACE(c.name);
         RECT rect = c.rect;
         FitRectInRect(rect, c.hasExclusion ? &c.exclusion : nullptr, c.hasBound ? &c.bound : nullptr);
-        EXPECT_EQ(Text(rect), c.expected);
+        EXPECT_EQ(fvt_test::RectText(rect), c.expected);
     }
 }
 
