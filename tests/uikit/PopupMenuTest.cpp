@@ -1,6 +1,7 @@
 #include "uikit/PopupMenu.h"
 
 #include "atl/AtlImageList.h"
+#include "imaging/Dib.h"
 #include "uikit/ColorUtil.h"
 #include "uikit/MenuItem.h"
 #include "uikit/ToolBarResource.h"
@@ -91,6 +92,13 @@ struct CTestMenu
 
     HMENU menu = nullptr;
     HMENU sub = nullptr;
+};
+
+// Shows the picture the menu handed to the window system.
+class CSurfaceMenu : public CPopupMenu
+{
+public:
+    const std::shared_ptr<CDibSection>& Surface() const { return GetSurface(); }
 };
 
 UINT Track(CPopupMenu& popup, CMenuOwner& owner, HMENU menu, UINT flags = TPM_RETURNCMD, POINT at = {100, 100})
@@ -374,17 +382,16 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
 {
     CTestMenu test;
     CMenuOwner owner;
+    // Never shown: it only names the screen area to read back.
     CHiddenWindow below({}, {0, 0, 600, 500});
-    below.ShowOnTop();
-    // A topmost owner makes the menu topmost, above the window below.
+    // A topmost owner makes the menu topmost.
     ::SetWindowPos(owner.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const fvt_test::CPixels before = fvt_test::CaptureClient(below.Handle());
     owner.m_onInit = [&](HMENU menu) {
         if (menu == test.menu)
             ::CheckMenuItem(menu, kPaste, MF_BYCOMMAND | MF_CHECKED);
     };
-    CPopupMenu popup;
-    owner.PostKey(VK_DOWN);
+    CSurfaceMenu popup;
     const COLORREF menu = ::GetSysColor(COLOR_MENU);
     const COLORREF light = ::GetSysColor(COLOR_HIGHLIGHT);
     const auto blend = [&](int shift) {
@@ -393,6 +400,7 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
     const int expected[3] = {blend(0), blend(8), blend(16)};  // red, green, blue
     int got[3] = {};
     UINT32 checkBox = 0;
+    UINT32 surfacePixel = 0;
     // Wine flushes a window's new picture to the screen a little later, so
     // look again on the next ticks until it shows.
     int looks = 0;
@@ -401,6 +409,9 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
         const fvt_test::CPixels pixels = fvt_test::CaptureClient(popup);
         const RECT cut = popup.GetItems()[0]->m_rect;
         const UINT32 actual = pixels.At(cut.right - 4, (cut.top + cut.bottom) / 2);
+        ptrdiff_t step = 0;
+        const BYTE* top = popup.Surface()->GetTopRow(step);
+        surfacePixel = *reinterpret_cast<const UINT32*>(top + step * ((cut.top + cut.bottom) / 2) + 4 * (cut.right - 4));
         got[0] = (actual >> 16) & 0xFF;
         got[1] = (actual >> 8) & 0xFF;
         got[2] = actual & 0xFF;
@@ -413,26 +424,50 @@ TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
         else
             owner.PostKey(VK_ESCAPE);
     };
+    // The pointer selects Cut: a key would do, but any real pointer move over
+    // no item takes the selection away again.
+    g_steps.push_back([&] {
+        RECT cut = popup.GetItems()[0]->m_rect;
+        ::MapWindowPoints(popup, nullptr, reinterpret_cast<POINT*>(&cut), 2);
+        ::SetCursorPos(cut.right - 10, cut.top + 3);
+        ::PostMessageW(owner.Handle(), WM_MOUSEMOVE, 0, 0);
+    });
     g_steps.push_back(look);
     Track(popup, owner, test.menu, TPM_RETURNCMD, {20, 20});
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(got[i], expected[i], 2) << "channel " << i;
+        EXPECT_NEAR(got[i], expected[i], 2) << "channel " << i << std::hex << " surface " << surfacePixel << " menu "
+                                            << menu << " highlight " << light;
     // The check box of Paste: its translucent blue over the menu colour.
     EXPECT_NE(checkBox, static_cast<UINT32>((GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu)));
 
     popup.m_collapsible = true;
     popup.SetTitle(L"T");
     popup.SetCollapsed(true);
-    g_steps.push_back([&] {
+    const UINT32 menuRgb = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
+    UINT32 titlePixel = 0;
+    UINT32 outsidePixel = 0;
+    UINT32 outsideBefore = 0;
+    looks = 0;
+    look = [&] {
         const fvt_test::CPixels during = fvt_test::CaptureClient(below.Handle());
         RECT window{};
         popup.GetWindowRect(&window);
         POINT corner{window.right - 3, window.bottom - 3};  // below the title block
         ::ScreenToClient(below.Handle(), &corner);
-        EXPECT_PIXEL(during, corner.x, corner.y, before.At(corner.x, corner.y));
-        owner.PostKey(VK_ESCAPE);
-    });
+        POINT title{window.left + 3, window.top + 3};
+        ::ScreenToClient(below.Handle(), &title);
+        outsidePixel = during.At(corner.x, corner.y);
+        outsideBefore = before.At(corner.x, corner.y);
+        titlePixel = during.At(title.x, title.y);
+        if (titlePixel != menuRgb && ++looks < 50)
+            g_steps.push_back(look);
+        else
+            owner.PostKey(VK_ESCAPE);
+    };
+    g_steps.push_back(look);
     Track(popup, owner, test.menu, TPM_RETURNCMD, {20, 20});
+    EXPECT_EQ(fvt_test::ColorText(titlePixel), fvt_test::ColorText(menuRgb));
+    EXPECT_EQ(fvt_test::ColorText(outsidePixel), fvt_test::ColorText(outsideBefore));
 }
 
 TEST(PopupMenuTest, IconsFollowTheDpiAndTheFont)

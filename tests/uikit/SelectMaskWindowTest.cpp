@@ -1,6 +1,7 @@
 #include "uikit/SelectMaskWindow.h"
 
 #include "imaging/Dib.h"
+#include "RectText.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 
@@ -27,11 +28,7 @@ RECT WindowRect(HWND window)
     return rect;
 }
 
-std::wstring Text(const RECT& r)
-{
-    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
-           std::to_wstring(r.bottom);
-}
+using fvt_test::RectText;
 
 TEST(SelectMaskWindowTest, WindowIsTheBandClippedToTheOwnerOnScreen)
 {
@@ -48,10 +45,10 @@ TEST(SelectMaskWindowTest, WindowIsTheBandClippedToTheOwnerOnScreen)
     const RECT client = OwnerClientOnScreen(owner.Handle());
     const int width = client.right - client.left;
     overlay->SetRect({10, 20, 50, 60});
-    EXPECT_EQ(Text(WindowRect(*overlay)), Text({client.left + 10, client.top + 20, client.left + 50, client.top + 60}));
+    EXPECT_EQ(RectText(WindowRect(*overlay)), RectText({client.left + 10, client.top + 20, client.left + 50, client.top + 60}));
     overlay->SetRect({-30, 20, width + 5, 60});
-    EXPECT_EQ(Text(WindowRect(*overlay)), Text({client.left, client.top + 20, client.right, client.top + 60}));
-    EXPECT_EQ(Text(overlay->GetFrame()), Text({0, 1, 0, 1}));
+    EXPECT_EQ(RectText(WindowRect(*overlay)), RectText({client.left, client.top + 20, client.right, client.top + 60}));
+    EXPECT_EQ(RectText(overlay->GetFrame()), RectText({0, 1, 0, 1}));
 }
 
 TEST(SelectMaskWindowTest, BandOutsideTheOwnerGivesAnEmptyWindow)
@@ -61,7 +58,7 @@ TEST(SelectMaskWindowTest, BandOutsideTheOwnerGivesAnEmptyWindow)
     CSelectMaskWindow::CreateOverlay(overlay, owner.Handle());
     overlay->SetRect({-80, -60, -10, -5});
     const RECT rect = WindowRect(*overlay);
-    EXPECT_TRUE(rect.right == rect.left || rect.bottom == rect.top) << Text(rect);
+    EXPECT_TRUE(rect.right == rect.left || rect.bottom == rect.top) << RectText(rect);
 }
 
 struct AlphaFrameCase
@@ -86,7 +83,7 @@ TEST(SelectMaskWindowTest, AlphaFrameTable)
     for (const AlphaFrameCase& c : kAlphaFrameCases) {
         SCOPED_TRACE(c.name);
         const RECT frame = CalcSelectMaskFrame(c.selection, {0, 0, 100, 100}, 1);
-        EXPECT_EQ(Text(frame), Text(c.frame));
+        EXPECT_EQ(RectText(frame), RectText(c.frame));
         CDibSection dib;
         ASSERT_TRUE(dib.Create32(c.width, c.height));
         PaintSelectMask(dib, color, 63, 127, frame);
