@@ -47,25 +47,27 @@ void CPopupMenu::SetCollapsed(bool collapsed)
 
 bool CPopupMenu::LoadToolBarImages(UINT id, const CDpiPair* dpi)
 {
-    auto toolBar = std::make_shared<CToolBarResource>();
-    std::shared_ptr<WTL::CImageListWT> list;
-    if (!toolBar->Load(id) || !toolBar->CreateImageList(list, dpi))
-        return false;
-    m_toolBar = toolBar;
-    m_imageList = list;
-    m_iconsPerDpi = true;
-    return true;
+    return ReplaceImages(id, true, [dpi](const CToolBarResource& toolBar, ImageListPtr& list) {
+        return toolBar.CreateImageList(list, dpi);
+    });
 }
 
 bool CPopupMenu::LoadToolBarImages(UINT id, COLORREF mask)
 {
+    return ReplaceImages(id, false, [mask](const CToolBarResource& toolBar, ImageListPtr& list) {
+        return toolBar.CreateImageList(list, mask);
+    });
+}
+
+bool CPopupMenu::ReplaceImages(UINT id, bool perDpi, const ImageListMaker& make)
+{
     auto toolBar = std::make_shared<CToolBarResource>();
-    std::shared_ptr<WTL::CImageListWT> list;
-    if (!toolBar->Load(id) || !toolBar->CreateImageList(list, mask))
+    ImageListPtr list;
+    if (!toolBar->Load(id) || !make(*toolBar, list))
         return false;
     m_toolBar = toolBar;
     m_imageList = list;
-    m_iconsPerDpi = false;
+    m_iconsPerDpi = perDpi;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,7 +111,11 @@ private:
         kClosed = 2,
     };
 
-    // Opening (PopupMenu.cpp).
+    using ImageListPtr = std::shared_ptr<WTL::CImageListWT>;
+    using ImageListMaker = std::function<bool(const CToolBarResource&, ImageListPtr&)>;
+
+    // Opening (PopupMenu.cpp). A failed load keeps the previous icons.
+    bool ReplaceImages(UINT id, bool perDpi, const ImageListMaker& make);
     bool Popup(HMENU menu, UINT flags, POINT point, const RECT* exclusion, CPopupMenu* parent);
     void ReadFont();
     void AdjustIconsToFont();
