@@ -347,3 +347,27 @@ void CPackedDib::Free()
     m_header = nullptr;
     m_bits = nullptr;
 }
+
+void CDib::SetAlphaFrame(BYTE interiorAlpha, BYTE frameAlpha, int left, int top, int right, int bottom)
+{
+    if (!m_bits || GetHeader()->biBitCount != 32)
+        return;
+    const int width = GetWidth();
+    const int height = std::abs(GetHeader()->biHeight);
+    const UINT32 stride = GetStride();
+    const bool hasInterior = left + right < width && top + bottom < height;
+    // Bottom-up: the picture's top rows are the last ones in memory.
+    for (int row = 0; row < height; ++row) {
+        BYTE* pixel = m_bits + static_cast<size_t>(row) * stride;
+        const bool frameRow = !hasInterior || row < bottom || row >= height - top;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const bool frame = frameRow || x < left || x >= width - right;
+            pixel[3] = frame ? frameAlpha : interiorAlpha;
+        }
+    }
+}
+
+bool CDib::Create32(int width, int height)
+{
+    return Create(sizeof(BITMAPV5HEADER), width, height, 32, 0, BI_RGB, 0) && CreateBits();
+}

@@ -33,6 +33,9 @@ public:
     virtual bool CreateBits();
     virtual void FreeBits();
 
+    // 32-bit bottom-up rows under a BITMAPV5HEADER, as layered windows take
+    // them; true when the rows exist.
+    bool Create32(int width, int height);
     bool CreateInfoHeader(int width, int height, int bitCount, UINT32 colorCount, DWORD compression);
     // A DIB of the size shaped like header (its header kind, compression and
     // colour table or masks), at bitCount or, given 0, at the header's own.
@@ -62,6 +65,10 @@ public:
     void BlendRect(const RECT& rect);
     // Lays the 32-bit pixels that are not opaque over a solid colour.
     void FlattenAlpha(COLORREF background);
+    // Only on a 32-bit bottom-up DIB: interior alpha inside frames of the
+    // given widths, frame alpha on them; all frame when nothing is left
+    // inside.
+    void SetAlphaFrame(BYTE interiorAlpha, BYTE frameAlpha, int left, int top, int right, int bottom);
 
 protected:
     static void InitHeader(BYTE* header, DWORD headerSize, int width, int height, int bitCount,

@@ -1,0 +1,131 @@
+#include "uikit/PopupMenu.h"
+
+#include "atl/AtlImageList.h"
+#include "imaging/IconBitmap.h"
+#include "uikit/ColorUtil.h"
+#include "uikit/PopupMenuDrawing.h"
+
+using namespace Gdiplus;
+
+namespace qzr {
+
+namespace {
+
+constexpr BYTE kHighlightFillAlpha = 0x3F;
+constexpr BYTE kHighlightBorderAlpha = 0x7F;
+
+ARGB WithAlpha(ARGB color, BYTE alpha)
+{
+    return (color & 0x00FFFFFF) | (static_cast<ARGB>(alpha) << 24);
+}
+
+void FillRect(Graphics& graphics, const Brush& brush, const RECT& r)
+{
+    graphics.FillRectangle(&brush, static_cast<INT>(r.left), r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RectF ToRectF(int x, int y, int width, int height)
+{
+    return RectF(static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width), static_cast<REAL>(height));
+}
+
+}  // namespace
+
+void CPopupMenu::Draw(HDC, bool)
+{
+    const std::shared_ptr<CDibSection>& surface = GetSurface();
+    if (!surface)
+        return;
+    const std::shared_ptr<Bitmap> bitmap = CreateGdiplusBitmapFromDib(*surface);
+    if (!bitmap)
+        return;
+    const SolidBrush background{Color(SysColorToArgb(COLOR_MENU))};
+    const SolidBrush frame{Color(SysColorToArgb(COLOR_BTNSHADOW))};
+    const SolidBrush separator{Color(BlendArgb(SysColorToArgb(COLOR_BTNSHADOW), SysColorToArgb(COLOR_3DLIGHT), 0.5))};
+    const SolidBrush text{Color(SysColorToArgb(COLOR_MENUTEXT))};
+    const SolidBrush disabled{Color(SysColorToArgb(COLOR_GRAYTEXT))};
+    const bool collapsed = IsRootCollapsed();
+    const CPopupMenuMetrics s = ScaleMetrics(m_metrics, m_fontHeight);
+    const int h = m_fontHeight;
+
+    RECT area{};
+    GetClientRect(&area);
+    if (collapsed)
+        area = GetTitleBlock(s);
+
+    Graphics graphics(bitmap.get());
+    graphics.Clear(Color(0, 0, 0, 0));
+    FillRect(graphics, background, area);
+    graphics.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
+    graphics.SetPixelOffsetMode(PixelOffsetModeHighQuality);
+    graphics.SetSmoothingMode(SmoothingModeHighQuality);
+    FrameRectangle(graphics, frame, area);
+
+    StringFormat format(0);
+    format.SetAlignment(StringAlignmentNear);
+    format.SetLineAlignment(StringAlignmentCenter);
+    format.SetHotkeyPrefix(HotkeyPrefixShow);
+    if (m_collapsible) {
+        if (!collapsed) {
+            const int y = area.top + s[6] + s[1] + h + s[4] - 4;
+            graphics.FillRectangle(&separator, static_cast<INT>(area.left + s[5]), y, area.right - s[7] - area.left - s[5], 1);
+        }
+        if (!m_title.empty() && m_font) {
+            const int x = area.left + s[5] + s[3];
+            const int y = area.top + s[6];
+            graphics.DrawString(m_title.c_str(), static_cast<INT>(m_title.size()), m_font.get(),
+                                ToRectF(x, y, area.right - s[7] - x, s[1] + h), &format, &text);
+        }
+    }
+    if (collapsed)
+        return;
+    for (const auto& item : m_items)
+        DrawItem(*item, graphics, s[9], s[10], m_textWidth, s[11], format, text, disabled, separator,
+                 GetIconIndex(*item));
+}
+
+void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, int s9, int s10, int textWidth, int s11,
+                          const StringFormat& format, const Brush& text, const Brush& disabled,
+                          const Brush& separator, int iconIndex)
+{
+    const RECT& r = item.m_rect;
+    const int h = r.bottom - r.top;
+    if (item.IsSeparator()) {
+        graphics.FillRectangle(&separator, static_cast<INT>(r.left + s9), (r.top + r.bottom) / 2, r.right - r.left - s9, 1);
+        return;
+    }
+    if (item.m_state & MFS_HILITE) {
+        const ARGB base = SysColorToArgb(item.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHT);
+        FillRect(graphics, SolidBrush(Color(WithAlpha(base, kHighlightFillAlpha))), r);
+        FrameRectangle(graphics, SolidBrush(Color(WithAlpha(base, kHighlightBorderAlpha))), r);
+    }
+    const Brush& brush = item.IsDisabled() ? disabled : text;
+    if (item.m_state & MFS_CHECKED) {
+        const RECT box{r.left, r.top, r.left + s9 - ::MulDiv(5, h, 25), r.bottom};
+        if (item.m_type & MFT_RADIOCHECK)
+            DrawRadioDot(graphics, brush, box);
+        else
+            DrawCheckMark(graphics, brush, box);
+        FillCheckBox(graphics, box);
+    } else if (iconIndex >= 0 && m_imageList) {
+        DrawImageListImage(graphics, *m_imageList, iconIndex, item.IsDisabled() ? static_cast<UINT>(kImageGrey) : 0u,
+                           {r.left, r.top, r.left + s9, r.bottom});
+    }
+    if (!item.m_text.empty() && m_font) {
+        graphics.DrawString(item.m_text.c_str(), static_cast<INT>(item.m_text.size()), m_font.get(),
+                            ToRectF(r.left + s9 + s10, r.top, textWidth + s11, h), &format, &brush);
+    }
+    if (!item.m_shortcut.empty() && m_font) {
+        const int x = r.left + s9 + s10 + textWidth + s11;
+        graphics.DrawString(item.m_shortcut.c_str(), static_cast<INT>(item.m_shortcut.size()), m_font.get(),
+                            ToRectF(x, r.top, r.right - x, h), &format, &brush);
+    }
+    if (item.m_subMenu) {
+        const REAL y0 = static_cast<REAL>(r.top + static_cast<int>((h - 7) * 0.5));
+        const REAL x = static_cast<REAL>(r.right);
+        const PointF arrow[] = {{x - 8, y0}, {x - 8, y0 + 7}, {x - 4, y0 + 3.5f}};
+        graphics.FillPolygon(&brush, arrow, 3);
+    }
+}
+
+}  // namespace qzr

@@ -1,0 +1,82 @@
+#include "uikit/SelectMaskWindow.h"
+
+#include "imaging/Dib.h"
+#include "uikit/LayeredSurface.h"
+
+#include <algorithm>
+
+RECT CalcSelectMaskFrame(const RECT& selection, const RECT& client, int frameWidth)
+{
+    const auto cut = [frameWidth](LONG overshoot) { return std::max<LONG>(0, frameWidth - std::max<LONG>(0, overshoot)); };
+    return {cut(client.left - selection.left), cut(client.top - selection.top), cut(selection.right - client.right),
+            cut(selection.bottom - client.bottom)};
+}
+
+void PaintSelectMask(CDib& dib, COLORREF color, BYTE interiorAlpha, BYTE frameAlpha, const RECT& frame)
+{
+    const int width = dib.GetWidth();
+    const int height = std::abs(dib.GetHeight());
+    dib.FillRect32({0, 0, width, height}, (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color));
+    dib.SetAlphaFrame(interiorAlpha, frameAlpha, frame.left, frame.top, frame.right, frame.bottom);
+    dib.BlendRect({0, 0, width, height});
+}
+
+void CSelectMaskWindow::CreateOverlay(std::shared_ptr<CSelectMaskWindow>& holder, HWND owner)
+{
+    if (holder)
+        return;
+    holder = std::make_shared<CSelectMaskWindow>();
+    holder->m_owner = owner;
+    holder->Create(owner, rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT);
+}
+
+void CSelectMaskWindow::SetRect(const RECT& selection)
+{
+    m_selection = selection;
+    Reposition();
+}
+
+void CSelectMaskWindow::Show(bool show)
+{
+    if (m_hWnd)
+        ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+}
+
+void CSelectMaskWindow::Reposition()
+{
+    if (!m_hWnd)
+        return;
+    RECT client{};
+    ::GetClientRect(m_owner, &client);
+    m_frame = CalcSelectMaskFrame(m_selection, client, m_frameWidth);
+    RECT rect{};
+    ::IntersectRect(&rect, &m_selection, &client);
+    auto* corners = reinterpret_cast<POINT*>(&rect);
+    if (::ClientToScreen(m_owner, &corners[0]))
+        ::ClientToScreen(m_owner, &corners[1]);
+    MoveWindow(&rect, FALSE);
+}
+
+LRESULT CSelectMaskWindow::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (wParam != SIZE_MINIMIZED)
+        Redraw();
+    return 0;
+}
+
+void CSelectMaskWindow::Redraw()
+{
+    if (!m_hWnd)
+        return;
+    RECT rect{};
+    GetWindowRect(&rect);
+    const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    CDibSection surface;
+    if (!surface.Create32(size.cx, size.cy))
+        return;
+    PaintSelectMask(surface, ::GetSysColor(COLOR_HIGHLIGHT), static_cast<BYTE>(m_interiorAlpha),
+                    static_cast<BYTE>(m_frameAlpha), m_frame);
+    PushLayeredSurface(m_hWnd, rect, surface, 255, [](HDC) {});
+}
