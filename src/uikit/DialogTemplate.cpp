@@ -156,6 +156,17 @@ void CDialogTemplate::ParseItems(const BYTE* start, size_t size, size_t position
     }
 }
 
+void CDialogTemplate::ReadFrame(const CTemplateMembers& h, int x)
+{
+    m_x = h.ReadShort(x);
+    m_y = h.ReadShort(x + 1);
+    m_cx = h.ReadShort(x + 2);
+    m_cy = h.ReadShort(x + 3);
+    m_menu = h.ReadNameOrOrdinal(x + 4);
+    m_class = h.ReadNameOrOrdinal(x + 5);
+    m_title = h.ReadString(x + 6);
+}
+
 void CDialogTemplate::ParseDlgTemplateEx(const void* data, size_t size)
 {
     namespace D = D_DLGTEMPLATEEX;
@@ -168,13 +179,7 @@ void CDialogTemplate::ParseDlgTemplateEx(const void* data, size_t size)
     m_exStyle = h.ReadDword(D::IDX_exStyle);
     m_style = h.ReadDword(D::IDX_style);
     m_cDlgItems = h.ReadWord(D::IDX_cDlgItems);
-    m_x = h.ReadShort(D::IDX_x);
-    m_y = h.ReadShort(D::IDX_y);
-    m_cx = h.ReadShort(D::IDX_cx);
-    m_cy = h.ReadShort(D::IDX_cy);
-    m_menu = h.ReadNameOrOrdinal(D::IDX_menu);
-    m_class = h.ReadNameOrOrdinal(D::IDX_windowClass);
-    m_title = h.ReadString(D::IDX_title);
+    ReadFrame(h, D::IDX_x);
     m_pointSize = h.ReadWord(D::IDX_pointSize);
     m_weight = h.ReadWord(D::IDX_weight);
     m_italic = h.ReadByte(D::IDX_italic);
@@ -209,13 +214,7 @@ void CDialogTemplate::ParseDlgTemplate(const void* data, size_t size)
     m_style = h.ReadDword(D::IDX_style);
     m_exStyle = h.ReadDword(D::IDX_dwExtendedStyle);
     m_cDlgItems = h.ReadWord(D::IDX_cdit);
-    m_x = h.ReadShort(D::IDX_x);
-    m_y = h.ReadShort(D::IDX_y);
-    m_cx = h.ReadShort(D::IDX_cx);
-    m_cy = h.ReadShort(D::IDX_cy);
-    m_menu = h.ReadNameOrOrdinal(D::IDX_menu);
-    m_class = h.ReadNameOrOrdinal(D::IDX_windowClass);
-    m_title = h.ReadString(D::IDX_title);
+    ReadFrame(h, D::IDX_x);
     m_pointSize = h.ReadWord(D::IDX_pointSize);
     m_weight = kWeightNormal;
     m_italic = 0;

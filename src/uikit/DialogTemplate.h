@@ -92,6 +92,9 @@ private:
     template <class TReadItem>
     void ParseItems(const BYTE* start, size_t size, size_t position, const CTemplateLayout& layout, int count,
                     TReadItem readItem);
+    // x, y, cx, cy, menu, class and title, which follow each other from x in
+    // both header layouts.
+    void ReadFrame(const CTemplateMembers& header, int x);
     // The members both header forms share, from the item count to the title.
     void WriteFrame(CTemplateWriter& writer) const;
     void WriteHeaderEx(CTemplateWriter& writer) const;

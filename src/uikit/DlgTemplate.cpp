@@ -12,6 +12,8 @@
 namespace {
 
 constexpr size_t kFixedHeaderSize = 26;
+constexpr size_t kStyleOffset = 12;
+constexpr size_t kPositionOffset = 18;
 constexpr int kMembersWithFont = 18;
 constexpr int kMembersWithoutFont = 13;
 constexpr WORD kWeightNormal = 400;
@@ -26,15 +28,20 @@ bool IsExtendedHeader(const BYTE* data, size_t size)
     return words[0] == 1 && words[1] == 0xFFFF;
 }
 
+DWORD StyleOf(const std::vector<BYTE>& data)
+{
+    DWORD style;
+    std::memcpy(&style, data.data() + kStyleOffset, sizeof(style));
+    return style;
+}
+
 // The walked header members: none without a valid header, 18 with
 // DS_SETFONT, else 13.
 CTemplateMembers WalkHeader(const std::vector<BYTE>& data)
 {
     if (!IsExtendedHeader(data.data(), data.size()))
         return CTemplateMembers(kDlgTemplateExLayout, data.data(), 0, data.size());
-    DWORD style;
-    std::memcpy(&style, data.data() + 12, sizeof(style));
-    const int count = HasStyleBits(style, DS_SETFONT) ? kMembersWithFont : kMembersWithoutFont;
+    const int count = HasStyleBits(StyleOf(data), DS_SETFONT) ? kMembersWithFont : kMembersWithoutFont;
     return CTemplateMembers(kDlgTemplateExLayout, data.data(), count, data.size());
 }
 
@@ -57,14 +64,12 @@ const BYTE* CDlgTemplate::GetHeader() const
 
 DWORD CDlgTemplate::GetStyle() const
 {
-    DWORD style;
-    std::memcpy(&style, m_data.data() + 12, sizeof(style));
-    return style;
+    return StyleOf(m_data);
 }
 
 void CDlgTemplate::SetStyle(DWORD style)
 {
-    std::memcpy(m_data.data() + 12, &style, sizeof(style));
+    std::memcpy(m_data.data() + kStyleOffset, &style, sizeof(style));
 }
 
 void CDlgTemplate::LoadFromResource(WORD id)
@@ -166,8 +171,8 @@ RECT CDlgTemplate::GetRect() const
 {
     if (!HasHeader())
         return {};
-    short values[4];
-    std::memcpy(values, m_data.data() + 18, sizeof(values));
+    short values[4];  // x, y, cx, cy
+    std::memcpy(values, m_data.data() + kPositionOffset, sizeof(values));
     return {values[0], values[1], values[0] + values[2], values[1] + values[3]};
 }
 
