@@ -66,8 +66,8 @@ TEST(CClientButtons, LayoutAlignsTheRow)
     } cases[] = {
         {1, 0, {0, 0, 200, 21}, 0, "(131,0,154,21)(154,0,177,21)(177,0,200,21)"},
         {0, 1, {10, 0, 200, 30}, 2, "(10,9,33,30)(35,9,58,30)(60,9,83,30)"},
-        // 74 wide in 79: the odd remainder of 5 starts 2 in.
-        {2, 2, {0, 0, 74, 26}, 2, "(2,2,25,23)(27,2,50,23)(52,2,75,23)"},
+        // 73 wide in 78: the odd remainder of 5 starts 2 in.
+        {2, 2, {0, 0, 78, 26}, 2, "(2,2,25,23)(27,2,50,23)(52,2,75,23)"},
     };
     for (const Case& c : cases) {
         CClientButtons buttons;
@@ -220,7 +220,6 @@ struct CPaintedButton
         buttons.push_back(button);
         host.Show();
         buttons[0]->SetHot(true);
-        fvt_test::PaintNow(host.Handle());
     }
 };
 
@@ -230,7 +229,8 @@ TEST(CClientButton, HotWithoutAThemeFillsTheHighlightAndInvertsTheImage)
 {
     CPaintedButton painted(false);
     ASSERT_TRUE(painted.buttons[0]->m_image);
-    const auto pixels = fvt_test::CaptureClient(painted.host.Handle());
+    const auto pixels = fvt_test::ShotWhen(painted.host.Handle(), painted.host.Handle(),
+                                           [](const fvt_test::CPixels& p) { return p.At(25, 20) == 0x00FFFFu; });
     const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
     EXPECT_PIXEL(pixels, 11, 11, (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight));
     EXPECT_PIXEL(pixels, 25, 20, 0x00FFFF) << "red inverted";
@@ -241,8 +241,9 @@ TEST(CClientButton, HotWithoutAThemeFillsTheHighlightAndInvertsTheImage)
 TEST(CClientButton, HotWithAThemeKeepsTheImage)
 {
     CPaintedButton painted(true);
+    const auto pixels = fvt_test::ShotWhen(painted.host.Handle(), painted.host.Handle(),
+                                           [](const fvt_test::CPixels& p) { return p.At(25, 20) == 0xFF0000u; });
     ASSERT_TRUE(painted.buttons[0]->m_theme) << "Wine's theme is active";
-    const auto pixels = fvt_test::CaptureClient(painted.host.Handle());
     EXPECT_PIXEL(pixels, 25, 20, 0xFF0000);
     // The image is 8 x 6, centred in 30 x 20: (21, 17) to (29, 23).
     EXPECT_PIXEL(pixels, 21, 17, 0xFF0000);

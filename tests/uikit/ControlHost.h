@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/HiddenWindow.h"
+#include "support/MessagePump.h"
+#include "support/Screenshot.h"
 
 #include <windows.h>
 
@@ -57,6 +59,20 @@ inline void PaintNow(HWND window)
 {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ::GdiFlush();
+}
+
+// Paints, then reads the window's pixels until ready holds for them: Wine
+// hands a repainted window to the screen a little later. The last reading
+// when the deadline passes.
+inline CPixels ShotWhen(HWND root, HWND window, const std::function<bool(const CPixels&)>& ready)
+{
+    PaintNow(root);
+    CPixels pixels;
+    PollUntil([&] {
+        pixels = CaptureClient(window);
+        return ready(pixels);
+    }, std::chrono::seconds(5));
+    return pixels;
 }
 
 }  // namespace fvt_test

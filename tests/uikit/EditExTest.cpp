@@ -80,16 +80,24 @@ TEST(CEditEx, TheCueShowsOnlyWhileEmptyAndUnfocused)
     RECT client;
     ::GetClientRect(on.edit, &client);
     const int m = (client.bottom - 4) / 2;
-    const auto cuePixel = [&] {
+    // Wine hands a repainted window to the screen a little later, so each
+    // look repaints and waits for the cue to show or to go.
+    const auto cueShows = [&](bool shown) {
         fvt_test::PaintNow(on.host.Handle());
-        return fvt_test::CaptureClient(on.edit).At(m + 1, m + 1);
+        return fvt_test::PollUntil(
+            [&] { return (fvt_test::CaptureClient(on.edit).At(m + 1, m + 1) == 0xFF0000u) == shown; },
+            std::chrono::seconds(5));
     };
 
-    ::SetFocus(on.host.Handle());
-    EXPECT_EQ(fvt_test::ColorText(cuePixel()), fvt_test::ColorText(0xFF0000));
+    const HWND other = on.host.AddChild(L"EDIT", 0, {10, 50, 110, 74}, 101);
+    ::SetForegroundWindow(on.host.Handle());
+    ::SetFocus(other);
+    ASSERT_EQ(::GetFocus(), other);
+    EXPECT_TRUE(cueShows(true));
     ::SetFocus(on.edit);
-    EXPECT_NE(cuePixel(), 0xFF0000u);
-    ::SetFocus(on.host.Handle());
+    ASSERT_EQ(::GetFocus(), on.edit);
+    EXPECT_TRUE(cueShows(false));
+    ::SetFocus(other);
     ::SetWindowTextW(on.edit, L"x");
-    EXPECT_NE(cuePixel(), 0xFF0000u);
+    EXPECT_TRUE(cueShows(false));
 }

@@ -27,10 +27,12 @@ struct CButtonOnHost
         host->Show();
     }
 
-    fvt_test::CPixels Shot()
+    // Waits until the picture's corner is (or, with a negative colour, is
+    // no longer) that colour.
+    fvt_test::CPixels Shot(uint32_t corner, bool is = true)
     {
-        fvt_test::PaintNow(host->Handle());
-        return fvt_test::CaptureClient(host->Handle());
+        return fvt_test::ShotWhen(host->Handle(), host->Handle(),
+                                  [&](const fvt_test::CPixels& p) { return (p.At(21, 17) == corner) == is; });
     }
 };
 
@@ -50,7 +52,7 @@ TEST(CImageButton, DrawsTheNormalPictureCentredAfterTheSystemFace)
 {
     CButtonOnHost on;
     on.image.LoadImages(64700, L"IMAGE");
-    ExpectPicture(on.Shot(), kRed);
+    ExpectPicture(on.Shot(kRed), kRed);
 }
 
 TEST(CImageButton, DisabledShowsSlotOneAtTheSizeOfSlotZeroOrEmbossesSlotZero)
@@ -58,10 +60,10 @@ TEST(CImageButton, DisabledShowsSlotOneAtTheSizeOfSlotZeroOrEmbossesSlotZero)
     CButtonOnHost on;
     on.image.LoadImages(64700, L"IMAGE");
     ::EnableWindow(on.button, FALSE);
-    ExpectPicture(on.Shot(), kBlue);
+    ExpectPicture(on.Shot(kBlue), kBlue);
 
     on.image.LoadStateImage(MAKEINTRESOURCEW(64999), L"IMAGE", 1);
-    const auto pixels = on.Shot();
+    const auto pixels = on.Shot(kBlue, false);
     EXPECT_NE(pixels.At(24, 19), kRed);
     EXPECT_NE(pixels.At(24, 19), kBlue);
     EXPECT_NE(pixels.At(24, 19), pixels.At(15, 20)) << "the embossed picture differs from the face";
@@ -73,7 +75,7 @@ TEST(CImageButton, OnlySlotsZeroAndOneCanBeLoaded)
     on.image.LoadStateImage(MAKEINTRESOURCEW(64700), L"IMAGE", 0);
     for (int slot : {2, 256, -1})
         on.image.LoadStateImage(MAKEINTRESOURCEW(64701), L"IMAGE", slot);
-    ExpectPicture(on.Shot(), kRed);
+    ExpectPicture(on.Shot(kRed), kRed);
 }
 
 TEST(CImageButton, WithoutPicturesItLooksLikeAPlainButton)
@@ -82,7 +84,9 @@ TEST(CImageButton, WithoutPicturesItLooksLikeAPlainButton)
     on.image.LoadImages(64998, L"IMAGE");
     const HWND plain = on.host->AddChild(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, {60, 10, 91, 31}, 101, L"");
     (void)plain;
-    const auto pixels = on.Shot();
+    const auto pixels = fvt_test::ShotWhen(on.host->Handle(), on.host->Handle(), [](const fvt_test::CPixels& p) {
+        return p.At(12, 12) == p.At(62, 12);
+    });
     for (int y = 10; y < 31; ++y)
         for (int x = 10; x < 41; ++x)
             ASSERT_EQ(pixels.At(x, y), pixels.At(x + 50, y)) << x << "," << y;

@@ -36,10 +36,11 @@ struct CStaticOnHost
     }
     ~CStaticOnHost() { ::DeleteObject(brush); }
 
-    fvt_test::CPixels Shot()
+    // Waits until the pixel at (x, y) is the colour.
+    fvt_test::CPixels Shot(int x, int y, uint32_t color)
     {
-        fvt_test::PaintNow(host.Handle());
-        return fvt_test::CaptureClient(control);
+        return fvt_test::ShotWhen(host.Handle(), control,
+                                  [&](const fvt_test::CPixels& p) { return p.At(x, y) == color; });
     }
 };
 
@@ -61,7 +62,7 @@ TEST(CImageStatic, AlignmentStylesPlaceThePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style);
         CStaticOnHost on(c.style);
-        const auto pixels = on.Shot();
+        const auto pixels = on.Shot(c.x, c.y, kRed);
         EXPECT_PIXEL(pixels, c.x, c.y, kRed);
         EXPECT_PIXEL(pixels, c.x + 7, c.y + 5, kRed);
         if (c.x > 0) {
@@ -75,20 +76,20 @@ TEST(CImageStatic, DisabledShowsSlotOneOrTheNormalPicture)
 {
     CStaticOnHost on(SS_LEFT);
     ::EnableWindow(on.control, FALSE);
-    EXPECT_PIXEL(on.Shot(), 3, 3, kRed) << "no greying without a disabled picture";
+    EXPECT_PIXEL(on.Shot(3, 3, kRed), 3, 3, kRed) << "no greying without a disabled picture";
     on.image.LoadImage(MAKEINTRESOURCEW(64701), L"IMAGE", 1);
     ::EnableWindow(on.control, TRUE);
     ::EnableWindow(on.control, FALSE);
-    EXPECT_PIXEL(on.Shot(), 3, 3, kBlue);
+    EXPECT_PIXEL(on.Shot(3, 3, kBlue), 3, 3, kBlue);
     on.image.LoadImage(MAKEINTRESOURCEW(64700), L"IMAGE", 256);
-    EXPECT_PIXEL(on.Shot(), 3, 3, kBlue) << "only slots 0 and 1 load";
+    EXPECT_PIXEL(on.Shot(3, 3, kBlue), 3, 3, kBlue) << "only slots 0 and 1 load";
 }
 
 TEST(CImageStatic, NoBrushMeansNoFill)
 {
     CStaticOnHost on(SS_LEFT);
     on.giveBrush = false;
-    const auto pixels = on.Shot();
+    const auto pixels = on.Shot(15, 10, 0xFFFFFF);
     EXPECT_PIXEL(pixels, 3, 3, kRed);
     EXPECT_PIXEL(pixels, 15, 10, 0xFFFFFF) << "the host's white shows";
 }

@@ -78,15 +78,15 @@ TEST(CTransparentChildImpl, ShowsTheParentsPatternAtItsOwnOffset)
     RECT rect = {90, 10, 110, 30};
     ASSERT_TRUE(child.Create(parent, rect, nullptr, WS_CHILD | WS_VISIBLE));
     host.Show();
-    fvt_test::PaintNow(parent);
-    auto pixels = fvt_test::CaptureClient(child.m_hWnd);
+    auto pixels = fvt_test::ShotWhen(parent, child.m_hWnd,
+                                     [](const fvt_test::CPixels& p) { return p.At(10, 5) == 0x0000FFu; });
     EXPECT_PIXEL(pixels, 9, 5, 0xFF0000);
     EXPECT_PIXEL(pixels, 10, 5, 0x0000FF);
 
     ::SetWindowPos(child.m_hWnd, nullptr, 85, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
     EXPECT_TRUE(::GetUpdateRect(child.m_hWnd, nullptr, FALSE)) << "a move invalidates the child";
-    fvt_test::PaintNow(child.m_hWnd);
-    pixels = fvt_test::CaptureClient(child.m_hWnd);
+    pixels = fvt_test::ShotWhen(child.m_hWnd, child.m_hWnd,
+                                [](const fvt_test::CPixels& p) { return p.At(14, 5) == 0xFF0000u; });
     EXPECT_PIXEL(pixels, 14, 5, 0xFF0000);
     EXPECT_PIXEL(pixels, 15, 5, 0x0000FF);
 }

@@ -135,8 +135,11 @@ TEST(CSlideBar, PaintsFillTrackAndThumb)
     const auto face = ::GetSysColor(COLOR_BTNFACE);
     const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
     ::SetFocus(on.host.Handle());
-    fvt_test::PaintNow(on.host.Handle());
-    auto pixels = fvt_test::CaptureClient(on.bar.m_hWnd);
+    const auto shotWhenThumbIs = [&](uint32_t color) {
+        return fvt_test::ShotWhen(on.host.Handle(), on.bar.m_hWnd,
+                                  [&](const fvt_test::CPixels& p) { return p.At(54, 3) == color; });
+    };
+    auto pixels = shotWhenThumbIs(0xFF00FF);
     // The track is rows 7 to 12; the middle piece is clear in its top half.
     EXPECT_PIXEL(pixels, 2, 10, 0x00FF00);
     EXPECT_PIXEL(pixels, 30, 8, 0x00FFFF) << "the fill shows through left of the thumb";
@@ -147,13 +150,11 @@ TEST(CSlideBar, PaintsFillTrackAndThumb)
     EXPECT_PIXEL(pixels, 20, 3, faceRgb);
 
     ::SetFocus(on.bar.m_hWnd);
-    fvt_test::PaintNow(on.host.Handle());
-    pixels = fvt_test::CaptureClient(on.bar.m_hWnd);
+    pixels = shotWhenThumbIs(0x000000);
     EXPECT_PIXEL(pixels, 54, 3, 0x000000) << "the focused thumb";
 
     on.bar.SetRange(6, 10, true);
-    fvt_test::PaintNow(on.host.Handle());
-    pixels = fvt_test::CaptureClient(on.bar.m_hWnd);
+    pixels = shotWhenThumbIs(faceRgb);
     EXPECT_PIXEL(pixels, 54, 3, faceRgb) << "no thumb out of range";
     EXPECT_PIXEL(pixels, 30, 8, faceRgb) << "no fill out of range";
 }
