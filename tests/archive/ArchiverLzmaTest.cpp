@@ -187,8 +187,9 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
             EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
             EXPECT_EQ(stored(), 0u);
         }
-        if (c.reads)
+        if (c.reads) {
             EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
+        }
         EXPECT_EQ(prompts(), c.prompts);
         if (!c.reads)
             continue;

@@ -63,8 +63,9 @@ TEST(DataFileLimits, LyingCountsAndLengthsOfTheDatabaseAreItsErrors)
                 ADD_FAILURE() << "no error";
             } catch (const my::CException& e) {
                 EXPECT_EQ(c.id, e.m_id);
-                if (c.text)
+                if (c.text) {
                     EXPECT_EQ(c.text, e.m_text);
+                }
             }
             EXPECT_TRUE(db.GetTable().empty());
         });

@@ -288,8 +288,9 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
             EXPECT_FALSE(loaded);
             EXPECT_EQ(doc.m_err.m_id, c.id) << doc.m_err.m_text;
             EXPECT_NE(doc.m_err.m_text.find(path), std::wstring::npos) << doc.m_err.m_text;
-            if (c.inText)
+            if (c.inText) {
                 EXPECT_NE(doc.m_err.m_text.find(c.inText), std::wstring::npos) << doc.m_err.m_text;
+            }
             // Not the text of the load's S_FALSE.
             EXPECT_EQ(doc.m_err.m_text.find(L"Invalid function"), std::wstring::npos) << doc.m_err.m_text;
         });
