@@ -59,6 +59,8 @@ public:
 
     // Bit of m_flags: the file was cut to the clipboard and waits for a paste.
     static constexpr INT32 kCutFlag = 1;
+    // Bit of m_flags: a drag hovers over the target, which would take the drop.
+    static constexpr INT32 kDropTargetFlag = 2;
 
     std::shared_ptr<CFileItem> m_item;  // may be empty
     std::shared_ptr<CData> m_data;  // empty until a load found or made it

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include <memory>
+
 class CSetting;
 
 namespace dx {
@@ -14,7 +16,9 @@ class CRenderResources;
 namespace fvt {
 
 class CLayout;
+class CTarget;
 class CTargetTextureRange;
+class IMsgBand;
 
 // What the renderers draw for and on: the main view implements it, tests
 // give their own. Later renderers add what they read.
@@ -33,6 +37,13 @@ public:
     virtual CTargetTextureRange& GetTextureRange() const = 0;
     // The current root settings (53602 while none is published).
     CSetting& GetSetting() const;
+    // The target with the keyboard focus; empty for none.
+    virtual std::shared_ptr<CTarget> GetFocusedTarget() const = 0;
+    // The layout on screen, which may differ from the one being drawn
+    // during a motion; empty before the first one.
+    virtual std::shared_ptr<CLayout> GetCurrentLayout() const = 0;
+    // The message band; null while the view has none.
+    virtual IMsgBand* GetMsgBand() const = 0;
 
 protected:
     ~CScene() = default;

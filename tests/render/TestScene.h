@@ -2,6 +2,7 @@
 
 #include "GpuFixture.h"
 #include "document/TargetTextureRange.h"
+#include "render/Layout.h"
 #include "render/Renderer.h"
 
 namespace fvt_test {
@@ -17,8 +18,15 @@ public:
     dx::CRenderResources& GetRenderResources() const override { return CGpu::Get().Resources(); }
     HWND GetWindow() const override { return CGpu::Get().Window(); }
     RECT GetClientRect() const override { return {0, 0, CGpuTarget::kSize, CGpuTarget::kSize}; }
-    int GetDpi() const override { return 96; }
+    int GetDpi() const override { return m_dpi; }
     fvt::CTargetTextureRange& GetTextureRange() const override { return m_range; }
+    std::shared_ptr<fvt::CTarget> GetFocusedTarget() const override { return m_focused; }
+    std::shared_ptr<fvt::CLayout> GetCurrentLayout() const override { return m_layout; }
+    fvt::IMsgBand* GetMsgBand() const override { return nullptr; }
+
+    int m_dpi = 96;
+    fvt::CTargetPtr m_focused;
+    fvt::CLayoutPtr m_layout;
 
 private:
     mutable fvt::CTargetTextureRange m_range;

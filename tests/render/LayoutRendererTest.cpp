@@ -1,0 +1,102 @@
+#include "PageFixture.h"
+#include "render/ImageRenderer.h"
+#include "render/LayoutRenderer.h"
+#include "render/StateRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fvt_test::CGpuTarget;
+using render_test::FramedTarget;
+using render_test::GridPage;
+using render_test::SolidImg;
+
+constexpr uint32_t kBk = 0x203040;
+
+uint32_t CellColour(int i)
+{
+    return 0x101010u * static_cast<uint32_t>(i + 1) ^ (i % 2 ? 0xC00000u : 0x00C000u);
+}
+
+POINT Centre(const RECT& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST(LayoutRenderer, APageShowsEveryCellOverTheBackground)
+{
+    render_test::CRenderWorld world;
+    world.setting.Design.BkColor = RGB(0x20, 0x30, 0x40);
+    fvt::CTargets targets;
+    for (int i = 0; i < 12; ++i)
+        targets.push_back(FramedTarget(SolidImg(12, 16, CellColour(i))));
+    const fvt::CLayoutPtr page = GridPage(targets, 4, 3, {12, 16}, 3);
+    fvt::CLayoutRenderer renderer(world.scene);
+    CGpuTarget target;
+    renderer.Draw(world.scene, *page, true);
+    const CPixels pixels = target.ReadBack();
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const POINT c = Centre(page->m_cells[i]->m_cellRect);
+        EXPECT_PIXEL_NEAR(pixels, c.x, c.y, CellColour(i), 0);
+    }
+    EXPECT_PIXEL_NEAR(pixels, 1, 1, kBk, 0);
+    EXPECT_PIXEL_NEAR(pixels, 16, 10, kBk, 0);  // the gap between the first two cells
+}
+
+// Union layouts of motions: cells beyond the page lie under the page's own,
+// the ones further out under those nearer.
+TEST(LayoutRenderer, ThePagesImagesStayOnTop)
+{
+    render_test::CRenderWorld world;
+    fvt::CTargets targets;
+    for (int i = 0; i < 4; ++i)
+        targets.push_back(FramedTarget(SolidImg(20, 20, CellColour(i))));
+    fvt::CLayoutPtr layout = GridPage(targets, 4, 1, {20, 20}, 2);
+    // Cells 2 and 3 come after the page of cells 0 and 1 and overlap them:
+    // 2 over 0 entirely, 3 over the right half of 1 and of 2.
+    layout->m_cells[2]->m_cellRect = layout->m_cells[2]->m_imageRect = layout->m_cells[0]->m_cellRect;
+    layout->m_cells[3]->m_cellRect = layout->m_cells[3]->m_imageRect = RECT{12, 2, 32, 22};
+    layout->m_last = 2;
+    fvt::CLayoutRenderer renderer(world.scene);
+    {
+        CGpuTarget target;
+        renderer.Draw(world.scene, *layout, true);
+        const CPixels pixels = target.ReadBack();
+        EXPECT_PIXEL_NEAR(pixels, 12, 12, CellColour(0), 0) << "the page over a later cell";
+        EXPECT_PIXEL_NEAR(pixels, 30, 12, CellColour(1), 0);
+    }
+    // A backward union (the page's end before the range): all descending,
+    // so the lowest index ends on top.
+    layout->m_last = -1;
+    {
+        CGpuTarget target;
+        renderer.Draw(world.scene, *layout, true);
+        const CPixels pixels = target.ReadBack();
+        EXPECT_PIXEL_NEAR(pixels, 12, 12, CellColour(0), 0);
+        EXPECT_PIXEL_NEAR(pixels, 30, 12, CellColour(1), 0);
+    }
+    // Beyond cells drawn descending: 2 over 3 where only they overlap.
+    layout->m_cells[0]->m_cellRect = layout->m_cells[0]->m_imageRect = RECT{40, 40, 60, 60};
+    layout->m_last = 2;
+    {
+        CGpuTarget target;
+        renderer.Draw(world.scene, *layout, true);
+        const CPixels pixels = target.ReadBack();
+        EXPECT_PIXEL_NEAR(pixels, 14, 12, CellColour(2), 0);
+    }
+}
+
+TEST(LayoutRenderer, UpdateKeepsEveryClockRunning)
+{
+    render_test::CRenderWorld world;
+    fvt::CLayoutRenderer renderer(world.scene);
+    const std::shared_ptr<fvt::CNowLoadingRenderer>& loading = renderer.GetState()->GetLoading();
+    EXPECT_FALSE(renderer.Update(1000, POINT{}));
+    EXPECT_EQ(loading->GetFrame(), 0);
+    EXPECT_TRUE(renderer.Update(1250, POINT{}));
+    EXPECT_EQ(loading->GetFrame(), 2);
+}
+
+}  // namespace
