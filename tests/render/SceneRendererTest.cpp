@@ -1,0 +1,89 @@
+#include "PageFixture.h"
+#include "foundation/ErrorGuard.h"
+#include "render/RenderResources.h"
+#include "render/SceneFilter.h"
+#include "render/SceneRenderer.h"
+#include "support/ThrownId.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fvt_test::CGpu;
+using fvt_test::CGpuTarget;
+using render_test::FramedTarget;
+using render_test::GridPage;
+using render_test::SolidImg;
+
+int Luma(uint32_t c)
+{
+    return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+}
+
+struct CSpotlightWorld : render_test::CRenderWorld
+{
+    CSpotlightWorld()
+    {
+        setting.Filter.Spotlight.Radius = 8;
+        setting.Filter.Spotlight.Min = 0;
+        setting.Filter.Spotlight.Power = 7;
+    }
+    void Switch(DWORD flags)
+    {
+        setting.Filter.Flags = flags;
+        manager.FireFilterChanged(nullptr);
+    }
+
+    fvt::CSceneFilterManager filters{CGpu::Get().Resources()};
+};
+
+TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
+{
+    CSpotlightWorld world;
+    const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
+    fvt::CSceneRenderer renderer(world.scene);
+    world.Switch(FilterFlags::Spotlight);
+    world.filters.Snapshot(world.scene.GetDevice());
+    EXPECT_TRUE(renderer.Update(0, POINT{16, 16})) << "the spotlight follows the cursor";
+    {
+        CGpuTarget target;
+        renderer.Draw(world.scene, *page, true);
+        const CPixels pixels = target.ReadBack();
+        EXPECT_GT(Luma(pixels.At(16, 16)), 200) << "inside the light";
+        EXPECT_LT(Luma(pixels.At(56, 56)), 30) << "far outside it";
+    }
+    world.Switch(0);
+    {
+        CGpuTarget target;
+        renderer.Draw(world.scene, *page, true);
+        EXPECT_PIXEL_NEAR(target.ReadBack(), 56, 56, 0xFFFFFF, 0);
+    }
+}
+
+class CThrowingRenderer : public fvt::CRenderer
+{
+public:
+    void DrawCells(fvt::CScene&, const fvt::CLayout&, bool, int, int, int) override { ThrowError(53602); }
+};
+
+TEST(SceneRenderer, AThrowInsideTheFilterPathPutsTheBackBufferBack)
+{
+    CSpotlightWorld world;
+    world.Switch(FilterFlags::Spotlight);
+    CGpu& gpu = CGpu::Get();
+    const dx::DeviceHandle& device = gpu.Device();
+    CThrowingRenderer thrower;
+    {
+        dx::SurfaceHandle before, after;
+        dx::GetRenderTarget(before, device, 0);
+        EXPECT_EQ(fvt_test::ThrownId([&] { fvt::DrawThroughSceneFilter(thrower, world.scene, fvt::CLayout(), true, 0, 0, 1); }),
+                  53602u);
+        dx::GetRenderTarget(after, device, 0);
+        EXPECT_EQ(after.p, before.p);
+    }
+    // The pooled target is bound nowhere, so the device can be reset.
+    EXPECT_TRUE(dx::ResetWindowDevice(gpu.State(), gpu.Window(), gpu.Resources()));
+    EXPECT_TRUE(dx::IsDeviceOk(device));
+}
+
+}  // namespace
