@@ -1,5 +1,7 @@
 // Texture uploads and quad drawing on a real device.
 // Usage: render upload
+//        render grid N
+#include "GridBench.h"
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
 #include "render/DxDeviceSetup.h"
@@ -82,8 +84,10 @@ void Quads(const dx::DeviceHandle& device)
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 3 && std::wcscmp(argv[1], L"grid") == 0)
+        return RunGridBench(_wtoi(argv[2]));
     if (argc != 2 || std::wcscmp(argv[1], L"upload") != 0) {
-        std::fwprintf(stderr, L"usage: render upload\n");
+        std::fwprintf(stderr, L"usage: render upload | render grid N\n");
         return 2;
     }
     try {

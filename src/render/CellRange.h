@@ -34,4 +34,15 @@ inline bool HasArea(const RECT& rect)
     return rect.right - rect.left >= 1 && rect.bottom - rect.top >= 1;
 }
 
+// In 64 bits: the rectangles of far zooms multiply beyond int.
+inline long long Width64(const RECT& rect)
+{
+    return static_cast<long long>(rect.right) - rect.left;
+}
+
+inline long long Height64(const RECT& rect)
+{
+    return static_cast<long long>(rect.bottom) - rect.top;
+}
+
 }  // namespace fvt

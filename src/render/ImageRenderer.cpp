@@ -23,25 +23,15 @@ constexpr D3DCOLOR kOpaque = 0xFFFFFFFF;
 // A file cut to the clipboard is drawn at a quarter opacity.
 constexpr D3DCOLOR kCutColor = 0x3FFFFFFF;
 
-long long Width(const RECT& r)
-{
-    return static_cast<long long>(r.right) - r.left;
-}
-
-long long Height(const RECT& r)
-{
-    return static_cast<long long>(r.bottom) - r.top;
-}
-
 // The part of a frame of fw x fh that the visible part of the image
 // rectangle shows, mirrored where the filters mirror.
 RECT VisibleSource(const RECT& image, const RECT& visible, int fw, int fh, bool mirrorX, bool mirrorY)
 {
     RECT source;
-    source.left = static_cast<LONG>(fw * (visible.left - static_cast<long long>(image.left)) / Width(image));
-    source.right = static_cast<LONG>(source.left + fw * Width(visible) / Width(image));
-    source.top = static_cast<LONG>(fh * (visible.top - static_cast<long long>(image.top)) / Height(image));
-    source.bottom = static_cast<LONG>(source.top + fh * Height(visible) / Height(image));
+    source.left = static_cast<LONG>(fw * (visible.left - static_cast<long long>(image.left)) / Width64(image));
+    source.right = static_cast<LONG>(source.left + fw * Width64(visible) / Width64(image));
+    source.top = static_cast<LONG>(fh * (visible.top - static_cast<long long>(image.top)) / Height64(image));
+    source.bottom = static_cast<LONG>(source.top + fh * Height64(visible) / Height64(image));
     if (mirrorX)
         source = {fw - source.right, source.top, fw - source.left, source.bottom};
     if (mirrorY)
@@ -82,7 +72,7 @@ void CImageRenderer::DrawCells(CScene& scene, const CLayout& layout, bool qualit
         const std::shared_ptr<CImg> resized = cache.m_resized.GetFrame(frame);
         // Only the quality picture waits for an exact fit; a motion takes
         // the thumbnail rather than scaling the resized frame.
-        const bool fits = resized && resized->m_w == Width(cell.m_imageRect) && resized->m_h == Height(cell.m_imageRect);
+        const bool fits = resized && resized->m_w == Width64(cell.m_imageRect) && resized->m_h == Height64(cell.m_imageRect);
         if (resized && (quality || fits))
             DrawCellImage(scene, maker, index, cell, cache.m_resized, frame);
         else if (cache.m_thumbnail.GetFrame(frame))
@@ -99,7 +89,7 @@ void CImageRenderer::ReleaseDeviceObjects()
 
 long long CImageRenderer::CalcCoverage(const RECT& image, const RECT& visible)
 {
-    return Width(image) * 100 / Width(visible) * Height(image) / Height(visible);
+    return Width64(image) * 100 / Width64(visible) * Height64(image) / Height64(visible);
 }
 
 void CImageRenderer::DrawCellImage(CScene& scene, dx::CFrameTextureMaker& maker, int index, const CFrame& cell,

@@ -1,6 +1,7 @@
 #include "render/LoupeGeometry.h"
 
 #include "imaging/ImgInfo.h"
+#include "render/CellRange.h"
 #include "render/Layout.h"
 
 #include <algorithm>
@@ -45,16 +46,6 @@ void KeepInside(LONG& low, LONG& high, LONG viewLow, LONG viewHigh)
         shift = viewHigh - high;
     low += shift;
     high += shift;
-}
-
-long long Width(const RECT& r)
-{
-    return static_cast<long long>(r.right) - r.left;
-}
-
-long long Height(const RECT& r)
-{
-    return static_cast<long long>(r.bottom) - r.top;
 }
 
 // One axis of the source: the near end for a neighbour after the home
@@ -117,14 +108,14 @@ void AddPiece(std::vector<CLoupePiece>& pieces, const CLayout& layout, POINT cur
         else if (dy < 0)
             dest.bottom = first.top - (home->m_imageRect.top - image.bottom);
     }
-    if (Width(dest) <= 0 || Height(dest) <= 0 || Width(image) <= 0 || Height(image) <= 0)
+    if (Width64(dest) <= 0 || Height64(dest) <= 0 || Width64(image) <= 0 || Height64(image) <= 0)
         return;
     const int iw = info->m_width;
     const int ih = info->m_height;
-    const int px = ::MulDiv(cursor.x - image.left, iw, static_cast<int>(Width(image)));
-    const int py = ::MulDiv(cursor.y - image.top, ih, static_cast<int>(Height(image)));
-    const int sw = static_cast<int>(Width(dest) / rate);
-    const int sh = static_cast<int>(Height(dest) / rate);
+    const int px = ::MulDiv(cursor.x - image.left, iw, static_cast<int>(Width64(image)));
+    const int py = ::MulDiv(cursor.y - image.top, ih, static_cast<int>(Height64(image)));
+    const int sw = static_cast<int>(Width64(dest) / rate);
+    const int sh = static_cast<int>(Height64(dest) / rate);
     // A source narrower than a pixel adds nothing; clipping would divide by it.
     if (sw <= 0 || sh <= 0)
         return;
