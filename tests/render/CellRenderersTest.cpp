@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "imaging/Img.h"
+#include "imaging/ImgLoader.h"
 #include "render/BitmapFontChar.h"
 #include "render/BkRenderer.h"
 #include "render/FrameRenderer.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using fvt_test::CGpuTarget;
+using fvt_test::CPixels;
 using render_test::FramedTarget;
 using render_test::GridPage;
 using render_test::MakeImg;

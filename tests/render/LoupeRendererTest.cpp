@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "RenderTestSupport.h"
 #include "imaging/Img.h"
 #include "render/LoupeGeometry.h"
 #include "render/LoupeRenderer.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using fvt_test::CGpuTarget;
+using fvt_test::CPixels;
 using render_test::FramedTarget;
 using render_test::GridPage;
 using render_test::MakeImg;
@@ -53,27 +55,27 @@ TEST(LoupeGeometry, RectangleByPosition)
     struct CCase
     {
         const char* name;
-        fvt::LoupePos pos;
+        LoupePos pos;
         DWORD flags;
         POINT cursor;
         RECT view;
         RECT expected;
     };
     const RECT view = {0, 0, 640, 480};
-    const DWORD invert = LoupeFlags::InvertPos;
-    const DWORD inside = LoupeFlags::ForceInside;
+    const DWORD invert = fvt::LoupeFlags::InvertPos;
+    const DWORD inside = fvt::LoupeFlags::ForceInside;
     const CCase cases[] = {
-        {"up", fvt::LoupePos::Up, invert, {320, 400}, view, {270, 290, 370, 390}},
-        {"up turned near the top", fvt::LoupePos::Up, invert, {320, 20}, view, {270, 30, 370, 130}},
-        {"up near the top without InvertPos", fvt::LoupePos::Up, 0, {320, 20}, view, {270, -90, 370, 10}},
-        {"down turned near the bottom", fvt::LoupePos::Down, invert, {320, 460}, view, {270, 350, 370, 450}},
-        {"down", fvt::LoupePos::Down, invert, {320, 100}, view, {270, 110, 370, 210}},
-        {"left turned near the left", fvt::LoupePos::Left, invert, {20, 240}, view, {30, 190, 130, 290}},
-        {"right turned near the right", fvt::LoupePos::Right, invert, {620, 240}, view, {510, 190, 610, 290}},
-        {"right", fvt::LoupePos::Right, invert, {100, 240}, view, {110, 190, 210, 290}},
-        {"centre kept inside", fvt::LoupePos::Center, inside, {10, 470}, view, {0, 380, 100, 480}},
-        {"centre outside", fvt::LoupePos::Center, 0, {10, 470}, view, {-40, 420, 60, 520}},
-        {"larger than the view", fvt::LoupePos::Center, inside, {10, 10}, {0, 0, 80, 80}, {-40, -40, 60, 60}},
+        {"up", LoupePos::Up, invert, {320, 400}, view, {270, 290, 370, 390}},
+        {"up turned near the top", LoupePos::Up, invert, {320, 20}, view, {270, 30, 370, 130}},
+        {"up near the top without InvertPos", LoupePos::Up, 0, {320, 20}, view, {270, -90, 370, 10}},
+        {"down turned near the bottom", LoupePos::Down, invert, {320, 460}, view, {270, 350, 370, 450}},
+        {"down", LoupePos::Down, invert, {320, 100}, view, {270, 110, 370, 210}},
+        {"left turned near the left", LoupePos::Left, invert, {20, 240}, view, {30, 190, 130, 290}},
+        {"right turned near the right", LoupePos::Right, invert, {620, 240}, view, {510, 190, 610, 290}},
+        {"right", LoupePos::Right, invert, {100, 240}, view, {110, 190, 210, 290}},
+        {"centre kept inside", LoupePos::Center, inside, {10, 470}, view, {0, 380, 100, 480}},
+        {"centre outside", LoupePos::Center, 0, {10, 470}, view, {-40, 420, 60, 520}},
+        {"larger than the view", LoupePos::Center, inside, {10, 10}, {0, 0, 80, 80}, {-40, -40, 60, 60}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +98,7 @@ TEST(LoupeGeometry, SizeByDpiAndUseHeightGrownByTheMargin)
     fvt::CLoupeRect loupe = fvt::CalcLoupeRect(setting, POINT{300, 300}, RECT{0, 0, 640, 480}, 144, 144, 2);
     EXPECT_EQ(loupe.size, (SIZE{150, 150})) << "the height follows the width";
     EXPECT_EQ(loupe.rect, (RECT{223, 223, 377, 377}));
-    setting.Flags = LoupeFlags::UseHeight;
+    setting.Flags = fvt::LoupeFlags::UseHeight;
     loupe = fvt::CalcLoupeRect(setting, POINT{300, 300}, RECT{0, 0, 640, 480}, 144, 144, 0);
     EXPECT_EQ(loupe.size, (SIZE{150, 75}));
 }
@@ -142,8 +144,8 @@ struct CLoupeWorld : render_test::CRenderWorld
     CLoupeWorld()
     {
         setting.Design.BkColor = RGB(0x20, 0x30, 0x40);
-        setting.Loupe.Flags = LoupeFlags::Show;
-        setting.Loupe.Shape = fvt::LoupeShape::Rect;
+        setting.Loupe.Flags = fvt::LoupeFlags::Show;
+        setting.Loupe.Shape = LoupeShape::Rect;
         setting.Loupe.Size = {24, 24};
         setting.Loupe.LineWidth = 0;
         setting.Loupe.Power = 3;  // an edge of 0 pixels
@@ -214,7 +216,7 @@ TEST(LoupeRenderer, CopiesTheFiltersWithoutUnsharpAndMosaic)
     fvt::CLoupeRenderer loupe(world.scene);
     world.manager.FireFilterChanged(nullptr);
     EXPECT_EQ(loupe.GetFilterSetting().Flags, DWORD{FilterFlags::Mono});
-    EXPECT_TRUE(loupe.GetSetting().Flags & LoupeFlags::Show);
+    EXPECT_TRUE(loupe.GetSetting().Flags & fvt::LoupeFlags::Show);
 }
 
 TEST(LoupeRenderer, HiddenItNeitherUpdatesNorDraws)

@@ -31,7 +31,7 @@ fvt::CTargetPtr FramedTarget(const std::shared_ptr<CImg>& resized, const std::sh
                              SIZE infoSize)
 {
     auto target = std::make_shared<fvt::CTarget>();
-    fvt::CImgCacheSet& cache = target->m_imgCache;
+    CImgCacheSet& cache = target->m_imgCache;
     auto info = std::make_shared<CImgInfo>();
     info->m_frames = 1;
     info->m_width = infoSize.cx ? infoSize.cx : resized ? resized->m_w : 0;

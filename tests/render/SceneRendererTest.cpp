@@ -11,6 +11,7 @@ namespace {
 
 using fvt_test::CGpu;
 using fvt_test::CGpuTarget;
+using fvt_test::CPixels;
 using render_test::FramedTarget;
 using render_test::GridPage;
 using render_test::SolidImg;
