@@ -286,11 +286,11 @@ TEST(SelectRenderer, TheFocusMarkNeedsFocusAndSelection)
     world.setting.Design.BkColor = 0;
     fvt::CTargets targets;
     for (int i = 0; i < 3; ++i)
-        targets.push_back(FramedTarget(SolidImg(16, 16, 0)));
+        targets.push_back(FramedTarget(SolidImg(12, 16, 0)));
     targets[0]->m_selectNo = 0;  // selected and focused
     targets[1]->m_selectNo = 1;  // selected
     world.scene.m_focused = targets[0];
-    const fvt::CLayoutPtr layout = GridPage(targets, 3, 1, {16, 16}, 4);
+    const fvt::CLayoutPtr layout = GridPage(targets, 3, 1, {12, 16}, 8);  // x 8, 28, 48
     // No room for the numbers, which would lie over the sampled pixels.
     for (const fvt::CFramePtr& cell : layout->m_cells)
         cell->m_frameRect = {};
@@ -301,12 +301,12 @@ TEST(SelectRenderer, TheFocusMarkNeedsFocusAndSelection)
         renderer.Draw(world.scene, *layout, true);
         const CPixels pixels = target.ReadBack();
         // 5 pixels inside the left edge: the inner focus mark only.
-        const int focused = Luma(pixels.At(4 + 5, 12));
-        const int selected = Luma(pixels.At(24 + 5, 12));
+        const int focused = Luma(pixels.At(8 + 5, 12));
+        const int selected = Luma(pixels.At(28 + 5, 12));
         EXPECT_GT(focused, selected + 30);
-        EXPECT_PIXEL_NEAR(pixels, 44 + 5, 12, 0, 0) << "a focused target that is not selected has no mark";
-        EXPECT_GT(Luma(pixels.At(24, 12)), 100) << "the selection mark on the edge";
-        EXPECT_PIXEL_NEAR(pixels, 44, 12, 0, 0);
+        EXPECT_PIXEL_NEAR(pixels, 48 + 5, 12, 0, 0) << "a focused target that is not selected has no mark";
+        EXPECT_GT(Luma(pixels.At(28, 12)), 100) << "the selection mark on the edge";
+        EXPECT_PIXEL_NEAR(pixels, 48, 12, 0, 0);
     }
     world.scene.m_focused = targets[2];
     targets[2]->m_flags |= fvt::CTarget::kDropTargetFlag;
@@ -315,9 +315,9 @@ TEST(SelectRenderer, TheFocusMarkNeedsFocusAndSelection)
         fvt::CBkRenderer().DrawBackground(world.scene, *layout, true);
         renderer.Draw(world.scene, *layout, true);
         const CPixels pixels = target.ReadBack();
-        EXPECT_LT(Luma(pixels.At(4 + 5, 12)), 20) << "no longer focused";
-        EXPECT_GT(Luma(pixels.At(44, 12)), 100) << "a drop target is marked";
-        EXPECT_LT(Luma(pixels.At(44 + 5, 12)), 20) << "but has no focus mark";
+        EXPECT_LT(Luma(pixels.At(8 + 5, 12)), 20) << "no longer focused";
+        EXPECT_GT(Luma(pixels.At(48, 12)), 100) << "a drop target is marked";
+        EXPECT_LT(Luma(pixels.At(48 + 5, 12)), 20) << "but has no focus mark";
     }
 }
 
