@@ -19,7 +19,6 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -96,11 +95,15 @@ fvt::CTargets Targets(int count)
 
 fvt::CLayoutPtr Page(const fvt::CTargets& targets)
 {
+    // The fewest rows whose page holds every target.
     fvt::CLayoutRequest request;
     request.viewSize = {kWidth, kHeight};
-    request.rows = std::max(1, static_cast<int>(std::lround(std::sqrt(targets.size() * 0.8))));
     fvt::CLayoutParam param;
-    param.Calc(fvt::CLayoutSetting(), request);
+    for (request.rows = 1;; ++request.rows) {
+        param.Calc(fvt::CLayoutSetting(), request);
+        if (param.m_cols * param.m_rows >= static_cast<int>(targets.size()) || param.m_cols == 0)
+            break;
+    }
     fvt::CLayoutPtr layout = param.CreateLayoutEngine()->CreatePageLayout(param, targets, 0, false);
     fvt::CLayoutParam::PlaceImages(*layout);
     return layout;
@@ -156,6 +159,8 @@ int RunGridBench(int count)
         std::fwprintf(stderr, L"render grid: GDI+ does not start\n");
         return 1;
     }
+    // WIC, which loads the program's pictures, needs COM.
+    ::CoInitialize(nullptr);
     int result = 0;
     try {
         CStartupGlobals globals({kFoundationGlobals});
@@ -179,6 +184,7 @@ int RunGridBench(int count)
         std::fwprintf(stderr, L"%ls\n", e.m_text.c_str());
         result = 1;
     }
+    ::CoUninitialize();
     Gdiplus::GdiplusShutdown(token);
     return result;
 }
