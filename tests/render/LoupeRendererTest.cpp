@@ -11,7 +11,6 @@
 namespace {
 
 using fvt_test::CGpuTarget;
-using fvt_test::CPixels;
 using render_test::FramedTarget;
 using render_test::GridPage;
 using render_test::MakeImg;
