@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "imaging/Img.h"
+#include "imaging/ImgInfo.h"
 #include "imaging/ImgLoader.h"
 #include "render/BitmapFontChar.h"
 #include "render/BkRenderer.h"
@@ -261,6 +262,38 @@ TEST(ImageRenderer, AFilterChangeReachesTheNextFrame)
     CGpuTarget target;
     renderer.Draw(world.scene, *layout, true);
     EXPECT_PIXEL_NEAR(target.ReadBack(), 20, 20, 0x1FEFCF, 1);
+}
+
+// Two frames of 100 ms, red then blue, looping.
+fvt::CTargetPtr AnimatedTarget()
+{
+    const fvt::CTargetPtr t = FramedTarget(SolidImg(20, 20, 0xE00000));
+    CImgCacheSet& cache = t->m_imgCache;
+    cache.m_info->m_frames = 2;
+    cache.m_info->m_loop = 0;
+    cache.ResizeFrames(2);
+    for (auto& frame : cache.m_info->m_frameInfos) {
+        frame = std::make_shared<CImgInfoPerFrame>();
+        frame->m_delay = 100;
+    }
+    cache.m_resized.SetFrame(1, SolidImg(20, 20, 0x0000E0), nullptr);
+    return t;
+}
+
+TEST(ImageRenderer, UpdateAnimatesTheScenesCurrentLayout)
+{
+    render_test::CRenderWorld world;
+    const fvt::CTargetPtr t = AnimatedTarget();
+    const fvt::CLayoutPtr layout = OneCell(t, RECT{10, 10, 30, 30});
+    fvt::CImageRenderer renderer(world.scene);
+    EXPECT_FALSE(renderer.Update(1000, POINT{})) << "no layout on screen yet";
+    world.scene.m_layout = layout;
+    EXPECT_FALSE(renderer.Update(1000, POINT{})) << "the animation starts";
+    EXPECT_FALSE(renderer.Update(1099, POINT{}));
+    EXPECT_TRUE(renderer.Update(1100, POINT{}));
+    CGpuTarget target;
+    renderer.Draw(world.scene, *layout, true);
+    EXPECT_PIXEL_NEAR(target.ReadBack(), 20, 20, 0x0000E0, 0) << "the second frame";
 }
 
 TEST(SelectRenderer, DigitStyleFollowsTheFontAndSelectType)

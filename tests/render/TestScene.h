@@ -22,11 +22,12 @@ public:
     fvt::CTargetTextureRange& GetTextureRange() const override { return m_range; }
     std::shared_ptr<fvt::CTarget> GetFocusedTarget() const override { return m_focused; }
     std::shared_ptr<fvt::CLayout> GetCurrentLayout() const override { return m_layout; }
-    fvt::IMsgBand* GetMsgBand() const override { return nullptr; }
+    fvt::IMsgBand* GetMsgBand() const override { return m_band; }
 
     int m_dpi = 96;
     fvt::CTargetPtr m_focused;
     fvt::CLayoutPtr m_layout;
+    fvt::IMsgBand* m_band = nullptr;
 
 private:
     mutable fvt::CTargetTextureRange m_range;
