@@ -208,6 +208,32 @@ TEST(LoupeRenderer, TheOriginalFrameWins)
     EXPECT_EQ(PixelOf(world.Draw(loupe, POINT{33, 32}), 12, 12), 0x0000F0u);
 }
 
+TEST(LoupeRenderer, TheMirrorFilterMirrorsThePiecesNotThePicture)
+{
+    CLoupeWorld world;
+    // Red grows to the right.
+    const fvt::CTargetPtr t = FramedTarget(MakeImg(48, 48, [](int x, int) { return static_cast<uint32_t>(x * 5) << 16; }));
+    world.scene.m_layout = GridPage({t}, 1, 1, {48, 48}, 8);
+    fvt::CLoupeRenderer loupe(world.scene);
+    for (const bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        world.setting.Filter.Flags = mirror ? FilterFlags::InvertX : 0;
+        world.manager.FireFilterChanged(nullptr);
+        world.manager.FireLoupeChanged(nullptr);
+        ASSERT_TRUE(loupe.Update(0, POINT{32, mirror ? 33 : 32}));
+        CGpuTarget target;
+        loupe.Draw(world.scene);
+        const fvt_test::CPixels pixels = target.ReadBack();
+        // The loupe covers x 20 to 43 on screen.
+        const int left = static_cast<int>((pixels.At(22, 32) >> 16) & 0xFF);
+        const int right = static_cast<int>((pixels.At(41, 32) >> 16) & 0xFF);
+        if (mirror)
+            EXPECT_GT(left, right + 50);
+        else
+            EXPECT_LT(left + 50, right);
+    }
+}
+
 TEST(LoupeRenderer, CopiesTheFiltersWithoutUnsharpAndMosaic)
 {
     CLoupeWorld world;
