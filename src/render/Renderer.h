@@ -13,6 +13,7 @@ class CRenderResources;
 
 namespace fvt {
 
+class CAnchorMsg;
 class CLayout;
 class CTargetTextureRange;
 
@@ -33,6 +34,12 @@ public:
     virtual CTargetTextureRange& GetTextureRange() const = 0;
     // The current root settings (53602 while none is published).
     CSetting& GetSetting() const;
+    // The zoom anchor of a drag-zoom: its type (an AnchorType), its point
+    // (false while no drag-zoom runs) and its text panel. A scene that
+    // shows no anchor keeps these.
+    virtual int GetAnchorType() const { return 0; }
+    virtual bool GetAnchorPoint(POINT& point) const;
+    virtual CAnchorMsg* GetAnchorMsg() const { return nullptr; }
 
 protected:
     ~CScene() = default;
