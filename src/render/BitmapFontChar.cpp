@@ -149,12 +149,13 @@ std::shared_ptr<CBitmapFontChar> CreateBitmapFontChar(const CBitmapFontStyle& st
     const float y = static_cast<float>(m);
     DrawChar(*shape, ch, *font, haloBrush, x, y);
 
-    // MaxFilterChannel copies for a width of 0, so no halo width means the
-    // bare shape, only blurred.
+    // No halo width means the bare shape, only blurred, whatever the filter
+    // would make of an empty window.
     CImg dilated(ImgFormat::RGBA32, width, height);
-    MaxFilterChannel(dilated, *shape, e);
+    if (e > 0)
+        MaxFilterChannel(dilated, *shape, e);
     const auto glyph = NewImage(width, height);
-    GaussianBlurChannel(*glyph, dilated, sigma);
+    GaussianBlurChannel(*glyph, e > 0 ? dilated : *shape, sigma);
     for (size_t i = 0; i < glyph->m_bits.size(); i += 4) {
         glyph->m_bits[i] = GetBValue(style.m_haloColor);
         glyph->m_bits[i + 1] = GetGValue(style.m_haloColor);

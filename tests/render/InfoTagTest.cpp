@@ -253,6 +253,16 @@ TEST_F(InfoTagTest, ASelectedTagHasAnOpaqueBackground)
     // The first column holds no text: only the background.
     const POINT plainAt = {plainTag.m_rect.left, plainTag.m_rect.top + 1};
     const POINT selectedAt = {selectedTag.m_rect.left, selectedTag.m_rect.top + 1};
+    // White text on the dark velvet.
+    const auto* name = dynamic_cast<const fvt::CInfoTagTextItem*>(selectedTag.GetItems()[0].get());
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->m_textRects.size(), 1u);
+    const RECT text = name->m_textRects[0];
+    int ink = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+        for (int x = text.left; x < text.right; ++x)
+            ink += (pixels.At(x, y) & 0xFF) > 200 && (pixels.At(x, y) >> 16 & 0xFF) > 200 ? 1 : 0;
+    EXPECT_GT(ink, 3);
     EXPECT_NEAR(AlphaAt(*plainTag.GetPicture(), 0, 1), 204, 2);
     EXPECT_EQ(AlphaAt(*selectedTag.GetPicture(), 0, 1), 255);
     // The pattern lies in view coordinates: read back, the selected tag
