@@ -1,7 +1,7 @@
 #include "render/AnchorMsg.h"
 
 #include "imaging/Img.h"
-#include "imaging/ImgGdiplus.h"
+#include "render/ScreenFont.h"
 
 namespace fvt {
 
@@ -18,14 +18,7 @@ std::shared_ptr<Gdiplus::Font> CreateIconTitleFont(int height)
     if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(logFont), &logFont, 0))
         return nullptr;
     logFont.lfHeight = height;
-    const HDC dc = GetDC(nullptr);
-    if (!dc)
-        return nullptr;
-    auto font = std::make_shared<Gdiplus::Font>(dc, &logFont);
-    ReleaseDC(nullptr, dc);
-    if (font->GetLastStatus() != Gdiplus::Ok || !font->IsAvailable())
-        return nullptr;
-    return font;
+    return CreateScreenFont(logFont);
 }
 
 }  // namespace

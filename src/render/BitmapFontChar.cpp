@@ -3,6 +3,7 @@
 #include "imaging/Img.h"
 #include "imaging/ImgGdiplus.h"
 #include "imaging/ImgPixelOps.h"
+#include "render/ScreenFont.h"
 #include "uikit/FontSetting.h"
 
 #include <objidl.h>
@@ -50,20 +51,6 @@ CCharMetrics MeasureChar(const LOGFONTW& logFont, wchar_t ch)
     if (font)
         DeleteObject(font);
     return metrics;
-}
-
-std::unique_ptr<Gdiplus::Font> CreateFontFromLogFont(const LOGFONTW& logFont)
-{
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return nullptr;
-    auto font = std::make_unique<Gdiplus::Font>(dc, &logFont);
-    ReleaseDC(nullptr, dc);
-    // Under Wine a face can be missing altogether; such a font draws nothing
-    // useful, so no glyph is made from it.
-    if (font->GetLastStatus() != Gdiplus::Ok || !font->IsAvailable())
-        return nullptr;
-    return font;
 }
 
 Gdiplus::Color OpaqueColor(COLORREF color)
@@ -122,7 +109,7 @@ std::shared_ptr<CBitmapFontChar> CreateBitmapFontChar(const CBitmapFontStyle& st
     LOGFONTW logFont;
     style.m_font->GetLogFont(logFont, 2 * MulDiv(style.m_font->GetSize(), dpi, 96));
     const CCharMetrics metrics = MeasureChar(logFont, ch);
-    const std::unique_ptr<Gdiplus::Font> font = CreateFontFromLogFont(logFont);
+    const std::shared_ptr<Gdiplus::Font> font = CreateScreenFont(logFont);
     if (!font)
         return nullptr;
     const Gdiplus::SolidBrush haloBrush(OpaqueColor(style.m_haloColor));

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,28 @@ protected:
         return font;
     }
 
+    int LineHeight()
+    {
+        m_renderer.EnsureFont(CGpu::Get().Window(), 96);
+        return m_renderer.GetLineHeight();
+    }
+
+    // An information tag of a 640 x 480 picture laid out with real text.
+    std::unique_ptr<fvt::CInfoTag> LaidOutTag(const std::wstring& name, const RECT& frame)
+    {
+        const CGdiplusFontPtr font = Font();
+        EXPECT_NE(font, nullptr);
+        const fvt::CTargetPtr target = m_targets.emplace_back(NewTarget(name));
+        SetSize(*target, 640, 480);
+        auto tag = std::make_unique<fvt::CInfoTag>();
+        tag->Rebuild();
+        tag->SetTarget(target.get());
+        if (font)
+            tag->Layout(CGpu::Get().Window(), frame, m_design.InfoTagMargin, *font, LineHeight());
+        return tag;
+    }
+
+    fvt::CTargets m_targets;  // the laid-out tags point at them
     fvt::CDesignSetting m_design;
     fvt::CLayoutSetting m_layoutSetting;
     fvt_test::CTestScene m_scene;
@@ -130,17 +153,13 @@ protected:
 
 TEST_F(InfoTagTest, TheFontGivesALineHeight)
 {
-    m_renderer.EnsureFont(CGpu::Get().Window(), 96);
-    EXPECT_GT(m_renderer.GetLineHeight(), 5);
-    EXPECT_LT(m_renderer.GetLineHeight(), 40);
+    EXPECT_GT(LineHeight(), 5);
+    EXPECT_LT(LineHeight(), 40);
 }
 
 TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
 {
-    const CGdiplusFontPtr font = Font();
-    ASSERT_NE(font, nullptr);
-    m_renderer.EnsureFont(CGpu::Get().Window(), 96);
-    const int h = m_renderer.GetLineHeight();
+    const int h = LineHeight();
     const CMargin margin = m_design.InfoTagMargin;
     const struct
     {
@@ -152,12 +171,8 @@ TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
-        const fvt::CTargetPtr target = NewTarget(c.name);
-        SetSize(*target, 640, 480);
-        fvt::CInfoTag tag;
-        tag.Rebuild();
-        tag.SetTarget(target.get());
-        tag.Layout(CGpu::Get().Window(), c.frame, margin, *font, h);
+        const auto laidOut = LaidOutTag(c.name, c.frame);
+        const fvt::CInfoTag& tag = *laidOut;
         const std::vector<RECT>& name = tag.GetItems()[0]->m_lines;
         const std::vector<RECT>& size = tag.GetItems()[1]->m_lines;
         ASSERT_FALSE(name.empty());
@@ -187,28 +202,19 @@ TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
 
 TEST_F(InfoTagTest, LinesPastTheFrameAreDropped)
 {
-    const CGdiplusFontPtr font = Font();
-    ASSERT_NE(font, nullptr);
-    m_renderer.EnsureFont(CGpu::Get().Window(), 96);
-    const int h = m_renderer.GetLineHeight();
+    const int h = LineHeight();
     const CMargin margin = m_design.InfoTagMargin;
-    const fvt::CTargetPtr target = NewTarget(L"a-rather-long-file-name-that-needs-several-lines.png");
-    SetSize(*target, 640, 480);
-    fvt::CInfoTag tag;
-    tag.Rebuild();
-    tag.SetTarget(target.get());
     // Room for two lines only.
     const RECT frame = {0, 0, 100, margin.top + 2 * h + margin.cy + margin.bottom};
-    tag.Layout(CGpu::Get().Window(), frame, margin, *font, h);
-    EXPECT_EQ(tag.GetItems()[0]->m_lines.size(), 2u);
-    EXPECT_TRUE(tag.GetItems()[1]->m_lines.empty());
-    EXPECT_EQ(tag.m_rect.top, frame.top);
+    const auto tag = LaidOutTag(L"a-rather-long-file-name-that-needs-several-lines.png", frame);
+    EXPECT_EQ(tag->GetItems()[0]->m_lines.size(), 2u);
+    EXPECT_TRUE(tag->GetItems()[1]->m_lines.empty());
+    EXPECT_EQ(tag->m_rect.top, frame.top);
 }
 
 TEST_F(InfoTagTest, OnlyACellLargeEnoughGetsATag)
 {
-    m_renderer.EnsureFont(CGpu::Get().Window(), 96);
-    const int h = m_renderer.GetLineHeight();
+    const int h = LineHeight();
     const CMargin& m = m_design.InfoTagMargin;
     const int minWidth = 3 * h + m.left + m.right;
     const int minHeight = h + m.top + m.bottom;
