@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -69,30 +70,65 @@ TEST(Anchor, EachZoomTypeHasItsArrow)
     }
 }
 
+// Puts an opaque white square in place of the right arrow while it lives.
+class CSquareArrow
+{
+public:
+    explicit CSquareArrow(int size)
+        : m_mark(CGpu::Get().Resources().GetAnchorMarks()[fvt::ANCHOR_ZOOM_R - 1]), m_arrow(m_mark.GetImage())
+    {
+        auto square = std::make_shared<CImg>(ImgFormat::RGBA32, size, size);
+        square->FillColor(0xFFFFFF, 0xFF);
+        m_mark.SetImage(square);
+    }
+    ~CSquareArrow() { m_mark.SetImage(m_arrow); }
+
+private:
+    dx::CImgTexture& m_mark;
+    std::shared_ptr<CImg> m_arrow;
+};
+
 TEST(Anchor, TheArrowIsCentredOnThePointAndThePanelFollowsIt)
 {
+    const CSquareArrow arrow(15);
     CAnchorScene scene;
-    const CImg& arrow = *fvt::GetAnchorImage(CGpu::Get().Resources(), fvt::ANCHOR_ZOOM_R)->GetImage();
-    const int left = 30 - (arrow.m_w - 1) / 2;
+    scene.m_point = POINT{100, 30};
+    DrawAnchor(scene);
+    EXPECT_EQ(scene.m_message.m_rect.left, 108);
+    EXPECT_EQ(scene.m_message.m_rect.right, 208);
+    EXPECT_EQ(scene.m_message.m_rect.top, 30 - (19 + 4) / 2);
+    EXPECT_EQ(scene.m_message.m_rect.bottom - scene.m_message.m_rect.top, 19 + 4);
+
+    // An empty panel is clear, so the row shows the square alone.
     scene.m_point = POINT{30, 30};
+    const fvt_test::CPixels pixels = DrawAnchor(scene);
+    EXPECT_EQ(scene.m_message.m_rect.left, 38);
+    for (int x = 0; x < pixels.width; ++x) {
+        SCOPED_TRACE(x);
+        const bool lit = (pixels.At(x, 30) & 0xFFFFFF) != 0;
+        EXPECT_EQ(lit, x >= 23 && x < 38);
+    }
+    EXPECT_EQ(pixels.At(30, 23) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(pixels.At(30, 22) & 0xFFFFFF, 0u);
+}
+
+TEST(Anchor, TheArrowAndTheTextShow)
+{
+    CAnchorScene scene;
+    scene.m_point = POINT{20, 30};
     scene.m_message.SetText(L"200%");
     const fvt_test::CPixels pixels = DrawAnchor(scene);
-    EXPECT_EQ(scene.m_message.m_rect.left, left + arrow.m_w);
-    // Nothing is drawn left of the arrow.
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < left; ++x)
-            ASSERT_EQ(pixels.At(x, y) & 0xFFFFFF, 0u) << x << ", " << y;
-    EXPECT_TRUE(AnyLit(pixels));
-
-    // A 15 pixel arrow at x = 100 spans 93 to 108.
-    if (arrow.m_w == 15) {
-        scene.m_point = POINT{100, 30};
-        DrawAnchor(scene);
-        EXPECT_EQ(scene.m_message.m_rect.left, 108);
+    int arrow = 0;
+    int text = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if ((pixels.At(x, y) & 0xFFFFFF) == 0)
+                continue;
+            ++(x < scene.m_message.m_rect.left ? arrow : text);
+        }
     }
-    const int panelHeight = 19 + 4;
-    EXPECT_EQ(scene.m_message.m_rect.top, 30 - panelHeight / 2);
-    EXPECT_EQ(scene.m_message.m_rect.right - scene.m_message.m_rect.left, 100);
+    EXPECT_GT(arrow, 20);
+    EXPECT_GT(text, 10);
 }
 
 TEST(Anchor, NoTypeOrNoPointDrawsNothing)
