@@ -2,6 +2,7 @@
 #include "TestScene.h"
 #include "archive/FileItem.h"
 #include "imaging/Img.h"
+#include "imaging/ImgGdiplus.h"
 #include "imaging/ImgInfo.h"
 #include "render/ColorBrush.h"
 #include "render/FolderTag.h"
@@ -309,6 +310,42 @@ TEST_F(InfoTagTest, ASizeThatArrivesRepaintsWhileAnUnchangedTagIsKept)
     target->ReleaseTextures();
     EXPECT_FALSE(tag.HasTexture());
     EXPECT_FALSE(target->HasTextures());
+}
+
+TEST_F(InfoTagTest, ReleasedDeviceObjectsAreMadeAgainAndTheNextTagRepainted)
+{
+    const fvt::CTargetPtr target = NewTarget(L"a.png");
+    const fvt::CLayout layout = LayoutOf({{target, {0, 0, 64, 64}}});
+    Draw(layout);
+    fvt::CInfoTag& tag = *InfoTagOf(*target);
+    tag.GetPicture()->m_bits[0] = 0x5A;
+    m_renderer.ReleaseDeviceObjects();
+    EXPECT_EQ(m_renderer.GetLineHeight(), -1);
+    Draw(layout);
+    EXPECT_GT(m_renderer.GetLineHeight(), 0);
+    EXPECT_NE(tag.GetPicture()->m_bits[0], 0x5A);
+}
+
+TEST_F(InfoTagTest, ThePreviewIsPaintedWithGdiplus)
+{
+    CImg canvas(ImgFormat::RGBA32, 120, 80);
+    canvas.AllocBits();
+    const auto bitmap = CreateGdiplusBitmap(canvas);
+    Gdiplus::Graphics graphics(bitmap.get());
+    fvt::CFrame cell;
+    cell.m_target = NewTarget(L"preview.jpg");
+    SetSize(*cell.m_target, 1024, 768);
+    cell.m_frameRect = {10, 0, 110, 80};
+    m_renderer.DrawPreview(CGpu::Get().Window(), 96, CGpu::Get().Device(), CGpu::Get().Resources(), graphics, cell);
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    const fvt::CInfoTag* tag = InfoTagOf(*cell.m_target);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->m_rect.bottom, 80);
+    const CImg& picture = *tag->GetPicture();
+    EXPECT_NEAR(AlphaAt(canvas, 20, 79), AlphaAt(picture, 10, picture.m_h - 1), 1) << "drawn as painted";
+    EXPECT_GT(AlphaAt(canvas, 20, 79), 0);
+    EXPECT_EQ(AlphaAt(canvas, 5, 79), 0) << "outside the tag";
+    EXPECT_EQ(AlphaAt(canvas, 20, tag->m_rect.top - 1), 0);
 }
 
 TEST(InfoTagItems, TextsOfTheValues)
