@@ -156,6 +156,17 @@ TEST_F(InfoTagTest, TheFontGivesALineHeight)
 {
     EXPECT_GT(LineHeight(), 5);
     EXPECT_LT(LineHeight(), 40);
+    // The default tag font, from the system's icon-title font, grows with
+    // the DPI.
+    const fvt::CDesignSetting defaults;
+    int heights[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        fvt::CInfoRenderer renderer(&m_layoutSetting, &defaults);
+        renderer.EnsureFont(CGpu::Get().Window(), i ? 192 : 96);
+        heights[i] = renderer.GetLineHeight();
+    }
+    EXPECT_GT(heights[0], 5);
+    EXPECT_GT(heights[1], heights[0] * 3 / 2);
 }
 
 TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
