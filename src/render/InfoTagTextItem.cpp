@@ -45,7 +45,9 @@ int CInfoTagTextItem::Measure(int& lines, int& width, Gdiplus::Graphics& graphic
 {
     lines = 0;
     const std::wstring text = GetText();
-    if (text.empty())
+    // GDI+ takes a box of no width as unbounded: the whole text would claim
+    // to fit a frame narrower than its margins.
+    if (text.empty() || width < 1)
         return 0;
     const Gdiplus::RectF box(0, 0, static_cast<float>(width), font.GetHeight(&graphics));
     for (int start = 0;;) {

@@ -212,6 +212,33 @@ TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
     }
 }
 
+TEST_F(InfoTagTest, NoWidthFitsNoText)
+{
+    const CGdiplusFontPtr font = Font();
+    ASSERT_NE(font, nullptr);
+    CImg canvas(ImgFormat::RGBA32, 4, 4);
+    canvas.AllocBits();
+    const auto bitmap = CreateGdiplusBitmap(canvas);
+    Gdiplus::Graphics graphics(bitmap.get());
+    const fvt::CTargetPtr target = NewTarget(L"name.png");
+    fvt::CInfoTagName name;
+    name.Update(*target);
+    for (const int width : {0, -5, 400}) {
+        SCOPED_TRACE(width);
+        int lines = -1;
+        int boxWidth = width;
+        const int last = name.Measure(lines, boxWidth, graphics, *font);
+        EXPECT_EQ(lines, width > 0 ? 1 : 0);
+        EXPECT_EQ(last > 0, width > 0);
+    }
+    // A folder cell narrower than the margins: the name gets no line.
+    fvt::CFolderTag tag;
+    tag.Rebuild();
+    tag.SetTarget(target.get());
+    tag.Layout(CGpu::Get().Window(), {0, 0, 6, 60}, m_design.FolderTagMargin, *font, LineHeight());
+    EXPECT_TRUE(tag.GetItems()[0]->m_lines.empty());
+}
+
 TEST_F(InfoTagTest, LinesPastTheFrameAreDropped)
 {
     const int h = LineHeight();
