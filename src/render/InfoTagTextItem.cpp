@@ -72,6 +72,8 @@ void CInfoTagTextItem::Layout(Gdiplus::Graphics& graphics, const Gdiplus::Font& 
     int start = 0;
     for (size_t i = 0; i < m_lines.size() && start < static_cast<int>(text.size()); ++i) {
         m_lineStarts[i] = start;
+        if (m_lines[i].right - m_lines[i].left < 1)
+            break;
         int fitted = 0;
         const int width = MeasureRest(text, start, BoxOf(m_lines[i]), graphics, font, fitted);
         if (fitted <= 0)
@@ -90,7 +92,9 @@ void CInfoTagTextItem::Draw(Gdiplus::Graphics& graphics, const Gdiplus::Font& fo
     for (size_t i = 0; i < m_lineStarts.size(); ++i) {
         const int start = m_lineStarts[i];
         const int end = i + 1 < m_lineStarts.size() ? m_lineStarts[i + 1] : static_cast<int>(text.size());
-        if (end > start) {
+        // A line where no character fitted shows nothing, rather than the
+        // rest of the text running out of it.
+        if (end > start && m_textRects[i].right > m_textRects[i].left) {
             graphics.DrawString(text.c_str() + start, end - start, &font, BoxOf(m_lines[i]), &format,
                                 &textBrush.GetBrush());
         }

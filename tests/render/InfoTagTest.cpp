@@ -231,6 +231,20 @@ TEST_F(InfoTagTest, NoWidthFitsNoText)
         EXPECT_EQ(lines, width > 0 ? 1 : 0);
         EXPECT_EQ(last > 0, width > 0);
     }
+    // A line of no width (an item that did not fit the rest of a shared
+    // line) shows no text.
+    name.m_lines = {{10, 0, 10, 15}};
+    name.Layout(graphics, *font);
+    CImg strip(ImgFormat::RGBA32, 100, 20);
+    strip.AllocBits();
+    {
+        const auto stripBitmap = CreateGdiplusBitmap(strip);
+        Gdiplus::Graphics stripGraphics(stripBitmap.get());
+        name.Draw(stripGraphics, *font, fvt::CColorBrush(CGpu::Get().Device(), 0xFFFFFFFF));
+    }
+    for (int x = 0; x < strip.m_w; ++x)
+        ASSERT_EQ(AlphaAt(strip, x, 8), 0) << x;
+
     // A folder cell narrower than the margins: the name gets no line.
     fvt::CFolderTag tag;
     tag.Rebuild();
