@@ -31,6 +31,11 @@ RECT InterpolateRect(const RECT& a, const RECT& b, double t)
     return r;
 }
 
+CLayoutPtr CreatePageOf(CLayoutParam param, const CTargets& targets, int index, bool backward)
+{
+    return param.CreateLayoutEngine()->CreatePageLayout(param, targets, index, backward);
+}
+
 CLayoutPtr CMotion::CreateLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index,
                                   const std::shared_ptr<POINT>& point, const CTargets& targets)
 {
@@ -52,9 +57,8 @@ int CMotionNone::GetEndIndex() const
 CLayoutPtr CMotionNone::BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
                                      const CTargets& targets)
 {
-    CLayoutParam page = param;
     m_from = current;
-    m_to = page.CreateLayoutEngine()->CreatePageLayout(page, targets, index, backward);
+    m_to = CreatePageOf(param, targets, index, backward);
     return m_to;
 }
 

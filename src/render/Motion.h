@@ -77,6 +77,10 @@ public:
     int m_commonEnd = 0;
 };
 
+// The page that starts at index (ends at it when backward) by the
+// parameters' own engine.
+CLayoutPtr CreatePageOf(CLayoutParam param, const CTargets& targets, int index, bool backward);
+
 // A rectangle at t of the way from a to b; a size equal in both stays exact.
 RECT InterpolateRect(const RECT& a, const RECT& b, double t);
 

@@ -1,7 +1,6 @@
 #include "render/MotionPage.h"
 
 #include "render/DxTexture.h"
-#include "render/LayoutEngine.h"
 #include "render/PixelShader.h"
 #include "render/RenderResources.h"
 #include "render/RenderTargetScope.h"
@@ -61,6 +60,25 @@ private:
     dx::DeviceHandle m_device;
 };
 
+// Unbinds the stages the pages are drawn from when it goes, also when a draw
+// throws: a pooled page left bound keeps the default pool busy, and the
+// device's next reset fails.
+class CPageStages
+{
+public:
+    explicit CPageStages(const dx::DeviceHandle& device) : m_device(device) {}
+    ~CPageStages()
+    {
+        m_device->SetTexture(0, nullptr);
+        m_device->SetTexture(1, nullptr);
+    }
+    CPageStages(const CPageStages&) = delete;
+    CPageStages& operator=(const CPageStages&) = delete;
+
+private:
+    dx::DeviceHandle m_device;
+};
+
 }  // namespace
 
 int CMotionPage::GetStartIndex() const
@@ -80,9 +98,8 @@ int CMotionPage::GetEndIndex() const
 CLayoutPtr CMotionPage::BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
                                      const CTargets& targets)
 {
-    CLayoutParam page = param;
     m_from = current;
-    m_to = page.CreateLayoutEngine()->CreatePageLayout(page, targets, index, backward);
+    m_to = CreatePageOf(param, targets, index, backward);
     return m_to;
 }
 
@@ -91,6 +108,7 @@ void CMotionPage::Render(CScene& scene, CRenderer& renderer)
     if (!m_from || !m_to)
         return;
     const dx::DeviceHandle& device = scene.GetDevice();
+    const CPageStages stages(device);
     const SIZE size = scene.GetBackBufferSize();
     const D3DFORMAT format = scene.GetBackBufferFormat();
     dx::TexturePool& pool = scene.GetRenderResources().GetRenderTargets();
@@ -175,15 +193,10 @@ CMotionScroll::CMotionScroll(bool backward) : m_backward(backward)
 
 void CMotionScroll::Compose(CScene& scene, CRenderer&, const dx::CTexture& oldPage, const dx::CTexture& newPage)
 {
-    const dx::DeviceHandle& device = scene.GetDevice();
-    newPage.Set(device, 1);
+    newPage.Set(scene.GetDevice(), 1);
     m_constants[0] = static_cast<float>(m_backward ? -m_progress : m_progress);
-    {
-        const CShaderDraw shader(scene, Slot::SHADER_SCROLL);
-        shader.Draw(m_constants, oldPage, FullRect(scene));
-    }
-    // Stage 1 would otherwise keep the pooled page bound.
-    device->SetTexture(1, nullptr);
+    const CShaderDraw shader(scene, Slot::SHADER_SCROLL);
+    shader.Draw(m_constants, oldPage, FullRect(scene));
 }
 
 CMotionWipe::CMotionWipe()

@@ -96,6 +96,16 @@ CPixels RenderOnce(fvt::CMotionPage& motion, fvt::CRenderer& renderer)
     return target.ReadBack();
 }
 
+// Neither page stays bound to a texture stage.
+void ExpectNoPageBound()
+{
+    for (const DWORD stage : {0u, 1u}) {
+        ATL::CComPtr<IDirect3DBaseTexture9> texture;
+        ASSERT_EQ(CGpu::Get().Device()->GetTexture(stage, &texture), D3D_OK);
+        EXPECT_EQ(texture, nullptr) << "stage " << stage;
+    }
+}
+
 // Counts the draws of each layout.
 class CCountingRenderer : public CFlatRenderer
 {
@@ -222,6 +232,7 @@ TEST(MotionPage, ScrollRaisesTheNewPage)
     pixels = RenderOnce(back, renderer);
     EXPECT_PIXEL_NEAR(pixels, 5, kTop, kNewBottom, 2);
     EXPECT_PIXEL_NEAR(pixels, 5, kBottom, kOldTop, 2);
+    ExpectNoPageBound();
 }
 
 TEST(MotionPage, WipeUpwardHalfway)
@@ -287,6 +298,7 @@ TEST(MotionPage, ThrowingRendererLeavesTheBackBufferBound)
                 std::runtime_error);
             dx::GetRenderTarget(bound, device, 0);
             EXPECT_EQ(bound, backBuffer);
+            ExpectNoPageBound();
         }
         bound.Release();
         backBuffer.Release();
