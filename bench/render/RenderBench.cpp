@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kRunSeconds = 2.0;
 
+// The steps per second over kRunSeconds.
 double Rate(const std::function<void()>& step, const std::function<void()>& flush = [] {})
 {
     return StepsPerSecond(kRunSeconds, step, flush);
@@ -76,10 +77,9 @@ void Quads(const dx::DeviceHandle& device)
 
 int wmain(int argc, wchar_t** argv)
 {
-    const bool upload = argc == 2 && std::wcscmp(argv[1], L"upload") == 0;
     if (argc == 2 && std::wcscmp(argv[1], L"transition") == 0)
         return RunTransitionBench();
-    if (!upload) {
+    if (argc != 2 || std::wcscmp(argv[1], L"upload") != 0) {
         std::fwprintf(stderr, L"usage: render upload | render transition\n");
         return 2;
     }
