@@ -1,6 +1,6 @@
-// Texture uploads and quad drawing on a real device.
-// Usage: render upload
-//        render grid N
+// Texture uploads and quad drawing on a real device, the page transitions
+// and a page drawn through the renderer tree.
+// Usage: render upload | render transition | render grid N
 #include "GridBench.h"
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
@@ -8,6 +8,7 @@
 #include "render/DxInit.h"
 #include "render/DxTexture.h"
 #include "support/Stopwatch.h"
+#include "TransitionBench.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -18,17 +19,10 @@ namespace {
 
 constexpr double kRunSeconds = 2.0;
 
-// Calls step until kRunSeconds passed; the steps per second.
+// The steps per second over kRunSeconds.
 double Rate(const std::function<void()>& step, const std::function<void()>& flush = [] {})
 {
-    int count = 0;
-    CStopwatch watch;
-    while (watch.Seconds() < kRunSeconds) {
-        step();
-        ++count;
-    }
-    flush();
-    return count / watch.Seconds();
+    return StepsPerSecond(kRunSeconds, step, flush);
 }
 
 std::unique_ptr<CImg> Frame(ImgFormat format)
@@ -84,10 +78,12 @@ void Quads(const dx::DeviceHandle& device)
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wcscmp(argv[1], L"transition") == 0)
+        return RunTransitionBench();
     if (argc == 3 && std::wcscmp(argv[1], L"grid") == 0)
         return RunGridBench(_wtoi(argv[2]));
     if (argc != 2 || std::wcscmp(argv[1], L"upload") != 0) {
-        std::fwprintf(stderr, L"usage: render upload | render grid N\n");
+        std::fwprintf(stderr, L"usage: render upload | render transition | render grid N\n");
         return 2;
     }
     try {

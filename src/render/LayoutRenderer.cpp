@@ -1,8 +1,10 @@
 #include "render/LayoutRenderer.h"
 
+#include "render/AnchorRenderer.h"
 #include "render/BkRenderer.h"
 #include "render/FrameRenderer.h"
 #include "render/ImageRenderer.h"
+#include "render/InfoRenderer.h"
 #include "render/Layout.h"
 #include "render/LoupeRenderer.h"
 #include "render/MsgBand.h"
@@ -19,7 +21,9 @@ CLayoutRenderer::CLayoutRenderer(CScene& scene)
       m_frame(std::make_shared<CFrameRenderer>()),
       m_select(std::make_shared<CSelectRenderer>()),
       m_state(std::make_shared<CStateRenderer>(scene)),
+      m_tags(std::make_shared<CInfoRenderer>()),
       m_msg(std::make_shared<CMsgRenderer>(scene)),
+      m_anchor(std::make_shared<CAnchorRenderer>()),
       m_loupe(std::make_shared<CLoupeRenderer>(scene))
 {
 }
@@ -30,8 +34,9 @@ bool CLayoutRenderer::Update(DWORD now, POINT cursor)
 {
     const bool image = m_image->Update(now, cursor);
     const bool state = m_state->Update(now, cursor);
+    const bool tags = m_tags->Update(now, cursor);
     const bool loupe = m_loupe->Update(now, cursor);
-    return image || state || loupe;
+    return image || state || tags || loupe;
 }
 
 void CLayoutRenderer::DrawCells(CScene& scene, const CLayout& layout, bool quality, int from, int to, int)
@@ -46,6 +51,7 @@ void CLayoutRenderer::DrawCells(CScene& scene, const CLayout& layout, bool quali
         DrawCellRange(scene, layout, quality, from, std::min(last, to), +1);
     }
     m_msg->Draw();
+    m_anchor->Draw(scene);
     m_loupe->Draw(scene);
 }
 
@@ -61,6 +67,7 @@ void CLayoutRenderer::ReleaseDeviceObjects()
     m_frame->ReleaseDeviceObjects();
     m_select->ReleaseDeviceObjects();
     m_state->ReleaseDeviceObjects();
+    m_tags->ReleaseDeviceObjects();
     m_msg->ReleaseDeviceObjects();
     m_loupe->ReloadSetting();
 }
@@ -68,18 +75,23 @@ void CLayoutRenderer::ReleaseDeviceObjects()
 void CLayoutRenderer::ClearCaches()
 {
     m_select->ClearCaches();
+    // The tag font is made again at the new DPI.
+    m_tags->ReleaseDeviceObjects();
     m_msg->ClearCaches();
     m_loupe->CalcEdge();
 }
 
 void CLayoutRenderer::DrawCellRange(CScene& scene, const CLayout& layout, bool quality, int from, int to, int step)
 {
+    if (step > 0 ? from >= to : from <= to)
+        return;
     // Each kind over the whole range before the next: frames lie under every
-    // image, marks over every image.
+    // image, marks over every image, tags over everything of the cells.
     m_frame->DrawCells(scene, layout, quality, from, to, step);
     m_image->DrawCells(scene, layout, quality, from, to, step);
     m_select->DrawCells(scene, layout, quality, from, to, step);
     m_state->DrawCells(scene, layout, quality, from, to, step);
+    m_tags->DrawCells(scene, layout, quality, from, to, step);
 }
 
 }  // namespace fvt

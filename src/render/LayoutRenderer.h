@@ -6,17 +6,20 @@
 
 namespace fvt {
 
+class CAnchorRenderer;
 class CBkRenderer;
 class CFrameRenderer;
 class CImageRenderer;
+class CInfoRenderer;
 class CLoupeRenderer;
 class CMsgRenderer;
 class CSelectRenderer;
 class CStateRenderer;
 
 // One renderer per kind of content, drawn in a fixed order: background;
-// then, each over a whole index range, frames, images, selection marks and
-// the loading state; then the message band and the loupe.
+// then, each over a whole index range, frames, images, selection marks, the
+// loading state and the tags; then the message band, the zoom anchor and the
+// loupe.
 class CLayoutRenderer : public CRenderer
 {
 public:
@@ -42,6 +45,7 @@ public:
     const std::shared_ptr<CFrameRenderer>& GetFrame() const { return m_frame; }
     const std::shared_ptr<CSelectRenderer>& GetSelect() const { return m_select; }
     const std::shared_ptr<CStateRenderer>& GetState() const { return m_state; }
+    const std::shared_ptr<CInfoRenderer>& GetTags() const { return m_tags; }
     const std::shared_ptr<CLoupeRenderer>& GetLoupe() const { return m_loupe; }
 
 private:
@@ -52,7 +56,9 @@ private:
     std::shared_ptr<CFrameRenderer> m_frame;
     std::shared_ptr<CSelectRenderer> m_select;
     std::shared_ptr<CStateRenderer> m_state;
+    std::shared_ptr<CInfoRenderer> m_tags;
     std::shared_ptr<CMsgRenderer> m_msg;
+    std::shared_ptr<CAnchorRenderer> m_anchor;
     std::shared_ptr<CLoupeRenderer> m_loupe;
 };
 

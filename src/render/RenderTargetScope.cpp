@@ -2,32 +2,33 @@
 
 #include "render/DxTexture.h"
 
+#include <utility>
+
 namespace dx {
 
-CRenderTargetScope::CRenderTargetScope(const DeviceHandle& device, const CTexture& texture) : m_device(device)
+CRenderTargetScope::CRenderTargetScope(const DeviceHandle& device) : m_device(device)
 {
-    SurfaceHandle surface;
-    texture.GetSurface(surface, 0);
-    GetRenderTarget(m_saved, device, 0);
-    try {
-        SetRenderTarget(surface, device, 0);
-    } catch (...) {
-        m_saved.Release();
-        throw;
-    }
+    GetRenderTarget(m_saved, m_device, 0);
 }
 
 CRenderTargetScope::~CRenderTargetScope()
 {
-    // Unwinding: the first exception stays the one reported.
     if (m_saved)
         m_device->SetRenderTarget(0, m_saved);
 }
 
+void CRenderTargetScope::Bind(const CTexture& texture)
+{
+    SurfaceHandle surface;
+    texture.GetSurface(surface, 0);
+    SetRenderTarget(surface, m_device, 0);
+}
+
 void CRenderTargetScope::Restore()
 {
-    SurfaceHandle saved;
-    saved.Attach(m_saved.Detach());
+    if (!m_saved)
+        return;
+    const SurfaceHandle saved = std::move(m_saved);
     SetRenderTarget(saved, m_device, 0);
 }
 

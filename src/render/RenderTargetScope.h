@@ -6,18 +6,23 @@ namespace dx {
 
 class CTexture;
 
-// Makes level 0 of a texture render target 0 and puts the saved target
-// back: through Restore, which reports a failure, or when the scope goes,
-// also by an exception. Otherwise the texture would stay bound, and a
-// device whose default-pool texture is still in use cannot be reset.
+// Keeps the device's render target 0 while it lives and puts it back when it
+// goes, also when drawing throws: else a texture of the default pool stays
+// bound and every later device reset fails.
 class CRenderTargetScope
 {
 public:
-    CRenderTargetScope(const DeviceHandle& device, const CTexture& texture);
+    // GetRenderTarget (52035).
+    explicit CRenderTargetScope(const DeviceHandle& device);
+    // Restores, ignoring a failure so that an exception being unwound stays
+    // the one reported.
     ~CRenderTargetScope();
     CRenderTargetScope(const CRenderTargetScope&) = delete;
     CRenderTargetScope& operator=(const CRenderTargetScope&) = delete;
 
+    // Level 0 of the texture becomes render target 0 (52033, 52036).
+    void Bind(const CTexture& texture);
+    // Puts the kept target back and lets it go (52036); at most once.
     void Restore();
 
 private:

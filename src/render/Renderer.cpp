@@ -10,6 +10,21 @@ CSetting& CScene::GetSetting() const
     return GetCurrentSetting();
 }
 
+bool CScene::GetAnchorPoint(POINT&) const
+{
+    return false;
+}
+
+std::shared_ptr<CTarget> CScene::GetFocusedTarget() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<CLayout> CScene::GetCurrentLayout() const
+{
+    return nullptr;
+}
+
 bool CRenderer::Update(DWORD, POINT)
 {
     return false;

@@ -15,6 +15,7 @@ class CRenderResources;
 
 namespace fvt {
 
+class CAnchorMsg;
 class CLayout;
 class CTarget;
 class CTargetTextureRange;
@@ -37,13 +38,22 @@ public:
     virtual CTargetTextureRange& GetTextureRange() const = 0;
     // The current root settings (53602 while none is published).
     CSetting& GetSetting() const;
+    // Whether the current layout runs from right to left; the wipe mirrors
+    // its direction by it. A scene without a layout reads left to right.
+    virtual bool IsLayoutFromRight() const { return false; }
+    // The zoom anchor of a drag-zoom: its type (an AnchorType), its point
+    // (false while no drag-zoom runs) and its text panel. A scene that
+    // shows no anchor keeps these.
+    virtual int GetAnchorType() const { return 0; }
+    virtual bool GetAnchorPoint(POINT& point) const;
+    virtual CAnchorMsg* GetAnchorMsg() const { return nullptr; }
     // The target with the keyboard focus; empty for none.
-    virtual std::shared_ptr<CTarget> GetFocusedTarget() const = 0;
+    virtual std::shared_ptr<CTarget> GetFocusedTarget() const;
     // The layout on screen, which may differ from the one being drawn
     // during a motion; empty before the first one.
-    virtual std::shared_ptr<CLayout> GetCurrentLayout() const = 0;
+    virtual std::shared_ptr<CLayout> GetCurrentLayout() const;
     // The message band; null while the view has none.
-    virtual IMsgBand* GetMsgBand() const = 0;
+    virtual IMsgBand* GetMsgBand() const { return nullptr; }
 
 protected:
     ~CScene() = default;

@@ -25,7 +25,8 @@ void DrawThroughSceneFilter(CRenderer& renderer, CScene& scene, const CLayout& l
     const dx::CTexture& image = scene.GetRenderResources().GetRenderTargets().Get(
         device, kSceneTarget, scene.GetBackBufferFormat(), size.cx, size.cy, 1);
     {
-        dx::CRenderTargetScope target(device, image);
+        dx::CRenderTargetScope target(device);
+        target.Bind(image);
         renderer.DrawCells(scene, layout, quality, from, to, step);
         target.Restore();
     }

@@ -20,10 +20,13 @@ public:
     RECT GetClientRect() const override { return {0, 0, CGpuTarget::kSize, CGpuTarget::kSize}; }
     int GetDpi() const override { return m_dpi; }
     fvt::CTargetTextureRange& GetTextureRange() const override { return m_range; }
+    bool IsLayoutFromRight() const override { return m_fromRight; }
+
     std::shared_ptr<fvt::CTarget> GetFocusedTarget() const override { return m_focused; }
     std::shared_ptr<fvt::CLayout> GetCurrentLayout() const override { return m_layout; }
     fvt::IMsgBand* GetMsgBand() const override { return m_band; }
 
+    bool m_fromRight = false;
     int m_dpi = 96;
     fvt::CTargetPtr m_focused;
     fvt::CLayoutPtr m_layout;
