@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "render/AnchorMsg.h"
 #include "render/ImageRenderer.h"
 #include "render/LayoutRenderer.h"
 #include "render/StateRenderer.h"
@@ -86,6 +87,43 @@ TEST(LayoutRenderer, ThePagesImagesStayOnTop)
         renderer.Draw(world.scene, *layout, true);
         const CPixels pixels = target.ReadBack();
         EXPECT_PIXEL_NEAR(pixels, 14, 12, CellColour(2), 0);
+    }
+}
+
+// A drag-zoom's anchor at the middle of the view.
+class CAnchoredScene : public fvt_test::CTestScene
+{
+public:
+    int GetAnchorType() const override { return fvt::ANCHOR_ZOOM_T; }
+    bool GetAnchorPoint(POINT& point) const override
+    {
+        point = {32, 32};
+        return m_anchored;
+    }
+
+    bool m_anchored = true;
+};
+
+TEST(LayoutRenderer, TheAnchorLiesOverTheCells)
+{
+    render_test::CRenderWorld world;
+    CAnchoredScene scene;
+    const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0))}, 1, 1, {64, 64}, 0);
+    fvt::CLayoutRenderer renderer(scene);
+    for (const bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored);
+        scene.m_anchored = anchored;
+        CGpuTarget target;
+        renderer.Draw(scene, *page, true);
+        const CPixels pixels = target.ReadBack();
+        int lit = 0;
+        for (int y = 0; y < CGpuTarget::kSize; ++y)
+            for (int x = 0; x < CGpuTarget::kSize; ++x)
+                lit += (pixels.At(x, y) & 0xFFFFFF) != 0;
+        if (anchored)
+            EXPECT_GT(lit, 100) << "the arrow over the black image";
+        else
+            EXPECT_EQ(lit, 0);
     }
 }
 
