@@ -1,6 +1,5 @@
 #include "TransitionBench.h"
 
-#include "document/TargetTextureRange.h"
 #include "foundation/Exception.h"
 #include "foundation/StartupGlobals.h"
 #include "imaging/WicFactory.h"
@@ -9,10 +8,12 @@
 #include "render/LayoutEngine.h"
 #include "render/MotionFactory.h"
 #include "render/RenderResources.h"
+#include "render/SceneRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/LayoutSetting.h"
 #include "settings/Setting.h"
-#include "support/FlatRenderer.h"
+#include "settings/SettingManager.h"
+#include "support/BenchScene.h"
 #include "support/Stopwatch.h"
 
 #include <cstdio>
@@ -24,47 +25,11 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 constexpr double kRunSeconds = 2.0;
 
-class CBenchScene : public fvt::CScene
-{
-public:
-    CBenchScene(dx::CDeviceState& state, dx::CRenderResources& resources, HWND window)
-        : m_state(state), m_resources(resources), m_window(window)
-    {
-    }
-    const dx::DeviceHandle& GetDevice() const override { return m_state.m_device; }
-    SIZE GetBackBufferSize() const override { return {kWidth, kHeight}; }
-    D3DFORMAT GetBackBufferFormat() const override { return m_state.m_params.BackBufferFormat; }
-    dx::CRenderResources& GetRenderResources() const override { return m_resources; }
-    HWND GetWindow() const override { return m_window; }
-    RECT GetClientRect() const override { return {0, 0, kWidth, kHeight}; }
-    int GetDpi() const override { return 96; }
-    fvt::CTargetTextureRange& GetTextureRange() const override { return m_range; }
-
-private:
-    dx::CDeviceState& m_state;
-    dx::CRenderResources& m_resources;
-    HWND m_window;
-    mutable fvt::CTargetTextureRange m_range;
-};
-
-// One frame of the view: the frame state, the drawing, the present.
-template <class TDraw>
-void Frame(const dx::DeviceHandle& device, TDraw draw)
-{
-    dx::CSceneScope scene;
-    dx::BeginFrame(device, scene);
-    draw();
-    scene.End();
-    dx::Present(device);
-}
-
 // Pages of 4 × 3 cells: the first page and the second.
 struct CPages
 {
-    CPages()
+    CPages() : targets(ThumbnailTargets(24))
     {
-        for (int i = 0; i < 24; ++i)
-            targets.push_back(std::make_shared<fvt::CTarget>());
         fvt::CLayoutRequest request;
         request.viewSize = {kWidth, kHeight};
         request.rows = 3;
@@ -73,6 +38,8 @@ struct CPages
         const auto engine = param.CreateLayoutEngine();
         first = engine->CreatePageLayout(param, targets, 0, false);
         second = engine->CreatePageLayout(param, targets, 12, false);
+        fvt::CLayoutParam::PlaceImages(*first);
+        fvt::CLayoutParam::PlaceImages(*second);
     }
 
     fvt::CTargets targets;
@@ -84,8 +51,9 @@ void Transitions(dx::CDeviceState& state, dx::CRenderResources& resources, HWND 
 {
     CSetting setting;
     CCurrentSettingScope published(setting);
-    CBenchScene scene(state, resources, window);
-    CFlatRenderer renderer;
+    fvt::CSettingManager manager;
+    CBenchScene scene(state, resources, window, {kWidth, kHeight});
+    fvt::CSceneRenderer renderer(scene);
     const CPages pages;
     const dx::DeviceHandle& device = state.m_device;
     const struct
@@ -101,14 +69,14 @@ void Transitions(dx::CDeviceState& state, dx::CRenderResources& resources, HWND 
         motion->m_from = pages.first;
         motion->m_to = pages.second;
         // The first frame draws both pages into the pooled targets.
-        Frame(device, [&] { motion->Render(scene, renderer); });
+        BenchFrame(device, [&] { motion->Render(scene, renderer); });
         dx::TexturePool& pool = resources.GetRenderTargets();
         const dx::CTexture& oldPage = pool.Get(device, 0, scene.GetBackBufferFormat(), kWidth, kHeight, 1);
         const dx::CTexture& newPage = pool.Get(device, 1, scene.GetBackBufferFormat(), kWidth, kHeight, 1);
         int frame = 0;
         const double rate = StepsPerSecond(kRunSeconds, [&] {
             motion->m_progress = (frame++ % 100) / 100.0;
-            Frame(device, [&] { motion->Compose(scene, renderer, oldPage, newPage); });
+            BenchFrame(device, [&] { motion->Compose(scene, renderer, oldPage, newPage); });
         });
         std::printf("transition %-10s %d x %d: %7.1f frames/s\n", kind.name, kWidth, kHeight, rate);
     }
