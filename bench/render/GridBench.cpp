@@ -1,21 +1,13 @@
 #include "GridBench.h"
 
-#include "foundation/Exception.h"
-#include "foundation/StartupGlobals.h"
-#include "imaging/WicFactory.h"
 #include "render/DxDeviceSetup.h"
-#include "render/DxInit.h"
 #include "render/LayoutEngine.h"
-#include "render/RenderResources.h"
 #include "render/SceneRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "support/BenchScene.h"
 #include "support/Stopwatch.h"
-
-#include <objidl.h>
-#include <gdiplus.h>
 
 #include <cstdio>
 
@@ -75,38 +67,6 @@ int RunGridBench(int count)
         std::fwprintf(stderr, L"render grid: the count must lie between 1 and 10000\n");
         return 2;
     }
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
-        std::fwprintf(stderr, L"render grid: GDI+ does not start\n");
-        return 1;
-    }
-    // WIC, which loads the program's pictures, needs COM.
-    ::CoInitialize(nullptr);
-    int result = 0;
-    try {
-        CStartupGlobals globals({kFoundationGlobals});
-        wic::CreateImagingFactory();
-        {
-            dx::CInit init(dx::INIT_D3D9);
-            init.Require(dx::INIT_D3D9);
-            HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                            nullptr, nullptr);
-            {
-                dx::CRenderResources resources;
-                dx::CDeviceState state;
-                dx::CreateWindowDevice(state, window, resources);
-                Measure(state, window, resources, count);
-                resources.ReleaseDeviceObjects();
-            }
-            ::DestroyWindow(window);
-        }
-        wic::ReleaseImagingFactory();
-    } catch (const my::CException& e) {
-        std::fwprintf(stderr, L"%ls\n", e.m_text.c_str());
-        result = 1;
-    }
-    ::CoUninitialize();
-    Gdiplus::GdiplusShutdown(token);
-    return result;
+    return RunOnBenchDevice({kWidth, kHeight}, [count](dx::CDeviceState& state, dx::CRenderResources& resources,
+                                                       HWND window) { Measure(state, window, resources, count); });
 }

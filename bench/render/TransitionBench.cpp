@@ -1,10 +1,6 @@
 #include "TransitionBench.h"
 
-#include "foundation/Exception.h"
-#include "foundation/StartupGlobals.h"
-#include "imaging/WicFactory.h"
 #include "render/DxDeviceSetup.h"
-#include "render/DxInit.h"
 #include "render/LayoutEngine.h"
 #include "render/MotionFactory.h"
 #include "render/RenderResources.h"
@@ -86,29 +82,5 @@ void Transitions(dx::CDeviceState& state, dx::CRenderResources& resources, HWND 
 
 int RunTransitionBench()
 {
-    try {
-        CStartupGlobals globals{kFoundationGlobals};
-        ::CoInitialize(nullptr);
-        wic::CreateImagingFactory();
-        dx::CInit init(dx::INIT_D3D9);
-        init.Require(dx::INIT_D3D9);
-        HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                        nullptr, nullptr);
-        {
-            dx::CRenderResources resources;
-            dx::CDeviceState state;
-            state.m_backBufferWidth = kWidth;
-            state.m_backBufferHeight = kHeight;
-            dx::CreateWindowDevice(state, window, resources);
-            Transitions(state, resources, window);
-            resources.ReleaseDeviceObjects();
-        }
-        ::DestroyWindow(window);
-        wic::ReleaseImagingFactory();
-        ::CoUninitialize();
-    } catch (const my::CException& e) {
-        std::fwprintf(stderr, L"%ls\n", e.m_text.c_str());
-        return 1;
-    }
-    return 0;
+    return RunOnBenchDevice({kWidth, kHeight}, Transitions);
 }

@@ -6,8 +6,18 @@
 #include "imaging/ImgInfo.h"
 #include "render/DxDeviceSetup.h"
 #include "render/Layout.h"
+#include "render/DxInit.h"
+#include "render/RenderResources.h"
 #include "render/Renderer.h"
+#include "foundation/Exception.h"
+#include "foundation/StartupGlobals.h"
+#include "imaging/WicFactory.h"
 
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 // The view as the renderers see it in the benchmarks: a hidden window's
@@ -82,4 +92,48 @@ inline fvt::CTargets ThumbnailTargets(int count)
         targets.push_back(target);
     }
     return targets;
+}
+
+// Starts what the renderers need (GDI+, COM for WIC's pictures, the
+// foundation's tables, Direct3D), makes a hidden window's device with a back
+// buffer of the size and runs the body on it; an error is printed. Returns
+// the program's exit code.
+inline int RunOnBenchDevice(SIZE size,
+                            const std::function<void(dx::CDeviceState&, dx::CRenderResources&, HWND)>& body)
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+        std::fwprintf(stderr, L"GDI+ does not start\n");
+        return 1;
+    }
+    ::CoInitialize(nullptr);
+    int result = 0;
+    try {
+        CStartupGlobals globals{kFoundationGlobals};
+        wic::CreateImagingFactory();
+        {
+            dx::CInit init(dx::INIT_D3D9);
+            init.Require(dx::INIT_D3D9);
+            HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, size.cx, size.cy, nullptr, nullptr,
+                                            nullptr, nullptr);
+            {
+                dx::CRenderResources resources;
+                dx::CDeviceState state;
+                state.m_backBufferWidth = size.cx;
+                state.m_backBufferHeight = size.cy;
+                dx::CreateWindowDevice(state, window, resources);
+                body(state, resources, window);
+                resources.ReleaseDeviceObjects();
+            }
+            ::DestroyWindow(window);
+        }
+        wic::ReleaseImagingFactory();
+    } catch (const my::CException& e) {
+        std::fwprintf(stderr, L"%ls\n", e.m_text.c_str());
+        result = 1;
+    }
+    ::CoUninitialize();
+    Gdiplus::GdiplusShutdown(token);
+    return result;
 }
