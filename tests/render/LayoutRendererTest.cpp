@@ -90,6 +90,22 @@ TEST(LayoutRenderer, ThePagesImagesStayOnTop)
     }
 }
 
+TEST(LayoutRenderer, TagsLieOverTheImages)
+{
+    render_test::CRenderWorld world;
+    world.setting.Layout.ShowInfo = true;
+    const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
+    fvt::CLayoutRenderer renderer(world.scene);
+    CGpuTarget target;
+    renderer.Draw(world.scene, *page, true);
+    const CPixels pixels = target.ReadBack();
+    EXPECT_PIXEL_NEAR(pixels, 32, 4, 0xFFFFFF, 0) << "the image";
+    int covered = 0;
+    for (int x = 0; x < CGpuTarget::kSize; ++x)
+        covered += !fvt_test::ColorNear(pixels.At(x, 60), 0xFFFFFF, 8);
+    EXPECT_GT(covered, 32) << "the information tag along the bottom";
+}
+
 // A drag-zoom's anchor at the middle of the view.
 class CAnchoredScene : public fvt_test::CTestScene
 {
