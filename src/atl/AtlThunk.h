@@ -1,5 +1,7 @@
 #pragma once
 
+#include "atl/AtlSync.h"
+
 #include <windows.h>
 
 namespace ATL {
@@ -36,11 +38,19 @@ private:
 class CAtlWinModule
 {
 public:
+    CAtlWinModule() noexcept : m_hrInit(m_csWindowCreate.Init()) {}
+
     void AddCreateWndData(void* object);
     // The object most recently added on this thread, removed; null when none.
     void* ExtractCreateWndData() noexcept;
     // Drops the object when no window took it (the creation failed early).
     void CancelCreateWndData(void* object) noexcept;
+
+    // Held by the menu bar while one of its menus is open. Creation data is
+    // per thread, so Create never enters it: a thread that makes a window
+    // never waits for an open menu.
+    CComAutoDeleteCriticalSection m_csWindowCreate;
+    HRESULT m_hrInit;  // of m_csWindowCreate
 };
 
 extern CAtlWinModule _AtlWinModule;
