@@ -31,6 +31,16 @@ struct CBRPOPUPMENU
     TPMPARAMS* lptpm;
 };
 
+// The rest of a menu bar's map: each of its maps goes on to the base's.
+#define CHAIN_COMMAND_BAR_MSG_MAPS(theChainClass)                                                      \
+    CHAIN_MSG_MAP(theChainClass)                                                                       \
+    ALT_MSG_MAP(1)                                                                                     \
+    CHAIN_MSG_MAP_ALT(theChainClass, 1)                                                                \
+    ALT_MSG_MAP(2)                                                                                     \
+    CHAIN_MSG_MAP_ALT(theChainClass, 2)                                                                \
+    ALT_MSG_MAP(3)                                                                                     \
+    CHAIN_MSG_MAP_ALT(theChainClass, 3)
+
 namespace WTL {
 
 // The data of the menu bar that does not depend on the derived class: the

@@ -95,6 +95,4 @@ public:
     }
 };
 
-using CToolBarCtrl = CToolBarCtrlT<ATL::CWindowW>;
-
 }  // namespace WTL

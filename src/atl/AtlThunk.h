@@ -27,6 +27,13 @@ public:
     // is gone: it then forwards to the given procedure (a dialog's answers
     // FALSE, the default handling) and frees itself with the window.
     void DetachWindow(HWND window, WNDPROC next) noexcept;
+    // Makes the code the window's procedure, calling procedure with object;
+    // the previous procedure, null on failure (ERROR_OUTOFMEMORY when the
+    // code could not be allocated).
+    WNDPROC Subclass(HWND window, void* procedure, void* object) noexcept;
+    // Gives the window previous back when the code is still its procedure;
+    // else, with force, detaches the code; false when it did neither.
+    bool Unsubclass(HWND window, WNDPROC previous, BOOL force) noexcept;
     void DetachDialog(HWND window) noexcept;
 
 private:

@@ -133,13 +133,7 @@ public:
     {
         if (this->m_hWnd || !::IsWindow(window))
             return FALSE;
-        if (!this->m_thunk.Allocate()) {
-            ::SetLastError(ERROR_OUTOFMEMORY);
-            return FALSE;
-        }
-        this->m_thunk.Init(reinterpret_cast<void*>(GetWindowProc()), this);
-        const auto previous = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(this->m_thunk.GetWNDPROC())));
+        const WNDPROC previous = this->m_thunk.Subclass(window, reinterpret_cast<void*>(GetWindowProc()), this);
         if (!previous)
             return FALSE;
         m_pfnSuperWindowProc = previous;
@@ -154,14 +148,7 @@ public:
     HWND UnsubclassWindow(BOOL force = FALSE) noexcept
     {
         const HWND window = this->m_hWnd;
-        if (!window)
-            return nullptr;
-        const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-        if (current == this->m_thunk.GetWNDPROC())
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        else if (force)
-            this->m_thunk.DetachWindow(window, m_pfnSuperWindowProc);
-        else
+        if (!window || !this->m_thunk.Unsubclass(window, m_pfnSuperWindowProc, force))
             return nullptr;
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_hWnd = nullptr;
@@ -260,13 +247,7 @@ public:
     {
         if (this->m_hWnd || !::IsWindow(window))
             return FALSE;
-        if (!m_thunk.Allocate()) {
-            ::SetLastError(ERROR_OUTOFMEMORY);
-            return FALSE;
-        }
-        m_thunk.Init(reinterpret_cast<void*>(&WindowProc), this);
-        const auto previous = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_thunk.GetWNDPROC())));
+        const WNDPROC previous = m_thunk.Subclass(window, reinterpret_cast<void*>(&WindowProc), this);
         if (!previous)
             return FALSE;
         m_pfnSuperWindowProc = previous;
@@ -278,14 +259,7 @@ public:
     HWND UnsubclassWindow(BOOL force = FALSE) noexcept
     {
         const HWND window = this->m_hWnd;
-        if (!window)
-            return nullptr;
-        const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-        if (current == m_thunk.GetWNDPROC())
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        else if (force)
-            m_thunk.DetachWindow(window, m_pfnSuperWindowProc);
-        else
+        if (!window || !m_thunk.Unsubclass(window, m_pfnSuperWindowProc, force))
             return nullptr;
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_hWnd = nullptr;

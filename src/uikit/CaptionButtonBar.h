@@ -39,13 +39,7 @@ public:
         MSG_WM_SIZE(OnSize)
         MSG_WM_PAINT(OnPaint)
         CHAIN_MSG_MAP_MEMBER(m_clientButtons)
-        CHAIN_MSG_MAP(CBarBase)
-    ALT_MSG_MAP(1)
-        CHAIN_MSG_MAP_ALT(CBarBase, 1)
-    ALT_MSG_MAP(2)
-        CHAIN_MSG_MAP_ALT(CBarBase, 2)
-    ALT_MSG_MAP(3)
-        CHAIN_MSG_MAP_ALT(CBarBase, 3)
+        CHAIN_COMMAND_BAR_MSG_MAPS(CBarBase)
     END_MSG_MAP()
 
     // Minimise and exit only in full screen: full screen, then pin, otherwise.

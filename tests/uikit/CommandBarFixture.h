@@ -130,13 +130,7 @@ class CTestBar : public qzr::CCaptionButtonBarImpl<CTestBar>
 public:
     BEGIN_MSG_MAP_EX(CTestBar)
         MSG_WM_CREATE(OnCreate)
-        CHAIN_MSG_MAP(CBarBase)
-    ALT_MSG_MAP(1)
-        CHAIN_MSG_MAP_ALT(CBarBase, 1)
-    ALT_MSG_MAP(2)
-        CHAIN_MSG_MAP_ALT(CBarBase, 2)
-    ALT_MSG_MAP(3)
-        CHAIN_MSG_MAP_ALT(CBarBase, 3)
+        CHAIN_COMMAND_BAR_MSG_MAPS(CBarBase)
     END_MSG_MAP()
 
     explicit CTestBar(CTestFrame& frame) : m_frame(frame) {}

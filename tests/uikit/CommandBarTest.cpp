@@ -126,10 +126,13 @@ TEST(CommandBarTest, AltDownEnterChoosesTheFirstItem)
 TEST(CommandBarTest, ASecondAltOrEscapeEndsTheKeyboardMode)
 {
     CBarFixture f;
+    // Alt, then Alt again; F10 (no Alt bit), then Escape.
     for (const UINT end : {VK_MENU, VK_ESCAPE}) {
-        PostKey(f.frame.m_hWnd, WM_SYSKEYDOWN, VK_MENU, kAltBit);
-        PostKey(f.frame.m_hWnd, WM_SYSKEYUP, VK_MENU, kAltBit | kUpBits);
-        ASSERT_TRUE(PollUntil([&] { return f.bar.IsKeyboardMode(); }, std::chrono::seconds(5)));
+        const UINT start = end == VK_MENU ? VK_MENU : VK_F10;
+        const LPARAM alt = start == VK_MENU ? kAltBit : 0;
+        PostKey(f.frame.m_hWnd, WM_SYSKEYDOWN, start, alt);
+        PostKey(f.frame.m_hWnd, WM_SYSKEYUP, start, alt | kUpBits);
+        ASSERT_TRUE(PollUntil([&] { return f.bar.IsKeyboardMode(); }, std::chrono::seconds(5))) << start;
         if (end == VK_MENU) {
             PostKey(f.bar.m_hWnd, WM_SYSKEYDOWN, VK_MENU, kAltBit);
             PostKey(f.bar.m_hWnd, WM_SYSKEYUP, VK_MENU, kAltBit | kUpBits);
