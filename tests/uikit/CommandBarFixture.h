@@ -138,6 +138,7 @@ public:
     bool IsFrameFullScreen() const { return m_frame.IsFullScreen(); }
 
     const std::shared_ptr<qzr::CPopupMenu>& Popup() const { return m_popupMenu; }
+    void SetPopup(std::shared_ptr<qzr::CPopupMenu> popup) { m_popupMenu = std::move(popup); }
     const std::shared_ptr<CClientButton>& Slot(int slot) const { return m_captionButtons[slot]; }
     const CClientButtons& Shown() const { return m_clientButtons; }
     HFONT OwnerFont() const { return m_hFont; }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace fvt_test;
@@ -397,4 +399,51 @@ TEST(CommandBarTest, AWorkerMakesAWindowWhileAMenuIsOpen)
     EXPECT_TRUE(workerDone);
     ASSERT_TRUE(::TryEnterCriticalSection(&ATL::_AtlWinModule.m_csWindowCreate.m_sec)) << "released after the menu";
     ::LeaveCriticalSection(&ATL::_AtlWinModule.m_csWindowCreate.m_sec);
+}
+
+namespace {
+
+constexpr UINT kThrow = WM_APP + 7;
+
+// A popup whose loop throws at a message.
+class CThrowingPopup : public qzr::CPopupMenu
+{
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == kThrow)
+            throw std::runtime_error("popup failed");
+        return CPopupMenu::PreTranslateMessage(msg);
+    }
+};
+
+DWORD WINAPI TryWindowCreateLock(void* result)
+{
+    const bool free = ::TryEnterCriticalSection(&ATL::_AtlWinModule.m_csWindowCreate.m_sec);
+    if (free)
+        ::LeaveCriticalSection(&ATL::_AtlWinModule.m_csWindowCreate.m_sec);
+    *static_cast<bool*>(result) = free;
+    return 0;
+}
+
+}  // namespace
+
+TEST(CommandBarTest, APopupThatThrowsLeavesNothingOfTheTrackingBehind)
+{
+    CBarFixture f;
+    f.bar.SetPopup(std::make_shared<CThrowingPopup>());
+    HMENU context = ::CreatePopupMenu();
+    ::AppendMenuW(context, MF_STRING, 2001, L"&One");
+    f.steps.Add([&] { return f.bar.IsPopupOpen(); }, [&] { ::PostMessageW(f.bar.Popup()->m_hWnd, kThrow, 0, 0); });
+    EXPECT_THROW(f.bar.TrackPopupMenu(context, TPM_RETURNCMD, 200, 200), std::runtime_error);
+    EXPECT_FALSE(f.bar.IsMenuActive());
+    EXPECT_EQ(WTL::CCommandBarCtrlBase::s_pCurrentBar, nullptr);
+    EXPECT_EQ(WTL::CCommandBarCtrlBase::s_hCreateHook, nullptr);
+    bool lockFree = false;
+    const HANDLE thread = ::CreateThread(nullptr, 0, TryWindowCreateLock, &lockFree, 0, nullptr);
+    ASSERT_EQ(::WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+    EXPECT_TRUE(lockFree);
+    f.bar.Popup()->DestroyWindow();
+    ::DestroyMenu(context);
 }
