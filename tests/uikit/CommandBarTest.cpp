@@ -218,6 +218,27 @@ TEST(CommandBarTest, ArrowsAndMouseMovesSwitchBetweenMenus)
     EXPECT_TRUE(f.frame.m_commands.empty());
 }
 
+TEST(CommandBarTest, MenuCharOfAnotherButtonSwitchesToItsMenu)
+{
+    CBarFixture f;
+    LRESULT other = 0, same = 0, none = 0;
+    f.steps.Add([&] { return f.bar.IsPopupOpen(); },
+                [&] {
+                    const auto menu = reinterpret_cast<LPARAM>(::GetSubMenu(f.menu.menu, 0));
+                    none = ::SendMessageW(f.frame.m_hWnd, WM_MENUCHAR, MAKEWPARAM(L'q', MF_POPUP), menu);
+                    same = ::SendMessageW(f.frame.m_hWnd, WM_MENUCHAR, MAKEWPARAM(L'f', MF_POPUP), menu);
+                    other = ::SendMessageW(f.frame.m_hWnd, WM_MENUCHAR, MAKEWPARAM(L'e', MF_POPUP), menu);
+                });
+    f.steps.Add([&] { return f.frame.m_inits.size() == 2 && f.bar.IsPopupOpen(); },
+                [&] { PostKey(f.bar.Popup()->m_hWnd, WM_KEYDOWN, VK_ESCAPE); });
+    f.Click(0);
+    ASSERT_TRUE(WaitForSteps(f));
+    EXPECT_EQ(HIWORD(other), MNC_CLOSE);
+    EXPECT_EQ(HIWORD(same), MNC_IGNORE) << "the open menu's own button";
+    EXPECT_EQ(HIWORD(none), MNC_IGNORE);
+    EXPECT_EQ(f.InitIndexes(), (std::vector<int>{0, 1}));
+}
+
 TEST(CommandBarTest, RightOnASubMenuItemOpensItInsteadOfSwitching)
 {
     CBarFixture f;
