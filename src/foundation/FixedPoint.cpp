@@ -48,16 +48,16 @@ bool SearchNumber(const std::wstring& text, const boost::wregex& form, boost::ws
 
 }  // namespace
 
-std::wstring FormatFixedPoint(int value, int digits, bool keepZeros)
+std::wstring FormatFixedPoint64(INT64 value, int digits, bool keepZeros)
 {
-    const INT64 scale = PowerOfTen(digits);
-    const INT64 v = value;
-    const INT64 magnitude = v < 0 ? -v : v;
-    std::wstring text = v < 0 ? L"-" : L"";
+    const UINT64 scale = static_cast<UINT64>(PowerOfTen(digits));
+    // The magnitude of INT64's minimum fits only unsigned.
+    const UINT64 magnitude = value < 0 ? 0 - static_cast<UINT64>(value) : static_cast<UINT64>(value);
+    std::wstring text = value < 0 ? L"-" : L"";
     text += std::to_wstring(magnitude / scale);
     if (digits <= 0)
         return text;
-    INT64 fraction = magnitude % scale;
+    UINT64 fraction = magnitude % scale;
     int places = digits;
     if (!keepZeros) {
         if (fraction == 0)
@@ -69,9 +69,19 @@ std::wstring FormatFixedPoint(int value, int digits, bool keepZeros)
     return text + L"." + std::wstring(places - fractionText.size(), L'0') + fractionText;
 }
 
+std::wstring FormatFixedPoint(int value, int digits, bool keepZeros)
+{
+    return FormatFixedPoint64(value, digits, keepZeros);
+}
+
 std::wstring FormatFixedPoint(LONG value, int digits, bool keepZeros)
 {
-    return FormatFixedPoint(static_cast<int>(value), digits, keepZeros);
+    return FormatFixedPoint64(value, digits, keepZeros);
+}
+
+std::wstring FormatFixedPoint(DWORD value, int digits, bool keepZeros)
+{
+    return FormatFixedPoint64(value, digits, keepZeros);
 }
 
 bool ParseFixedPoint(int& value, const std::wstring& text, int digits)

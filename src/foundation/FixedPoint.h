@@ -9,6 +9,9 @@
 // dropped unless kept (1000 gives 1, or 1.000 when kept).
 std::wstring FormatFixedPoint(int value, int digits, bool keepZeros = false);
 std::wstring FormatFixedPoint(LONG value, int digits, bool keepZeros = false);
+std::wstring FormatFixedPoint(DWORD value, int digits, bool keepZeros = false);
+// The same for a 64-bit value that the caller has rounded.
+std::wstring FormatFixedPoint64(INT64 value, int digits, bool keepZeros = false);
 
 // An optional sign, digits and an optional point with digits, on the text or
 // on one of its lines. Extra fraction digits are cut, not rounded; an integer
