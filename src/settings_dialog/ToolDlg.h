@@ -60,7 +60,7 @@ public:
 private:
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     {
-        this->CenterWindow(this->GetParent());
+        this->CenterWindow();
         static_cast<T*>(this)->InitControls();
         return TRUE;
     }

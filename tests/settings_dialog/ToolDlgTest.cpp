@@ -3,6 +3,7 @@
 #include "settings_dialog/TrackBarSetup.h"
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
+#include "support/HiddenWindow.h"
 #include "support/RecordingMsg.h"
 #include "support/ToyDialog.h"
 #include "uikit/BoundButtons.h"
@@ -189,8 +190,11 @@ TEST_F(ToolDlg, EachCommittedChangeFiresTheChangeListOnce)
 
 // At 144 DPI too: the ctest run in the prefix with LogPixels 144 names the
 // DPI it expects.
-TEST_F(ToolDlg, FitsTheWorkAreaCentredOnItsOwner)
+TEST_F(ToolDlg, RunsOverTheActiveWindowCentredAndInsideTheWorkArea)
 {
+    fvt_test::CHiddenWindow owner({}, {100, 100, 700, 600});
+    owner.ShowOnTop();
+    ::SetActiveWindow(owner.Handle());
     m_driver.Then(kCaption, [&](HWND dialog) {
         if (const char* expected = std::getenv("FOTIVA_EXPECT_DPI")) {
             const HDC screen = ::GetDC(nullptr);
@@ -198,6 +202,11 @@ TEST_F(ToolDlg, FitsTheWorkAreaCentredOnItsOwner)
             ::ReleaseDC(nullptr, screen);
         }
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
+        EXPECT_EQ(::GetWindow(dialog, GW_OWNER), owner.Handle());
+        RECT shown{};
+        ::GetWindowRect(dialog, &shown);
+        EXPECT_NEAR((shown.left + shown.right) / 2, 400, 1);
+        EXPECT_NEAR((shown.top + shown.bottom) / 2, 350, 1);
         Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
