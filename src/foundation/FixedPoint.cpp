@@ -1,5 +1,7 @@
 #include "foundation/FixedPoint.h"
 
+#include "foundation/VersionInfo.h"
+
 #include <boost/regex.hpp>
 
 #include <limits>
@@ -112,6 +114,15 @@ bool ParseFixedPoint(LONG& value, const std::wstring& text, int digits)
     if (!ParseFixedPoint(parsed, text, digits))
         return false;
     value = parsed;
+    return true;
+}
+
+bool ParseFixedPoint(DWORD& value, const std::wstring& text, int digits)
+{
+    UINT32 number = 0;
+    if (!ParseVersion(text, digits, number))
+        return false;
+    value = number;
     return true;
 }
 

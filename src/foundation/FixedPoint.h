@@ -19,6 +19,8 @@ std::wstring FormatFixedPoint64(INT64 value, int digits, bool keepZeros = false)
 // form or a result outside 32 bits.
 bool ParseFixedPoint(int& value, const std::wstring& text, int digits);
 bool ParseFixedPoint(LONG& value, const std::wstring& text, int digits);
+// The unsigned reader: the whole text, no minus sign, the unsigned 32-bit range.
+bool ParseFixedPoint(DWORD& value, const std::wstring& text, int digits);
 
 // A count: like the integer part of ParseFixedPoint without a minus sign, any
 // fraction ignored, so at most 2147483647.

@@ -2,9 +2,7 @@
 
 #include "atl/AtlColorDialog.h"
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
-#include "uikit/SettingSetter.h"
+#include "uikit/BoundCtrl.h"
 
 #include <windows.h>
 
@@ -23,32 +21,16 @@ inline bool IsReflectedClick(UINT message, WPARAM wParam)
 // A check box or a set of flag bits behind one check box: TSetter is
 // CSettingSetter<TRecord, bool> or CSettingSetterFlags.
 template <class T, class TSetter>
-class CButtonCheckT : public ATL::CWindowImpl<T, WTL::CButtonW, ATL::CControlWinTraits>, public TSetter
+class CButtonCheckT : public CBoundCtrlT<T, WTL::CButtonW, TSetter>
 {
 public:
-    using Accessor = typename TSetter::Accessor;
-
-    BOOL Bind(HWND button, typename TSetter::Record* record, Accessor accessor)
-    {
-        this->SetAccessor(record, accessor);
-        return this->SubclassWindow(button);
-    }
-
     void ShowValue() { this->SendMessage(BM_SETCHECK, static_cast<T*>(this)->IsChecked() ? BST_CHECKED : BST_UNCHECKED); }
 
     void Commit()
     {
         const bool checked = this->SendMessage(BM_GETCHECK) == BST_CHECKED;
-        const typename TSetter::Value value = static_cast<T*>(this)->ValueFor(checked);
-        if (value == this->GetValue())
-            return;
-        this->SetValue(value);
-        FireChanged(nullptr);
+        this->Store(static_cast<T*>(this)->ValueFor(checked), true, nullptr);
     }
-
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
-
-    CEventListenerList m_changed;
 
     BEGIN_MSG_MAP(CButtonCheckT)
         if (bound_button_detail::IsReflectedClick(uMsg, wParam)) {
@@ -95,34 +77,18 @@ void PaintColorSwatch(HWND button, COLORREF color);
 
 // A push button that shows a colour field and edits it with the colour dialog.
 template <class TRecord>
-class CButtonColor : public ATL::CWindowImpl<CButtonColor<TRecord>, WTL::CButtonW, ATL::CControlWinTraits>,
-                     public CSettingSetter<TRecord, COLORREF>
+class CButtonColor : public CBoundCtrlT<CButtonColor<TRecord>, WTL::CButtonW, CSettingSetter<TRecord, COLORREF>>
 {
 public:
-    using Accessor = typename CSettingSetter<TRecord, COLORREF>::Accessor;
-
-    BOOL Bind(HWND button, TRecord* record, Accessor accessor)
-    {
-        this->SetAccessor(record, accessor);
-        return this->SubclassWindow(button);
-    }
-
     // The button paints the field on every WM_PAINT.
     void ShowValue() { this->Invalidate(TRUE); }
 
     void Commit()
     {
         COLORREF color = this->GetValue();
-        if (!ChooseButtonColor(::GetActiveWindow(), color) || color == this->GetValue())
-            return;
-        this->SetValue(color);
-        this->Invalidate(TRUE);
-        FireChanged(nullptr);
+        if (ChooseButtonColor(::GetActiveWindow(), color) && this->Store(color, true, nullptr))
+            this->Invalidate(TRUE);
     }
-
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
-
-    CEventListenerList m_changed;
 
     BEGIN_MSG_MAP(CButtonColor)
         if (bound_button_detail::IsReflectedClick(uMsg, wParam)) {

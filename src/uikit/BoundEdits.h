@@ -1,10 +1,8 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
+#include "uikit/BoundCtrl.h"
 #include "uikit/CtrlGuard.h"
-#include "uikit/SettingSetter.h"
 #include "uikit/ValueConverters.h"
 #include "uikit/WindowUtil.h"
 
@@ -14,18 +12,14 @@
 // text that does not convert is dropped silently and the field keeps its
 // value.
 template <class TRecord, class TConverter>
-class CEditValue : public ATL::CWindowImpl<CEditValue<TRecord, TConverter>, WTL::CEditW, ATL::CControlWinTraits>,
-                   public CSettingSetter<TRecord, typename TConverter::Value>
+class CEditValue : public CBoundCtrlT<CEditValue<TRecord, TConverter>, WTL::CEditW,
+                                      CSettingSetter<TRecord, typename TConverter::Value>>
 {
 public:
     using Value = typename TConverter::Value;
-    using Accessor = typename CSettingSetter<TRecord, Value>::Accessor;
 
-    BOOL Bind(HWND edit, TRecord* record, Accessor accessor)
-    {
-        this->SetAccessor(record, accessor);
-        return this->SubclassWindow(edit);
-    }
+    // The bounds the section record declares beside the field.
+    void SetRange(const CSettingRange<Value>& range) { m_converter.SetRange(range); }
 
     // Writing the text must not commit it back.
     void ShowValue()
@@ -40,19 +34,11 @@ public:
     {
         std::wstring text;
         ReadWindowText(this->m_hWnd, text);
-        const Value value = m_converter.Parse(text);
-        if (value == this->GetValue())
-            return;
-        this->SetValue(value);
-        if (notify)
-            FireChanged(nullptr);
+        this->Store(m_converter.Parse(text), notify, nullptr);
     }
-
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
 
     TConverter m_converter;
     bool m_showing = false;
-    CEventListenerList m_changed;
 
     BEGIN_MSG_MAP(CEditValue)
         MESSAGE_HANDLER(OCM_COMMAND, OnReflectedCommand)

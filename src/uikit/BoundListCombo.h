@@ -1,10 +1,7 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/SettingSetter.h"
+#include "uikit/BoundCtrl.h"
 
 #include <windows.h>
 
@@ -13,32 +10,12 @@
 
 // The field is the selected index itself.
 template <class TRecord>
-class CComboBoxList : public ATL::CWindowImpl<CComboBoxList<TRecord>, WTL::CComboBoxW, ATL::CControlWinTraits>,
-                      public CSettingSetter<TRecord, int>
+class CComboBoxList : public CBoundCtrlT<CComboBoxList<TRecord>, WTL::CComboBoxW, CSettingSetter<TRecord, int>>
 {
 public:
-    using Accessor = typename CSettingSetter<TRecord, int>::Accessor;
-
-    BOOL Bind(HWND combo, TRecord* record, Accessor accessor)
-    {
-        this->SetAccessor(record, accessor);
-        return this->SubclassWindow(combo);
-    }
-
     void ShowValue() { this->SetCurSel(this->GetValue()); }
 
-    void Commit()
-    {
-        const int index = this->GetCurSel();
-        if (index == this->GetValue())
-            return;
-        this->SetValue(index);
-        FireChanged(nullptr);
-    }
-
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
-
-    CEventListenerList m_changed;
+    void Commit() { this->Store(this->GetCurSel(), true, nullptr); }
 
     BEGIN_MSG_MAP(CComboBoxList)
         MESSAGE_HANDLER(OCM_COMMAND, OnReflectedCommand)
@@ -62,19 +39,16 @@ private:
 // lists commit after the combo has finished the notification, also on
 // CBN_SELENDOK.
 template <class TRecord, class TTable, class TValue, bool Deferred>
-class CComboBoxTableT
-    : public ATL::CWindowImpl<CComboBoxTableT<TRecord, TTable, TValue, Deferred>, WTL::CComboBoxW,
-                              ATL::CControlWinTraits>,
-      public CSettingSetter<TRecord, TValue>
+class CComboBoxTableT : public CBoundCtrlT<CComboBoxTableT<TRecord, TTable, TValue, Deferred>, WTL::CComboBoxW,
+                                           CSettingSetter<TRecord, TValue>>
 {
 public:
-    using Accessor = typename CSettingSetter<TRecord, TValue>::Accessor;
+    using Base = CBoundCtrlT<CComboBoxTableT, WTL::CComboBoxW, CSettingSetter<TRecord, TValue>>;
 
-    BOOL Bind(HWND combo, TRecord* record, Accessor accessor, const TTable* table)
+    BOOL Bind(HWND combo, TRecord* record, typename Base::Accessor accessor, const TTable* table)
     {
-        this->SetAccessor(record, accessor);
         m_table = table;
-        return this->SubclassWindow(combo);
+        return Base::Bind(combo, record, accessor);
     }
 
     // The entries' names in table order, for tables of named values.
@@ -104,17 +78,10 @@ public:
         const int index = this->GetCurSel();
         if (index < 0 || static_cast<size_t>(index) >= m_table->size())
             return;
-        const TValue value = (*m_table)[static_cast<size_t>(index)]->m_value;
-        if (value == this->GetValue())
-            return;
-        this->SetValue(value);
-        FireChanged(nullptr);
+        this->Store((*m_table)[static_cast<size_t>(index)]->m_value, true, nullptr);
     }
 
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
-
     const TTable* m_table = nullptr;
-    CEventListenerList m_changed;
 
     BEGIN_MSG_MAP(CComboBoxTableT)
         MESSAGE_HANDLER(OCM_COMMAND, OnReflectedCommand)

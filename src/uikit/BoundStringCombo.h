@@ -1,14 +1,12 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
+#include "uikit/BoundCtrl.h"
 #include "uikit/BoundEvents.h"
 #include "uikit/ComboUtil.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/EditEx.h"
 #include "uikit/ListBoxCb.h"
-#include "uikit/SettingSetter.h"
 
 #include <iterator>
 #include <string>
@@ -17,17 +15,16 @@
 // texts (TItems: a list of shared strings the owner keeps). Listeners of
 // the changed list get a pointer to the ComboReason.
 template <class TRecord, class TItems>
-class CComboBox4 : public ATL::CWindowImpl<CComboBox4<TRecord, TItems>, WTL::CComboBoxW, ATL::CControlWinTraits>,
-                   public CSettingSetter<TRecord, std::wstring>
+class CComboBox4
+    : public CBoundCtrlT<CComboBox4<TRecord, TItems>, WTL::CComboBoxW, CSettingSetter<TRecord, std::wstring>>
 {
 public:
-    using Accessor = typename CSettingSetter<TRecord, std::wstring>::Accessor;
+    using Base = CBoundCtrlT<CComboBox4<TRecord, TItems>, WTL::CComboBoxW, CSettingSetter<TRecord, std::wstring>>;
 
-    BOOL Bind(HWND combo, TRecord* record, Accessor accessor, const TItems* items)
+    BOOL Bind(HWND combo, TRecord* record, typename Base::Accessor accessor, const TItems* items)
     {
-        this->SetAccessor(record, accessor);
         m_items = items;
-        if (!this->SubclassWindow(combo))
+        if (!Base::Bind(combo, record, accessor))
             return FALSE;
         COMBOBOXINFO info{};
         info.cbSize = sizeof(info);
@@ -71,24 +68,15 @@ public:
     void Commit(bool notify, int reason)
     {
         CCtrlGuard guard;
-        guard.Run([&] {
-            const std::wstring value = CurrentValue();
-            if (value == this->GetValue())
-                return;
-            this->SetValue(value);
-            if (notify)
-                FireChanged(&reason);
-        });
+        guard.Run([&] { this->Store(CurrentValue(), notify, &reason); });
     }
 
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
     virtual void FireEnter(void* argument) { m_enter.Fire(this, argument); }
     virtual void FireKillFocus(void* argument) { m_killFocus.Fire(this, argument); }
 
     const TItems* m_items = nullptr;
     CListBoxCb m_list;
     CEditEx m_edit;
-    CEventListenerList m_changed;
     CEventListenerList m_enter;
     CEventListenerList m_killFocus;
     bool m_commitOnEdit = true;
@@ -165,11 +153,9 @@ private:
         SetComboText(this->m_hWnd, item);
         if (IsSameOrChildFocus())
             this->SetEditSel(0, -1);
-        if (m_commitOnEdit && item != this->GetValue()) {
-            this->SetValue(item);
-            int reason = COMBO_REASON_WHEEL;
-            FireChanged(&reason);
-        }
+        int reason = COMBO_REASON_WHEEL;
+        if (m_commitOnEdit)
+            this->Store(item, true, &reason);
     }
 
     LRESULT OnNcPaint(UINT, WPARAM, LPARAM, BOOL& handled)

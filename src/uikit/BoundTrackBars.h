@@ -1,10 +1,8 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
+#include "uikit/BoundCtrl.h"
 #include "uikit/BoundEvents.h"
-#include "uikit/SettingSetter.h"
 
 #include <windows.h>
 
@@ -12,25 +10,16 @@
 // notifyAtEnd, announces its end once more (code TB_ENDTRACK); a click that
 // does not move the thumb announces nothing.
 template <class T, class TRecord, class TValue>
-class CTrackBarT : public ATL::CWindowImpl<T, WTL::CTrackBarWT<>, ATL::CControlWinTraits>,
-                   public CSettingSetter<TRecord, TValue>
+class CTrackBarT : public CBoundCtrlT<T, WTL::CTrackBarWT<>, CSettingSetter<TRecord, TValue>>
 {
 public:
-    using Accessor = typename CSettingSetter<TRecord, TValue>::Accessor;
-
-    BOOL Bind(HWND trackBar, TRecord* record, Accessor accessor)
-    {
-        this->SetAccessor(record, accessor);
-        return this->SubclassWindow(trackBar);
-    }
-
     void Scroll(int code)
     {
         CTrackEvent event{true, code};
         if (code == TB_ENDTRACK) {
             if (m_notifyAtEnd && m_movedSinceEnd) {
                 m_movedSinceEnd = false;
-                FireChanged(&event);
+                this->FireChanged(&event);
             }
             return;
         }
@@ -39,12 +28,7 @@ public:
             return;
         m_movedSinceEnd = true;
         m_lastPosition = position;
-        const TValue value = static_cast<T*>(this)->ValueAt(position);
-        // Not equal, or unordered: a NaN field takes any position.
-        if (value == this->GetValue())
-            return;
-        this->SetValue(value);
-        FireChanged(&event);
+        this->Store(static_cast<T*>(this)->ValueAt(position), true, &event);
     }
 
     // Puts the thumb at the field's position.
@@ -54,12 +38,9 @@ public:
         this->SetPos(m_lastPosition);
     }
 
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
-
     bool m_notifyAtEnd = true;
     bool m_movedSinceEnd = false;
     int m_lastPosition = 0;
-    CEventListenerList m_changed;
 
 protected:
     LRESULT OnReflectedScroll(UINT, WPARAM wParam, LPARAM, BOOL&)

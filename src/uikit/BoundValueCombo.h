@@ -1,12 +1,10 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "atl/AtlWin.h"
-#include "foundation/EventListener.h"
+#include "uikit/BoundCtrl.h"
 #include "uikit/ComboUtil.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/EditEx.h"
-#include "uikit/SettingSetter.h"
 #include "uikit/ValueConverters.h"
 
 #include <string>
@@ -16,19 +14,18 @@
 // was and puts the control into an error state, which OK reports through
 // a throwing Commit.
 template <class TRecord, class TConverter>
-class CComboBoxValue
-    : public ATL::CWindowImpl<CComboBoxValue<TRecord, TConverter>, WTL::CComboBoxW, ATL::CControlWinTraits>,
-      public CSettingSetter<TRecord, typename TConverter::Value>
+class CComboBoxValue : public CBoundCtrlT<CComboBoxValue<TRecord, TConverter>, WTL::CComboBoxW,
+                                          CSettingSetter<TRecord, typename TConverter::Value>>
 {
 public:
     using Value = typename TConverter::Value;
-    using Accessor = typename CSettingSetter<TRecord, Value>::Accessor;
+    using Base =
+        CBoundCtrlT<CComboBoxValue<TRecord, TConverter>, WTL::CComboBoxW, CSettingSetter<TRecord, Value>>;
 
     // Subclasses the combo and its edit child.
-    BOOL Bind(HWND combo, TRecord* record, Accessor accessor)
+    BOOL Bind(HWND combo, TRecord* record, typename Base::Accessor accessor)
     {
-        this->SetAccessor(record, accessor);
-        if (!this->SubclassWindow(combo))
+        if (!Base::Bind(combo, record, accessor))
             return FALSE;
         if (const HWND edit = GetComboEdit(combo))
             m_edit.SubclassWindow(edit);
@@ -71,20 +68,14 @@ public:
                 throw guard.m_err;
             return;
         }
-        if (parsed == this->GetValue())
-            return;
-        this->SetValue(parsed);
-        if (notify)
-            FireChanged(nullptr);
+        this->Store(parsed, notify, nullptr);
     }
 
-    virtual void FireChanged(void* argument) { m_changed.Fire(this, argument); }
     virtual void FireKillFocus(void* argument) { m_killFocus.Fire(this, argument); }
     virtual void FireErrorState(void* argument) { m_errorStateListeners.Fire(this, argument); }
 
     TConverter m_converter;
     CEditEx m_edit;
-    CEventListenerList m_changed;
     CEventListenerList m_killFocus;
     CEventListenerList m_errorStateListeners;
     CtrlErrorState m_errorState{CSimpleErr()};

@@ -3,45 +3,10 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/FixedPoint.h"
 #include "foundation/SimpleCalc.h"
-#include "foundation/VersionInfo.h"
 
 #include <cwchar>
 
 namespace value_converter_detail {
-
-std::wstring FormatFixed(int value, int digits, bool keepZeros)
-{
-    return FormatFixedPoint(value, digits, keepZeros);
-}
-
-std::wstring FormatFixed(LONG value, int digits, bool keepZeros)
-{
-    return FormatFixedPoint(value, digits, keepZeros);
-}
-
-std::wstring FormatFixed(DWORD value, int digits, bool keepZeros)
-{
-    return FormatFixedPoint(value, digits, keepZeros);
-}
-
-bool ParseFixed(int& value, const std::wstring& text, int digits)
-{
-    return ParseFixedPoint(value, text, digits);
-}
-
-bool ParseFixed(LONG& value, const std::wstring& text, int digits)
-{
-    return ParseFixedPoint(value, text, digits);
-}
-
-bool ParseFixed(DWORD& value, const std::wstring& text, int digits)
-{
-    UINT32 number = 0;
-    if (!ParseVersion(text, digits, number))
-        return false;
-    value = number;
-    return true;
-}
 
 std::wstring FormatScaled(double value, double scale, int digits, bool keepZeros)
 {

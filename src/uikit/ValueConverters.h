@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FixedPoint.h"
 #include "uikit/SettingRange.h"
 
 #include <windows.h>
@@ -15,14 +16,6 @@
 // keeps the fraction's trailing zeros when writing.
 
 namespace value_converter_detail {
-
-std::wstring FormatFixed(int value, int digits, bool keepZeros);
-std::wstring FormatFixed(LONG value, int digits, bool keepZeros);
-std::wstring FormatFixed(DWORD value, int digits, bool keepZeros);
-bool ParseFixed(int& value, const std::wstring& text, int digits);
-bool ParseFixed(LONG& value, const std::wstring& text, int digits);
-// The unsigned reader: no minus sign, the unsigned 32-bit range.
-bool ParseFixed(DWORD& value, const std::wstring& text, int digits);
 
 // value × scale × 10^digits rounded half away from zero, written with digits
 // implied decimals.
@@ -67,13 +60,13 @@ public:
 
     std::wstring Format(T value) const
     {
-        return value_converter_detail::FormatFixed(value, Digits, KeepZeros != 0);
+        return FormatFixedPoint(value, Digits, KeepZeros != 0);
     }
 
     T Parse(const std::wstring& text) const
     {
         T value{};
-        if (!value_converter_detail::ParseFixed(value, text, Digits))
+        if (!ParseFixedPoint(value, text, Digits))
             value_converter_detail::ThrowInvalid(text);
         return value_converter_detail::CheckRange(value, m_min, m_max, text);
     }
