@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using fvt_test::CEventCounter;
 using fvt_test::Notify;
 
@@ -135,11 +138,31 @@ TEST_F(BoundButtons, DoubleTrackBarMapsPositionsToSteps)
     track.SetPos(15);
     ::SendMessageW(m_host, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 15), reinterpret_cast<LPARAM>(track.m_hWnd));
     EXPECT_DOUBLE_EQ(m_record.ratio, 2.5);
-    for (const double outside : {0.5, 7.0}) {
+    for (const double outside : {0.5, 7.0, std::numeric_limits<double>::quiet_NaN()}) {
         m_record.ratio = outside;
         track.ShowValue();
-        EXPECT_EQ(track.GetPos(), outside < 1.0 ? 0 : 20);
+        EXPECT_EQ(track.GetPos(), outside > 5.0 ? 20 : 0);
     }
+}
+
+TEST_F(BoundButtons, TrackBarTellsWhenTheUserHoldsTheThumb)
+{
+    CTrackBarInt<CToyRecord> track;
+    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyRecord::level>()));
+    track.SetRange(0, 10);
+    track.ShowValue();
+    struct CHolds
+    {
+        void OnEvent(void*, void* argument) { states.push_back(*static_cast<bool*>(argument)); }
+        std::vector<bool> states;
+    } holds;
+    track.m_tracking.Add(MakeMemfunListener(&holds, &CHolds::OnEvent));
+    RECT thumb{};
+    track.SendMessage(TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    const LPARAM at = MAKELPARAM((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    track.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    track.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(holds.states, (std::vector<bool>{true, false}));
 }
 
 TEST_F(BoundButtons, EditCommitsTypingButNotWhatItShows)

@@ -278,6 +278,17 @@ TEST_F(StringCombo, WheelStepsThroughTheItemsWithoutWrapping)
     EXPECT_EQ(m_changed.Count(), 3);
 }
 
+TEST_F(StringCombo, RefillsOnDropDownWhenAsked)
+{
+    m_items.Add(L"delta");
+    Notify(m_host, m_combo, CBN_DROPDOWN);
+    EXPECT_EQ(m_combo.GetCount(), 3);
+    m_combo.m_refillOnDropDown = true;
+    Notify(m_host, m_combo, CBN_DROPDOWN);
+    EXPECT_EQ(m_combo.GetCount(), 4);
+    EXPECT_EQ(GetComboText(m_combo, false), L"beta");
+}
+
 TEST_F(StringCombo, DroppedWidthFitsTheLongestItem)
 {
     RECT client{};
