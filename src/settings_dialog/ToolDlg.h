@@ -18,7 +18,7 @@ bool ValidateShowingError(ATL::CDialogWT<ATL::CWindowW>& dialog);
 // stays open on an error; Cancel ends at once.
 //
 // T binds its controls in InitControls() and names its typed fields in
-// ValidateCtrls().
+// ValidateCtrls(); handlers of its own go in its map, chained to this one.
 template <class T>
 class CToolDlgImpl : public CTemplateDlgImpl<T>
 {

@@ -186,6 +186,20 @@ TEST_F(BoundButtons, EditCommitsTypingButNotWhatItShows)
     EXPECT_EQ(m_changed.Count(), 1);
 }
 
+TEST_F(BoundButtons, StringEditKeepsTheTextAsTyped)
+{
+    struct CNameRecord
+    {
+        std::wstring name = L"first";
+    } record;
+    CEditString<CNameRecord> edit;
+    ASSERT_TRUE(edit.Bind(m_host.Item(toy_dialog::kEdit), &record, FieldAccessor<&CNameRecord::name>()));
+    edit.ShowValue();
+    edit.SendMessage(EM_SETSEL, 5, 5);
+    fvt_test::Type(edit, L" x ");
+    EXPECT_EQ(record.name, L"first x ");
+}
+
 TEST_F(BoundButtons, ColorButtonPassesItsColourAndKeepsTheChoice)
 {
     ColorDialogScope scope;

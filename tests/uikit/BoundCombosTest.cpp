@@ -5,6 +5,7 @@
 #include "Settle.h"
 #include "ToyHost.h"
 #include "foundation/NamedValues.h"
+#include "foundation/StartupGlobals.h"
 #include "uikit/SameNamedStrings.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,20 @@ TEST_F(BoundCombos, ValueComboKeepsATextThatDenotesTheValue)
     ::SetWindowTextW(combo, L"2.5");
     combo.ShowValue();
     EXPECT_EQ(GetComboText(combo, false), L"1.5");
+}
+
+TEST_F(BoundCombos, CalculatorComboTakesAnExpression)
+{
+    const CStartupGlobals globals{kFoundationGlobals};
+    CComboBoxSimpleCalc<CToyRecord> combo;
+    ASSERT_TRUE(combo.Bind(m_host.Item(toy_dialog::kValueCombo), &m_record, FieldAccessor<&CToyRecord::value>()));
+    combo.ShowValue();
+    fvt_test::Retype(Edit(toy_dialog::kValueCombo), L"1/4");
+    Settle();
+    EXPECT_DOUBLE_EQ(m_record.value, 0.25);
+    ::SetWindowTextW(combo, L"1/");
+    EXPECT_THROW(combo.Commit(false, true), my::CCtrlException);
+    EXPECT_EQ(combo.m_errorState.m_id, 54371u);
 }
 
 TEST_F(BoundCombos, EnumComboShowsNoSelectionForAValueWithoutEntryAndCommitsAPick)
