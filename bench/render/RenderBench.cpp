@@ -1,11 +1,13 @@
-// Texture uploads and quad drawing on a real device.
-// Usage: render upload
+// Texture uploads and quad drawing on a real device, and the page
+// transitions.
+// Usage: render upload | render transition
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
 #include "render/DxDeviceSetup.h"
 #include "render/DxInit.h"
 #include "render/DxTexture.h"
 #include "support/Stopwatch.h"
+#include "TransitionBench.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -16,17 +18,10 @@ namespace {
 
 constexpr double kRunSeconds = 2.0;
 
-// Calls step until kRunSeconds passed; the steps per second.
+// The steps per second over kRunSeconds.
 double Rate(const std::function<void()>& step, const std::function<void()>& flush = [] {})
 {
-    int count = 0;
-    CStopwatch watch;
-    while (watch.Seconds() < kRunSeconds) {
-        step();
-        ++count;
-    }
-    flush();
-    return count / watch.Seconds();
+    return StepsPerSecond(kRunSeconds, step, flush);
 }
 
 std::unique_ptr<CImg> Frame(ImgFormat format)
@@ -82,8 +77,10 @@ void Quads(const dx::DeviceHandle& device)
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wcscmp(argv[1], L"transition") == 0)
+        return RunTransitionBench();
     if (argc != 2 || std::wcscmp(argv[1], L"upload") != 0) {
-        std::fwprintf(stderr, L"usage: render upload\n");
+        std::fwprintf(stderr, L"usage: render upload | render transition\n");
         return 2;
     }
     try {

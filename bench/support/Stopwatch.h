@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // Seconds since it was made, from the performance counter.
 class CStopwatch
 {
@@ -18,3 +20,17 @@ public:
 private:
     LARGE_INTEGER m_start;
 };
+
+// Calls step until the seconds have passed, then flush; the steps per second.
+inline double StepsPerSecond(double seconds, const std::function<void()>& step,
+                             const std::function<void()>& flush = [] {})
+{
+    int count = 0;
+    CStopwatch watch;
+    while (watch.Seconds() < seconds) {
+        step();
+        ++count;
+    }
+    flush();
+    return count / watch.Seconds();
+}

@@ -95,4 +95,86 @@ public:
     }
 };
 
+class CComboBoxW : public ATL::CWindowW
+{
+public:
+    CComboBoxW(HWND window = nullptr) noexcept : CWindowW(window) {}
+    static const wchar_t* GetWndClassName() noexcept { return L"COMBOBOX"; }
+
+    int GetCount() const noexcept { return static_cast<int>(Send(CB_GETCOUNT)); }
+    int GetCurSel() const noexcept { return static_cast<int>(Send(CB_GETCURSEL)); }
+    int SetCurSel(int index) noexcept { return static_cast<int>(Send(CB_SETCURSEL, index)); }
+    int AddString(const wchar_t* text) noexcept
+    {
+        return static_cast<int>(Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    }
+    int DeleteString(int index) noexcept { return static_cast<int>(Send(CB_DELETESTRING, index)); }
+    void ResetContent() noexcept { Send(CB_RESETCONTENT); }
+    int GetLBTextLen(int index) const noexcept { return static_cast<int>(Send(CB_GETLBTEXTLEN, index)); }
+    int GetLBText(int index, wchar_t* text) const noexcept
+    {
+        return static_cast<int>(Send(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text)));
+    }
+    DWORD GetEditSel() const noexcept { return static_cast<DWORD>(Send(CB_GETEDITSEL)); }
+    BOOL SetEditSel(int start, int end) noexcept
+    {
+        return static_cast<BOOL>(Send(CB_SETEDITSEL, 0, MAKELPARAM(start, end)));
+    }
+    int SetDroppedWidth(int width) noexcept { return static_cast<int>(Send(CB_SETDROPPEDWIDTH, width)); }
+    BOOL GetComboBoxInfo(COMBOBOXINFO* info) const noexcept
+    {
+        return static_cast<BOOL>(Send(CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)));
+    }
+
+private:
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept
+    {
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    }
+};
+
+class CListBoxW : public ATL::CWindowW
+{
+public:
+    CListBoxW(HWND window = nullptr) noexcept : CWindowW(window) {}
+    static const wchar_t* GetWndClassName() noexcept { return L"LISTBOX"; }
+
+    int GetCount() const noexcept { return static_cast<int>(::SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0)); }
+    int GetTextLen(int index) const noexcept
+    {
+        return static_cast<int>(::SendMessageW(m_hWnd, LB_GETTEXTLEN, index, 0));
+    }
+    int GetText(int index, wchar_t* text) const noexcept
+    {
+        return static_cast<int>(::SendMessageW(m_hWnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text)));
+    }
+};
+
+// The track bar of the common controls.
+template <class TBase = ATL::CWindowW>
+class CTrackBarWT : public TBase
+{
+public:
+    CTrackBarWT(HWND window = nullptr) noexcept : TBase(window) {}
+    static const wchar_t* GetWndClassName() noexcept { return L"msctls_trackbar32"; }
+
+    int GetPos() const noexcept { return static_cast<int>(Send(TBM_GETPOS)); }
+    void SetPos(int position, BOOL redraw = TRUE) noexcept { Send(TBM_SETPOS, redraw, position); }
+    int GetRangeMax() const noexcept { return static_cast<int>(Send(TBM_GETRANGEMAX)); }
+    // A negative minimum travels as its 16-bit form.
+    void SetRange(int minimum, int maximum, BOOL redraw = TRUE) noexcept
+    {
+        Send(TBM_SETRANGE, redraw, MAKELPARAM(minimum, maximum));
+    }
+    void SetLineSize(int size) noexcept { Send(TBM_SETLINESIZE, 0, size); }
+    void SetPageSize(int size) noexcept { Send(TBM_SETPAGESIZE, 0, size); }
+    void SetTicFreq(int frequency) noexcept { Send(TBM_SETTICFREQ, frequency); }
+
+private:
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept
+    {
+        return ::SendMessageW(this->m_hWnd, message, wParam, lParam);
+    }
+};
+
 }  // namespace WTL

@@ -3,6 +3,7 @@
 #include "imaging/Img.h"
 #include "imaging/ImgGdiplus.h"
 #include "imaging/ImgPixelOps.h"
+#include "render/ScreenFont.h"
 #include "uikit/FontSetting.h"
 
 #include <objidl.h>
@@ -52,20 +53,6 @@ CCharMetrics MeasureChar(const LOGFONTW& logFont, wchar_t ch)
     return metrics;
 }
 
-std::unique_ptr<Gdiplus::Font> CreateFontFromLogFont(const LOGFONTW& logFont)
-{
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return nullptr;
-    auto font = std::make_unique<Gdiplus::Font>(dc, &logFont);
-    ReleaseDC(nullptr, dc);
-    // Under Wine a face can be missing altogether; such a font draws nothing
-    // useful, so no glyph is made from it.
-    if (font->GetLastStatus() != Gdiplus::Ok || !font->IsAvailable())
-        return nullptr;
-    return font;
-}
-
 Gdiplus::Color OpaqueColor(COLORREF color)
 {
     return Gdiplus::Color(255, GetRValue(color), GetGValue(color), GetBValue(color));
@@ -78,18 +65,32 @@ std::shared_ptr<CImg> NewImage(int width, int height)
     return image;
 }
 
-void DrawChar(CImg& image, wchar_t ch, const Gdiplus::Font& font, const Gdiplus::Brush& brush,
-              const Gdiplus::RectF& layout)
+// The character with its top left layout corner at (x, y). The layout box
+// has no size: GDI+ then neither wraps nor clips, whereas Wine draws nothing
+// at all in a box narrower than its padded measure of the character (and
+// the ABC widths are narrower than that).
+void DrawChar(CImg& image, wchar_t ch, const Gdiplus::Font& font, const Gdiplus::Brush& brush, float x, float y)
 {
     const std::shared_ptr<Gdiplus::Bitmap> bitmap = CreateGdiplusBitmap(image);
     if (!bitmap)
         return;
     Gdiplus::Graphics graphics(bitmap.get());
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    // The box is only as wide as the character's ABC widths, narrower than
-    // GDI+'s padded measure: without these flags Wine draws nothing in it.
     Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip);
-    graphics.DrawString(&ch, 1, &font, layout, &format, &brush);
+    graphics.DrawString(&ch, 1, &font, Gdiplus::RectF(x, y, 0, 0), &format, &brush);
+}
+
+// The probe must hold the whole ink wherever GDI+ puts it: its measure
+// includes the padding before the character, the ABC widths do not.
+int ProbeWidth(wchar_t ch, const Gdiplus::Font& font, int abcWidth)
+{
+    const std::shared_ptr<Gdiplus::Bitmap> bitmap = CreateGdiplusBitmap(*NewImage(1, 1));
+    Gdiplus::Graphics graphics(bitmap.get());
+    Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip);
+    Gdiplus::RectF bounds;
+    if (graphics.MeasureString(&ch, 1, &font, Gdiplus::PointF(0, 0), &format, &bounds) != Gdiplus::Ok)
+        return abcWidth;
+    return std::max(abcWidth, static_cast<int>(std::ceil(bounds.X + bounds.Width)));
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ std::shared_ptr<CBitmapFontChar> CreateBitmapFontChar(const CBitmapFontStyle& st
     LOGFONTW logFont;
     style.m_font->GetLogFont(logFont, 2 * MulDiv(style.m_font->GetSize(), dpi, 96));
     const CCharMetrics metrics = MeasureChar(logFont, ch);
-    const std::unique_ptr<Gdiplus::Font> font = CreateFontFromLogFont(logFont);
+    const std::shared_ptr<Gdiplus::Font> font = CreateScreenFont(logFont);
     if (!font)
         return nullptr;
     const Gdiplus::SolidBrush haloBrush(OpaqueColor(style.m_haloColor));
@@ -125,29 +126,29 @@ std::shared_ptr<CBitmapFontChar> CreateBitmapFontChar(const CBitmapFontStyle& st
         return nullptr;
 
     // A first drawing finds where the ink really starts and how wide it is.
-    const auto probe = NewImage(std::max(a + b + c + 2 * m, 1), height);
-    DrawChar(*probe, ch, *font, haloBrush,
-             Gdiplus::RectF(0, 0, static_cast<float>(probe->m_w), static_cast<float>(height)));
+    const auto probe = NewImage(std::max(ProbeWidth(ch, *font, a + b + c) + 2 * m, 1), height);
+    DrawChar(*probe, ch, *font, haloBrush, 0, 0);
     const WICRect ink = probe->GetOpaqueBounds();
 
     const int width = ink.Width + 2 * m;
     const auto shape = NewImage(width, height);
-    const Gdiplus::RectF layout(static_cast<float>(m - ink.X), static_cast<float>(m),
-                                static_cast<float>(width - (m - ink.X)), static_cast<float>(height - m));
-    DrawChar(*shape, ch, *font, haloBrush, layout);
+    const float x = static_cast<float>(m - ink.X);
+    const float y = static_cast<float>(m);
+    DrawChar(*shape, ch, *font, haloBrush, x, y);
 
-    // MaxFilterChannel copies for a width of 0, so no halo width means the
-    // bare shape, only blurred.
+    // No halo width means the bare shape, only blurred, whatever the filter
+    // would make of an empty window.
     CImg dilated(ImgFormat::RGBA32, width, height);
-    MaxFilterChannel(dilated, *shape, e);
+    if (e > 0)
+        MaxFilterChannel(dilated, *shape, e);
     const auto glyph = NewImage(width, height);
-    GaussianBlurChannel(*glyph, dilated, sigma);
+    GaussianBlurChannel(*glyph, e > 0 ? dilated : *shape, sigma);
     for (size_t i = 0; i < glyph->m_bits.size(); i += 4) {
         glyph->m_bits[i] = GetBValue(style.m_haloColor);
         glyph->m_bits[i + 1] = GetGValue(style.m_haloColor);
         glyph->m_bits[i + 2] = GetRValue(style.m_haloColor);
     }
-    DrawChar(*glyph, ch, *font, textBrush, layout);
+    DrawChar(*glyph, ch, *font, textBrush, x, y);
 
     auto result = std::make_shared<CBitmapFontChar>();
     result->m_image = std::make_shared<CImg>(ImgFormat::RGBA32, width / 2, height / 2);

@@ -36,6 +36,7 @@ public:
     // mark alone.
     void UploadImg(const DeviceHandle& device, const CImg& image, int levels);
     void ReleaseTexture() { m_texture.Release(); }
+    bool HasTexture() const { return !m_texture.IsEmpty(); }
 
     bool IsDirty() const { return m_dirty; }
     const std::shared_ptr<CImg>& GetImage() const { return m_image; }

@@ -46,6 +46,13 @@ public:
         const int last = item.Measure(lines, width, graphics, font);
         const int left = m_xEnd - m_rem;
         if (lines == 0 || last == 0) {
+            // A text too wide for even one character of the rest of the line
+            // goes to a fresh one rather than vanishing; only an empty item
+            // stays here.
+            int fullWidth = m_xEnd - m_x0;
+            item.Measure(lines, fullWidth, graphics, font);
+            if (lines > 0)
+                return false;
             item.m_lines.push_back(Line(left, left));
             return true;
         }

@@ -10,6 +10,11 @@ CSetting& CScene::GetSetting() const
     return GetCurrentSetting();
 }
 
+bool CScene::GetAnchorPoint(POINT&) const
+{
+    return false;
+}
+
 bool CRenderer::Update(DWORD, POINT)
 {
     return false;

@@ -13,6 +13,7 @@ class CRenderResources;
 
 namespace fvt {
 
+class CAnchorMsg;
 class CLayout;
 class CTargetTextureRange;
 
@@ -33,6 +34,15 @@ public:
     virtual CTargetTextureRange& GetTextureRange() const = 0;
     // The current root settings (53602 while none is published).
     CSetting& GetSetting() const;
+    // Whether the current layout runs from right to left; the wipe mirrors
+    // its direction by it. A scene without a layout reads left to right.
+    virtual bool IsLayoutFromRight() const { return false; }
+    // The zoom anchor of a drag-zoom: its type (an AnchorType), its point
+    // (false while no drag-zoom runs) and its text panel. A scene that
+    // shows no anchor keeps these.
+    virtual int GetAnchorType() const { return 0; }
+    virtual bool GetAnchorPoint(POINT& point) const;
+    virtual CAnchorMsg* GetAnchorMsg() const { return nullptr; }
 
 protected:
     ~CScene() = default;

@@ -211,10 +211,9 @@ TEST(BitmapFontChar, TheTenDigitsShareOneHeight)
     }
 }
 
-// Disabled while it fails: under Wine the drawn glyph comes back without any
-// ink (every alpha 0), so the digits are blank. The fault is open; enable the
-// test again with its fix.
-TEST(BitmapFontChar, DISABLED_ADigitIsWhiteInkInsideAHaloRing)
+// Wine drew nothing when the layout box was narrower than its padded measure
+// of the character: every alpha came back 0.
+TEST(BitmapFontChar, ADigitIsWhiteInkInsideAHaloRing)
 {
     const CSimpleFontSetting setting = TestFont();
     CBitmapFontStyle style;
@@ -230,7 +229,9 @@ TEST(BitmapFontChar, DISABLED_ADigitIsWhiteInkInsideAHaloRing)
     for (int y = 0; y < image.m_h; ++y) {
         for (int x = 0; x < image.m_w; ++x) {
             const BYTE* p = pixel(x, y);
-            if (p[3] == 255 && p[0] > 200 && p[1] > 200 && p[2] > 200)
+            // Averaging the double-size drawing leaves the ink a little
+            // short of fully opaque.
+            if (p[3] >= 0xF0 && p[0] > 200 && p[1] > 200 && p[2] > 200)
                 ++white;
         }
         // The outermost ink of a row is halo: blue, not white.

@@ -93,6 +93,14 @@ TEST(InfoTagLayout, ALongNameFillsFullLinesAndTheSizeFollows)
     EXPECT_EQ(Text(out.size), "(4,82,34,92)");
 }
 
+TEST(InfoTagLayout, ASizeThatFitsNoCharacterOfTheRestGoesToANewLine)
+{
+    // 18 characters leave 7 pixels, less than one character.
+    const CLaidOut out = LayOut(18, 3, {0, 0, 200, 100});
+    EXPECT_EQ(Text(out.name), "(4,69,184,79)");
+    EXPECT_EQ(Text(out.size), "(4,82,34,92)");
+}
+
 TEST(InfoTagLayout, LinesPastTheFrameAreDropped)
 {
     // The frame holds two lines: 60 characters would need four.

@@ -19,6 +19,9 @@ public:
     RECT GetClientRect() const override { return {0, 0, CGpuTarget::kSize, CGpuTarget::kSize}; }
     int GetDpi() const override { return 96; }
     fvt::CTargetTextureRange& GetTextureRange() const override { return m_range; }
+    bool IsLayoutFromRight() const override { return m_fromRight; }
+
+    bool m_fromRight = false;
 
 private:
     mutable fvt::CTargetTextureRange m_range;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render/DxDevice.h"
+
+namespace dx {
+
+class CTexture;
+
+// Keeps the device's render target 0 while it lives and puts it back when it
+// goes, also when drawing throws: else a texture of the default pool stays
+// bound and every later device reset fails.
+class CRenderTargetScope
+{
+public:
+    // GetRenderTarget (52035).
+    explicit CRenderTargetScope(const DeviceHandle& device);
+    // Restores, ignoring a failure so that an exception being unwound stays
+    // the one reported.
+    ~CRenderTargetScope();
+    CRenderTargetScope(const CRenderTargetScope&) = delete;
+    CRenderTargetScope& operator=(const CRenderTargetScope&) = delete;
+
+    // Level 0 of the texture becomes render target 0 (52033, 52036).
+    void Bind(const CTexture& texture);
+    // Puts the kept target back and lets it go (52036); at most once.
+    void Restore();
+
+private:
+    DeviceHandle m_device;
+    SurfaceHandle m_saved;  // empty once restored
+};
+
+}  // namespace dx
