@@ -146,6 +146,13 @@ TEST(CommandBarTest, ASecondAltOrEscapeEndsTheKeyboardMode)
         EXPECT_EQ(f.bar.GetHotItem(), -1);
     }
     EXPECT_TRUE(f.frame.m_sysCommands.empty()) << "SC_KEYMENU never reached the frame";
+
+    // The frame losing the activation ends it too.
+    PostKey(f.frame.m_hWnd, WM_SYSKEYDOWN, VK_MENU, kAltBit);
+    PostKey(f.frame.m_hWnd, WM_SYSKEYUP, VK_MENU, kAltBit | kUpBits);
+    ASSERT_TRUE(PollUntil([&] { return f.bar.IsKeyboardMode(); }, std::chrono::seconds(5)));
+    ::SendMessageW(f.frame.m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(f.bar.IsKeyboardMode());
 }
 
 TEST(CommandBarTest, AltWithAMnemonicOpensItsMenuWithTheFirstItemSelected)
