@@ -28,6 +28,9 @@ public:
             ::DestroyWindow(dialog);
     }
     virtual DLGPROC GetDialogProc() { return DialogProc; }
+    // Commits the dialog's typed fields, throwing the first error; a dialog
+    // without typed fields keeps this empty one.
+    virtual void ValidateCtrls() {}
 
     // Ends a modal dialog with the result; destroys a modeless one.
     BOOL EndDialog(int result) noexcept

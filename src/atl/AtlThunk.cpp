@@ -112,6 +112,29 @@ void CWndProcThunk::DetachWindow(HWND window, WNDPROC next) noexcept
     WriteCode(block, reinterpret_cast<void*>(&ForwardWindowProc), block);
 }
 
+WNDPROC CWndProcThunk::Subclass(HWND window, void* procedure, void* object) noexcept
+{
+    if (!Allocate()) {
+        ::SetLastError(ERROR_OUTOFMEMORY);
+        return nullptr;
+    }
+    Init(procedure, object);
+    return reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWNDPROC())));
+}
+
+bool CWndProcThunk::Unsubclass(HWND window, WNDPROC previous, BOOL force) noexcept
+{
+    const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    if (current == GetWNDPROC())
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    else if (force)
+        DetachWindow(window, previous);
+    else
+        return false;
+    return true;
+}
+
 void CWndProcThunk::DetachDialog(HWND window) noexcept
 {
     auto* block = static_cast<ThunkBlock*>(std::exchange(m_code, nullptr));

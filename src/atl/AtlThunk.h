@@ -1,5 +1,7 @@
 #pragma once
 
+#include "atl/AtlSync.h"
+
 #include <windows.h>
 
 namespace ATL {
@@ -25,6 +27,13 @@ public:
     // is gone: it then forwards to the given procedure (a dialog's answers
     // FALSE, the default handling) and frees itself with the window.
     void DetachWindow(HWND window, WNDPROC next) noexcept;
+    // Makes the code the window's procedure, calling procedure with object;
+    // the previous procedure, null on failure (ERROR_OUTOFMEMORY when the
+    // code could not be allocated).
+    WNDPROC Subclass(HWND window, void* procedure, void* object) noexcept;
+    // Gives the window previous back when the code is still its procedure;
+    // else, with force, detaches the code; false when it did neither.
+    bool Unsubclass(HWND window, WNDPROC previous, BOOL force) noexcept;
     void DetachDialog(HWND window) noexcept;
 
 private:
@@ -36,11 +45,19 @@ private:
 class CAtlWinModule
 {
 public:
+    CAtlWinModule() noexcept : m_hrInit(m_csWindowCreate.Init()) {}
+
     void AddCreateWndData(void* object);
     // The object most recently added on this thread, removed; null when none.
     void* ExtractCreateWndData() noexcept;
     // Drops the object when no window took it (the creation failed early).
     void CancelCreateWndData(void* object) noexcept;
+
+    // Held by the menu bar while one of its menus is open. Creation data is
+    // per thread, so Create never enters it: a thread that makes a window
+    // never waits for an open menu.
+    CComAutoDeleteCriticalSection m_csWindowCreate;
+    HRESULT m_hrInit;  // of m_csWindowCreate
 };
 
 extern CAtlWinModule _AtlWinModule;

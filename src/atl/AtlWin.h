@@ -133,13 +133,7 @@ public:
     {
         if (this->m_hWnd || !::IsWindow(window))
             return FALSE;
-        if (!this->m_thunk.Allocate()) {
-            ::SetLastError(ERROR_OUTOFMEMORY);
-            return FALSE;
-        }
-        this->m_thunk.Init(reinterpret_cast<void*>(GetWindowProc()), this);
-        const auto previous = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(this->m_thunk.GetWNDPROC())));
+        const WNDPROC previous = this->m_thunk.Subclass(window, reinterpret_cast<void*>(GetWindowProc()), this);
         if (!previous)
             return FALSE;
         m_pfnSuperWindowProc = previous;
@@ -154,14 +148,7 @@ public:
     HWND UnsubclassWindow(BOOL force = FALSE) noexcept
     {
         const HWND window = this->m_hWnd;
-        if (!window)
-            return nullptr;
-        const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-        if (current == this->m_thunk.GetWNDPROC())
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        else if (force)
-            this->m_thunk.DetachWindow(window, m_pfnSuperWindowProc);
-        else
+        if (!window || !this->m_thunk.Unsubclass(window, m_pfnSuperWindowProc, force))
             return nullptr;
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_hWnd = nullptr;
@@ -243,5 +230,76 @@ public:
                                                            T::GetWndExStyle(exStyle), menuOrId, atom, createParam);
     }
 };
+
+// Another window's messages, subclassed into an object's map: the object's
+// map msgMapId sees them first, the window's own procedure the rest.
+template <class TBase = CWindowW>
+class CContainedWindowT : public TBase
+{
+public:
+    CContainedWindowT(CMessageMap* object, DWORD msgMapId) noexcept : m_pObject(object), m_dwMsgMapID(msgMapId) {}
+    CContainedWindowT(const CContainedWindowT&) = delete;
+    CContainedWindowT& operator=(const CContainedWindowT&) = delete;
+    // A window still subclassed keeps working without the object.
+    ~CContainedWindowT() { UnsubclassWindow(TRUE); }
+
+    BOOL SubclassWindow(HWND window) noexcept
+    {
+        if (this->m_hWnd || !::IsWindow(window))
+            return FALSE;
+        const WNDPROC previous = m_thunk.Subclass(window, reinterpret_cast<void*>(&WindowProc), this);
+        if (!previous)
+            return FALSE;
+        m_pfnSuperWindowProc = previous;
+        this->m_hWnd = window;
+        return TRUE;
+    }
+
+    // As CWindowImplBaseT::UnsubclassWindow.
+    HWND UnsubclassWindow(BOOL force = FALSE) noexcept
+    {
+        const HWND window = this->m_hWnd;
+        if (!window || !m_thunk.Unsubclass(window, m_pfnSuperWindowProc, force))
+            return nullptr;
+        m_pfnSuperWindowProc = ::DefWindowProcW;
+        this->m_hWnd = nullptr;
+        return window;
+    }
+
+    // The window's own procedure.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
+    {
+        return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, message, wParam, lParam);
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND object, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<CContainedWindowT*>(object);
+        const HWND window = self->m_hWnd;
+        LRESULT result = 0;
+        BOOL handled = FALSE;
+        try {
+            handled = self->m_pObject->ProcessWindowMessage(window, message, wParam, lParam, result,
+                                                            self->m_dwMsgMapID);
+        } catch (...) {
+            AtlHandleCaughtException(std::current_exception());
+            handled = TRUE;
+            result = 0;
+        }
+        if (!handled)
+            result = ::CallWindowProcW(self->m_pfnSuperWindowProc, window, message, wParam, lParam);
+        if (message == WM_NCDESTROY && self->m_hWnd == window)
+            self->UnsubclassWindow(TRUE);
+        return result;
+    }
+
+    CMessageMap* m_pObject;
+    DWORD m_dwMsgMapID;
+    CWndProcThunk m_thunk;
+    WNDPROC m_pfnSuperWindowProc = ::DefWindowProcW;
+};
+
+using CContainedWindow = CContainedWindowT<CWindowW>;
 
 }  // namespace ATL

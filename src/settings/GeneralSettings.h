@@ -3,7 +3,7 @@
 #include "settings/Accel.h"
 #include "settings/SearchText.h"
 #include "settings/SettingEnums.h"
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/ListElements.h"
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "settings/LayoutAccess.h"
 #include "settings/Margin.h"
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 namespace fvt {
 

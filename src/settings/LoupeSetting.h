@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 namespace fvt {
 

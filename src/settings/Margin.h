@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "settings/ScrollDirs.h"
 #include "settings/SettingEnums.h"
-#include "settings/SettingRange.h"
+#include "uikit/SettingRange.h"
 
 #include <string>
 

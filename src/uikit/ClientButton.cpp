@@ -178,6 +178,11 @@ void CClientButton::UpdateImage(SIZE numerator, SIZE denominator, bool useIconGr
         m_image = std::move(bitmap);
 }
 
+void SetButtonIcon(CClientButton& button)
+{
+    button.UpdateImage({14, 14}, {20, 20}, true);
+}
+
 int AlignExtent(int mode, int start, int range, int extent)
 {
     switch (mode) {

@@ -56,6 +56,10 @@ private:
     bool ShouldInvert() const;
 };
 
+// The button's icon group at the best size for 70 % of its rectangle (the
+// group's smallest when none fits); a failed load keeps the old image.
+void SetButtonIcon(CClientButton& button);
+
 // Where an extent starts inside a range: 1 the far end, 2 centred, else the start.
 int AlignExtent(int mode, int start, int range, int extent);
 

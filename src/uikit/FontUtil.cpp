@@ -1,10 +1,15 @@
 #include "uikit/FontUtil.h"
 
+#include <cwchar>
 #include <string>
 
 namespace {
 
 constexpr int kDialogFontPoints = 9;
+
+// The size the menu font has had since Windows Vista, without the padded
+// border of later versions.
+constexpr UINT kNonClientMetricsSize = 504;
 
 int ScreenDialogFontHeight()
 {
@@ -51,6 +56,28 @@ void GetDefaultGuiLogFont(LOGFONTW& logFont)
 {
     logFont = {};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
+}
+
+bool GetMenuLogFont(HFONT font, LOGFONTW& logFont)
+{
+    if (font)
+        return GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = kNonClientMetricsSize;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
+        return false;
+    logFont = metrics.lfMenuFont;
+    return true;
+}
+
+bool IsSameLogFont(const LOGFONTW& a, const LOGFONTW& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement
+           && a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic
+           && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet
+           && a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision
+           && a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily
+           && wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
 void GetIconTitleLogFont(LOGFONTW& logFont)

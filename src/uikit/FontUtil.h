@@ -12,6 +12,11 @@ void InitDialogLogFont(LOGFONTW& logFont);
 void InitDialogLogFont(LOGFONTW& logFont, int height);
 
 void GetDefaultGuiLogFont(LOGFONTW& logFont);
+// The font's LOGFONT, or the system menu font's when there is no font;
+// false when it cannot be read.
+bool GetMenuLogFont(HFONT font, LOGFONTW& logFont);
+// Every field equal, the face name compared case-sensitively up to its end.
+bool IsSameLogFont(const LOGFONTW& a, const LOGFONTW& b);
 void GetIconTitleLogFont(LOGFONTW& logFont);
 
 // The font of the window or of the nearest ancestor that answers WM_GETFONT;

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "shell/FileFunctions.h"
+#include "uikit/CtrlGuard.h"
 
 #include <shlwapi.h>
 
@@ -196,14 +197,7 @@ bool CMsg::AskOverwriteList(size_t count, const std::wstring& names)
 
 bool CMsg::CreateFolderShowingError(const std::wstring& folder)
 {
-    my::CCtrlException err{CSimpleErr()};
-    InvokeCapturingError(err, [&] { CreateDirectoryOrThrow(folder); });
-    if (err.m_id == 0)
-        return true;
-    if (err.m_ctrl)
-        ::SetFocus(err.m_ctrl);
-    ShowError(err);
-    return false;
+    return RunGuardedShowError(*this, [&] { CreateDirectoryOrThrow(folder); });
 }
 
 int CMessageBoxMsg::Show(const std::wstring& text, UINT type)

@@ -1,6 +1,7 @@
 #include "uikit/PopupMenu.h"
 
 #include "atl/AtlImageList.h"
+#include "uikit/FontUtil.h"
 #include "uikit/InputUtil.h"
 #include "uikit/PopupMenuDrawing.h"
 #include "uikit/PopupPlacement.h"
@@ -9,14 +10,6 @@
 #include <algorithm>
 
 namespace qzr {
-
-namespace {
-
-// The size the menu font has had since Windows Vista, without the padded
-// border of later versions.
-constexpr UINT kNonClientMetricsSize = 504;
-
-}  // namespace
 
 CPopupMenuMetrics ScaleMetrics(const CPopupMenuMetrics& metrics, int fontHeight)
 {
@@ -114,16 +107,8 @@ WORD CPopupMenu::FindParentItem(HMENU menu) const
 void CPopupMenu::ReadFont()
 {
     LOGFONTW logFont{};
-    if (m_fontHandle) {
-        if (!::GetObjectW(m_fontHandle, sizeof(logFont), &logFont))
-            return;
-    } else {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = kNonClientMetricsSize;
-        if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
-            return;
-        logFont = metrics.lfMenuFont;
-    }
+    if (!GetMenuLogFont(m_fontHandle, logFont))
+        return;
     const HDC screen = ::GetDC(nullptr);
     const HFONT font = ::CreateFontIndirectW(&logFont);
     if (font) {

@@ -2,7 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Path.h"
-#include "settings/SettingAccessor.h"
+#include "uikit/SettingAccessor.h"
 #include "settings/Vocabulary.h"
 #include "shell/ShellPath.h"
 #include "uikit/Dpi.h"

@@ -1,6 +1,6 @@
 #include "uikit/MsgDlg.h"
 
-#include "DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "uikit/ProgramMsg.h"
 
-#include "DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "support/HiddenWindow.h"
 #include "uikit/FontSetting.h"
 

@@ -53,15 +53,23 @@ constexpr CSettingAccessor<TRecord, TValue> MethodAccessor()
 
 // A flag field bound bit by bit: the check box of mask is on when all its
 // bits are set, and writing it replaces the whole field.
-template <class TRecord>
-bool GetFlagBits(const CSettingAccessor<TRecord, DWORD>& accessor, const TRecord& record, DWORD mask)
+template <class TRecord, class TBits>
+bool GetFlagBits(const CSettingAccessor<TRecord, TBits>& accessor, const TRecord& record,
+                 std::type_identity_t<TBits> mask)
 {
     return (accessor.get(record) & mask) == mask;
 }
 
-template <class TRecord>
-void SetFlagBits(const CSettingAccessor<TRecord, DWORD>& accessor, TRecord& record, DWORD mask, bool on)
+// The field with the bits of mask set or cleared and every other bit kept.
+template <class TBits>
+TBits WithFlagBits(TBits bits, std::type_identity_t<TBits> mask, bool on)
 {
-    const DWORD bits = accessor.get(record);
-    accessor.set(record, on ? bits | mask : bits & ~mask);
+    return static_cast<TBits>(on ? bits | mask : bits & ~mask);
+}
+
+template <class TRecord, class TBits>
+void SetFlagBits(const CSettingAccessor<TRecord, TBits>& accessor, TRecord& record, std::type_identity_t<TBits> mask,
+                 bool on)
+{
+    accessor.set(record, WithFlagBits(accessor.get(record), mask, on));
 }

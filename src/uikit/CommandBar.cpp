@@ -1,0 +1,13 @@
+#include "uikit/CommandBar.h"
+
+#include "uikit/WindowUtil.h"
+
+namespace qzr {
+
+bool IsPopupMenuWindow(HWND window)
+{
+    std::wstring name;
+    return GetClassNameString(window, name) && name == CPopupMenu::GetWndClassInfo().m_wc.lpszClassName;
+}
+
+}  // namespace qzr

@@ -1,0 +1,13 @@
+#include "uikit/CtrlGuard.h"
+
+#include "uikit/Msg.h"
+
+bool ShowCtrlError(CMsg& msg, const my::CCtrlException& err)
+{
+    if (err.m_id == 0)
+        return true;
+    if (err.m_ctrl)
+        ::SetFocus(err.m_ctrl);
+    msg.ShowError(err);
+    return false;
+}
