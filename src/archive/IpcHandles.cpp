@@ -19,7 +19,12 @@ void CRemoteHandle::Close()
 {
     if (!m_value)
         return;
-    ::DuplicateHandle(m_process, m_value, nullptr, nullptr, 0, FALSE, DUPLICATE_CLOSE_SOURCE);
+    // Moved here and closed: Wine leaves the copy open when no target process
+    // is given.
+    HANDLE local = nullptr;
+    if (::DuplicateHandle(m_process, m_value, ::GetCurrentProcess(), &local, 0, FALSE,
+                          DUPLICATE_CLOSE_SOURCE | DUPLICATE_SAME_ACCESS))
+        ::CloseHandle(local);
     m_value = nullptr;
     m_process = nullptr;
 }

@@ -15,7 +15,7 @@ public:
     // Same access, not inheritable. Throws 53618.
     void Duplicate(HANDLE targetProcess, HANDLE handle);
     // Closes the copy in the other process; the result is not checked (the
-    // process may be gone).
+    // process may be gone). The process handle needs PROCESS_DUP_HANDLE.
     void Close();
     HANDLE Get() const { return m_value; }
 
