@@ -148,9 +148,7 @@ TEST_F(SusiePlugInPictures, EachKindComesBackWithoutACopyAndLoadsToItsPixels)
         SCOPED_TRACE(c.name);
         const std::string file = c.picture.Encode();
         std::shared_ptr<CDib> dib;
-        std::wstring dbg;
-        UINT dbgId = Failure([&] { plugIn->GetPictureDib(dib, reinterpret_cast<const BYTE*>(file.data()), static_cast<UINT32>(file.size())); }, &dbg);
-        ASSERT_EQ(dbgId, 0u) << std::string(dbg.begin(), dbg.end());
+        plugIn->GetPictureDib(dib, reinterpret_cast<const BYTE*>(file.data()), static_cast<UINT32>(file.size()));
         auto* mapped = dynamic_cast<CFileMappingDib*>(dib.get());
         ASSERT_NE(mapped, nullptr);
         EXPECT_EQ(dib->GetWidth(), c.picture.width);
@@ -164,9 +162,7 @@ TEST_F(SusiePlugInPictures, EachKindComesBackWithoutACopyAndLoadsToItsPixels)
         wic::CreateDibSource(source)->m_dib = dib;
         wic::CImgLoader loader;
         loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
-        std::shared_ptr<CImg> img;
-        dbgId = Failure([&] { img = loader.LoadFrame(source, nullptr, nullptr); }, &dbg);
-        ASSERT_EQ(dbgId, 0u) << std::string(dbg.begin(), dbg.end());
+        const std::shared_ptr<CImg> img = loader.LoadFrame(source, nullptr, nullptr);
         ASSERT_EQ(img->m_w, 5);
         ASSERT_EQ(img->m_h, 3);
         for (int y = 0; y < 3; ++y) {
@@ -296,9 +292,7 @@ TEST_F(SusiePlugInClient, NamesArriveInTheThreadsCodePage)
     const std::wstring name = L"a\x3042\x6F22.txt";
     {
         CThreadLocaleScope english(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
-        std::wstring dbg;
-        UINT dbgId = Failure([&] { plugIn->GetFileInfo(L"arc", name, info); }, &dbg);
-        ASSERT_EQ(dbgId, 0u) << std::string(dbg.begin(), dbg.end());
+        plugIn->GetFileInfo(L"arc", name, info);
         EXPECT_STREQ(reinterpret_cast<const char*>(info) + 200, "a??.txt");
     }
     {

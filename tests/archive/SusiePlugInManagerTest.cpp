@@ -57,7 +57,7 @@ TEST(SusiePlugInManager, FilesPlugInsByTheirApiVersion)
     dir.WriteFile(L"c.spi.txt", ImagePlugInScript());
     dir.WriteFile(L"d.spi\\inner.spi", ImagePlugInScript());
     dir.WriteFile(L"e.spi", "info 0 00AM\ninfo 1 Archives\n");
-    dir.WriteFile(L"f.spi", "info 0 00in\n");
+    dir.WriteFile(L"f.spi", "info 0 00in\ninfo 1 Lower case\n");
     CSusiePlugInManager registry;
     registry.Load(dir.Path().wstring(), nullptr);
     EXPECT_EQ(FileNames(registry.GetImagePlugIns()), Listed(dir, {L"a.spi", L"B.SPI"}));
@@ -120,7 +120,7 @@ TEST(SusiePlugInManager, TheFirstListedPlugInThatAcceptsWins)
     fvt_test::CTempDir dir;
     dir.WriteFile(L"a.spi", ImagePlugInScript());
     dir.WriteFile(L"b.spi", ImagePlugInScript());
-    dir.WriteFile(L"c.spi", "info 0 00IN\naccept ZZZZ\n");
+    dir.WriteFile(L"c.spi", "info 0 00IN\ninfo 1 Other\naccept ZZZZ\n");
     CSusiePlugInManager registry;
     registry.Load(dir.Path().wstring(), nullptr);
     std::string header = "TSTP" + std::string(kSusieHeaderSize - 4, '\0');
