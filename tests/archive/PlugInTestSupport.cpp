@@ -1,6 +1,10 @@
 #include "PlugInTestSupport.h"
 
+#include "imaging/ImgLoader.h"
 #include "imaging/WicFactory.h"
+#include "imaging/WicImgLoader.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -138,6 +142,22 @@ RawPicture MakeTrueColorPicture(int bitCount, bool topDown)
         }
     }
     return picture;
+}
+
+void ExpectPixels(IWICBitmapSource* source, const RawPicture& picture)
+{
+    wic::CImgLoader loader;
+    loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
+    const std::shared_ptr<CImg> img = loader.LoadFrame(source, nullptr, nullptr);
+    ASSERT_EQ(img->m_w, kWidth);
+    ASSERT_EQ(img->m_h, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            UINT32 pixel = 0;
+            std::memcpy(&pixel, img->m_bits.data() + y * img->GetStride() + 4 * x, 4);
+            EXPECT_EQ(pixel, picture.expected[static_cast<size_t>(y) * kWidth + x]) << "pixel " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace archive_test

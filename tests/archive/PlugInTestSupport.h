@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <windows.h>
+#include <wincodec.h>
 
 #include <memory>
 #include <string>
@@ -78,5 +79,9 @@ struct RawPicture
 // so rows end inside a byte and are padded.
 RawPicture MakePalettePicture(int bitCount, bool topDown = false);
 RawPicture MakeTrueColorPicture(int bitCount, bool topDown = false);
+
+// Loads the source as RGBA pixels (the frame loader) and checks each against
+// the picture's expected colours.
+void ExpectPixels(IWICBitmapSource* source, const RawPicture& picture);
 
 }  // namespace archive_test

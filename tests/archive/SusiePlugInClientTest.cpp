@@ -4,8 +4,6 @@
 #include "archive/IpcHandles.h"
 #include "archive/SusiePlugInClient.h"
 #include "imaging/FileMappingDib.h"
-#include "imaging/ImgLoader.h"
-#include "imaging/WicImgLoader.h"
 #include "imaging/WicSources.h"
 #include "support/ThrownId.h"
 
@@ -160,18 +158,7 @@ TEST_F(SusiePlugInPictures, EachKindComesBackWithoutACopyAndLoadsToItsPixels)
 
         ATL::CComPtr<IWICBitmapSource> source;
         wic::CreateDibSource(source)->m_dib = dib;
-        wic::CImgLoader loader;
-        loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
-        const std::shared_ptr<CImg> img = loader.LoadFrame(source, nullptr, nullptr);
-        ASSERT_EQ(img->m_w, 5);
-        ASSERT_EQ(img->m_h, 3);
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 5; ++x) {
-                UINT32 pixel = 0;
-                std::memcpy(&pixel, img->m_bits.data() + y * img->GetStride() + 4 * x, 4);
-                EXPECT_EQ(pixel, c.picture.expected[static_cast<size_t>(y) * 5 + x]) << "pixel " << x << "," << y;
-            }
-        }
+        ExpectPixels(source, c.picture);
     }
 }
 

@@ -5,8 +5,6 @@
 #include "foundation/FileEnum.h"
 #include "foundation/Terminable.h"
 #include "imaging/DecoderOrder.h"
-#include "imaging/ImgLoader.h"
-#include "imaging/WicImgLoader.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -156,18 +154,7 @@ TEST(SusiePlugInManager, TheDecoderOrderReachesTheProcessWideRegistry)
     const std::shared_ptr<CImageDecoder> decoder = OpenImageDecoder(L"x.tstp", stream, nullptr);
     ATL::CComPtr<IWICBitmapSource> frame;
     decoder->GetFrame(0, 0, &frame);
-    wic::CImgLoader loader;
-    loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
-    const std::shared_ptr<CImg> img = loader.LoadFrame(frame, nullptr, nullptr);
-    ASSERT_EQ(img->m_w, 5);
-    ASSERT_EQ(img->m_h, 3);
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            UINT32 pixel = 0;
-            std::memcpy(&pixel, img->m_bits.data() + y * img->GetStride() + 4 * x, 4);
-            EXPECT_EQ(pixel, picture.expected[static_cast<size_t>(y) * 5 + x]) << "pixel " << x << "," << y;
-        }
-    }
+    ExpectPixels(frame, picture);
 
     fvt_test::CTempDir empty;
     registry.Load(empty.Path().wstring(), nullptr);
