@@ -11,6 +11,7 @@ namespace {
 
 constexpr wchar_t kServerFileName[] = L"Vantorel.exe";
 constexpr DWORD kWindowPollMs = 200;
+constexpr DWORD kEndWaitMs = 5000;
 
 using CLock = CAutoLock<CAutoCriticalSection>;
 
@@ -70,8 +71,9 @@ bool CIpcClient::WaitForWindow()
 
 void CIpcClient::ForgetProcess(bool end)
 {
-    if (end && m_process.Get())
-        ::TerminateProcess(m_process.Get(), ERROR_TIMEOUT);
+    // Ended and waited for, so no server is left beside the next one.
+    if (end && m_process.Get() && ::TerminateProcess(m_process.Get(), ERROR_TIMEOUT))
+        ::WaitForSingleObject(m_process.Get(), kEndWaitMs);
     m_process.Close();
     m_processId = 0;
     m_threadId = 0;

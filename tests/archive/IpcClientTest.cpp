@@ -97,7 +97,7 @@ TEST_F(IpcClient, RefusalDeathAndSilenceFailTheRequest)
     const DWORD silentServer = channel->GetServerProcessId();
     EXPECT_EQ(ThrownId([&] { silent->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }), 53620u);
     // A server out of time is ended, not left to write into this process.
-    EXPECT_TRUE(WaitForProcessEnd(silentServer, 30000));
+    EXPECT_EQ(RunningServers().count(silentServer), 0u);
 }
 
 TEST_F(IpcClient, AServerWithoutAWindowFailsTheSearchAndIsNotLeftRunning)
@@ -105,7 +105,10 @@ TEST_F(IpcClient, AServerWithoutAWindowFailsTheSearchAndIsNotLeftRunning)
     {
         CServerStartMode mode(L"no-window");
         auto channel = MakeChannel(1500, 30000);
+        const std::set<DWORD> before = RunningServers();
         EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), 53619u);
+        for (DWORD server : RunningServers())
+            EXPECT_TRUE(before.count(server)) << "server " << server << " left running";
         EXPECT_EQ(channel->GetServerProcessId(), 0u);
         EXPECT_EQ(channel->GetStartCount(), 1u);
     }
@@ -141,7 +144,7 @@ TEST_F(IpcClient, ReleasingTheLastOwnerEndsTheServer)
     EXPECT_TRUE(other->IsSameServer(*channel));
     EXPECT_FALSE(CIpcClient(L"x.exe", channel->GetArguments()).IsSameServer(*channel));
     channel.reset();
-    EXPECT_FALSE(WaitForProcessEnd(server, 0));
+    EXPECT_EQ(RunningServers().count(server), 1u);
     plugIn.reset();
     EXPECT_TRUE(WaitForProcessEnd(server, 30000));
 }

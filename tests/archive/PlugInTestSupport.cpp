@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -68,6 +70,22 @@ std::shared_ptr<CIpcClient> MakeChannel(DWORD windowMs, DWORD callMs)
     if (channel)
         channel->SetTimeLimits(CIpcTimeLimits{windowMs, callMs});
     return channel;
+}
+
+std::set<DWORD> RunningServers()
+{
+    std::set<DWORD> servers;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return servers;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && _wcsicmp(entry.szExeFile, L"Vantorel.exe") == 0)
+            servers.insert(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
+    return servers;
 }
 
 bool WaitForProcessEnd(DWORD processId, DWORD milliseconds)

@@ -9,6 +9,7 @@
 #include <wincodec.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
 // A channel to the stand-in server beside the test program.
 std::shared_ptr<CIpcClient> MakeChannel(DWORD windowMs = 30000, DWORD callMs = 30000);
 
+// The stand-in servers this process started that are still running.
+std::set<DWORD> RunningServers();
 // True when the process has ended (or is gone) within the deadline.
 bool WaitForProcessEnd(DWORD processId, DWORD milliseconds);
 // Handles the stand-in server holds, as it reports them through a plug-in.
