@@ -7,6 +7,9 @@
 
 #include <shlwapi.h>
 
+#include <cwchar>
+#include <vector>
+
 namespace {
 
 constexpr wchar_t kServerFileName[] = L"Vantorel.exe";
@@ -14,6 +17,24 @@ constexpr DWORD kWindowPollMs = 200;
 constexpr DWORD kEndWaitMs = 5000;
 
 using CLock = CAutoLock<CAutoCriticalSection>;
+
+// The system gives a thread with windows an input-method window of its own,
+// which may be listed first: a request sent there is taken and never done.
+bool IsSystemWindow(HWND window)
+{
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    return std::wcscmp(name, L"IME") == 0 || std::wcscmp(name, L"MSCTFIME UI") == 0;
+}
+
+HWND FirstServerWindow(const std::vector<HWND>& windows)
+{
+    for (const HWND window : windows) {
+        if (!IsSystemWindow(window))
+            return window;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -30,7 +51,8 @@ CIpcClient::~CIpcClient()
 bool CIpcClient::EnsureServer()
 {
     CLock lock(m_lock);
-    if (m_window && ::IsWindow(m_window))
+    // The window of a server that died may outlive it for a moment.
+    if (m_window && ::IsWindow(m_window) && ::WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT)
         return true;
     m_window = nullptr;
     ForgetProcess(false);
@@ -53,8 +75,8 @@ bool CIpcClient::WaitForWindow()
         CWindowCollector collector;
         collector.m_visibleOnly = false;
         collector.CollectThreadWindows(m_threadId);
-        if (!collector.m_windows.empty()) {
-            m_window = collector.m_windows.front();
+        if (const HWND window = FirstServerWindow(collector.m_windows)) {
+            m_window = window;
             return true;
         }
         if (::GetTickCount64() - start > m_limits.windowMs) {
@@ -97,10 +119,11 @@ void CIpcClient::Call(const CServerRef& ref, UINT32 requestInServer)
         callMs = m_limits.callMs;
     }
     DWORD_PTR answer = 0;
+    // A server that cannot take the message is of no further use: gone, or
+    // stuck and so deaf to WM_CLOSE.
     if (!::SendMessageTimeoutW(ref.window, WM_USER, 0, static_cast<LPARAM>(requestInServer), SMTO_NORMAL, callMs,
                                &answer)) {
-        if (::GetLastError() == ERROR_TIMEOUT)
-            EndServer(ref.start);
+        EndServer(ref.start);
         throw my::CException(53620);
     }
     if (answer != 0)

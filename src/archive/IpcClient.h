@@ -58,8 +58,9 @@ public:
     // of ref: 53619 when that window is no longer the known one, 53620 when
     // the server refuses, dies or does not answer in time.
     void Call(const CServerRef& ref, UINT32 requestInServer);
-    // Ends the server of a start whose request ran out of time: it cannot be
-    // asked to close, and might write into this process later.
+    // Ends and forgets the server of a start whose request ran out of time
+    // (it cannot be asked to close, and might write into this process later)
+    // or found it dead.
     void EndServer(UINT start);
     // Asks a live server to close and forgets its window.
     void Stop();

@@ -53,9 +53,9 @@ void CVntRequest::Wait()
     const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, m_client->GetTimeLimits().callMs);
     if (waited == WAIT_OBJECT_0)
         return;
-    // A server that is still busy could write into this process later.
-    if (waited == WAIT_TIMEOUT)
-        m_client->EndServer(m_server.start);
+    // A server that is still busy could write into this process later; one
+    // that died is forgotten before its window is gone.
+    m_client->EndServer(m_server.start);
     throw my::CException(53620);
 }
 

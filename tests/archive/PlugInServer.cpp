@@ -88,7 +88,7 @@ bool ReadPlugIn(const wchar_t* path, PlugIn& plugIn)
     return true;
 }
 
-PlugIn* FindPlugIn(uint32_t id)
+const PlugIn* FindPlugIn(uint32_t id)
 {
     return id >= 1 && id <= g_plugIns.size() ? &g_plugIns[id - 1] : nullptr;
 }
@@ -199,26 +199,78 @@ std::string ReadWholeFile(const char* path, bool& found)
     return out.str();
 }
 
+void LoadPlugIn(VntLoadDllArgs& args)
+{
+    PlugIn plugIn;
+    if (!ReadPlugIn(args.path, plugIn)) {
+        args.head.status = 2;
+        return;
+    }
+    if (plugIn.fault == "load-status") {
+        args.head.status = static_cast<uint32_t>(plugIn.faultArg);
+        return;
+    }
+    g_plugIns.push_back(plugIn);
+    args.plugInId = static_cast<uint32_t>(g_plugIns.size());
+}
+
+void AnswerInfo(const PlugIn& plugIn, VntGetPluginInfoArgs& args)
+{
+    if (plugIn.fault == "die-on-info" && args.number == plugIn.faultArg)
+        ::ExitProcess(4);
+    std::string text;
+    const auto found = plugIn.info.find(args.number);
+    if (args.number == kHandleCountInfo) {
+        text = std::to_string(archive_test::CountOpenHandles());
+    } else if (found != plugIn.info.end()) {
+        text = found->second;
+    } else if (plugIn.fault == "endless-info") {
+        text = "*.e" + std::to_string(args.number);
+    } else {
+        args.head.status = 1;
+        return;
+    }
+    const size_t length = std::min<size_t>(text.size(), kVntInfoTextWidth);
+    args.length = plugIn.fault == "text300" ? 300 : static_cast<int32_t>(length);
+    std::memcpy(args.text, text.data(), length);
+}
+
+void DecodeRequest(const PlugIn& plugIn, VntGetPictureArgs& args)
+{
+    const HANDLE data = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(args.data));
+    const BYTE* view = static_cast<const BYTE*>(::MapViewOfFile(data, FILE_MAP_READ, 0, 0, 0));
+    UINT64 size = 0;
+    std::memcpy(&size, view, 8);
+    std::string dib;
+    if (!DecodePicture(view + 8, size - 8, dib))
+        args.returnCode = 2;
+    else
+        args.result = SendResult(dib, plugIn);
+    ::UnmapViewOfFile(view);
+}
+
+// The archive's bytes from offset on as a result; return code 7 when the
+// file or the offset is not there.
+template <class TArgs>
+void SendArchiveBytes(const PlugIn& plugIn, TArgs& args, int32_t offset)
+{
+    bool found = false;
+    const std::string bytes = ReadWholeFile(args.archivePath, found);
+    if (!found || offset < 0 || static_cast<size_t>(offset) > bytes.size())
+        args.returnCode = 7;
+    else
+        args.result = SendResult(bytes.substr(static_cast<size_t>(offset)), plugIn);
+}
+
 // Fills the record; false when it must never be signalled.
 bool Work(BYTE* record, uint32_t type)
 {
     auto& head = *reinterpret_cast<VntArgsHead*>(record);
     if (type == VntLoadDll) {
-        auto& args = *reinterpret_cast<VntLoadDllArgs*>(record);
-        PlugIn plugIn;
-        if (!ReadPlugIn(args.path, plugIn)) {
-            head.status = 2;
-            return true;
-        }
-        if (plugIn.fault == "load-status") {
-            head.status = static_cast<uint32_t>(plugIn.faultArg);
-            return true;
-        }
-        g_plugIns.push_back(plugIn);
-        args.plugInId = static_cast<uint32_t>(g_plugIns.size());
+        LoadPlugIn(*reinterpret_cast<VntLoadDllArgs*>(record));
         return true;
     }
-    PlugIn* plugIn = FindPlugIn(PlugInIdOf(record, type));
+    const PlugIn* plugIn = FindPlugIn(PlugInIdOf(record, type));
     if (!plugIn) {
         head.status = 3;
         return true;
@@ -232,60 +284,26 @@ bool Work(BYTE* record, uint32_t type)
         return true;
     }
     if (HasResultFault(plugIn, "code", type)) {
+        // Every request with a return code has it at the same offset.
         reinterpret_cast<VntGetPictureArgs*>(record)->returnCode = static_cast<int32_t>(plugIn->faultArg);
         return true;
     }
     switch (type) {
-    case VntGetPluginInfo: {
-        auto& args = *reinterpret_cast<VntGetPluginInfoArgs*>(record);
-        if (plugIn->fault == "die-on-info" && args.number == plugIn->faultArg)
-            ::ExitProcess(4);
-        std::string text;
-        const auto found = plugIn->info.find(args.number);
-        if (args.number == kHandleCountInfo)
-            text = std::to_string(archive_test::CountOpenHandles());
-        else if (found != plugIn->info.end())
-            text = found->second;
-        else if (plugIn->fault == "endless-info")
-            text = "*.e" + std::to_string(args.number);
-        else {
-            head.status = 1;
-            return true;
-        }
-        args.length = plugIn->fault == "text300" ? 300 : static_cast<int32_t>(std::min<size_t>(text.size(), 256));
-        std::memcpy(args.text, text.data(), std::min<size_t>(text.size(), 256));
+    case VntGetPluginInfo:
+        AnswerInfo(*plugIn, *reinterpret_cast<VntGetPluginInfoArgs*>(record));
         return true;
-    }
     case VntIsSupported: {
         auto& args = *reinterpret_cast<VntIsSupportedArgs*>(record);
         args.supported = !plugIn->accept.empty()
                          && std::memcmp(args.header, plugIn->accept.data(), plugIn->accept.size()) == 0;
         return true;
     }
-    case VntGetPicture: {
-        auto& args = *reinterpret_cast<VntGetPictureArgs*>(record);
-        const HANDLE data = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(args.data));
-        const BYTE* view = static_cast<const BYTE*>(::MapViewOfFile(data, FILE_MAP_READ, 0, 0, 0));
-        UINT64 size = 0;
-        std::memcpy(&size, view, 8);
-        std::string dib;
-        if (!DecodePicture(view + 8, size - 8, dib))
-            args.returnCode = 2;
-        else
-            args.result = SendResult(dib, *plugIn);
-        ::UnmapViewOfFile(view);
+    case VntGetPicture:
+        DecodeRequest(*plugIn, *reinterpret_cast<VntGetPictureArgs*>(record));
         return true;
-    }
-    case VntGetArchiveInfo: {
-        auto& args = *reinterpret_cast<VntGetArchiveInfoArgs*>(record);
-        bool found = false;
-        const std::string bytes = ReadWholeFile(args.archivePath, found);
-        if (!found)
-            args.returnCode = 7;
-        else
-            args.result = SendResult(bytes, *plugIn);
+    case VntGetArchiveInfo:
+        SendArchiveBytes(*plugIn, *reinterpret_cast<VntGetArchiveInfoArgs*>(record), 0);
         return true;
-    }
     case VntGetFileInfo: {
         auto& args = *reinterpret_cast<VntGetFileInfoArgs*>(record);
         std::memcpy(args.fileInfo, args.archivePath, kVntShortPathWidth);
@@ -294,12 +312,7 @@ bool Work(BYTE* record, uint32_t type)
     }
     case VntGetFile: {
         auto& args = *reinterpret_cast<VntGetFileArgs*>(record);
-        bool found = false;
-        const std::string bytes = ReadWholeFile(args.archivePath, found);
-        if (!found || args.position < 0 || static_cast<size_t>(args.position) > bytes.size())
-            args.returnCode = 7;
-        else
-            args.result = SendResult(bytes.substr(static_cast<size_t>(args.position)), *plugIn);
+        SendArchiveBytes(*plugIn, args, args.position);
         return true;
     }
     default:
