@@ -203,19 +203,27 @@ void CSusiePlugInClient::ReadResult(const CVntRequest& request, uint32_t value, 
     view.Unmap();
 }
 
-void CSusiePlugInClient::GetArchiveInfo(const std::wstring& archivePath, CGlobalMemory& info)
+template <class TArgs, class TFill>
+void CSusiePlugInClient::RequestBlock(const std::wstring& archivePath, UINT errorId, const std::wstring& detail,
+                                      CGlobalMemory& block, TFill fill)
 {
     const std::string ansiPath = ToThreadAnsi(archivePath);
-    CheckFits(ansiPath, kVntPathWidth);
-    CVntCall<VntGetArchiveInfoArgs> call(m_server);
-    VntGetArchiveInfoArgs& args = call.Args();
+    CheckFits(ansiPath, sizeof(TArgs::archivePath));
+    CVntCall<TArgs> call(m_server);
+    TArgs& args = call.Args();
     args.plugInId = GetPlugInId(call);
     args.clientProcessId = ::GetCurrentProcessId();
     CopyField(args.archivePath, ansiPath);
+    fill(args);
     call.Execute();
     if (args.head.status != 0 || args.returnCode != 0)
-        ThrowError(kArchiveInfoFailed, FormatPlugInStatus(args.head.status, args.returnCode), archivePath);
-    ReadResult(call, args.result, info, [&] { ThrowError(kArchiveInfoFailed, kMalformedResult, archivePath); });
+        ThrowError(errorId, FormatPlugInStatus(args.head.status, args.returnCode), archivePath, detail);
+    ReadResult(call, args.result, block, [&] { ThrowError(errorId, kMalformedResult, archivePath, detail); });
+}
+
+void CSusiePlugInClient::GetArchiveInfo(const std::wstring& archivePath, CGlobalMemory& info)
+{
+    RequestBlock<VntGetArchiveInfoArgs>(archivePath, kArchiveInfoFailed, L"", info, [](VntGetArchiveInfoArgs&) {});
 }
 
 void CSusiePlugInClient::GetFileInfo(const std::wstring& archivePath, const std::wstring& name, BYTE* fileInfo)
@@ -237,17 +245,6 @@ void CSusiePlugInClient::GetFileInfo(const std::wstring& archivePath, const std:
 
 void CSusiePlugInClient::GetFile(const std::wstring& archivePath, int position, CGlobalMemory& data)
 {
-    const std::string ansiPath = ToThreadAnsi(archivePath);
-    CheckFits(ansiPath, kVntShortPathWidth);
-    CVntCall<VntGetFileArgs> call(m_server);
-    VntGetFileArgs& args = call.Args();
-    args.plugInId = GetPlugInId(call);
-    args.clientProcessId = ::GetCurrentProcessId();
-    CopyField(args.archivePath, ansiPath);
-    args.position = position;
-    call.Execute();
-    const std::wstring positionText = ToDecString(static_cast<UINT32>(position));
-    if (args.head.status != 0 || args.returnCode != 0)
-        ThrowError(kFileFailed, FormatPlugInStatus(args.head.status, args.returnCode), archivePath, positionText);
-    ReadResult(call, args.result, data, [&] { ThrowError(kFileFailed, kMalformedResult, archivePath, positionText); });
+    RequestBlock<VntGetFileArgs>(archivePath, kFileFailed, ToDecString(static_cast<UINT32>(position)), data,
+                                 [position](VntGetFileArgs& args) { args.position = position; });
 }

@@ -35,6 +35,11 @@ private:
     void SendLoad();
     // The picture mapping of a decoded picture, owned by the caller.
     HANDLE RequestPicture(const BYTE* bytes, UINT32 size);
+    // An archive or entry request whose result is a block of bytes: fill
+    // writes the request's own inputs.
+    template <class TArgs, class TFill>
+    void RequestBlock(const std::wstring& archivePath, UINT errorId, const std::wstring& detail,
+                      CGlobalMemory& block, TFill fill);
     // Copies the payload of an archive or entry result into a movable block
     // and closes the result; fail throws the operation's error.
     void ReadResult(const CVntRequest& request, uint32_t value, CGlobalMemory& block,
