@@ -40,7 +40,7 @@ void CImageDecoderSpi::CreateFromStream(const std::wstring& name, IStream* strea
     m_data.Start(stream, kHeaderSize);
     CheckCancelled(canceller);
     m_data.ReadMore(stream, kHeaderSize);
-    m_plugIn = CSusiePlugInManager::FindImagePlugIn(m_plugIns, name, m_data.m_bytes.data(), canceller);
+    m_plugIn = FindImagePlugIn(m_plugIns, name, m_data.m_bytes.data(), canceller);
     if (!m_plugIn)
         throw my::CException(53975, E_NOTIMPL);
 }
@@ -56,9 +56,12 @@ void CImageDecoderSpi::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** 
 {
     if (index != 0 || !m_plugIn)
         CImageDecoder::GetFrame(index, scaleShift, frame);
+    // The plug-ins take a 32-bit length: a longer file is refused, not cut,
+    // and before it is read.
+    const UINT32 size = CheckedSizeToUint(LongLongToSize(ULongLongToLongLong(m_data.m_size)));
     m_data.ReadRest(m_stream);
     std::shared_ptr<CDib> dib;
-    m_plugIn->GetPictureDib(dib, m_data.m_bytes.data(), static_cast<UINT32>(m_data.m_size));
+    m_plugIn->GetPictureDib(dib, m_data.m_bytes.data(), size);
     ATL::CComPtr<IWICBitmapSource> source;
     wic::CreateDibSource(source)->m_dib = dib;
     *frame = source.Detach();

@@ -181,6 +181,9 @@ STDMETHODIMP CDibSource::GetPixelFormat(WICPixelFormatGUID* format)
     case 1:
         *format = GUID_WICPixelFormat1bppIndexed;
         return S_OK;
+    case 4:
+        *format = GUID_WICPixelFormat4bppIndexed;
+        return S_OK;
     case 8:
         *format = GUID_WICPixelFormat8bppIndexed;
         return S_OK;

@@ -3,6 +3,9 @@
 #include "foundation/Terminable.h"
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoderSpi.h"
+#include "support/TempDir.h"
+
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,14 @@ class CFakePlugIn : public CSusiePlugIn
 {
 public:
     explicit CFakePlugIn(bool supports) : m_supports(supports) {}
+
+    // The decoder asks only IsSupported and GetPictureDib.
+    void Load(const std::wstring&) override {}
+    std::string GetPluginInfo(int) override { return {}; }
+    void GetPicture(const BYTE*, UINT32, CGlobalMemory&, CGlobalMemory&) override {}
+    void GetArchiveInfo(const std::wstring&, CGlobalMemory&) override {}
+    void GetFileInfo(const std::wstring&, const std::wstring&, BYTE*) override {}
+    void GetFile(const std::wstring&, int, CGlobalMemory&) override {}
 
     bool IsSupported(const std::string& path, const BYTE* header) override
     {
@@ -86,6 +97,30 @@ TEST(ImageDecoderSpi, CancellationStopsTheSearch)
     CImageDecoderSpi decoder(plugIns);
     CCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }), kTerminatedId);
+}
+
+TEST(ImageDecoderSpi, AFileBeyondThe32BitLengthIsRefusedBeforeItIsRead)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir / L"huge.xyz";
+    {
+        // Sparse: the file costs no disk space.
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = 0x100000010LL;
+        EXPECT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    ATL::CComPtr<IStream> stream;
+    ASSERT_HRESULT_SUCCEEDED(::SHCreateStreamOnFileW(path.c_str(), STGM_READ, &stream));
+    auto plugIn = std::make_shared<CFakePlugIn>(true);
+    const CSusiePlugIns plugIns = {plugIn};
+    CImageDecoderSpi decoder(plugIns);
+    decoder.CreateFromStream(path, stream, nullptr);
+    ATL::CComPtr<IWICBitmapSource> frame;
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(0, 0, &frame); }), 53607u);
+    EXPECT_TRUE(plugIn->m_file.empty());
 }
 
 TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
