@@ -98,6 +98,10 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
     const auto bytes = static_cast<ULONGLONG>(size.QuadPart);
     if (bytes > limit || bytes > 0xFFFFFFFFull)
         return E_OUTOFMEMORY;
+    // An empty block cannot be locked: an empty file is an empty stream,
+    // not one on the file, whose every question goes through the file system.
+    if (bytes == 0)
+        return ::CreateStreamOnHGlobal(nullptr, TRUE, &out);
     CGlobalMemory block;
     HRESULT hr = ReadFileToGlobal(file.Get(), static_cast<DWORD>(bytes), block);
     if (SUCCEEDED(hr))

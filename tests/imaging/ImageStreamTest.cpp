@@ -41,6 +41,16 @@ TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
     }
 }
 
+// An empty file is an empty stream in memory, not a stream on the file.
+TEST(ImageStream, EmptyFileIsAnEmptyMemoryStream)
+{
+    fvt_test::CTempDir dir;
+    CComPtr<IStream> stream;
+    OpenFileStream(stream, dir.WriteFile(L"empty.jpg", ""), 100);
+    EXPECT_TRUE(IsMemoryStream(stream));
+    EXPECT_EQ(GetStreamSize(stream), 0u);
+}
+
 TEST(ImageStream, MissingFileIsOpenError)
 {
     fvt_test::CTempDir dir;
