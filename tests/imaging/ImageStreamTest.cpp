@@ -11,12 +11,16 @@ namespace {
 using ATL::CComPtr;
 using fvt_test::ThrownId;
 
-// True when the stream holds the file in memory (a memory stream has an
-// HGLOBAL behind it, a file stream none).
+// True when the stream holds the file in memory: a stream on the file
+// names it, one over memory does not.
 bool IsMemoryStream(IStream* stream)
 {
-    HGLOBAL block = nullptr;
-    return SUCCEEDED(::GetHGlobalFromStream(stream, &block));
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_DEFAULT)))
+        return false;
+    const bool named = stat.pwcsName != nullptr;
+    ::CoTaskMemFree(stat.pwcsName);
+    return !named;
 }
 
 TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
