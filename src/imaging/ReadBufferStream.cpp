@@ -4,6 +4,7 @@
 #include "imaging/ComObjectCreate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 

@@ -2,6 +2,7 @@
 
 #include "ImagingTestUtil.h"
 #include "imaging/GlobalMemory.h"
+#include "support/StreamKind.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,8 @@
 namespace {
 
 using ATL::CComPtr;
+using fvt_test::IsMemoryStream;
 using fvt_test::ThrownId;
-
-// True when the stream holds the file in memory: a stream on the file
-// names it, one over memory does not.
-bool IsMemoryStream(IStream* stream)
-{
-    STATSTG stat = {};
-    if (FAILED(stream->Stat(&stat, STATFLAG_DEFAULT)))
-        return false;
-    const bool named = stat.pwcsName != nullptr;
-    ::CoTaskMemFree(stat.pwcsName);
-    return !named;
-}
 
 TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
 {
