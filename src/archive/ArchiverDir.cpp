@@ -3,6 +3,7 @@
 #include "archive/DirNames.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/File.h"
+#include "foundation/Path.h"
 #include "foundation/Thread.h"
 #include "imaging/ImageStream.h"
 #include "shell/ShellFolder.h"
@@ -131,6 +132,7 @@ void CArchiverDir::GetItems(CFileItemList& items)
             if (const CDirNames::CEntry* entry = names.FindPlainFile(item->GetItemName())) {
                 item->SetTime(entry->time);
                 item->SetSize(isFolder ? 0 : entry->size);
+                item->SetFileSystemPath(CombinePath(folderPath, item->GetItemName(), L'\\'));
             } else {
                 AddFileInfo(infos, std::move(item), folder, child);
             }

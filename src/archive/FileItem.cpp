@@ -88,7 +88,7 @@ void CFileItem::GetAttributes(SFGAOF& mask) const
 
 std::wstring CFileItem::GetName() const
 {
-    return GetPathFromIDListOrThrow(m_idList);
+    return m_fileSystemPath.empty() ? GetPathFromIDListOrThrow(m_idList) : m_fileSystemPath;
 }
 
 std::wstring CFileItem::GetPath() const
@@ -100,7 +100,7 @@ std::wstring CFileItem::GetPath() const
 
 std::wstring CFileItem::ResolvePath(std::wstring& subPath) const
 {
-    std::wstring path = GetPathFromIDListOrThrow(m_idList);
+    std::wstring path = CFileItem::GetName();
     if (!EndsWithNoCase(path, L".lnk"))
         return path;
     std::wstring target;

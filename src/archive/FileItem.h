@@ -46,8 +46,22 @@ public:
 
     void SetFactory(std::shared_ptr<CArchiverFactory> factory) { m_factory = std::move(factory); }
     void SetLinkFactory(std::shared_ptr<CArchiverFactory> factory) { m_linkFactory = std::move(factory); }
-    void SetIDList(const CItemIDListHandle& list) { m_idList.Assign(list); }
-    void SetIDList(CItemIDList&& list) { m_idList = std::move(list); }
+    // A new list forgets the file-system path set for the old one.
+    void SetIDList(const CItemIDListHandle& list)
+    {
+        m_idList.Assign(list);
+        m_fileSystemPath.clear();
+    }
+    void SetIDList(CItemIDList&& list)
+    {
+        m_idList = std::move(list);
+        m_fileSystemPath.clear();
+    }
+    // A plain file's path as its folder's listing knew it, so that opening
+    // the file need not ask the shell: under Wine the shell looks for a
+    // "desktop.ini" in every folder of the path, reading the whole folder
+    // each time, which made every load cost in proportion to the folder.
+    void SetFileSystemPath(std::wstring path) { m_fileSystemPath = std::move(path); }
     void SetName(std::wstring name) { m_name = std::move(name); }
     void SetDisplayName(std::wstring name) { m_displayName = std::move(name); }
     void SetFolder(bool folder);
@@ -79,6 +93,8 @@ private:
     // 0 for folders and when reading failed.
     INT64 m_size = 0;
     FILETIME m_time{};
+    // Empty: the shell gives the path from the list.
+    std::wstring m_fileSystemPath;
 };
 
 // An entry inside an archive file; its list is the archive's.

@@ -95,8 +95,9 @@ void CSetErrImgTask::Body()
         shown = pixels;
     }
     const CSimpleFontSetting& font = m_owner.m_settings.m_errFont;
+    // Fetched only for the kinds that are asked: a picture no target holds
+    // is not kept, and would be drawn again for every failed file.
     const auto placeholder = [&](SIZE size) { return GetSharedErrorImage(m_error.m_text, font, pixels, size); };
-    const std::shared_ptr<CImg> image = placeholder(pixels);
 
     const size_t index = m_frameIndex < 0 ? 0 : static_cast<size_t>(m_frameIndex);
     if (info.m_frames == 0)
@@ -116,7 +117,7 @@ void CSetErrImgTask::Body()
     // the scheduler never takes a placeholder for stale and loads it again.
     const INT32 flags = m_owner.m_flags;
     if (flags & NEED_ORIGINAL)
-        images.m_original.SetFrame(index, image, std::make_shared<CLoadErr>(CLoadErr{shown}));
+        images.m_original.SetFrame(index, placeholder(pixels), std::make_shared<CLoadErr>(CLoadErr{shown}));
     if (flags & NEED_THUMBNAIL) {
         const SIZE thumbnail = FitWithinBox(0, m_owner.m_sizeRule.m_thumbnailBox, shown);
         if (HasArea(thumbnail)) {
@@ -130,7 +131,7 @@ void CSetErrImgTask::Body()
     if (flags & NEED_RESIZED) {
         const SIZE resized = m_owner.m_sizeRule.Apply(shown, true);
         const bool scale = HasArea(resized) && resized.cx < pixels.cx;
-        images.m_resized.SetFrame(index, scale ? placeholder(resized) : image,
+        images.m_resized.SetFrame(index, placeholder(scale ? resized : pixels),
                                   std::make_shared<CLoadErr>(CLoadErr{resized}));
     }
 }

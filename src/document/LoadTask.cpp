@@ -42,6 +42,18 @@ std::wstring JoinLines(const std::wstring& text)
     return line;
 }
 
+// The error a whole-file placeholder shows: the record's, without the file's
+// name, which the record keeps. Files that fail alike then share one drawn
+// picture; drawing one per file cost more than the failure itself.
+CSimpleErr PlaceholderError(const CSimpleErr& record, const CSimpleErr& cause)
+{
+    CSimpleErr shown = record;
+    shown.FormatMsg(kErrLoadImage, JoinLines(cause.m_text), L"");
+    while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
+        shown.m_text.pop_back();
+    return shown;
+}
+
 // The stored record of the stream's file, else a new one in orientation 1.
 CDataPtr FindRecord(IStream* stream)
 {
@@ -96,7 +108,7 @@ void CLoadTask::Run()
         if (!m_images.m_info)
             m_images.m_info = std::make_shared<CImgInfo>();
         m_images.m_info->m_err = m_err;
-        SetErrorImage(m_err, -1);
+        SetErrorImage(PlaceholderError(m_err, local), -1);
     }
     NotifyClient();
 }

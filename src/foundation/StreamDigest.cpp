@@ -35,6 +35,16 @@ private:
     HCRYPTPROV m_handle = 0;
 };
 
+// Acquiring a provider loads and unloads its libraries under the loader
+// lock, which serialised the load workers: one provider serves the process
+// (a verify-context provider may be used by any thread) and each digest
+// makes its own hash object. A failed acquisition is tried again next time.
+const CCryptProvider& GetCryptProvider()
+{
+    static const CCryptProvider provider;
+    return provider;
+}
+
 class CCryptHash
 {
 public:
@@ -102,8 +112,7 @@ void PlaceSample(IStream* stream, LONGLONG size, LONGLONG sampleSize, DigestSamp
 void ComputeMd5(std::string& digest, const std::string& bytes)
 {
     digest.clear();
-    CCryptProvider provider;
-    CCryptHash hash(provider, CALG_MD5);
+    CCryptHash hash(GetCryptProvider(), CALG_MD5);
     if (!bytes.empty())
         hash.Add(bytes);
     digest = hash.GetValue();

@@ -10,6 +10,8 @@
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
 
+#include <shlwapi.h>
+
 #include <atomic>
 #include <climits>
 
@@ -187,12 +189,23 @@ void CImageDecoderWicIjg::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource
 
 void CImageDecoderWicIjg::GetThumbnail(UINT index, IWICBitmapSource** thumbnail)
 {
-    // WIC finds a JPEG's thumbnail in its EXIF block: without one there is
-    // nothing to make WIC's decoder for.
+    // A JPEG's thumbnail is the one its EXIF block embeds, a JPEG of its own
+    // that libjpeg decodes: WIC's decoder, which some platforms make by
+    // decoding every pixel of the photograph, is not needed for it.
     if (m_jpeg) {
         CheckJpegFrame(index);
-        if (m_jpeg->exif.empty())
+        const std::string embedded = wic::ReadExifThumbnail(m_jpeg->exif);
+        if (embedded.empty())
             ThrowFrameError(53979, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
+        ATL::CComPtr<IStream> stream;
+        stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(embedded.data()),
+                                          CheckedSizeToUint(embedded.size())));
+        if (!stream)
+            ThrowFrameError(53979, index, E_OUTOFMEMORY);
+        ATL::CComPtr<IWICBitmapSource> source;
+        wic::CreateIjgSource(stream, 0, source);
+        *thumbnail = source.Detach();
+        return;
     }
     ATL::CComPtr<IWICBitmapFrameDecode> decoded;
     GetWicFrame(index, decoded);

@@ -1,9 +1,11 @@
 #include "imaging/ImageStream.h"
 
+#include "atl/AtlException.h"
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
 #include "imaging/GlobalMemory.h"
+#include "imaging/ReadBufferStream.h"
 
 #include <shlwapi.h>
 
@@ -30,24 +32,6 @@ public:
 private:
     HANDLE m_handle;
 };
-
-// Reads size bytes into a new movable block; a short read is an error, else a
-// file that shrinks while it is read would decode as zero bytes.
-HRESULT ReadFileToGlobal(HANDLE file, DWORD size, CGlobalMemory& block)
-{
-    if (!block.Alloc(size, GMEM_MOVEABLE))
-        return E_OUTOFMEMORY;
-    CGlobalLocker locker;
-    void* bytes = locker.Lock(block.Get());
-    if (!bytes)
-        return E_OUTOFMEMORY;
-    DWORD read = 0;
-    if (!::ReadFile(file, bytes, size, &read, nullptr))
-        return LastErrorOrFail();
-    if (read != size)
-        return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-    return S_OK;
-}
 
 HRESULT StreamOnBlock(ATL::CComPtr<IStream>& out, CGlobalMemory& block)
 {
@@ -98,11 +82,25 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
     const auto bytes = static_cast<ULONGLONG>(size.QuadPart);
     if (bytes > limit || bytes > 0xFFFFFFFFull)
         return E_OUTOFMEMORY;
-    CGlobalMemory block;
-    HRESULT hr = ReadFileToGlobal(file.Get(), static_cast<DWORD>(bytes), block);
-    if (SUCCEEDED(hr))
-        hr = StreamOnBlock(out, block);
-    return hr;
+    // Read into the thread's spare buffer where it can be: see TakeReadBuffer.
+    std::shared_ptr<CReadBuffer> buffer;
+    try {
+        buffer = TakeReadBuffer(static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    // A short read is an error, else a file that shrinks while it is read
+    // would decode as zero bytes.
+    const auto wanted = static_cast<DWORD>(bytes);
+    DWORD read = 0;
+    if (wanted > 0 && !::ReadFile(file.Get(), buffer->bytes.get(), wanted, &read, nullptr))
+        return LastErrorOrFail();
+    if (read != wanted)
+        return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    return ATL::AtlGuardComMethod([&] {
+        CreateReadBufferStream(out, std::move(buffer));
+        return S_OK;
+    });
 }
 
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)

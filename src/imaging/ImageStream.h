@@ -18,8 +18,9 @@ HRESULT TryCreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& 
 void CreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path);
 HRESULT TryCreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path);
 
-// The whole file in a global block behind a memory stream. E_OUTOFMEMORY for
-// a limit of 0, a file above the limit, or no memory; never throws.
+// The whole file in memory behind a read-only stream (see TakeReadBuffer).
+// E_OUTOFMEMORY for a limit of 0, a file above the limit, or no memory;
+// never throws.
 HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 
 // A memory stream when the file fits the limit, else a shared-read file stream.

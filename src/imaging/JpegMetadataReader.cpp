@@ -19,6 +19,10 @@ namespace {
 constexpr LPCWSTR kOrientationName = L"/app1/ifd/{ushort=274}";
 constexpr USHORT kOrientationTag = 274;
 constexpr size_t kTiffHeaderSize = 8;
+constexpr size_t kIfdEntrySize = 12;
+// The thumbnail's IFD: where its JPEG starts and how long it is.
+constexpr USHORT kThumbnailOffsetTag = 513;
+constexpr USHORT kThumbnailLengthTag = 514;
 // CLSID_WICIfdMetadataReader, which no import library of the toolchain defines.
 constexpr GUID kIfdReader = {0x8f914656, 0x9d0a, 0x4eb2, {0x90, 0x19, 0x0b, 0xf9, 0x6d, 0x8a, 0x9e, 0xe6}};
 
@@ -82,19 +86,63 @@ HRESULT LoadIfdReader(IStream* stream, bool bigEndian, ATL::CComPtr<IWICMetadata
     return hr;
 }
 
-USHORT QueryOrientation(IWICMetadataReader* reader)
+// The number of the tag, which a reader may hold as a SHORT or a LONG.
+bool QueryNumber(IWICMetadataReader* reader, USHORT tag, UINT32& number)
 {
     PROPVARIANT id;
     ::PropVariantInit(&id);
     id.vt = VT_UI2;
-    id.uiVal = kOrientationTag;
+    id.uiVal = tag;
     PROPVARIANT value;
     ::PropVariantInit(&value);
     const HRESULT hr = reader->GetValue(nullptr, &id, &value);
-    const bool valid = SUCCEEDED(hr) && value.vt == VT_UI2 && value.uiVal >= 1 && value.uiVal <= 8;
-    const USHORT orientation = valid ? value.uiVal : 0;
+    bool found = SUCCEEDED(hr);
+    if (found && value.vt == VT_UI2)
+        number = value.uiVal;
+    else if (found && value.vt == VT_UI4)
+        number = value.ulVal;
+    else
+        found = false;
     ::PropVariantClear(&value);
-    return orientation;
+    return found;
+}
+
+USHORT QueryOrientation(IWICMetadataReader* reader)
+{
+    UINT32 orientation = 0;
+    const bool valid = QueryNumber(reader, kOrientationTag, orientation) && orientation >= 1 && orientation <= 8;
+    return valid ? static_cast<USHORT>(orientation) : 0;
+}
+
+USHORT ReadUInt16(const std::string& bytes, size_t at, bool bigEndian)
+{
+    const auto first = static_cast<BYTE>(bytes[at]);
+    const auto second = static_cast<BYTE>(bytes[at + 1]);
+    return static_cast<USHORT>(bigEndian ? (first << 8) | second : (second << 8) | first);
+}
+
+// Where the IFD after the one at ifdOffset starts, from the link that ends
+// it (the entries are the platform reader's); 0 when there is none.
+UINT32 NextIfdOffset(const std::string& tiff, UINT32 ifdOffset, bool bigEndian)
+{
+    if (tiff.size() - ifdOffset < 2)
+        return 0;
+    const size_t link = size_t{ifdOffset} + 2 + size_t{kIfdEntrySize} * ReadUInt16(tiff, ifdOffset, bigEndian);
+    if (link > tiff.size() || tiff.size() - link < 4)
+        return 0;
+    const UINT32 next = ReadUInt32(tiff, link, bigEndian);
+    return next >= kTiffHeaderSize && next < tiff.size() ? next : 0;
+}
+
+// The platform's IFD reader of the block's IFD at the offset.
+HRESULT ReadIfdAt(const std::string& tiff, UINT32 offset, bool bigEndian, ATL::CComPtr<IWICMetadataReader>& out)
+{
+    ATL::CComPtr<IStream> stream;
+    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(tiff.data()), static_cast<UINT>(tiff.size())));
+    if (!stream)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = TrySeekStream(stream, offset, STREAM_SEEK_SET);
+    return FAILED(hr) ? hr : LoadIfdReader(stream, bigEndian, out);
 }
 
 }  // namespace
@@ -145,13 +193,31 @@ USHORT ReadExifOrientation(const std::string& exif)
     UINT32 ifdOffset = 0;
     if (!ReadTiffHeader(exif, bigEndian, ifdOffset))
         return 0;
-    ATL::CComPtr<IStream> stream;
-    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(exif.data()), static_cast<UINT>(exif.size())));
     ATL::CComPtr<IWICMetadataReader> reader;
-    if (!stream || FAILED(TrySeekStream(stream, ifdOffset, STREAM_SEEK_SET)) ||
-        FAILED(LoadIfdReader(stream, bigEndian, reader)))
+    if (FAILED(ReadIfdAt(exif, ifdOffset, bigEndian, reader)))
         return 0;
     return QueryOrientation(reader);
+}
+
+std::string ReadExifThumbnail(const std::string& exif)
+{
+    bool bigEndian = false;
+    UINT32 ifdOffset = 0;
+    if (!ReadTiffHeader(exif, bigEndian, ifdOffset))
+        return {};
+    const UINT32 thumbnailIfd = NextIfdOffset(exif, ifdOffset, bigEndian);
+    ATL::CComPtr<IWICMetadataReader> reader;
+    if (thumbnailIfd == 0 || FAILED(ReadIfdAt(exif, thumbnailIfd, bigEndian, reader)))
+        return {};
+    UINT32 offset = 0;
+    UINT32 length = 0;
+    if (!QueryNumber(reader, kThumbnailOffsetTag, offset) || !QueryNumber(reader, kThumbnailLengthTag, length))
+        return {};
+    // Both come from the file: the JPEG must lie inside the block.
+    if (offset >= exif.size() || length < 2 || length > exif.size() - offset)
+        return {};
+    std::string jpeg = exif.substr(offset, length);
+    return jpeg.compare(0, 2, "\xFF\xD8") == 0 ? jpeg : std::string();
 }
 
 }  // namespace wic

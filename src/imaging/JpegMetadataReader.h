@@ -42,4 +42,9 @@ void CreateJpegMetadataReader(USHORT orientation, WicReaderSource wicReader,
 // cannot be read.
 USHORT ReadExifOrientation(const std::string& exif);
 
+// The JPEG that an EXIF block (from its TIFF header on) embeds as its
+// thumbnail, found through the platform's IFD metadata reader; empty when
+// the block has none or its offsets lie outside it.
+std::string ReadExifThumbnail(const std::string& exif);
+
 }  // namespace wic

@@ -197,6 +197,10 @@ TEST(ArchiverDirNamesTest, ListsWhatTheShellAndTheFilesTell)
         EXPECT_EQ(item->GetDisplayName(), shown);
         differing += shown != name;
         EXPECT_EQ(item->GetName(), dir / name);
+        // The path the listing kept is the one the shell gives for the list.
+        EXPECT_EQ(item->GetName(), GetPathFromIDListOrThrow(item->GetIDList()));
+        const std::wstring target = name == L"first.lnk" ? L"a.jpg" : name == L"second.lnk" ? L"Sub" : name;
+        EXPECT_EQ(item->GetPath(), dir / target);
         EXPECT_EQ(item->IsFolder(), name == L"Sub");
 
         WIN32_FILE_ATTRIBUTE_DATA data{};

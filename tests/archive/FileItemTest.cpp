@@ -3,6 +3,7 @@
 
 #include "archive/FileItem.h"
 #include "shell/ShellLink.h"
+#include "support/StreamKind.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 using namespace archive_test;
 
 namespace {
+
+using fvt_test::IsMemoryStream;
 
 std::shared_ptr<CFileItem> PlainItem(const std::wstring& path)
 {
@@ -30,12 +33,6 @@ std::shared_ptr<CArchiveItem> EntryItem(const std::wstring& archivePath, const s
 int Sign(int value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
-
-bool IsMemoryStream(IStream* stream)
-{
-    HGLOBAL block = nullptr;
-    return SUCCEEDED(::GetHGlobalFromStream(stream, &block)) && block;
 }
 
 }  // namespace

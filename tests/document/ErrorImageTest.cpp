@@ -67,21 +67,26 @@ TEST(ErrorImageTest, InformationAloneKeepsOnlyTheError)
     EXPECT_FALSE(task->m_images.m_resized.HasFrame(0));
 }
 
-// Failed targets that show the same text at the same sizes share one picture
-// of each kind; another text is drawn anew.
-TEST(ErrorImageTest, PlaceholdersOfTheSameTextAndSizeAreShared)
+// Files that fail alike show one shared picture of each kind, whatever their
+// names (which their error records keep); another error is drawn anew.
+TEST(ErrorImageTest, PlaceholdersOfTheSameErrorAndSizeAreShared)
 {
     fvt_test::CTempDir dir;
-    const auto sameFile = FileItemOf(dir.WriteFile(L"bad.jpg", "not an image"));
-    const auto otherFile = FileItemOf(dir.WriteFile(L"other.jpg", "not an image either"));
+    const auto firstFile = FileItemOf(dir.WriteFile(L"bad.jpg", "not an image"));
+    const auto secondFile = FileItemOf(dir.WriteFile(L"other.jpg", "not an image either"));
+    // A file gone since it was listed cannot even be opened.
+    const std::wstring gonePath = dir.WriteFile(L"gone.jpg", "not an image");
+    const auto goneFile = FileItemOf(gonePath);
+    ASSERT_TRUE(::DeleteFileW(gonePath.c_str()));
     const INT32 flags = fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED;
-    auto first = MakeTask(sameFile, flags);
-    auto second = MakeTask(sameFile, flags);
-    auto other = MakeTask(otherFile, flags);
+    auto first = MakeTask(firstFile, flags);
+    auto second = MakeTask(secondFile, flags);
+    auto other = MakeTask(goneFile, flags);
     for (const auto& task : {first, second, other})
         task->Run();
-    ASSERT_EQ(first->GetErr().m_text, second->GetErr().m_text);
-    ASSERT_NE(first->GetErr().m_text, other->GetErr().m_text);
+    EXPECT_NE(first->GetErr().m_text.find(L"bad.jpg"), std::wstring::npos);
+    EXPECT_NE(second->GetErr().m_text.find(L"other.jpg"), std::wstring::npos);
+    EXPECT_EQ(first->m_images.m_info->m_err.m_text, first->GetErr().m_text);
 
     const auto kinds = {&CImgCacheSet::m_original, &CImgCacheSet::m_thumbnail, &CImgCacheSet::m_resized};
     for (CImgFrames CImgCacheSet::*kind : kinds) {

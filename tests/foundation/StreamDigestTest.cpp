@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,29 @@ TEST(Md5, KnownVectors)
     EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", Hex(digest));
     ComputeMd5(digest, "abc");
     EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", Hex(digest));
+}
+
+// The load workers share one provider: digests made at once on several
+// threads must each be right.
+TEST(Md5, ConcurrentDigestsAreEachRight)
+{
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 200;
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([slot = &wrong[t]] {
+            std::string digest;
+            for (int i = 0; i < kRounds; ++i) {
+                ComputeMd5(digest, "abc");
+                if (Hex(digest) != "900150983cd24fb0d6963f7d28e17f72")
+                    ++*slot;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::vector<int>(kThreads, 0), wrong);
 }
 
 class DigestOfFile : public ::testing::Test

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using fvt_test::ThrownId;
@@ -70,14 +73,33 @@ std::string ContextBytes(IWICColorContext* context)
     return bytes;
 }
 
-// Some WIC decoders decode every pixel as soon as they are made: the
-// information of a JPEG must not make one, its embedded thumbnail must.
-TEST(ImageDecoderWicIjg, AJpegsInformationMakesNoWicDecoderItsThumbnailDoes)
+// The pixels of a BGRA source as red, green and blue bytes, the order of
+// libjpeg's own decode.
+std::string ThumbnailRgb(IWICBitmapSource* source, UINT& width, UINT& height)
 {
+    EXPECT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));
+    std::string bgra(static_cast<size_t>(width) * height * 4, '\0');
+    EXPECT_HRESULT_SUCCEEDED(source->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()),
+                                                reinterpret_cast<BYTE*>(bgra.data())));
+    std::string rgb;
+    for (size_t i = 0; i < bgra.size(); i += 4)
+        rgb += {bgra[i + 2], bgra[i + 1], bgra[i]};
+    return rgb;
+}
+
+// Some WIC decoders decode every pixel as soon as they are made: neither the
+// information of a JPEG nor its embedded thumbnail may make one; a metadata
+// name the header pass does not cover does.
+TEST(ImageDecoderWicIjg, AJpegsInformationAndThumbnailMakeNoWicDecoder)
+{
+    CJpegOptions small;
+    small.width = 16;
+    small.height = 12;
+    const std::string thumbnailJpeg = WriteJpeg(small, &Noise);
     CJpegOptions options;
     options.width = 48;
     options.height = 32;
-    options.exif = fvt_test::ExifWithOrientation(6);
+    options.exif = fvt_test::ExifWithThumbnail(6, thumbnailJpeg);
     options.iccProfile = ProfileBytes();
     ASSERT_FALSE(options.iccProfile.empty());
     const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
@@ -101,18 +123,48 @@ TEST(ImageDecoderWicIjg, AJpegsInformationMakesNoWicDecoderItsThumbnailDoes)
     decoder.GetColorContext(0, &context);
     ASSERT_TRUE(context);
     EXPECT_TRUE(ContextBytes(context) == options.iccProfile);
-    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
 
     ATL::CComPtr<IWICBitmapSource> thumbnail;
-    // A file without one fails (53979); either way WIC was asked.
-    ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); });
-    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before + 1);
-    // A name the header pass does not cover goes to the same WIC decoder.
+    decoder.GetThumbnail(0, &thumbnail);
+    ASSERT_TRUE(thumbnail);
+    UINT width = 0, height = 0;
+    const std::string pixels = ThumbnailRgb(thumbnail, width, height);
+    EXPECT_EQ(width, 16u);
+    EXPECT_EQ(height, 12u);
+    const fvt_test::CDecodedJpeg expected = fvt_test::DecodeJpeg(thumbnailJpeg, 1);
+    ASSERT_EQ(pixels.size(), expected.samples.size());
+    int worst = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        worst = std::max(worst, std::abs(static_cast<BYTE>(pixels[i]) - static_cast<BYTE>(expected.samples[i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
+
+    // A name the header pass does not cover goes to WIC's decoder.
     PROPVARIANT value;
     PropVariantInit(&value);
     reader->GetMetadataByName(L"/app1/ifd/{ushort=271}", &value);
     PropVariantClear(&value);
     EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before + 1);
+}
+
+// An EXIF block without a second IFD, or one whose thumbnail lies outside
+// the block, has no thumbnail; WIC is not asked.
+TEST(ImageDecoderWicIjg, NoEmbeddedThumbnailFailsWithoutWic)
+{
+    CJpegOptions small;
+    const std::string thumbnailJpeg = WriteJpeg(small, &Noise);
+    std::string outside = fvt_test::ExifWithThumbnail(1, thumbnailJpeg);
+    outside.resize(outside.size() - 4);  // the length now runs past the end
+    for (const std::string& exif : {fvt_test::ExifWithOrientation(6), outside}) {
+        CJpegOptions options;
+        options.exif = exif;
+        const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
+        CImageDecoderWicIjg decoder;
+        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+        ATL::CComPtr<IWICBitmapSource> thumbnail;
+        EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), 53979u);
+        EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
+    }
 }
 
 TEST(ImageDecoderWicIjg, OrientationFromTheExifBlock)

@@ -2,6 +2,7 @@
 
 #include "ImagingTestUtil.h"
 #include "imaging/GlobalMemory.h"
+#include "support/StreamKind.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,8 @@
 namespace {
 
 using ATL::CComPtr;
+using fvt_test::IsMemoryStream;
 using fvt_test::ThrownId;
-
-// True when the stream holds the file in memory (a memory stream has an
-// HGLOBAL behind it, a file stream none).
-bool IsMemoryStream(IStream* stream)
-{
-    HGLOBAL block = nullptr;
-    return SUCCEEDED(::GetHGlobalFromStream(stream, &block));
-}
 
 TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
 {
@@ -39,6 +33,16 @@ TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
         ReadStreamExact(stream, bytes, 10);
         EXPECT_EQ(std::string(bytes, 10), "0123456789");
     }
+}
+
+// An empty file is an empty stream in memory, not a stream on the file.
+TEST(ImageStream, EmptyFileIsAnEmptyMemoryStream)
+{
+    fvt_test::CTempDir dir;
+    CComPtr<IStream> stream;
+    OpenFileStream(stream, dir.WriteFile(L"empty.jpg", ""), 100);
+    EXPECT_TRUE(IsMemoryStream(stream));
+    EXPECT_EQ(GetStreamSize(stream), 0u);
 }
 
 TEST(ImageStream, MissingFileIsOpenError)

@@ -93,6 +93,11 @@ CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom)
 
 std::string ExifWithOrientation(int orientation, bool bigEndian)
 {
+    return ExifWithThumbnail(orientation, std::string(), bigEndian);
+}
+
+std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian)
+{
     auto put = [&](std::string& out, uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
             const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
@@ -107,8 +112,22 @@ std::string ExifWithOrientation(int orientation, bool bigEndian)
     put(tiff, 1, 4);  // one value, kept in the entry
     put(tiff, static_cast<uint32_t>(orientation), 2);
     put(tiff, 0, 2);
+    if (thumbnail.empty()) {
+        put(tiff, 0, 4);  // no next IFD
+        return tiff;
+    }
+    constexpr uint32_t kThumbnailIfd = 26;
+    put(tiff, kThumbnailIfd, 4);
+    put(tiff, 2, 2);  // two entries: where the JPEG starts and its length
+    const uint32_t start = kThumbnailIfd + 2 + 2 * 12 + 4;
+    for (const uint32_t tag : {513u, 514u}) {
+        put(tiff, tag, 2);
+        put(tiff, 4, 2);  // LONG
+        put(tiff, 1, 4);
+        put(tiff, tag == 513 ? start : static_cast<uint32_t>(thumbnail.size()), 4);
+    }
     put(tiff, 0, 4);  // no next IFD
-    return tiff;
+    return tiff + thumbnail;
 }
 
 }  // namespace fvt_test

@@ -43,5 +43,8 @@ CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom);
 // The EXIF block of one IFD entry: tag 274 (orientation) of the value, in
 // Intel or Motorola byte order.
 std::string ExifWithOrientation(int orientation, bool bigEndian = false);
+// The same block with a second IFD whose tags 513 and 514 point at the
+// thumbnail JPEG, which follows it; none when thumbnail is empty.
+std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian = false);
 
 }  // namespace fvt_test

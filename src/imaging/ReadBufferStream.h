@@ -1,0 +1,29 @@
+#pragma once
+
+#include "atl/AtlComPtr.h"
+
+#include <objidl.h>
+#include <windows.h>
+
+#include <memory>
+
+// The bytes of a file read whole. Its pages are not cleared when it is made:
+// the read fills them.
+struct CReadBuffer
+{
+    std::unique_ptr<BYTE[]> bytes;
+    size_t capacity = 0;
+    size_t size = 0;
+};
+
+// A buffer of size bytes for the calling thread: its spare one when no stream
+// holds it any more and it is large enough, else a new one, kept as the spare
+// when it is at most kSpareReadBufferLimit bytes. Every page of a new buffer
+// costs a fault when it is first touched (two touches under Wine, which probes
+// a read's buffer first); for a photograph that cost rivals its reduced decode.
+// Throws std::bad_alloc.
+std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size);
+constexpr size_t kSpareReadBufferLimit = 16 * 1024 * 1024;
+
+// A read-only, seekable stream over the buffer's bytes, which it holds.
+void CreateReadBufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer);

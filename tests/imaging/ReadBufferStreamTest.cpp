@@ -1,0 +1,97 @@
+#include "imaging/ReadBufferStream.h"
+
+#include "imaging/ImageStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::shared_ptr<CReadBuffer> BufferOf(const std::string& bytes)
+{
+    std::shared_ptr<CReadBuffer> buffer = TakeReadBuffer(bytes.size());
+    std::memcpy(buffer->bytes.get(), bytes.data(), bytes.size());
+    return buffer;
+}
+
+std::string ReadAll(IStream* stream, ULONG count)
+{
+    std::string bytes(count, '\0');
+    ULONG read = 0;
+    EXPECT_EQ(stream->Read(bytes.data(), count, &read), S_OK);
+    bytes.resize(read);
+    return bytes;
+}
+
+TEST(ReadBufferStream, ReadsSeeksAndClonesLikeAMemoryStream)
+{
+    ATL::CComPtr<IStream> stream;
+    CreateReadBufferStream(stream, BufferOf("0123456789"));
+    EXPECT_EQ(GetStreamSize(stream), 10u);
+    EXPECT_EQ(ReadAll(stream, 4), "0123");
+    SeekStream(stream, -3, STREAM_SEEK_END);
+    EXPECT_EQ(ReadAll(stream, 8), "789");  // a read past the end is short, not an error
+    EXPECT_EQ(ReadAll(stream, 8), "");
+    SeekStream(stream, 20, STREAM_SEEK_SET);
+    EXPECT_EQ(ReadAll(stream, 2), "");
+    // Before the start is refused, and the position stays.
+    LARGE_INTEGER back;
+    back.QuadPart = -21;
+    EXPECT_EQ(stream->Seek(back, STREAM_SEEK_CUR, nullptr), STG_E_INVALIDFUNCTION);
+    EXPECT_EQ(GetStreamPosition(stream), 20u);
+
+    SeekStream(stream, 5, STREAM_SEEK_SET);
+    ATL::CComPtr<IStream> clone;
+    ASSERT_EQ(stream->Clone(&clone), S_OK);
+    EXPECT_EQ(ReadAll(clone, 2), "56");
+    EXPECT_EQ(ReadAll(stream, 1), "5");  // each keeps its own position
+
+    ULONG written = 1;
+    EXPECT_EQ(stream->Write("x", 1, &written), STG_E_ACCESSDENIED);
+    EXPECT_EQ(written, 0u);
+    ULARGE_INTEGER size;
+    size.QuadPart = 2;
+    EXPECT_EQ(stream->SetSize(size), STG_E_ACCESSDENIED);
+}
+
+TEST(ReadBufferStream, CopyToHandsOverTheRest)
+{
+    ATL::CComPtr<IStream> source;
+    CreateReadBufferStream(source, BufferOf("abcdef"));
+    SeekStream(source, 2, STREAM_SEEK_SET);
+    ATL::CComPtr<IStream> target;
+    ASSERT_EQ(::CreateStreamOnHGlobal(nullptr, TRUE, &target), S_OK);
+    ULARGE_INTEGER count, read, written;
+    count.QuadPart = 100;
+    ASSERT_EQ(source->CopyTo(target, count, &read, &written), S_OK);
+    EXPECT_EQ(read.QuadPart, 4u);
+    EXPECT_EQ(written.QuadPart, 4u);
+    SeekStream(target, 0, STREAM_SEEK_SET);
+    EXPECT_EQ(ReadAll(target, 10), "cdef");
+}
+
+// A thread reuses its buffer only once no stream holds it, and keeps none
+// above the limit.
+TEST(ReadBufferStream, TheThreadsBufferIsReusedOnceFree)
+{
+    CReadBuffer* first = TakeReadBuffer(1000).get();
+    EXPECT_EQ(TakeReadBuffer(500).get(), first);
+    std::shared_ptr<CReadBuffer> held = TakeReadBuffer(800);
+    EXPECT_EQ(held.get(), first);
+    EXPECT_EQ(held->size, 800u);
+    ATL::CComPtr<IStream> stream;
+    CreateReadBufferStream(stream, held);
+    held.reset();
+    // The stream still reads it: another buffer is given meanwhile.
+    EXPECT_NE(TakeReadBuffer(100).get(), first);
+    // Larger than the spare: a new one.
+    CReadBuffer* larger = TakeReadBuffer(5000).get();
+    EXPECT_EQ(TakeReadBuffer(5000).get(), larger);
+    CReadBuffer* huge = TakeReadBuffer(kSpareReadBufferLimit + 1).get();
+    EXPECT_NE(TakeReadBuffer(10).get(), huge);
+    EXPECT_EQ(TakeReadBuffer(10).get(), larger);
+}
+
+}  // namespace
