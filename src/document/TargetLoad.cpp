@@ -3,6 +3,9 @@
 #include "document/LoadTask.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"
+#include "foundation/ErrorGuard.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 
 namespace fvt {
 
@@ -31,6 +34,17 @@ CSimpleErr KeptError(const CImgCacheSet& cache, size_t index)
     return info->m_err;
 }
 
+// The task settings of the published root, or those of the default
+// settings while none is published: without them a folder would show no
+// title image and an error no placeholder of the configured size.
+CLoadTaskSettings CurrentTaskSettings()
+{
+    if (HasCurrentSetting())
+        return CLoadTaskSettings::FromSettings(GetCurrentSetting());
+    static const CLoadTaskSettings defaults = CLoadTaskSettings::FromSettings(CSetting());
+    return defaults;
+}
+
 }  // namespace
 
 void CTarget::LoadInfo()
@@ -38,6 +52,10 @@ void CTarget::LoadInfo()
     if (HasInfo())
         return;
     CLoadTask task;
+    // Settings that cannot be read leave the task's own defaults: this
+    // throws nothing.
+    CSimpleErr ignored;
+    InvokeCapturingError(ignored, [&task] { task.m_settings = CurrentTaskSettings(); });
     task.SetTarget(*this);
     task.m_flags = NEED_INFO;
     RunForTarget(*this, task);
@@ -57,6 +75,7 @@ std::shared_ptr<CImg> CTarget::GetOriginalFrame(size_t index)
     }
     const int end = SizeToInt(index + 1);
     CLoadTask task;
+    task.m_settings = CurrentTaskSettings();
     task.SetTarget(*this);
     task.m_flags = NEED_INFO | NEED_ORIGINAL;
     task.m_firstFrame = end - 1;

@@ -8,7 +8,9 @@
 #include "foundation/Terminable.h"
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
+#include "settings/CurrentSetting.h"
 #include "settings/GeneralSettings.h"
+#include "settings/Setting.h"
 #include "support/DataPath.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
@@ -262,6 +264,41 @@ TEST(TargetLoadTest, InformationIsReadOnceAndKeepsItsError)
     EXPECT_TRUE(broken.HasInfo());
     EXPECT_EQ(broken.m_imgCache.m_info->m_err.m_id, 40054u);
     EXPECT_FALSE(broken.m_imgCache.m_original.HasFrame(0));
+}
+
+// A folder shows the image its title filters pick: the default ones (an
+// image named "title...") while no settings are published, the published
+// root's own once there are.
+TEST(TargetLoadTest, TaskSettingsComeFromThePublishedRoot)
+{
+    fvt_test::CTempDir dir;
+    CFolderListing listing;
+    // One album for each case, so that no folder cache entry is shared.
+    for (const wchar_t* album : {L"Defaults", L"Published"}) {
+        dir.WriteFile(std::wstring(album) + L"\\a.png", fvt_test::WritePng({fvt_test::SolidFrame(30, 15, ~0u)}));
+        dir.WriteFile(std::wstring(album) + L"\\title.png", fvt_test::WritePng({fvt_test::SolidFrame(20, 10, ~0u)}));
+    }
+    auto folderTarget = [&](const wchar_t* album) {
+        auto target = std::make_unique<fvt::CTarget>();
+        target->m_item = listing.FolderItem(dir.Path(), album);
+        return target;
+    };
+    ASSERT_FALSE(HasCurrentSetting());
+    auto defaults = folderTarget(L"Defaults");
+    EXPECT_NO_THROW(defaults->LoadInfo());
+    ASSERT_TRUE(defaults->HasInfo());
+    EXPECT_EQ(defaults->m_imgCache.m_info->m_width, 20);
+    EXPECT_EQ(SizeOf(folderTarget(L"Defaults")->GetOriginalFrame(0)), (SIZE{20, 10}));
+
+    CSetting setting;
+    setting.Load.TitleFilters.clear();
+    setting.Load.TitleFilters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"a", L"^a\\."));
+    CCurrentSettingScope published(setting);
+    auto changed = folderTarget(L"Published");
+    changed->LoadInfo();
+    ASSERT_TRUE(changed->HasInfo());
+    EXPECT_EQ(changed->m_imgCache.m_info->m_width, 30);
+    EXPECT_EQ(SizeOf(folderTarget(L"Published")->GetOriginalFrame(0)), (SIZE{30, 15}));
 }
 
 TEST(TargetLoadTest, OriginalFrameIsHandedOutNotKept)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+namespace fvt {
+
+// What the frame and the panels use of the command table, which lives in a
+// library above them and implements this. Published for the table's life.
+class ICommandRouter
+{
+public:
+    // Runs the command of a slot as a user's choice; false when the slot
+    // holds no command.
+    virtual bool RunSlot(size_t slot) = 0;
+    // Whether the command of a slot could run now; false for an empty slot.
+    virtual bool ProbeSlot(size_t slot) = 0;
+    // Runs the command of a WM_COMMAND id. False when the id is not the
+    // table's (the frame's own ids and unknown ones), which the frame then
+    // handles itself; an id whose command is not built yet is dropped.
+    virtual bool Route(UINT id) = 0;
+    // Whether the command of an id could run now: a fixed id probes its
+    // slot, a range id is enabled when its range is built, any other id is
+    // not the table's (false).
+    virtual bool Probe(UINT id) = 0;
+
+    // The published table, or null.
+    static inline ICommandRouter* Instance = nullptr;
+
+protected:
+    ~ICommandRouter() = default;
+};
+
+}  // namespace fvt

@@ -1,0 +1,151 @@
+#include "commands/CommandTable.h"
+
+#include "foundation/ErrorGuard.h"
+#include "uikit/CtrlGuard.h"
+#include "uikit/ProgramMsg.h"
+
+#include <algorithm>
+
+CCommandTable::CCommandTable() : CCommandTable(GetProgramCommandTableSpec())
+{
+}
+
+CCommandTable::CCommandTable(const CommandTableSpec& spec) : m_spec(spec), m_slots(spec.slots.size())
+{
+    Publish();
+    try {
+        CMsg* const msg = &fvt::GetMsgSink();
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_spec.slots[i].make)
+                m_slots[i] = m_spec.slots[i].make(msg);
+        }
+    } catch (...) {
+        // No table exists after a failed construction: nothing may reach it.
+        ReleaseSlots();
+        Unpublish();
+        throw;
+    }
+}
+
+CCommandTable::~CCommandTable()
+{
+    ReleaseSlots();
+    Unpublish();
+}
+
+void CCommandTable::Publish()
+{
+    Instance = this;
+    ICommandRouter::Instance = this;
+}
+
+void CCommandTable::Unpublish()
+{
+    if (Instance == this)
+        Instance = nullptr;
+    if (ICommandRouter::Instance == this)
+        ICommandRouter::Instance = nullptr;
+}
+
+void CCommandTable::ReleaseSlots()
+{
+    for (size_t i = m_slots.size(); i > 0; --i)
+        m_slots[i - 1].reset();
+}
+
+const std::shared_ptr<CCommand>& CCommandTable::Slot(size_t slot) const
+{
+    if (slot >= m_slots.size())
+        ThrowInternalError(L"command table slot out of range");
+    return m_slots[slot];
+}
+
+bool CCommandTable::IsFrameId(UINT id) const
+{
+    return std::find(m_spec.frameIds.begin(), m_spec.frameIds.end(), id) != m_spec.frameIds.end();
+}
+
+const CommandSlotSpec* CCommandTable::FindSlot(UINT id, size_t& slot) const
+{
+    for (size_t i = 0; i < m_spec.slots.size(); ++i) {
+        if (id != 0 && m_spec.slots[i].id == id) {
+            slot = i;
+            return &m_spec.slots[i];
+        }
+    }
+    return nullptr;
+}
+
+const CommandRangeSpec* CCommandTable::FindRange(UINT id) const
+{
+    for (const CommandRangeSpec& range : m_spec.ranges) {
+        if (range.first <= id && id <= range.last)
+            return &range;
+    }
+    return nullptr;
+}
+
+const CommandAddressSpec* CCommandTable::FindAddress(UINT id) const
+{
+    for (const CommandAddressSpec& address : m_spec.addresses) {
+        if (address.id == id)
+            return &address;
+    }
+    return nullptr;
+}
+
+bool CCommandTable::RunSlot(size_t slot)
+{
+    const std::shared_ptr<CCommand> command = Slot(slot);
+    if (!command)
+        return false;
+    command->Exec(true, false);
+    return true;
+}
+
+bool CCommandTable::ProbeSlot(size_t slot)
+{
+    const std::shared_ptr<CCommand> command = Slot(slot);
+    return command && command->CanExec();
+}
+
+bool CCommandTable::Route(UINT id)
+{
+    size_t slot = 0;
+    if (FindSlot(id, slot)) {
+        RunSlot(slot);
+        return true;
+    }
+    if (const CommandAddressSpec* address = FindAddress(id)) {
+        const std::shared_ptr<CCommand> command = Slot(address->slot);
+        if (auto* target = dynamic_cast<IWebAddressCommand*>(command.get())) {
+            target->SelectAddress(address->address);
+            command->Exec(true, false);
+        }
+        return true;
+    }
+    if (const CommandRangeSpec* range = FindRange(id)) {
+        if (!range->make)
+            return true;
+        CMsg& msg = fvt::GetMsgSink();
+        std::shared_ptr<CCommand> command;
+        my::CCtrlException err{CSimpleErr()};
+        CCommand::RunCapturing(err, [&] { command = range->make(&msg, id); });
+        if (ShowCtrlError(msg, err) && command)
+            command->Exec(true, false);
+        return true;
+    }
+    return false;
+}
+
+bool CCommandTable::Probe(UINT id)
+{
+    size_t slot = 0;
+    if (FindSlot(id, slot))
+        return ProbeSlot(slot);
+    if (const CommandAddressSpec* address = FindAddress(id))
+        return ProbeSlot(address->slot);
+    if (const CommandRangeSpec* range = FindRange(id))
+        return range->make != nullptr;
+    return false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/CommandRouter.h"
+#include "uikit/Command.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+class CMsg;
+
+// Makes the long-lived command of one slot with its message sink.
+using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
+// Makes the command of one id of a numbered range, for one message.
+using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
+
+struct CommandSlotSpec
+{
+    UINT id = 0;  // the WM_COMMAND id that runs the slot; 0 when none does
+    SlotCommandFactory make = nullptr;  // null until the command is built
+};
+
+struct CommandRangeSpec
+{
+    UINT first = 0;
+    UINT last = 0;  // inclusive
+    RangeCommandFactory make = nullptr;  // null until the command is built
+};
+
+// An id that runs a slot's command after selecting the web address the
+// command opens (a string-table id).
+struct CommandAddressSpec
+{
+    UINT id = 0;
+    size_t slot = 0;
+    UINT address = 0;
+};
+
+// Everything the routing knows, as data; the index of a slot is its number.
+struct CommandTableSpec
+{
+    std::vector<CommandSlotSpec> slots;
+    std::vector<CommandRangeSpec> ranges;
+    std::vector<CommandAddressSpec> addresses;
+    // Ids the frame handles itself, without a command.
+    std::vector<UINT> frameIds;
+};
+
+// The program's table: 84 slots, sixteen ranges, the two web addresses of
+// slot 69 and the frame's own ids.
+const CommandTableSpec& GetProgramCommandTableSpec();
+
+// A command that opens one of the configured web addresses; the routing
+// selects the address before running it.
+class IWebAddressCommand
+{
+public:
+    virtual void SelectAddress(UINT textId) = 0;
+
+protected:
+    ~IWebAddressCommand() = default;
+};
+
+// The one place where the long-lived command objects live, built once at
+// start-up after the frame object. Fixed ids run their slot's command, which
+// keeps its state between runs; a range id gets a fresh command for each
+// message. User-interface thread only.
+class CCommandTable : public fvt::ICommandRouter
+{
+public:
+    static constexpr size_t kSlotCount = 84;
+
+    // Builds the program's table; throws what a command's constructor
+    // throws, having released what was built.
+    CCommandTable();
+    explicit CCommandTable(const CommandTableSpec& spec);
+    // Releases the slots from the last to the first.
+    ~CCommandTable();
+    CCommandTable(const CCommandTable&) = delete;
+    CCommandTable& operator=(const CCommandTable&) = delete;
+
+    // The command of a slot; empty while its command is not built.
+    const std::shared_ptr<CCommand>& Slot(size_t slot) const;
+    bool IsFrameId(UINT id) const;
+
+    bool RunSlot(size_t slot) override;
+    bool ProbeSlot(size_t slot) override;
+    bool Route(UINT id) override;
+    bool Probe(UINT id) override;
+
+    // Valid from the start of the construction until the destruction.
+    static inline CCommandTable* Instance = nullptr;
+
+private:
+    const CommandSlotSpec* FindSlot(UINT id, size_t& slot) const;
+    const CommandRangeSpec* FindRange(UINT id) const;
+    const CommandAddressSpec* FindAddress(UINT id) const;
+    void Publish();
+    void Unpublish();
+    void ReleaseSlots();
+
+    CommandTableSpec m_spec;
+    std::vector<std::shared_ptr<CCommand>> m_slots;
+};

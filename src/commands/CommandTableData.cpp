@@ -1,0 +1,120 @@
+#include "commands/CommandTable.h"
+
+// The slots in creation order, each with the id that runs it and, once its
+// command exists, the factory that makes it (the class and its constructor
+// arguments are in the comment). Slot 68 stays empty.
+const CommandTableSpec& GetProgramCommandTableSpec()
+{
+    static const CommandTableSpec spec{
+        {
+            {0, nullptr},      // 0 fvt::CCommandInit, run once by the run function
+            {0, nullptr},      // 1 fvt::CCommandInitFrame
+            {0, nullptr},      // 2 fvt::CCommandQuit (skip saving: true)
+            {0, nullptr},      // 3 fvt::CCommandInitOpen (keep sort type: true)
+            {616, nullptr},    // 4 fvt::CCommandOpenData
+            {57601, nullptr},  // 5 fvt::CCommandFileOpen
+            {617, nullptr},    // 6 fvt::CCommandOpenNext (false, +1)
+            {618, nullptr},    // 7 fvt::CCommandOpenNext (false, -1)
+            {619, nullptr},    // 8 fvt::CCommandOpenNext (true, -1)
+            {797, nullptr},    // 9 fvt::CCommandOpenParent
+            {620, nullptr},    // 10 fvt::CCommandSkipEmptyFolder
+            {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
+            {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
+            {621, nullptr},    // 13 fvt::CCommandCopyAs (621)
+            {622, nullptr},    // 14 fvt::CCommandCopyAs (622)
+            {623, nullptr},    // 15 fvt::CCommandCopyAs (623)
+            {57637, nullptr},  // 16 fvt::CCommandPaste (0)
+            {57638, nullptr},  // 17 fvt::CCommandPaste (1)
+            {53278, nullptr},  // 18 fvt::CCommandDelete (0)
+            {624, nullptr},    // 19 fvt::CCommandDelete (1)
+            {57642, nullptr},  // 20 fvt::CCommandSelectAll
+            {799, nullptr},    // 21 fvt::CCommandDeselectAll
+            {625, nullptr},    // 22 fvt::CCommandRotate (6)
+            {627, nullptr},    // 23 fvt::CCommandRotate (8)
+            {626, nullptr},    // 24 fvt::CCommandRotate (3)
+            {53275, nullptr},  // 25 fvt::CCommandSetting (0)
+            {721, nullptr},    // 26 fvt::CCommandSetting (163)
+            {722, nullptr},    // 27 fvt::CCommandSetting (168)
+            {719, nullptr},    // 28 fvt::CCommandAddMargin (+1)
+            {720, nullptr},    // 29 fvt::CCommandAddMargin (-1)
+            {53276, nullptr},  // 30 fvt::CCommandReload
+            {804, nullptr},    // 31 fvt::CCommandExplorer (0)
+            {805, nullptr},    // 32 fvt::CCommandExplorer (1)
+            {0, nullptr},      // 33 fvt::CCommandBackForward (back), the address bar
+            {0, nullptr},      // 34 fvt::CCommandBackForward (forward), the address bar
+            {0, nullptr},      // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
+            {0, nullptr},      // 36 fvt::CCommandScrollTo (0, 0x50, true), the slideshow loop
+            {0, nullptr},      // 37 fvt::CCommandPage (17)
+            {0, nullptr},      // 38 fvt::CCommandPage (16), the slideshow step
+            {747, nullptr},    // 39 fvt::CCommandPage (1)
+            {748, nullptr},    // 40 fvt::CCommandPage (0)
+            {57712, nullptr},  // 41 fvt::CCommandScroll (0)
+            {57713, nullptr},  // 42 fvt::CCommandScroll (2)
+            {57718, nullptr},  // 43 fvt::CCommandScroll (3)
+            {57719, nullptr},  // 44 fvt::CCommandScroll (1)
+            {0, nullptr},      // 45 fvt::CCommandAutoScroll, the slideshow tick
+            {749, nullptr},    // 46 fvt::CCommandFrame (1)
+            {750, nullptr},    // 47 fvt::CCommandFrame (0)
+            {629, nullptr},    // 48 fvt::CCommandLoupe (0)
+            {0, nullptr},      // 49 fvt::CCommandLoupe (2), the play panel
+            {630, nullptr},    // 50 fvt::CCommandLoupeRateInOut (0)
+            {631, nullptr},    // 51 fvt::CCommandLoupeRateInOut (1)
+            {653, nullptr},    // 52 fvt::CCommandLoupeSizeInOut (0)
+            {654, nullptr},    // 53 fvt::CCommandLoupeSizeInOut (1)
+            {751, nullptr},    // 54 fvt::CCommandZooming
+            {53280, nullptr},  // 55 fvt::CCommandZoom (0)
+            {53281, nullptr},  // 56 fvt::CCommandZoom (1)
+            {0, nullptr},      // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
+            {752, nullptr},    // 58 fvt::CCommandExplorerBookmark
+            {753, nullptr},    // 59 fvt::CCommandAddFavorite (0)
+            {754, nullptr},    // 60 fvt::CCommandAddFavorite (1)
+            {803, nullptr},    // 61 fvt::CCommandOpenLinkTarget (0)
+            {755, nullptr},    // 62 fvt::CCommandOpenLinkTarget (1)
+            {756, nullptr},    // 63 fvt::CCommandExplorerFavorite
+            {757, nullptr},    // 64 fvt::CCommandPlay
+            {758, nullptr},    // 65 fvt::CCommandStop
+            {759, nullptr},    // 66 fvt::CCommandLoop
+            {760, nullptr},    // 67 fvt::CCommandAutoSkip
+            {0, nullptr},      // 68 stays empty
+            {0, nullptr},      // 69 CCommandOpenUrl, run by the address ids below
+            {0, nullptr},      // 70 fvt::CCommandMainViewMenu, the main view
+            {0, nullptr},      // 71 fvt::CCommandSearchMenu, the address bar
+            {0, nullptr},      // 72 fvt::CCommandPlayMenu, the play panel
+            {0, nullptr},      // 73 fvt::CCommandFolderViewMenu, the folder view
+            {800, nullptr},    // 74 fvt::CCommandAsFirst
+            {801, nullptr},    // 75 fvt::CCommandAsRatio
+            {802, nullptr},    // 76 fvt::CCommandAsWallpaper
+            {672, nullptr},    // 77 fvt::CCommandRate (fit, 1.0)
+            {673, nullptr},    // 78 fvt::CCommandRate (full, 1.0)
+            {53279, nullptr},  // 79 fvt::CCommandShellOpen
+            {53274, nullptr},  // 80 fvt::CCommandCreateFile (folder: true)
+            {53277, nullptr},  // 81 fvt::CCommandRename
+            {793, nullptr},    // 82 fvt::CCommandCustomButton
+            {0, nullptr},      // 83 CCommandClearClipboard (no owner window yet), Esc
+        },
+        {
+            {632, 652, nullptr},      // fvt::CCommandLoupeRate: loupe rate step id - 632
+            {655, 671, nullptr},      // fvt::CCommandLoupeSize: loupe size step id - 655
+            {674, 694, nullptr},      // fvt::CCommandRate: mode 2, zoom step id - 674
+            {695, 698, nullptr},      // fvt::CCommandOpenMode: (open, from right) by id - 695
+            {699, 708, nullptr},      // fvt::CCommandRatio: ratio kind id - 699
+            {709, 718, nullptr},      // fvt::CCommandRows: rows id - 708
+            {724, 726, nullptr},      // fvt::CCommandFilter: filter kind id - 724
+            {727, 730, nullptr},      // fvt::CCommandCc: filter bit 256, 4, 8, 16
+            {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
+            {735, 735, nullptr},      // fvt::CCommandSceneFilter: filter bit 128
+            {736, 746, nullptr},      // fvt::CCommandSort: sort type id - 736
+            {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
+            {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
+            {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
+            {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
+            {30000, 30999, nullptr},  // fvt::CCommandFileFilter: file-type group id - 30000
+        },
+        {
+            {53268, 69, 134},  // "Open homepage": the first web address
+            {53269, 69, 135},  // "Open usage": the second web address
+        },
+        {628, 798, 723, 53272, 806, 807, 57664, 57665},
+    };
+    return spec;
+}

@@ -1,0 +1,246 @@
+#include "commands/CommandTable.h"
+
+#include "uikit/Msg.h"
+#include "uikit/ProgramMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the test commands did, in order.
+std::vector<std::string> g_log;
+
+// A command that logs its runs, probes and destruction under its name.
+class CLoggingCommand : public CCommand, public IWebAddressCommand
+{
+public:
+    CLoggingCommand(CMsg* msg, std::string name) : CCommand(msg), m_name(std::move(name))
+    {
+        g_log.push_back("make " + m_name);
+    }
+    ~CLoggingCommand() override { g_log.push_back("free " + m_name); }
+
+    void SelectAddress(UINT textId) override { g_log.push_back("address " + std::to_string(textId)); }
+
+    CMsg* Msg() const { return m_msg; }
+
+protected:
+    void ExecImpl(bool doIt) override { g_log.push_back((doIt ? "run " : "probe ") + m_name); }
+
+private:
+    std::string m_name;
+};
+
+// Factories as the command issues will write them, for the slots and
+// ranges the tests fill.
+std::shared_ptr<CCommand> MakePageUp(CMsg* msg)
+{
+    return std::make_shared<CLoggingCommand>(msg, "page-up");
+}
+
+std::shared_ptr<CCommand> MakeOpenUrl(CMsg* msg)
+{
+    return std::make_shared<CLoggingCommand>(msg, "url");
+}
+
+std::shared_ptr<CCommand> MakeLoupeRate(CMsg* msg, UINT id)
+{
+    return std::make_shared<CLoggingCommand>(msg, "rate " + std::to_string(id));
+}
+
+std::shared_ptr<CCommand> MakeFailing(CMsg*)
+{
+    throw my::CException(53602, L"cannot build");
+}
+
+std::shared_ptr<CCommand> MakeFailingRange(CMsg*, UINT)
+{
+    throw my::CException(53602, L"cannot build");
+}
+
+// Catches what the routing shows instead of opening the message dialog.
+class CShownErrors : public ::CMsg
+{
+public:
+    int ShowError(const CSimpleErr& err) override
+    {
+        m_shown.push_back(err.m_id);
+        return IDOK;
+    }
+
+    std::vector<UINT> m_shown;
+};
+
+constexpr size_t kPageUpSlot = 39;
+constexpr size_t kUrlSlot = 69;
+constexpr UINT kPageUp = 747;
+constexpr UINT kLoupeRate110 = 632;
+
+// The program's table with test commands in a few slots and the loupe
+// rate range.
+CommandTableSpec TestSpec()
+{
+    CommandTableSpec spec = GetProgramCommandTableSpec();
+    spec.slots[kPageUpSlot].make = &MakePageUp;
+    spec.slots[kUrlSlot].make = &MakeOpenUrl;
+    spec.ranges.front().make = &MakeLoupeRate;
+    return spec;
+}
+
+class CommandTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        m_previous = fvt::SetMsgSink(&m_msg);
+    }
+    void TearDown() override { fvt::SetMsgSink(m_previous); }
+
+    CShownErrors m_msg;
+    ::CMsg* m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
+{
+    const CommandTableSpec& spec = GetProgramCommandTableSpec();
+    ASSERT_EQ(spec.slots.size(), CCommandTable::kSlotCount);
+    EXPECT_EQ(spec.ranges.size(), 16u);
+    EXPECT_EQ(spec.slots[68].id, 0u);
+    std::set<UINT> ids;
+    auto add = [&](UINT id) { EXPECT_TRUE(ids.insert(id).second) << id << " twice"; };
+    for (const CommandSlotSpec& slot : spec.slots) {
+        if (slot.id != 0)
+            add(slot.id);
+    }
+    for (const CommandAddressSpec& address : spec.addresses)
+        add(address.id);
+    for (UINT id : spec.frameIds)
+        add(id);
+    for (const CommandRangeSpec& range : spec.ranges) {
+        ASSERT_LE(range.first, range.last);
+        for (UINT id = range.first; id <= range.last; ++id)
+            add(id);
+    }
+    // Spot checks of the routing targets.
+    EXPECT_EQ(spec.slots[4].id, 616u);
+    EXPECT_EQ(spec.slots[50].id, 630u);
+    EXPECT_EQ(spec.slots[83].id, 0u);
+    EXPECT_EQ(spec.ranges.back().first, 30000u);
+    EXPECT_EQ(spec.ranges.back().last, 30999u);
+}
+
+TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
+{
+    CCommandTable table;
+    for (size_t slot = 0; slot < CCommandTable::kSlotCount; ++slot) {
+        EXPECT_FALSE(table.ProbeSlot(slot)) << slot;
+        EXPECT_FALSE(table.RunSlot(slot)) << slot;
+    }
+    EXPECT_FALSE(table.Probe(kPageUp));
+    EXPECT_TRUE(table.Route(kPageUp)) << "the table's id, dropped";
+    EXPECT_FALSE(table.Probe(kLoupeRate110));
+    EXPECT_TRUE(table.Route(kLoupeRate110));
+    EXPECT_TRUE(table.Route(53268));
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(m_msg.m_shown.empty());
+}
+
+TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
+{
+    CCommandTable table(TestSpec());
+    const std::shared_ptr<CCommand> pageUp = table.Slot(kPageUpSlot);
+    ASSERT_TRUE(pageUp);
+    EXPECT_EQ(static_cast<CLoggingCommand&>(*pageUp).Msg(), &m_msg) << "built with the program's sink";
+    g_log.clear();
+    EXPECT_TRUE(table.Route(kPageUp));
+    EXPECT_TRUE(table.Route(kPageUp));
+    EXPECT_TRUE(table.Probe(kPageUp));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"run page-up", "run page-up", "probe page-up"}));
+    EXPECT_EQ(table.Slot(kPageUpSlot), pageUp);
+}
+
+TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
+{
+    CCommandTable table(TestSpec());
+    g_log.clear();
+    EXPECT_TRUE(table.Route(kLoupeRate110));
+    EXPECT_TRUE(table.Route(kLoupeRate110));
+    EXPECT_TRUE(table.Route(652));
+    EXPECT_TRUE(table.Probe(652));
+    const std::vector<std::string> expected = {"make rate 632", "run rate 632", "free rate 632",
+                                               "make rate 632", "run rate 632", "free rate 632",
+                                               "make rate 652", "run rate 652", "free rate 652"};
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
+{
+    CCommandTable table(TestSpec());
+    g_log.clear();
+    EXPECT_TRUE(table.Route(53268));
+    EXPECT_TRUE(table.Route(53269));
+    EXPECT_TRUE(table.Probe(53269));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"address 134", "run url", "address 135", "run url", "probe url"}));
+}
+
+TEST_F(CommandTable, FrameAndUnknownIdsAreNotHandled)
+{
+    CCommandTable table(TestSpec());
+    g_log.clear();
+    for (UINT id : {628u, 798u, 723u, 53272u, 806u, 807u, 57664u, 57665u}) {
+        EXPECT_TRUE(table.IsFrameId(id)) << id;
+        EXPECT_FALSE(table.Route(id)) << id;
+        EXPECT_FALSE(table.Probe(id)) << id;
+    }
+    for (UINT id : {0u, 1u, 31u, 808u, 19999u, 31000u, 65535u}) {
+        EXPECT_FALSE(table.IsFrameId(id)) << id;
+        EXPECT_FALSE(table.Route(id)) << id;
+    }
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(CommandTable, RangeCommandThatCannotBeMadeIsShown)
+{
+    CommandTableSpec spec = TestSpec();
+    spec.ranges.front().make = &MakeFailingRange;
+    CCommandTable table(spec);
+    EXPECT_TRUE(table.Route(kLoupeRate110));
+    EXPECT_EQ(m_msg.m_shown, (std::vector<UINT>{53602}));
+}
+
+TEST_F(CommandTable, InstanceLivesFromConstructionToDestruction)
+{
+    EXPECT_EQ(CCommandTable::Instance, nullptr);
+    {
+        CCommandTable table(TestSpec());
+        EXPECT_EQ(CCommandTable::Instance, &table);
+        EXPECT_EQ(fvt::ICommandRouter::Instance, &table);
+        g_log.clear();
+    }
+    EXPECT_EQ(CCommandTable::Instance, nullptr);
+    EXPECT_EQ(fvt::ICommandRouter::Instance, nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"free url", "free page-up"})) << "last slot first";
+}
+
+TEST_F(CommandTable, FailedConstructionReleasesWhatWasBuiltAndUnpublishes)
+{
+    CommandTableSpec spec = TestSpec();
+    spec.slots[kUrlSlot + 1].make = &MakeFailing;
+    try {
+        CCommandTable table(spec);
+        FAIL() << "nothing thrown";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(e.m_id, 53602u);
+    }
+    EXPECT_EQ(g_log, (std::vector<std::string>{"make page-up", "make url", "free url", "free page-up"}));
+    EXPECT_EQ(CCommandTable::Instance, nullptr);
+    EXPECT_EQ(fvt::ICommandRouter::Instance, nullptr);
+}
