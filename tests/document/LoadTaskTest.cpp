@@ -277,6 +277,7 @@ TEST(TargetLoadTest, TaskSettingsComeFromThePublishedRoot)
     for (const wchar_t* album : {L"Defaults", L"Published"}) {
         dir.WriteFile(std::wstring(album) + L"\\a.png", fvt_test::WritePng({fvt_test::SolidFrame(30, 15, ~0u)}));
         dir.WriteFile(std::wstring(album) + L"\\title.png", fvt_test::WritePng({fvt_test::SolidFrame(20, 10, ~0u)}));
+        dir.WriteFile(std::wstring(album) + L"\\b.png", fvt_test::WritePng({fvt_test::SolidFrame(40, 20, ~0u)}));
     }
     auto folderTarget = [&](const wchar_t* album) {
         auto target = std::make_unique<fvt::CTarget>();
@@ -292,13 +293,13 @@ TEST(TargetLoadTest, TaskSettingsComeFromThePublishedRoot)
 
     CSetting setting;
     setting.Load.TitleFilters.clear();
-    setting.Load.TitleFilters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"a", L"^a\\."));
+    setting.Load.TitleFilters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"b", L"^b\\."));
     CCurrentSettingScope published(setting);
     auto changed = folderTarget(L"Published");
     changed->LoadInfo();
     ASSERT_TRUE(changed->HasInfo());
-    EXPECT_EQ(changed->m_imgCache.m_info->m_width, 30);
-    EXPECT_EQ(SizeOf(folderTarget(L"Published")->GetOriginalFrame(0)), (SIZE{30, 15}));
+    EXPECT_EQ(changed->m_imgCache.m_info->m_width, 40);
+    EXPECT_EQ(SizeOf(folderTarget(L"Published")->GetOriginalFrame(0)), (SIZE{40, 20}));
 }
 
 TEST(TargetLoadTest, OriginalFrameIsHandedOutNotKept)
