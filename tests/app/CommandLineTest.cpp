@@ -98,27 +98,30 @@ TEST(CommandLine, ParserTakesOnePathAndTheSwitch)
     }
 }
 
-TEST(CommandLine, SwitchFollowedByALetterIsAnError)
+// A switch followed by a letter, and a second path, which lists every
+// argument on a line of its own.
+TEST(CommandLine, SyntaxErrorsCarryTheirTexts)
 {
-    fvt::CCommandLineParser parser;
-    try {
-        parser.Parse(L"Fotiva64.exe /ShowStartTimeX");
-        FAIL() << "nothing thrown";
-    } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53819u);
-        EXPECT_EQ(e.m_text, L"Command line option /ShowStartTime needs successive ':'\n\n/ShowStartTimeX");
-    }
-}
-
-TEST(CommandLine, TwoPathsListEveryArgumentOnItsOwnLine)
-{
-    fvt::CCommandLineParser parser;
-    try {
-        parser.Parse(L"Fotiva64.exe C:\\a \"C:\\b c\"");
-        FAIL() << "nothing thrown";
-    } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53816u);
-        EXPECT_EQ(e.m_text, L"Too many command line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n");
+    const struct
+    {
+        const wchar_t* line;
+        UINT id;
+        const wchar_t* text;
+    } cases[] = {
+        {L"Fotiva64.exe /ShowStartTimeX", 53819,
+         L"Command line option /ShowStartTime needs successive ':'\n\n/ShowStartTimeX"},
+        {L"Fotiva64.exe C:\\a \"C:\\b c\"", 53816, L"Too many command line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        fvt::CCommandLineParser parser;
+        try {
+            parser.Parse(c.line);
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const my::CException& e) {
+            EXPECT_EQ(e.m_id, c.id);
+            EXPECT_EQ(e.m_text, c.text);
+        }
     }
 }
 
