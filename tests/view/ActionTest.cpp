@@ -201,10 +201,11 @@ TEST_F(ActionTest, PositionActionsRefuseWhatCannotMove)
 TEST_F(ActionTest, DragPosMovesAZoomedImageAtOnce)
 {
     const CTargets big = render_test::SizedTargets(3, 2000, 1500);
-    const CLayoutPtr zoomed = PageAt(render_test::ZoomedParam(CMargin()), big, 0);
+    const CLayoutPtr zoomed = PageAt(render_test::ZoomedParam(CMargin(), RateType::CUSTOM), big, 0);
     CLayoutPtr layout;
     CMotionPtr motion;
-    CActionDragPos::Create({-40, 0}, 0)->Execute(m_scene, layout, motion, zoomed, big);
+    ASSERT_EQ(ThrownId([&] { CActionDragPos::Create({-40, 0}, 0)->Execute(m_scene, layout, motion, zoomed, big); }),
+              0u);
     ASSERT_TRUE(layout);
     EXPECT_EQ(motion->m_progress, 1.0);
     EXPECT_FALSE(layout->EqualCellRects(*zoomed));
