@@ -131,3 +131,189 @@ TEST_F(MainViewTest, EveryCellOfThePageShowsItsImagesColour)
     ASSERT_EQ(View().GetShownTargets().size(), 30u);
     ExpectPage();
 }
+
+namespace {
+
+// Counts the firings of one of the view's lists.
+struct CFireCounter
+{
+    explicit CFireCounter(CEventListenerList& list)
+        : m_listener(MakeMemfunListener(this, &CFireCounter::OnEvent))
+    {
+        list.Add(m_listener);
+    }
+    ~CFireCounter() { m_count = -1000; }
+    void OnEvent(void*, void*) { ++m_count; }
+    int m_count = 0;
+    std::shared_ptr<CEventListener> m_listener;
+};
+
+// The step errors the view shows.
+class CScriptedSink : public ::CMsg
+{
+public:
+    int Show(const std::wstring& text, UINT) override
+    {
+        m_shown.push_back(text);
+        // Runs once.
+        const std::function<void()> whileShowing = std::move(m_whileShowing);
+        m_whileShowing = nullptr;
+        if (whileShowing)
+            whileShowing();
+        return IDOK;
+    }
+    std::vector<std::wstring> m_shown;
+    std::function<void()> m_whileShowing;
+};
+
+// An action that fails with a message.
+class CFailingAction : public fvt::CActionOne
+{
+public:
+    explicit CFailingAction(UINT id) : CActionOne(0), m_id(id) {}
+    void Apply(const fvt::CScene&, fvt::CLayoutPtr&, fvt::CMotionPtr&, const fvt::CLayoutPtr&, const fvt::CTargets&,
+               bool) override
+    {
+        ++m_runs;
+        throw my::CException(m_id);
+    }
+    UINT m_id;
+    int m_runs = 0;
+};
+
+MMRESULT RefuseTimer(UINT, UINT, LPTIMECALLBACK, DWORD_PTR, UINT)
+{
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(MainViewTest, ARunningMotionTicksAloneAndEndsBeforeTheNextStep)
+{
+    ASSERT_TRUE(Bed().Settle());
+    CFireCounter ends(View().GetMotionEndListeners());
+    CFireCounter steps(View().GetStepListeners());
+    View().PushAction(fvt::CActionScrollTo::Create(4, 0), false);
+    EXPECT_EQ(Bed().Tick() & fvt::TickStatus::Stepped, fvt::TickStatus::Stepped);
+    ASSERT_TRUE(View().GetMotion());
+    EXPECT_EQ(steps.m_count, 1);
+    EXPECT_EQ(Bed().Tick(1), fvt::TickStatus::MotionRunning);
+    EXPECT_EQ(ends.m_count, 0);
+    Bed().Tick(5000);
+    EXPECT_EQ(ends.m_count, 1);
+    EXPECT_FALSE(View().GetMotion());
+    EXPECT_EQ(View().GetLayout()->m_first, 4);
+
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+    EXPECT_EQ(View().GetLayout()->m_first, 0);
+    ExpectPage();
+}
+
+TEST_F(MainViewTest, StepErrorsAreShownExceptLayoutNoticesAndWhileTheMenuShows)
+{
+    ASSERT_TRUE(Bed().Settle());
+    CScriptedSink sink;
+    View().SetStepMsgSink(&sink);
+    const struct {
+        UINT id;
+        bool menu;
+        bool shown;
+    } cases[] = {{40030, false, false}, {40042, false, false}, {40036, false, false},
+                 {40032, false, true},  {40032, true, false},  {40024, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        sink.m_shown.clear();
+        Bed().m_host.m_contextMenuShowing = c.menu;
+        View().PushAction(std::make_shared<CFailingAction>(c.id), true);
+        EXPECT_EQ(sink.m_shown.size(), c.shown ? 1u : 0u);
+    }
+    Bed().m_host.m_contextMenuShowing = false;
+
+    // A tick sent while the box of a step is up is dropped, not nested.
+    auto failing = std::make_shared<CFailingAction>(40032);
+    CFireCounter ticks(View().GetTickStatusListeners());
+    int nestedFires = -1;
+    sink.m_whileShowing = [&] {
+        const int before = ticks.m_count;
+        Bed().Tick();
+        nestedFires = ticks.m_count - before;
+    };
+    View().PushAction(failing, false);
+    Bed().Tick();
+    EXPECT_EQ(failing->m_runs, 1);
+    EXPECT_EQ(nestedFires, 0);
+    EXPECT_EQ(ticks.m_count, 1);
+    View().SetStepMsgSink(nullptr);
+}
+
+TEST_F(MainViewTest, ALostDeviceIsRetriedByTimerNineAndDrawsAgainOnceItCanBeReset)
+{
+    ASSERT_TRUE(Bed().Settle());
+    static HRESULT s_status = D3DERR_DEVICELOST;
+    dx::SetDeviceStatusFunction([](const dx::DeviceHandle&) { return s_status; });
+    s_status = D3DERR_DEVICELOST;
+    Bed().Paint();
+    EXPECT_TRUE(View().IsDeviceLost());
+    EXPECT_TRUE(View().CLostTimer::IsTimerRunning());
+    EXPECT_EQ(View().CLostTimer::GetTimerElapse(), 100u);
+
+    const UINT64 frames = View().GetPresentedFrameCount();
+    s_status = D3DERR_DEVICENOTRESET;
+    // Timer 9 invalidates; the paint resets. From then on the device is ok.
+    const bool recovered = fvt_test::PollUntil([&] {
+        if (View().IsDeviceLost())
+            return false;
+        s_status = D3D_OK;
+        Bed().Paint();
+        return View().GetPresentedFrameCount() > frames;
+    });
+    dx::SetDeviceStatusFunction(nullptr);
+    EXPECT_TRUE(recovered);
+    ExpectPage();
+}
+
+TEST_F(MainViewTest, SizeChangesResetTheDeviceOnlyForANewPositiveSize)
+{
+    ASSERT_TRUE(Bed().Settle());
+    const fvt::CLayoutPtr before = View().GetLayout();
+    const dx::DeviceHandle device = View().GetDeviceHandle();
+    View().SendMessageW(WM_SIZE, 0, MAKELPARAM(0, 0));
+    View().SendMessageW(WM_SIZE, 0, MAKELPARAM(CViewBed::kWidth, CViewBed::kHeight));
+    EXPECT_EQ(View().GetLayout(), before);
+    EXPECT_EQ(View().GetDeviceHandle(), device);
+
+    View().SetWindowPos(nullptr, 0, 0, 200, 160, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(View().GetPresentSize().cx, 200);
+    EXPECT_EQ(View().GetLayout()->m_viewSize.cy, 160);
+    EXPECT_EQ(View().GetDeviceHandle(), device);
+    ExpectPage();
+    View().SetWindowPos(nullptr, 0, 0, CViewBed::kWidth, CViewBed::kHeight, SWP_NOZORDER | SWP_NOMOVE);
+}
+
+TEST(MainViewWindow, AZeroSizeCreatesNoDeviceAndTheFirstPositiveSizeDoes)
+{
+    CTestHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    view.Create(host.Handle(), RECT{0, 0, 0, 0});
+    EXPECT_FALSE(view.GetDeviceHandle());
+    view.SetWindowPos(nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_TRUE(view.GetDeviceHandle());
+    EXPECT_EQ(view.GetPresentSize().cx, 160);
+    view.DestroyWindow();
+}
+
+TEST(MainViewWindow, ARefusedMultimediaTimerStillTicks)
+{
+    CTestHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    view.Create(host.Handle(), RECT{0, 0, 64, 48});
+    CFireCounter ticks(view.GetTickStatusListeners());
+    SetTimeSetEventFunction(RefuseTimer);
+    view.ApplySettings();
+    SetTimeSetEventFunction(nullptr);
+    EXPECT_FALSE(view.IsMultimediaTimerRunning());
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return ticks.m_count >= 2; }));
+    view.DestroyWindow();
+}
