@@ -105,6 +105,44 @@ public:
     void Recalc();
     int RebuildTargets(bool isNew, const CNaviPtr& navi);
 
+    // Command services. The request flags of ResolveCommandTarget; the one
+    // that answered is left in the word.
+    enum CommandTargetFlags : DWORD {
+        TargetFocused = 1,
+        TargetCommandPoint = 2,
+        TargetPointOnNothing = 4,
+        TargetPointPastEnd = 8,
+        TargetFirstSelected = 16,
+        TargetLastSelected = 32,
+        TargetPageStart = 64,
+        TargetPageEnd = 128,
+        TargetSingleSlot = 256,
+    };
+    // 40022 for an empty list, 40024 without a layout, 40026 when nothing
+    // requested answers.
+    int ResolveCommandTarget(DWORD& flags) const;
+    // -1 and no flags instead of an exception.
+    int TryResolveCommandTarget(DWORD& flags) const;
+    std::shared_ptr<CTarget> GetCurrentTarget(bool validOnly) const;
+    // -1 without a record.
+    int GetSortType() const;
+    bool GetSelectedTargets(CTargets& targets, bool& usedVisible) const;
+    bool GetFocusedTargets(CTargets& targets) const;
+    bool GetVisibleTargets(CTargets& targets) const;
+    // 40015 for none; asks messageId (40010 to 40014) with the count when
+    // the settings say so.
+    bool ConfirmVisibleTargets(UINT messageId, size_t count) const;
+    // True when the command point lies on no target and "As first" ran.
+    bool HitTestCommandTarget(bool doIt);
+    void SetCommandPoint(const std::optional<POINT>& point);
+    void SetZoomPoint(const std::optional<POINT>& point);
+    const std::shared_ptr<POINT>& GetCommandPoint() const { return m_commandPoint; }
+    const std::shared_ptr<POINT>& GetZoomPoint() const { return m_zoomPoint; }
+    void SetFocusIndex(int index);
+    void StoreLayoutState();
+    int& ZoomedRows() { return m_zoomedRows; }
+    int& SingledRows() { return m_singledRows; }
+
     // The load pool.
     void PauseLoading();
     void ResumeLoading();

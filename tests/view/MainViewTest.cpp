@@ -2,6 +2,10 @@
 
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "support/ThrownId.h"
+#include "uikit/ProgramMsg.h"
 #include "view/ActionPosition.h"
 
 #include <gtest/gtest.h>
@@ -316,4 +320,127 @@ TEST(MainViewWindow, ARefusedMultimediaTimerStillTicks)
     EXPECT_FALSE(view.IsMultimediaTimerRunning());
     EXPECT_TRUE(fvt_test::PollUntil([&] { return ticks.m_count >= 2; }));
     view.DestroyWindow();
+}
+
+namespace {
+
+// Answers every box with a scripted result and keeps the texts.
+class CAnsweringSink : public ::CMsg
+{
+public:
+    int Show(const std::wstring& text, UINT) override
+    {
+        m_texts.push_back(text);
+        return m_answer;
+    }
+    int m_answer = IDCANCEL;
+    std::vector<std::wstring> m_texts;
+};
+
+// The centre of a page slot.
+POINT SlotCentre(const fvt::CLayout& layout, int column, int row)
+{
+    fvt::CFramePtr cell = layout.GetCellItem(0, 0);
+    const RECT& r = cell->m_cellRect;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    return {r.left + w / 2 + column * (w + 1), r.top + h / 2 + row * (h + 1)};
+}
+
+}  // namespace
+
+TEST_F(MainViewTest, CommandTargetsResolveFromTheFirstRequestedSourceThatAnswers)
+{
+    ASSERT_TRUE(Bed().Settle());
+    auto forced = fvt::CActionScrollTo::Create(28, fvt::ActionFlags::NoMotion);
+    forced->m_force = true;
+    View().PushAction(forced, true);
+    const fvt::CLayout& page = *View().GetLayout();
+    ASSERT_EQ(page.m_first, 28);
+    ASSERT_GT(page.m_rows * page.m_cols, 2);
+    const int cols = page.m_cols, rows = page.m_rows;
+    fvt::CTargets shown = View().GetShownTargets();
+    shown[3]->m_selectNo = 0;
+    shown[7]->m_selectNo = 1;
+
+    using V = fvt::CMainView;
+    const struct {
+        const char* name;
+        std::optional<POINT> point;
+        DWORD flags;
+        int index;
+        DWORD answered;
+    } cases[] = {
+        {"point on a target", SlotCentre(page, 1, 0), V::TargetCommandPoint, 29, V::TargetCommandPoint},
+        {"point past the end", SlotCentre(page, cols - 1, rows - 1), V::TargetCommandPoint | V::TargetPointPastEnd, 29,
+         V::TargetPointPastEnd},
+        {"point on nothing", SlotCentre(page, cols - 1, rows - 1), V::TargetCommandPoint | V::TargetPointOnNothing, 0,
+         V::TargetPointOnNothing},
+        {"first selected", std::nullopt, V::TargetFirstSelected | V::TargetLastSelected, 3, V::TargetFirstSelected},
+        {"last selected", std::nullopt, V::TargetLastSelected, 7, V::TargetLastSelected},
+        {"page start", std::nullopt, V::TargetFocused | V::TargetPageStart, 28, V::TargetPageStart},
+        {"page end past the list", std::nullopt, V::TargetPageEnd, 29, V::TargetPageEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().SetCommandPoint(c.point);
+        DWORD flags = c.flags;
+        EXPECT_EQ(View().ResolveCommandTarget(flags), c.index);
+        EXPECT_EQ(flags, c.answered);
+    }
+    View().SetCommandPoint(std::nullopt);
+    DWORD none = V::TargetFocused;
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ResolveCommandTarget(none); }), 40026u);
+    EXPECT_EQ(View().TryResolveCommandTarget(none), -1);
+    EXPECT_EQ(none, 0u);
+    shown[3]->m_selectNo = -1;
+    shown[7]->m_selectNo = -1;
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+}
+
+TEST_F(MainViewTest, SelectedTargetsFallBackToThePageOnlyWhenTheSettingsAllowIt)
+{
+    ASSERT_TRUE(Bed().Settle());
+    DWORD& editFlags = GetCurrentSetting().UI.EditFlags;
+    const DWORD saved = editFlags;
+    fvt::CTargets page;
+    ASSERT_TRUE(View().GetVisibleTargets(page));
+
+    fvt::CTargets targets;
+    bool usedVisible = false;
+    editFlags = saved | fvt::EditFlags::CanEditVisibleFiles;
+    EXPECT_TRUE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_TRUE(usedVisible);
+    EXPECT_EQ(targets, page);
+
+    editFlags = saved & ~fvt::EditFlags::CanEditVisibleFiles;
+    EXPECT_FALSE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_FALSE(usedVisible);
+
+    View().GetShownTargets()[5]->m_selectNo = 0;
+    EXPECT_TRUE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_EQ(targets, fvt::CTargets{View().GetShownTargets()[5]});
+    View().GetShownTargets()[5]->m_selectNo = -1;
+
+    // Nothing to confirm is an error, asked or not.
+    CAnsweringSink sink;
+    ::CMsg* previous = fvt::SetMsgSink(&sink);
+    editFlags = saved & ~fvt::EditFlags::QueryEditVisibleFiles;
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ConfirmVisibleTargets(40012, 0); }), 40015u);
+    EXPECT_TRUE(View().ConfirmVisibleTargets(40012, 12));
+    EXPECT_TRUE(sink.m_texts.empty());
+    editFlags = saved | fvt::EditFlags::QueryEditVisibleFiles;
+    EXPECT_FALSE(View().ConfirmVisibleTargets(40012, 12));
+    ASSERT_EQ(sink.m_texts.size(), 1u);
+    EXPECT_EQ(sink.m_texts[0], L"No selection. Are you sure to delete the visible 12 files ?");
+    fvt::SetMsgSink(previous);
+    editFlags = saved;
+}
+
+TEST(MainViewWindow, AnEmptyListHasNoCommandTarget)
+{
+    CTestHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    DWORD flags = fvt::CMainView::TargetPageStart;
+    EXPECT_EQ(fvt_test::ThrownId([&] { view.ResolveCommandTarget(flags); }), 40022u);
 }
