@@ -1,9 +1,12 @@
 #include "ViewBed.h"
 
+#include "ListTestSupport.h"
+
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "support/PngWriter.h"
 #include "support/ThrownId.h"
 #include "uikit/ProgramMsg.h"
 #include "view/ActionPosition.h"
@@ -333,6 +336,7 @@ public:
         m_texts.push_back(text);
         return m_answer;
     }
+    int ShowError(const CSimpleErr& err) override { return Show(err.m_text, MB_ICONERROR); }
     int m_answer = IDCANCEL;
     std::vector<std::wstring> m_texts;
 };
@@ -443,4 +447,70 @@ TEST(MainViewWindow, AnEmptyListHasNoCommandTarget)
     fvt::CMainView view(host, host, doc);
     DWORD flags = fvt::CMainView::TargetPageStart;
     EXPECT_EQ(fvt_test::ThrownId([&] { view.ResolveCommandTarget(flags); }), 40022u);
+}
+
+TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)
+{
+    CColourFolder folder(12);
+    CViewBed bed;
+    fvt::CSearchTexts& filters = GetCurrentSetting().Search.FileFilters;
+    const fvt::CSearchTexts saved = filters;
+    filters.push_back(std::make_shared<fvt::CSearchText>(true, fvt::SearchTextFlags::ESCAPE_REGEX, L"hide",
+                                                         L"img05.png"));
+    CAnsweringSink sink;
+    ::CMsg* previous = fvt::SetMsgSink(&sink);
+    const std::wstring path = folder.m_dir.Path().wstring();
+    bed.Open(path);
+    ASSERT_EQ(bed.m_view.GetShownTargets().size(), 11u);
+
+    const struct {
+        const wchar_t* item;
+        int first;
+        size_t boxes;
+    } cases[] = {{L"img07.png", 6, 0}, {L"img05.png", 5, 0}, {L"nothere.png", 0, 1}, {L"", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.item)));
+        sink.m_texts.clear();
+        auto navi = std::make_shared<fvt::CNavi>();
+        navi->Set(path, c.item);
+        EXPECT_EQ(bed.m_view.RebuildTargets(true, navi), c.first);
+        ASSERT_EQ(sink.m_texts.size(), c.boxes);
+        if (c.boxes)
+            EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively");
+    }
+    fvt::SetMsgSink(previous);
+    filters = saved;
+}
+
+TEST(MainViewTargets, AnUpdateKeepsTheFirstTargetAndANegativeFirstIndex)
+{
+    CColourFolder folder(12);
+    CViewBed bed;
+    const std::wstring path = folder.m_dir.Path().wstring();
+    bed.Open(path);
+    ASSERT_TRUE(bed.Settle());
+    const auto scrollTo = [&](int index) {
+        auto action = fvt::CActionScrollTo::Create(index, fvt::ActionFlags::NoMotion);
+        action->m_force = true;
+        bed.m_view.PushAction(action, true);
+        return bed.m_view.GetLayout()->m_first;
+    };
+    const auto update = [&] {
+        auto navi = std::make_shared<fvt::CNavi>();
+        navi->Set(path, L"");
+        return bed.m_view.RebuildTargets(false, navi);
+    };
+    ASSERT_EQ(scrollTo(4), 4);
+    folder.m_dir.WriteFile(L"img00a.png", fvt_test::WritePng({fvt_test::SolidFrame(40, 30, 0xFF102030)}));
+    fvt::CDocChangeEvent event;
+    event.m_flags = fvt::DocChangeEventFlags::Update;
+    {
+        doc_test::CListRegistry registry;
+        bed.m_doc.SetTargets(doc_test::ListNow(path), event);
+    }
+    EXPECT_EQ(bed.m_view.GetShownTargets().size(), 13u);
+    EXPECT_EQ(bed.m_view.GetLayout()->m_first, 5);  // img04 moved one on
+
+    ASSERT_EQ(scrollTo(-2), -2);
+    EXPECT_EQ(update(), -2);
 }
