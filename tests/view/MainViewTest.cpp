@@ -514,3 +514,50 @@ TEST(MainViewTargets, AnUpdateKeepsTheFirstTargetAndANegativeFirstIndex)
     ASSERT_EQ(scrollTo(-2), -2);
     EXPECT_EQ(update(), -2);
 }
+
+namespace {
+
+// A wheel action that moves the page one target on per notch.
+class CTestWheel : public fvt::CActionWheel
+{
+public:
+    explicit CTestWheel(int delta) : CActionWheel(0, delta) {}
+    void Apply(const fvt::CScene& scene, fvt::CLayoutPtr& layout, fvt::CMotionPtr& motion,
+               const fvt::CLayoutPtr& current, const fvt::CTargets& targets, bool doIt) override
+    {
+        if (!doIt)
+            return;
+        motion = StartMotion(scene);
+        layout = motion->BuildLayouts(*current, current, current->m_first + 1, false, targets);
+    }
+};
+
+class CTestWheelBack : public CTestWheel
+{
+public:
+    using CTestWheel::CTestWheel;
+};
+
+}  // namespace
+
+TEST_F(MainViewTest, SameClassWheelActionsMergeAndSpeedUpThePlayingMotion)
+{
+    ASSERT_TRUE(Bed().Settle());
+    const double base = 1000.0 / GetCurrentSetting().Motion.DefaultPeriod;
+    auto running = std::make_shared<CTestWheel>(120);
+    View().PushAction(running, true);
+    ASSERT_TRUE(View().GetMotion());
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, base);
+
+    View().PushAction(std::make_shared<CTestWheel>(120), false);
+    View().PushAction(std::make_shared<CTestWheel>(120), false);
+    EXPECT_EQ(View().GetAction(), running);
+    EXPECT_EQ(running->m_delta, 240);
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, 2 * base);
+
+    View().PushAction(std::make_shared<CTestWheelBack>(480), false);
+    EXPECT_NE(View().GetAction(), running);
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, base);
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+    EXPECT_FALSE(View().GetMotion());
+}
