@@ -299,7 +299,7 @@ TEST_F(MainViewTest, SizeChangesResetTheDeviceOnlyForANewPositiveSize)
 
 TEST(MainViewWindow, AZeroSizeCreatesNoDeviceAndTheFirstPositiveSizeDoes)
 {
-    CTestHost host;
+    fvt_standin::CStandInFrameHost host;
     fvt::CDoc doc;
     fvt::CMainView view(host, host, doc);
     view.Create(host.Handle(), RECT{0, 0, 0, 0});
@@ -312,7 +312,7 @@ TEST(MainViewWindow, AZeroSizeCreatesNoDeviceAndTheFirstPositiveSizeDoes)
 
 TEST(MainViewWindow, ARefusedMultimediaTimerStillTicks)
 {
-    CTestHost host;
+    fvt_standin::CStandInFrameHost host;
     fvt::CDoc doc;
     fvt::CMainView view(host, host, doc);
     view.Create(host.Handle(), RECT{0, 0, 64, 48});
@@ -442,7 +442,7 @@ TEST_F(MainViewTest, SelectedTargetsFallBackToThePageOnlyWhenTheSettingsAllowIt)
 
 TEST(MainViewWindow, AnEmptyListHasNoCommandTarget)
 {
-    CTestHost host;
+    fvt_standin::CStandInFrameHost host;
     fvt::CDoc doc;
     fvt::CMainView view(host, host, doc);
     DWORD flags = fvt::CMainView::TargetPageStart;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTestHost.h"
+#include "support/StandInFrameHost.h"
 #include "document/Doc.h"
 #include "support/TempDir.h"
 #include "view/MainView.h"
@@ -35,7 +35,7 @@ public:
     void Paint();
 
     DWORD m_now = 10000;
-    CTestHost m_host;
+    fvt_standin::CStandInFrameHost m_host;
     fvt::CDoc m_doc;
     fvt::CMainView m_view;
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/EventListener.h"
 #include "render/RenderResources.h"
-#include "support/HiddenWindow.h"
 #include "view/FrameHost.h"
 #include "view/ViewCommands.h"
 
@@ -10,17 +9,21 @@
 
 #include <vector>
 
-namespace view_test {
+namespace fvt_standin {
 
-// Plays the main frame and the command table around a view: a window on top
-// that records the WM_COMMAND ids it receives, five distinct cursors, DPI 96,
-// no menu bar, no play panel and no message band.
-class CTestHost : public fvt::IMainFrameHost, public fvt::IMainViewCommands
+// Plays the main frame and the command table around a view, for the view's
+// tests and benchmark: a window on top that records the WM_COMMAND ids it
+// receives, five distinct cursors, DPI 96, no menu bar, no play panel and no
+// message band.
+class CStandInFrameHost : public fvt::IMainFrameHost, public fvt::IMainViewCommands
 {
 public:
-    CTestHost();
+    explicit CStandInFrameHost(SIZE size = {320, 240});
+    ~CStandInFrameHost();
+    CStandInFrameHost(const CStandInFrameHost&) = delete;
+    CStandInFrameHost& operator=(const CStandInFrameHost&) = delete;
 
-    HWND Handle() const { return m_window.Handle(); }
+    HWND Handle() const { return m_window; }
 
     HWND GetCommandWindow() const override { return Handle(); }
     int GetDpi() const override { return 96; }
@@ -50,10 +53,12 @@ public:
     std::vector<HCURSOR> m_cursors;
 
 private:
-    fvt_test::CHiddenWindow m_window;
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HWND m_window = nullptr;
     CEventListenerList m_dpiListeners;
     fvt::CScrollSteps m_scrollDirs;
     mutable dx::CRenderResources m_resources;
 };
 
-}  // namespace view_test
+}  // namespace fvt_standin
