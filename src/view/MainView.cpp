@@ -74,6 +74,15 @@ CMainView::~CMainView()
 
 LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
+    m_instantMsg.m_owner = m_hWnd;
+    m_instantMsg.m_size = {320, 50};
+    m_instantMsg.m_holdTime = 200;
+    m_instantMsg.m_fadeTime = 800;
+    m_instantMsg.m_textColor = Gdiplus::Color::White;
+    // The picture brush of the frame's resources comes with the frame; until
+    // then a plain dark background at the same opacity.
+    m_instantMsg.m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(217, 0, 0, 0));
+    m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
     m_docListener = std::make_shared<CDocListener>(
         [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
     m_doc.GetTargetListeners().Add(m_docListener);
@@ -231,6 +240,8 @@ void CMainView::UpdateMessageFont()
 {
     HFONT font = nullptr;
     GetSetting().Design.TagFont.CreateFontForDpi(font, GetDpi());
+    if (m_instantMsg.m_hWnd)
+        m_instantMsg.SendMessageW(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (m_messageFont)
         ::DeleteObject(m_messageFont);
     m_messageFont = font;
