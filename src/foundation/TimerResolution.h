@@ -21,6 +21,8 @@ public:
     // Ends the held period; a second call does nothing.
     void End();
     DWORD UpdateTime();
+    // The stamp of a clock read elsewhere (the view's replaceable clock).
+    void SetTime(DWORD time) { m_time = time; }
 
     UINT GetPeriod() const { return m_period; }
     MMRESULT GetResult() const { return m_result; }

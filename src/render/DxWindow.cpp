@@ -1,0 +1,48 @@
+#include "render/DxWindow.h"
+
+#include "render/DxException.h"
+
+namespace dx {
+
+namespace {
+
+DeviceStatusFunction g_deviceStatus = nullptr;
+
+}  // namespace
+
+void SetDeviceStatusFunction(DeviceStatusFunction function)
+{
+    g_deviceStatus = function;
+}
+
+HRESULT GetDeviceStatus(const DeviceHandle& device)
+{
+    return g_deviceStatus ? g_deviceStatus(device) : TestCooperativeLevel(device);
+}
+
+void PresentChecked(const DeviceHandle& device)
+{
+    const HRESULT status = GetDeviceStatus(device);
+    if (FAILED(status))
+        throw dx::CException(52017, status);
+    Present(device);
+}
+
+void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text)
+{
+    if (::IsRectEmpty(&client))
+        return;
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOFULLWIDTHCHARBREAK;
+    RECT measured = client;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+    RECT placed = client;
+    ::OffsetRect(&placed, 0, ((client.bottom - client.top) - (measured.bottom - measured.top)) / 2);
+    const COLORREF oldColor = ::SetTextColor(dc, RGB(255, 255, 255));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &placed, format);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldColor);
+}
+
+}  // namespace dx

@@ -1,0 +1,403 @@
+#include "view/MainView.h"
+
+#include "document/ListThread.h"
+#include "archive/FileItem.h"
+#include "document/LoadThread.h"
+#include "render/LayoutEngine.h"
+#include "render/LayoutRenderer.h"
+#include "render/LoupeRenderer.h"
+#include "render/SceneRenderer.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "view/FrameHost.h"
+#include "view/MainViewCtrler.h"
+#include "view/ViewClock.h"
+#include "view/ViewCommands.h"
+
+#include <windowsx.h>
+
+#include <cassert>
+
+namespace fvt {
+
+namespace {
+
+// Forwards the document's events to the view while it lives; the list
+// cannot remove a listener, so the view only silences it when it goes.
+class CDocListener : public CEventListener
+{
+public:
+    explicit CDocListener(std::function<void(void*, void*)> handler) : m_handler(std::move(handler)) {}
+    void Detach() { m_handler = nullptr; }
+    void OnEvent(void* sender, void* argument) override
+    {
+        if (m_handler)
+            m_handler(sender, argument);
+    }
+
+private:
+    std::function<void(void*, void*)> m_handler;
+};
+
+POINT PointOf(LPARAM lParam)
+{
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+}  // namespace
+
+CMainView::CMainView(IMainFrameHost& host, IMainViewCommands& commands, CDoc& doc)
+    : m_host(host),
+      m_commands(commands),
+      m_doc(doc),
+      m_action(CActionNone::Create()),
+      m_sceneRenderer(std::make_unique<CSceneRenderer>(*this)),
+      m_loadThread(std::make_unique<CLoadThread>(*this)),
+      m_ctrler(std::make_unique<CMainViewCtrler>(*this))
+{
+}
+
+CMainView::~CMainView()
+{
+    if (m_docListener)
+        static_cast<CDocListener&>(*m_docListener).Detach();
+    if (GetNaviView() == this)
+        SetNaviView(nullptr);
+    m_loadThread->Stop();
+    m_stepListeners.Destroy();
+    m_motionEndListeners.Destroy();
+    m_tickStatusListeners.Destroy();
+    if (m_messageFont)
+        ::DeleteObject(m_messageFont);
+}
+
+LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    m_instantMsg.m_owner = m_hWnd;
+    m_instantMsg.m_size = {320, 50};
+    m_instantMsg.m_holdTime = 200;
+    m_instantMsg.m_fadeTime = 800;
+    m_instantMsg.m_textColor = Gdiplus::Color::White;
+    // The picture brush of the frame's resources comes with the frame; until
+    // then a plain dark background at the same opacity.
+    m_instantMsg.m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(217, 0, 0, 0));
+    m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    m_docListener = std::make_shared<CDocListener>(
+        [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
+    m_doc.GetTargetListeners().Add(m_docListener);
+    SetNaviView(this);
+    return 0;
+}
+
+LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+    StopHybridTimer();
+    handled = FALSE;
+    return 0;
+}
+
+LRESULT CMainView::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (HasPaintedWithDevice())
+        return 1;
+    const HDC dc = reinterpret_cast<HDC>(wParam);
+    const RECT client = GetClientRect();
+    const COLORREF old = ::SetBkColor(dc, GetSetting().Design.BkColor);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+    return 1;
+}
+
+LRESULT CMainView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    m_ctrler->OnMouseMove(static_cast<UINT>(wParam), PointOf(lParam));
+    return 0;
+}
+
+LRESULT CMainView::OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    SetFocus();
+    const UINT keys = static_cast<UINT>(wParam);
+    if (message == WM_LBUTTONDOWN)
+        m_ctrler->OnLButtonDown(keys, PointOf(lParam));
+    else
+        m_ctrler->OnRButtonDown(keys, PointOf(lParam));
+    return 0;
+}
+
+LRESULT CMainView::OnButton(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const UINT keys = static_cast<UINT>(wParam);
+    const POINT point = PointOf(lParam);
+    switch (message) {
+    case WM_LBUTTONUP:
+        m_ctrler->OnLButtonUp(keys, point);
+        break;
+    case WM_LBUTTONDBLCLK:
+        m_ctrler->OnLButtonDblClk(keys, point);
+        break;
+    case WM_RBUTTONUP:
+        m_ctrler->OnRButtonUp(keys, point);
+        break;
+    default:
+        m_ctrler->OnRButtonDblClk(keys, point);
+        break;
+    }
+    return 0;
+}
+
+LRESULT CMainView::OnMouseWheel(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    m_host.LeaveMenuHotTracking();
+    int sense = GetSetting().UI.WheelSense;
+    if (sense <= 0)
+        sense = 1000;
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam) * sense / 1000;
+    m_ctrler->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), delta, PointOf(lParam));
+    return 0;
+}
+
+LRESULT CMainView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&)
+{
+    const struct {
+        int key;
+        UINT bit;
+    } keys[] = {{VK_CONTROL, MK_CONTROL}, {VK_LBUTTON, MK_LBUTTON},   {VK_MBUTTON, MK_MBUTTON}, {VK_RBUTTON, MK_RBUTTON},
+                {VK_SHIFT, MK_SHIFT},     {VK_XBUTTON1, MK_XBUTTON1}, {VK_XBUTTON2, MK_XBUTTON2}};
+    UINT bits = 0;
+    for (const auto& key : keys)
+        bits |= (::GetKeyState(key.key) & 0x8000) ? key.bit : 0;
+    m_ctrler->OnCaptureChanged(reinterpret_cast<HWND>(lParam), bits, MessagePoint());
+    return 0;
+}
+
+LRESULT CMainView::OnKey(UINT message, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (message == WM_KEYDOWN)
+        m_ctrler->OnKeyDown(static_cast<UINT>(wParam));
+    else
+        m_ctrler->OnKeyUp(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT CMainView::OnSetCursor(UINT, WPARAM, LPARAM, BOOL&)
+{
+    if (m_commands.IsContextMenuShowing() || m_host.IsMenuActive()) {
+        ::SetCursor(m_host.GetCursor(CursorArrow));
+        return TRUE;
+    }
+    if (m_cursorHidden) {
+        ::SetCursor(nullptr);
+        return TRUE;
+    }
+    int kind = m_cursorKind;
+    // A programming error, but never an exception inside the window procedure.
+    assert(kind >= 0 && kind < CursorKindCount);
+    if (kind < 0 || kind >= CursorKindCount)
+        kind = CursorArrow;
+    ::SetCursor(m_host.GetCursor(kind));
+    return TRUE;
+}
+
+POINT CMainView::MessagePoint() const
+{
+    const DWORD pos = ::GetMessagePos();
+    POINT point = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    ::ScreenToClient(m_hWnd, &point);
+    return point;
+}
+
+void CMainView::ApplySettings()
+{
+    CSetting& setting = GetSetting();
+    if (!m_listenersRegistered) {
+        m_layout = std::make_shared<CLayout>();
+        CSettingManager* manager = CSettingManager::Get();
+        m_fileFilterListener.emplace(manager ? &manager->m_fileFilterListeners : nullptr,
+                                     [this] { OnFileFilterChanged(); });
+        m_loupeListener.emplace(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
+        m_dpiListener.emplace(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
+        m_listenersRegistered = true;
+    } else {
+        StopHybridTimer();
+    }
+    setting.Layout.ApplyToLayout(*m_layout);
+    m_zoomedRows = setting.Layout.ZoomedRows;
+    m_singledRows = setting.Layout.SingledRows;
+    for (const CTargetPtr& target : m_shownTargets)
+        target->RebuildTags();
+    m_sceneRenderer->ReleaseDeviceObjects();
+    SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
+    StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
+    m_loadThread->ApplySetting(setting);
+    m_autoHideInterval = setting.UI.AutoHideCursorTime;
+    UpdateMessageFont();
+    Recalc();
+}
+
+void CMainView::UpdateMessageFont()
+{
+    HFONT font = nullptr;
+    GetSetting().Design.TagFont.CreateFontForDpi(font, GetDpi());
+    if (m_instantMsg.m_hWnd)
+        m_instantMsg.SendMessageW(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (m_messageFont)
+        ::DeleteObject(m_messageFont);
+    m_messageFont = font;
+}
+
+void CMainView::OnLoupeSettingChanged()
+{
+    UpdateCursorAutoHide(true);
+    InvalidateRect(nullptr, FALSE);
+}
+
+void CMainView::OnDpiChanged()
+{
+    UpdateMessageFont();
+    RefreshCursor();
+    m_sceneRenderer->ClearCaches();
+}
+
+void CMainView::SetCursorKind(int kind)
+{
+    if (kind == m_cursorKind)
+        return;
+    m_cursorKind = kind;
+    RefreshCursor();
+}
+
+void CMainView::SetCursorHidden(bool hidden)
+{
+    if (hidden == m_cursorHidden)
+        return;
+    m_cursorHidden = hidden;
+    RefreshCursor();
+}
+
+void CMainView::RefreshCursor()
+{
+    const HWND capture = ::GetCapture();
+    if ((capture && capture != m_hWnd) || (!capture && ::GetFocus() != m_hWnd))
+        return;
+    POINT cursor = {};
+    RECT window = {};
+    ::GetCursorPos(&cursor);
+    GetWindowRect(&window);
+    if (::PtInRect(&window, cursor))
+        SendMessageW(WM_SETCURSOR, 0, HTCLIENT);
+}
+
+void CMainView::UpdateCursorAutoHide(bool moved)
+{
+    const CSetting& setting = GetSetting();
+    if (m_cursorKind == CursorArrow && (setting.Loupe.Flags & LoupeFlags::Show) &&
+        setting.Loupe.Pos == LoupePos::Center) {
+        SetCursorHidden(true);
+        return;
+    }
+    const DWORD now = GetViewTime();
+    if (moved)
+        m_lastMouseMove = now;
+    const AutoHideCursorType type = setting.UI.AutoHideCursorType;
+    const bool allowed = type == AutoHideCursorType::Always || (type == AutoHideCursorType::Playing && m_host.IsPlaying());
+    SetCursorHidden(allowed && now - m_lastMouseMove >= m_autoHideInterval);
+}
+
+CLoupeRenderer* CMainView::GetLoupeRenderer() const
+{
+    return m_sceneRenderer->GetLayoutRenderer()->GetLoupe().get();
+}
+
+dx::CRenderResources& CMainView::GetRenderResources() const
+{
+    return m_host.GetRenderResources();
+}
+
+RECT CMainView::GetClientRect() const
+{
+    RECT client = {};
+    if (m_hWnd)
+        ::GetClientRect(m_hWnd, &client);
+    return client;
+}
+
+int CMainView::GetDpi() const
+{
+    return m_host.GetDpi();
+}
+
+IMsgBand* CMainView::GetMsgBand() const
+{
+    return m_host.GetMsgBand();
+}
+
+std::shared_ptr<CTarget> CMainView::GetFocusedTarget() const
+{
+    if (m_focusedIndex < 0 || m_focusedIndex >= static_cast<int>(m_shownTargets.size()))
+        return nullptr;
+    return m_shownTargets[m_focusedIndex];
+}
+
+const CSetting& CMainView::GetLoadSetting() const
+{
+    return GetSetting();
+}
+
+bool CMainView::GetLayoutValues(CLayoutValues& values) const
+{
+    if (!m_layout)
+        return false;
+    values = m_layout->GetLayoutValues();
+    return true;
+}
+
+CTargetRange CMainView::GetLayoutRange() const
+{
+    return m_layout ? CTargetRange{m_layout->m_first, m_layout->m_last} : CTargetRange{};
+}
+
+bool CMainView::GetMotionRange(CTargetRange& range) const
+{
+    if (!m_motion)
+        return false;
+    range = {m_motion->GetStartIndex(), m_motion->GetEndIndex()};
+    return true;
+}
+
+bool CMainView::IsLoupeShown() const
+{
+    const CLoupeRenderer* loupe = GetLoupeRenderer();
+    return loupe && (loupe->GetSetting().Flags & LoupeFlags::Show);
+}
+
+POINT CMainView::GetMousePoint() const
+{
+    return MessagePoint();
+}
+
+int CMainView::TargetIndexFromPoint(POINT point) const
+{
+    return m_layout ? m_layout->HitTest(point) : -1;
+}
+
+bool CMainView::IsLoop() const
+{
+    return m_host.IsLoop();
+}
+
+int CMainView::GetSpreadCells(int index, bool forward) const
+{
+    return fvt::GetSpreadCells(m_shownTargets, index, forward);
+}
+
+std::wstring CMainView::GetCurrentItemName() const
+{
+    const CTargetPtr target = m_layout && m_layout->m_first >= 0 && m_layout->m_first < static_cast<int>(m_shownTargets.size())
+                                  ? m_shownTargets[m_layout->m_first]
+                                  : nullptr;
+    return target && target->m_item ? target->m_item->GetItemName() : std::wstring();
+}
+
+}  // namespace fvt

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "document/Doc.h"
+#include "document/LoadView.h"
+#include "document/Navi.h"
+#include "document/TargetTextureRange.h"
+#include "foundation/EventListener.h"
+#include "render/DxWindow.h"
+#include "render/Renderer.h"
+#include "render/SettingListener.h"
+#include "uikit/HybridTimer.h"
+#include "uikit/InstantMsg.h"
+#include "view/Action.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+namespace fvt {
+
+class CLoadThread;
+class CLoupeRenderer;
+class CMainViewCtrler;
+class CSceneRenderer;
+class IMainFrameHost;
+class IMainViewCommands;
+
+// The status bits of one frame tick; 0 is an idle view.
+struct TickStatus
+{
+    enum : DWORD {
+        Stepped = 1,        // an action step ran
+        MotionRunning = 2,  // a motion is playing
+        NotLoaded = 4,      // some visible target is not loaded yet
+        Listed = 8,         // the list thread delivered a listing
+    };
+};
+
+// What the tick-status listeners receive.
+struct CTickStatus
+{
+    DWORD m_status = 0;
+    DWORD m_time = 0;
+};
+
+// The child window of the main frame in which the opened place's pictures
+// are shown. It owns the device, the layout, the running action and motion,
+// the renderer tree and the load pool; its frame tick advances all of them.
+class CMainView : public dx::CWindowImpl<CMainView>,
+                  public CHybridTimerImpl<CMainView, WM_APP, 1, 1000>,
+                  public CScene,
+                  public ILoadView,
+                  public CNaviView
+{
+public:
+    using CDeviceWindow = dx::CWindowImpl<CMainView>;
+    using CHybridTimer = CHybridTimerImpl<CMainView, WM_APP, 1, 1000>;
+
+    // The host, the commands and the document outlive the view.
+    CMainView(IMainFrameHost& host, IMainViewCommands& commands, CDoc& doc);
+    ~CMainView() override;
+
+    BEGIN_MSG_MAP(CMainView)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_HANDLER(WM_APP, OnFrameTick)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnButton)
+        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnButton)
+        MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
+        MESSAGE_HANDLER(WM_RBUTTONUP, OnButton)
+        MESSAGE_HANDLER(WM_RBUTTONDBLCLK, OnButton)
+        MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKey)
+        MESSAGE_HANDLER(WM_KEYUP, OnKey)
+        MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
+        CHAIN_MSG_MAP(CHybridTimer)
+        CHAIN_MSG_MAP(CDeviceWindow)
+    END_MSG_MAP()
+
+    // Applies the settings; the frame calls it after creation and whenever
+    // settings change.
+    void ApplySettings();
+    // Creates the device the first time, resets it later; then Recalc.
+    void ResetDevice();
+    void DrawScene();
+
+    // Cursor kinds index the host's five cursors.
+    void SetCursorKind(int kind);
+    void SetCursorHidden(bool hidden);
+    void RefreshCursor();
+    void UpdateCursorAutoHide(bool moved);
+    int GetCursorKind() const { return m_cursorKind; }
+    bool IsCursorHidden() const { return m_cursorHidden; }
+
+    CLoupeRenderer* GetLoupeRenderer() const;
+
+    // Actions and layout.
+    void PushAction(const CActionPtr& action, bool runNow);
+    bool StepAction();
+    void Recalc();
+    int RebuildTargets(bool isNew, const CNaviPtr& navi);
+
+    // Command services. The request flags of ResolveCommandTarget; the one
+    // that answered is left in the word.
+    enum CommandTargetFlags : DWORD {
+        TargetFocused = 1,
+        TargetCommandPoint = 2,
+        TargetPointOnNothing = 4,
+        TargetPointPastEnd = 8,
+        TargetFirstSelected = 16,
+        TargetLastSelected = 32,
+        TargetPageStart = 64,
+        TargetPageEnd = 128,
+        TargetSingleSlot = 256,
+    };
+    // 40022 for an empty list, 40024 without a layout, 40026 when nothing
+    // requested answers.
+    int ResolveCommandTarget(DWORD& flags) const;
+    // -1 and no flags instead of an exception.
+    int TryResolveCommandTarget(DWORD& flags) const;
+    std::shared_ptr<CTarget> GetCurrentTarget(bool validOnly) const;
+    // -1 without a record.
+    int GetSortType() const;
+    bool GetSelectedTargets(CTargets& targets, bool& usedVisible) const;
+    bool GetFocusedTargets(CTargets& targets) const;
+    bool GetVisibleTargets(CTargets& targets) const;
+    // 40015 for none; asks messageId (40010 to 40014) with the count when
+    // the settings say so.
+    bool ConfirmVisibleTargets(UINT messageId, size_t count) const;
+    // True when the command point lies on no target and "As first" ran.
+    bool HitTestCommandTarget(bool doIt);
+    void SetCommandPoint(const std::optional<POINT>& point);
+    void SetZoomPoint(const std::optional<POINT>& point);
+    const std::shared_ptr<POINT>& GetCommandPoint() const { return m_commandPoint; }
+    const std::shared_ptr<POINT>& GetZoomPoint() const { return m_zoomPoint; }
+    void SetFocusIndex(int index);
+    void StoreLayoutState();
+    int& ZoomedRows() { return m_zoomedRows; }
+    int& SingledRows() { return m_singledRows; }
+
+    // The load pool.
+    void PauseLoading();
+    void ResumeLoading();
+    void ScheduleLoads();
+    void StopLoading();
+
+    CEventListenerList& GetStepListeners() { return m_stepListeners; }
+    CEventListenerList& GetMotionEndListeners() { return m_motionEndListeners; }
+    CEventListenerList& GetTickStatusListeners() { return m_tickStatusListeners; }
+
+    const CTickStatus& GetTickStatus() const { return m_tickStatus; }
+    // Frames presented since creation, for the benchmarks.
+    UINT64 GetPresentedFrameCount() const { return m_presentedFrames; }
+    const CLayoutPtr& GetLayout() const { return m_layout; }
+    const CMotionPtr& GetMotion() const { return m_motion; }
+    const CActionPtr& GetAction() const { return m_action; }
+    CLoadThread& GetLoadThread() const { return *m_loadThread; }
+    CMainViewCtrler& GetCtrler() const { return *m_ctrler; }
+    CSceneRenderer& GetSceneRenderer() const { return *m_sceneRenderer; }
+    const CTargets& GetDocTargets() const { return m_docTargets; }
+    const CTargets& GetSortedTargets() const { return m_sortedTargets; }
+    int GetAnchorIndex() const { return m_anchorIndex; }
+    int GetFocusedIndex() const { return m_focusedIndex; }
+    IMainFrameHost& GetHost() const { return m_host; }
+    // Where step errors are shown: the view's instant message unless a test
+    // gives its own (null puts the instant message back).
+    void SetStepMsgSink(::CMsg* sink) { m_stepMsg = sink; }
+    CInstantMsg& GetInstantMsg() { return m_instantMsg; }
+    IMainViewCommands& GetCommands() const { return m_commands; }
+
+    // CScene
+    const dx::DeviceHandle& GetDevice() const override { return GetDeviceHandle(); }
+    SIZE GetBackBufferSize() const override { return GetPresentSize(); }
+    D3DFORMAT GetBackBufferFormat() const override { return m_state.m_params.BackBufferFormat; }
+    dx::CRenderResources& GetRenderResources() const override;
+    HWND GetWindow() const override { return m_hWnd; }
+    RECT GetClientRect() const override;
+    int GetDpi() const override;
+    CTargetTextureRange& GetTextureRange() const override { return m_sweeper; }
+    bool IsLayoutFromRight() const override { return m_layout && m_layout->m_fromRight; }
+    std::shared_ptr<CTarget> GetFocusedTarget() const override;
+    std::shared_ptr<CLayout> GetCurrentLayout() const override { return m_layout; }
+    IMsgBand* GetMsgBand() const override;
+
+    // ILoadView
+    const CTargets& GetShownTargets() const override { return m_shownTargets; }
+    const CSetting& GetLoadSetting() const override;
+    bool GetLayoutValues(CLayoutValues& values) const override;
+    CTargetRange GetLayoutRange() const override;
+    bool GetMotionRange(CTargetRange& range) const override;
+    bool IsLoupeShown() const override;
+    POINT GetMousePoint() const override;
+    int TargetIndexFromPoint(POINT point) const override;
+    bool IsLoop() const override;
+    int GetSpreadCells(int index, bool forward) const override;
+
+    // CNaviView
+    CNaviPtr GetCurrentNavi() const override { return m_navi; }
+    std::wstring GetCurrentItemName() const override;
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnFrameTick(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnButtonDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnButton(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMouseWheel(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnKey(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnSetCursor(UINT, WPARAM, LPARAM, BOOL&);
+
+    void Tick();
+    // Steps 8 of the tick: true when the motion still plays.
+    bool AdvanceMotion(DWORD elapsed, bool& redraw);
+    void CollectLoads(bool redraw);
+    void FireTickStatus();
+    void SweepTextures();
+    void ShowStepError(const my::CException& e);
+    void OnDocTargetsChanged(void* sender, void* argument);
+    void OnFileFilterChanged();
+    void OnLoupeSettingChanged();
+    void OnDpiChanged();
+    void UpdateMessageFont();
+    void ApplyNewFirst(int first);
+    POINT MessagePoint() const;
+
+    IMainFrameHost& m_host;
+    IMainViewCommands& m_commands;
+    CDoc& m_doc;
+
+    bool m_listenersRegistered = false;
+    bool m_inTick = false;  // a tick that arrives while one runs is dropped
+    int m_zoomedRows = 4;
+    int m_singledRows = 4;
+    int m_anchorIndex = 0;
+    int m_cursorKind = 0;
+    bool m_cursorHidden = false;
+    DWORD m_autoHideInterval = 3000;
+    DWORD m_lastMouseMove = 0;
+    std::shared_ptr<POINT> m_zoomPoint;
+    std::shared_ptr<POINT> m_commandPoint;
+    UINT m_invokingButtons = 0;
+    int m_focusedIndex = -1;
+    CTargets m_docTargets;
+    CTargets m_sortedTargets;
+    CTargets m_shownTargets;
+    HFONT m_messageFont = nullptr;
+    CInstantMsg m_instantMsg;
+    ::CMsg* m_stepMsg = nullptr;
+
+    CActionPtr m_action;
+    CLayoutPtr m_layout;
+    CMotionPtr m_motion;
+    CNaviPtr m_navi;
+    mutable CTargetTextureRange m_sweeper;
+    std::unique_ptr<CSceneRenderer> m_sceneRenderer;
+    std::unique_ptr<CLoadThread> m_loadThread;
+    std::unique_ptr<CMainViewCtrler> m_ctrler;
+
+    CEventListenerList m_stepListeners;
+    CEventListenerList m_motionEndListeners;
+    CEventListenerList m_tickStatusListeners;
+    CTickStatus m_tickStatus;
+    DWORD m_lastTickTime = 0;
+    UINT64 m_presentedFrames = 0;
+
+    std::shared_ptr<CEventListener> m_docListener;
+    std::optional<CSettingListener> m_fileFilterListener;
+    std::optional<CSettingListener> m_loupeListener;
+    std::optional<CSettingListener> m_dpiListener;
+};
+
+}  // namespace fvt

@@ -1,0 +1,32 @@
+#include "view/MainView.h"
+
+#include "render/SceneRenderer.h"
+
+namespace fvt {
+
+void CMainView::ResetDevice()
+{
+    if (m_state.m_device)
+        dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources());
+    else
+        dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
+    Recalc();
+}
+
+void CMainView::DrawScene()
+{
+    const dx::DeviceHandle& device = GetDeviceHandle();
+    {
+        dx::CSceneScope scene;
+        dx::BeginFrame(device, scene);
+        if (m_motion && m_motion->m_progress < 1.0)
+            m_motion->Render(*this, *m_sceneRenderer);
+        else if (m_layout)
+            m_sceneRenderer->Draw(*this, *m_layout, true);
+        scene.End();
+    }
+    dx::PresentChecked(device);
+    ++m_presentedFrames;
+}
+
+}  // namespace fvt

@@ -1,0 +1,133 @@
+#include "view/MainView.h"
+
+#include "document/ListThread.h"
+#include "document/LoadThread.h"
+#include "document/TargetList.h"
+#include "foundation/TimerResolution.h"
+#include "render/MsgBand.h"
+#include "render/SceneRenderer.h"
+#include "view/FrameHost.h"
+#include "view/MainViewCtrler.h"
+#include "view/ViewClock.h"
+
+namespace fvt {
+
+namespace {
+
+// The page's slots as the load check reads them.
+class CPageRange : public CVisibleTargetRange
+{
+public:
+    explicit CPageRange(const CLayout& layout) : m_layout(layout) {}
+    int GetFirstVisibleIndex() const override { return m_layout.m_first; }
+    int GetLastVisibleIndex() const override { return m_layout.m_last; }
+
+private:
+    const CLayout& m_layout;
+};
+
+}  // namespace
+
+LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // A tick sent while one runs (a modal box, a drag begun from a tick)
+    // would step the same action twice.
+    if (m_inTick)
+        return 0;
+    m_inTick = true;
+    try {
+        Tick();
+    } catch (...) {
+        m_inTick = false;
+        throw;
+    }
+    m_inTick = false;
+    return 0;
+}
+
+void CMainView::Tick()
+{
+    const std::shared_ptr<CListThread>& list = m_doc.GetListThread();
+    if (list && list->IsExit())
+        return;
+    m_tickStatus = {};
+    const POINT point = MessagePoint();
+    const DWORD now = GetViewTime();
+    // The stamp other interface code refreshes too; without the process-wide
+    // one (tests) the view keeps its own.
+    CTimerResolution* resolution = GetTimerResolution();
+    const DWORD elapsed = now - (resolution ? resolution->GetTime() : m_lastTickTime);
+    if (resolution)
+        resolution->SetTime(now);
+    m_lastTickTime = now;
+    m_tickStatus.m_time = now;
+
+    UpdateCursorAutoHide(false);
+    m_host.TrackAutoHide(now);
+    IMsgBand* band = GetMsgBand();
+    bool redraw = band && band->UpdateVisibility();
+    redraw = m_sceneRenderer->Update(now, point) || redraw;
+    redraw = m_ctrler->Update(now, point) || redraw;
+    if (!m_motion && m_layout)
+        redraw = m_layout->UpdateWidgets(now, point) || redraw;
+
+    if (m_motion && AdvanceMotion(elapsed, redraw))
+        return;
+    if (StepAction()) {
+        m_tickStatus.m_status |= TickStatus::Stepped;
+    } else if (m_doc.PollCompletion()) {
+        m_tickStatus.m_status |= TickStatus::Listed;
+        FireTickStatus();
+        return;
+    } else {
+        CollectLoads(redraw);
+    }
+    if (m_loadThread->IsRangeChanged(point))
+        m_loadThread->Schedule();
+    else
+        m_loadThread->ScheduleIfIdle();
+    if (m_layout) {
+        const CPageRange page(*m_layout);
+        if (!AreVisibleTargetsLoaded(&page, m_shownTargets))
+            m_tickStatus.m_status |= TickStatus::NotLoaded;
+    }
+    FireTickStatus();
+}
+
+bool CMainView::AdvanceMotion(DWORD elapsed, bool& redraw)
+{
+    if (m_motion->m_progress < 1.0)
+        m_motion->m_progress += elapsed * m_motion->m_speed / 1000.0;
+    if (m_motion->m_progress < 1.0) {
+        m_tickStatus.m_status |= TickStatus::MotionRunning;
+        FireTickStatus();
+        InvalidateRect(nullptr, TRUE);
+        return true;
+    }
+    m_motion.reset();
+    m_motionEndListeners.Fire(this, nullptr);
+    redraw = true;
+    return false;
+}
+
+void CMainView::CollectLoads(bool redraw)
+{
+    const int change = m_loadThread->CollectResults();
+    if (change >= 3) {
+        Recalc();
+        InvalidateRect(nullptr, TRUE);
+    } else if (change == 2) {
+        if (m_layout)
+            CLayoutParam::PlaceImages(*m_layout);
+        InvalidateRect(nullptr, TRUE);
+    } else if (redraw) {
+        InvalidateRect(nullptr, TRUE);
+    }
+}
+
+void CMainView::FireTickStatus()
+{
+    m_tickStatusListeners.Fire(this, &m_tickStatus);
+}
+
+}  // namespace fvt

@@ -1,0 +1,563 @@
+#include "ViewBed.h"
+
+#include "ListTestSupport.h"
+
+#include "support/MessagePump.h"
+#include "support/Screenshot.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "support/PngWriter.h"
+#include "support/ThrownId.h"
+#include "uikit/ProgramMsg.h"
+#include "view/ActionPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <memory>
+
+using namespace view_test;
+
+namespace {
+
+bool Near(uint32_t a, uint32_t b, int tol)
+{
+    for (int shift = 0; shift <= 16; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tol)
+            return false;
+    }
+    return true;
+}
+
+// The view's last frame, read from its back buffer: Wine shows a Direct3D
+// child window black to a screen read-back.
+fvt_test::CPixels ReadBackBuffer(const dx::DeviceHandle& device)
+{
+    ATL::CComPtr<IDirect3DSurface9> back, copy;
+    D3DSURFACE_DESC desc = {};
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || FAILED(back->GetDesc(&desc)) ||
+        FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                   nullptr)) ||
+        FAILED(device->GetRenderTargetData(back, copy)))
+        throw std::runtime_error("cannot read the back buffer");
+    D3DLOCKED_RECT locked = {};
+    if (FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+        throw std::runtime_error("cannot lock the copy");
+    fvt_test::CPixels pixels;
+    pixels.width = static_cast<int>(desc.Width);
+    pixels.height = static_cast<int>(desc.Height);
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.bits.push_back(row[x] & 0xFFFFFF);
+    }
+    copy->UnlockRect();
+    return pixels;
+}
+
+HRESULT AnswerLost(const dx::DeviceHandle&)
+{
+    return D3DERR_DEVICELOST;
+}
+
+// The frame the view draws, read before it is presented: Wine shows a
+// Direct3D child window black to a screen read-back, and a presented back
+// buffer is discarded. A device that answers lost refuses the present.
+fvt_test::CPixels DrawWithoutPresent(fvt::CMainView& view)
+{
+    dx::SetDeviceStatusFunction(AnswerLost);
+    try {
+        view.DrawScene();
+    } catch (const my::CException&) {
+    }
+    dx::SetDeviceStatusFunction(nullptr);
+    return ReadBackBuffer(view.GetDeviceHandle());
+}
+
+// One view with a listed folder for the whole suite.
+class MainViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<CColourFolder>(30);
+        s_bed = std::make_unique<CViewBed>();
+        s_bed->Open(s_folder->m_dir.Path().wstring());
+    }
+    static void TearDownTestSuite()
+    {
+        s_bed.reset();
+        s_folder.reset();
+    }
+
+    CViewBed& Bed() { return *s_bed; }
+    fvt::CMainView& View() { return s_bed->m_view; }
+
+    // Every cell's image centre shows its image's colour.
+    void ExpectPage()
+    {
+        ASSERT_TRUE(Bed().Settle());
+        ASSERT_TRUE(View().GetDeviceHandle()) << View().GetDeviceError().m_text;
+        Bed().Paint();
+        ASSERT_GT(View().GetPresentedFrameCount(), 0u);
+        const fvt_test::CPixels pixels = DrawWithoutPresent(View());
+        const fvt::CLayoutPtr layout = View().GetLayout();
+        ASSERT_TRUE(layout);
+        const fvt::CTargets& shown = View().GetShownTargets();
+        int checked = 0;
+        for (const fvt::CFramePtr& cell : layout->m_cells) {
+            const auto it = std::find(shown.begin(), shown.end(), cell->m_target);
+            if (it == shown.end())
+                continue;
+            const RECT& r = cell->m_imageRect;
+            const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+            if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height)
+                continue;
+            const uint32_t expected = s_folder->m_colours.at(it - shown.begin());
+            EXPECT_TRUE(Near(pixels.At(x, y), expected, 8))
+                << "cell of target " << (it - shown.begin()) << " at (" << x << ", " << y << ") is "
+                << ::testing::PrintToString(fvt_test::ColorText(pixels.At(x, y))) << ", expected "
+                << ::testing::PrintToString(fvt_test::ColorText(expected));
+            ++checked;
+        }
+        EXPECT_GT(checked, 1);
+    }
+
+    static std::unique_ptr<CColourFolder> s_folder;
+    static std::unique_ptr<CViewBed> s_bed;
+};
+
+std::unique_ptr<CColourFolder> MainViewTest::s_folder;
+std::unique_ptr<CViewBed> MainViewTest::s_bed;
+
+}  // namespace
+
+TEST_F(MainViewTest, EveryCellOfThePageShowsItsImagesColour)
+{
+    ASSERT_EQ(View().GetShownTargets().size(), 30u);
+    ExpectPage();
+}
+
+namespace {
+
+// Counts the firings of one of the view's lists.
+struct CFireCounter
+{
+    explicit CFireCounter(CEventListenerList& list)
+        : m_listener(MakeMemfunListener(this, &CFireCounter::OnEvent))
+    {
+        list.Add(m_listener);
+    }
+    ~CFireCounter() { m_count = -1000; }
+    void OnEvent(void*, void*) { ++m_count; }
+    int m_count = 0;
+    std::shared_ptr<CEventListener> m_listener;
+};
+
+// The step errors the view shows.
+class CScriptedSink : public ::CMsg
+{
+public:
+    int Show(const std::wstring& text, UINT) override
+    {
+        m_shown.push_back(text);
+        // Runs once.
+        const std::function<void()> whileShowing = std::move(m_whileShowing);
+        m_whileShowing = nullptr;
+        if (whileShowing)
+            whileShowing();
+        return IDOK;
+    }
+    std::vector<std::wstring> m_shown;
+    std::function<void()> m_whileShowing;
+};
+
+// An action that fails with a message.
+class CFailingAction : public fvt::CActionOne
+{
+public:
+    explicit CFailingAction(UINT id) : CActionOne(0), m_id(id) {}
+    void Apply(const fvt::CScene&, fvt::CLayoutPtr&, fvt::CMotionPtr&, const fvt::CLayoutPtr&, const fvt::CTargets&,
+               bool) override
+    {
+        ++m_runs;
+        throw my::CException(m_id);
+    }
+    UINT m_id;
+    int m_runs = 0;
+};
+
+MMRESULT RefuseTimer(UINT, UINT, LPTIMECALLBACK, DWORD_PTR, UINT)
+{
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(MainViewTest, ARunningMotionTicksAloneAndEndsBeforeTheNextStep)
+{
+    ASSERT_TRUE(Bed().Settle());
+    CFireCounter ends(View().GetMotionEndListeners());
+    CFireCounter steps(View().GetStepListeners());
+    View().PushAction(fvt::CActionScrollTo::Create(4, 0), false);
+    EXPECT_EQ(Bed().Tick() & fvt::TickStatus::Stepped, fvt::TickStatus::Stepped);
+    ASSERT_TRUE(View().GetMotion());
+    EXPECT_EQ(steps.m_count, 1);
+    EXPECT_EQ(Bed().Tick(1), fvt::TickStatus::MotionRunning);
+    EXPECT_EQ(ends.m_count, 0);
+    Bed().Tick(5000);
+    EXPECT_EQ(ends.m_count, 1);
+    EXPECT_FALSE(View().GetMotion());
+    EXPECT_EQ(View().GetLayout()->m_first, 4);
+
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+    EXPECT_EQ(View().GetLayout()->m_first, 0);
+    ExpectPage();
+}
+
+TEST_F(MainViewTest, StepErrorsAreShownExceptLayoutNoticesAndWhileTheMenuShows)
+{
+    ASSERT_TRUE(Bed().Settle());
+    CScriptedSink sink;
+    View().SetStepMsgSink(&sink);
+    const struct {
+        UINT id;
+        bool menu;
+        bool shown;
+    } cases[] = {{40030, false, false}, {40042, false, false}, {40036, false, false},
+                 {40032, false, true},  {40032, true, false},  {40024, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        sink.m_shown.clear();
+        Bed().m_host.m_contextMenuShowing = c.menu;
+        View().PushAction(std::make_shared<CFailingAction>(c.id), true);
+        EXPECT_EQ(sink.m_shown.size(), c.shown ? 1u : 0u);
+    }
+    Bed().m_host.m_contextMenuShowing = false;
+
+    // A tick sent while the box of a step is up is dropped, not nested.
+    auto failing = std::make_shared<CFailingAction>(40032);
+    CFireCounter ticks(View().GetTickStatusListeners());
+    int nestedFires = -1;
+    sink.m_whileShowing = [&] {
+        const int before = ticks.m_count;
+        Bed().Tick();
+        nestedFires = ticks.m_count - before;
+    };
+    View().PushAction(failing, false);
+    Bed().Tick();
+    EXPECT_EQ(failing->m_runs, 1);
+    EXPECT_EQ(nestedFires, 0);
+    EXPECT_EQ(ticks.m_count, 1);
+    View().SetStepMsgSink(nullptr);
+}
+
+TEST_F(MainViewTest, ALostDeviceIsRetriedByTimerNineAndDrawsAgainOnceItCanBeReset)
+{
+    ASSERT_TRUE(Bed().Settle());
+    static HRESULT s_status = D3DERR_DEVICELOST;
+    dx::SetDeviceStatusFunction([](const dx::DeviceHandle&) { return s_status; });
+    s_status = D3DERR_DEVICELOST;
+    Bed().Paint();
+    EXPECT_TRUE(View().IsDeviceLost());
+    EXPECT_TRUE(View().CLostTimer::IsTimerRunning());
+    EXPECT_EQ(View().CLostTimer::GetTimerElapse(), 100u);
+
+    const UINT64 frames = View().GetPresentedFrameCount();
+    s_status = D3DERR_DEVICENOTRESET;
+    // Timer 9 invalidates; the paint resets. From then on the device is ok.
+    const bool recovered = fvt_test::PollUntil([&] {
+        if (View().IsDeviceLost())
+            return false;
+        s_status = D3D_OK;
+        Bed().Paint();
+        return View().GetPresentedFrameCount() > frames;
+    });
+    dx::SetDeviceStatusFunction(nullptr);
+    EXPECT_TRUE(recovered);
+    ExpectPage();
+}
+
+TEST_F(MainViewTest, SizeChangesResetTheDeviceOnlyForANewPositiveSize)
+{
+    ASSERT_TRUE(Bed().Settle());
+    const fvt::CLayoutPtr before = View().GetLayout();
+    const dx::DeviceHandle device = View().GetDeviceHandle();
+    View().SendMessageW(WM_SIZE, 0, MAKELPARAM(0, 0));
+    View().SendMessageW(WM_SIZE, 0, MAKELPARAM(CViewBed::kWidth, CViewBed::kHeight));
+    EXPECT_EQ(View().GetLayout(), before);
+    EXPECT_EQ(View().GetDeviceHandle(), device);
+
+    View().SetWindowPos(nullptr, 0, 0, 200, 160, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(View().GetPresentSize().cx, 200);
+    EXPECT_EQ(View().GetLayout()->m_viewSize.cy, 160);
+    EXPECT_EQ(View().GetDeviceHandle(), device);
+    ExpectPage();
+    View().SetWindowPos(nullptr, 0, 0, CViewBed::kWidth, CViewBed::kHeight, SWP_NOZORDER | SWP_NOMOVE);
+}
+
+TEST(MainViewWindow, AZeroSizeCreatesNoDeviceAndTheFirstPositiveSizeDoes)
+{
+    fvt_standin::CStandInFrameHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    view.Create(host.Handle(), RECT{0, 0, 0, 0});
+    EXPECT_FALSE(view.GetDeviceHandle());
+    view.SetWindowPos(nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_TRUE(view.GetDeviceHandle());
+    EXPECT_EQ(view.GetPresentSize().cx, 160);
+    view.DestroyWindow();
+}
+
+TEST(MainViewWindow, ARefusedMultimediaTimerStillTicks)
+{
+    fvt_standin::CStandInFrameHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    view.Create(host.Handle(), RECT{0, 0, 64, 48});
+    CFireCounter ticks(view.GetTickStatusListeners());
+    SetTimeSetEventFunction(RefuseTimer);
+    view.ApplySettings();
+    SetTimeSetEventFunction(nullptr);
+    EXPECT_FALSE(view.IsMultimediaTimerRunning());
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return ticks.m_count >= 2; }));
+    view.DestroyWindow();
+}
+
+namespace {
+
+// Answers every box with a scripted result and keeps the texts.
+class CAnsweringSink : public ::CMsg
+{
+public:
+    int Show(const std::wstring& text, UINT) override
+    {
+        m_texts.push_back(text);
+        return m_answer;
+    }
+    int ShowError(const CSimpleErr& err) override { return Show(err.m_text, MB_ICONERROR); }
+    int m_answer = IDCANCEL;
+    std::vector<std::wstring> m_texts;
+};
+
+// The centre of a page slot.
+POINT SlotCentre(const fvt::CLayout& layout, int column, int row)
+{
+    fvt::CFramePtr cell = layout.GetCellItem(0, 0);
+    const RECT& r = cell->m_cellRect;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    return {r.left + w / 2 + column * (w + 1), r.top + h / 2 + row * (h + 1)};
+}
+
+}  // namespace
+
+TEST_F(MainViewTest, CommandTargetsResolveFromTheFirstRequestedSourceThatAnswers)
+{
+    ASSERT_TRUE(Bed().Settle());
+    auto forced = fvt::CActionScrollTo::Create(28, fvt::ActionFlags::NoMotion);
+    forced->m_force = true;
+    View().PushAction(forced, true);
+    const fvt::CLayout& page = *View().GetLayout();
+    ASSERT_EQ(page.m_first, 28);
+    ASSERT_GT(page.m_rows * page.m_cols, 2);
+    const int cols = page.m_cols, rows = page.m_rows;
+    fvt::CTargets shown = View().GetShownTargets();
+    shown[3]->m_selectNo = 0;
+    shown[7]->m_selectNo = 1;
+
+    using V = fvt::CMainView;
+    const struct {
+        const char* name;
+        std::optional<POINT> point;
+        DWORD flags;
+        int index;
+        DWORD answered;
+    } cases[] = {
+        {"point on a target", SlotCentre(page, 1, 0), V::TargetCommandPoint, 29, V::TargetCommandPoint},
+        {"point past the end", SlotCentre(page, cols - 1, rows - 1), V::TargetCommandPoint | V::TargetPointPastEnd, 29,
+         V::TargetPointPastEnd},
+        {"point on nothing", SlotCentre(page, cols - 1, rows - 1), V::TargetCommandPoint | V::TargetPointOnNothing, 0,
+         V::TargetPointOnNothing},
+        {"first selected", std::nullopt, V::TargetFirstSelected | V::TargetLastSelected, 3, V::TargetFirstSelected},
+        {"last selected", std::nullopt, V::TargetLastSelected, 7, V::TargetLastSelected},
+        {"page start", std::nullopt, V::TargetFocused | V::TargetPageStart, 28, V::TargetPageStart},
+        {"page end past the list", std::nullopt, V::TargetPageEnd, 29, V::TargetPageEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().SetCommandPoint(c.point);
+        DWORD flags = c.flags;
+        EXPECT_EQ(View().ResolveCommandTarget(flags), c.index);
+        EXPECT_EQ(flags, c.answered);
+    }
+    View().SetCommandPoint(std::nullopt);
+    DWORD none = V::TargetFocused;
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ResolveCommandTarget(none); }), 40026u);
+    EXPECT_EQ(View().TryResolveCommandTarget(none), -1);
+    EXPECT_EQ(none, 0u);
+    shown[3]->m_selectNo = -1;
+    shown[7]->m_selectNo = -1;
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+}
+
+TEST_F(MainViewTest, SelectedTargetsFallBackToThePageOnlyWhenTheSettingsAllowIt)
+{
+    ASSERT_TRUE(Bed().Settle());
+    DWORD& editFlags = GetCurrentSetting().UI.EditFlags;
+    const DWORD saved = editFlags;
+    fvt::CTargets page;
+    ASSERT_TRUE(View().GetVisibleTargets(page));
+
+    fvt::CTargets targets;
+    bool usedVisible = false;
+    editFlags = saved | fvt::EditFlags::CanEditVisibleFiles;
+    EXPECT_TRUE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_TRUE(usedVisible);
+    EXPECT_EQ(targets, page);
+
+    editFlags = saved & ~fvt::EditFlags::CanEditVisibleFiles;
+    EXPECT_FALSE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_FALSE(usedVisible);
+
+    View().GetShownTargets()[5]->m_selectNo = 0;
+    EXPECT_TRUE(View().GetSelectedTargets(targets, usedVisible));
+    EXPECT_EQ(targets, fvt::CTargets{View().GetShownTargets()[5]});
+    View().GetShownTargets()[5]->m_selectNo = -1;
+
+    // Nothing to confirm is an error, asked or not.
+    CAnsweringSink sink;
+    ::CMsg* previous = fvt::SetMsgSink(&sink);
+    editFlags = saved & ~fvt::EditFlags::QueryEditVisibleFiles;
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ConfirmVisibleTargets(40012, 0); }), 40015u);
+    EXPECT_TRUE(View().ConfirmVisibleTargets(40012, 12));
+    EXPECT_TRUE(sink.m_texts.empty());
+    editFlags = saved | fvt::EditFlags::QueryEditVisibleFiles;
+    EXPECT_FALSE(View().ConfirmVisibleTargets(40012, 12));
+    ASSERT_EQ(sink.m_texts.size(), 1u);
+    EXPECT_EQ(sink.m_texts[0], L"No selection. Are you sure to delete the visible 12 files ?");
+    fvt::SetMsgSink(previous);
+    editFlags = saved;
+}
+
+TEST(MainViewWindow, AnEmptyListHasNoCommandTarget)
+{
+    fvt_standin::CStandInFrameHost host;
+    fvt::CDoc doc;
+    fvt::CMainView view(host, host, doc);
+    DWORD flags = fvt::CMainView::TargetPageStart;
+    EXPECT_EQ(fvt_test::ThrownId([&] { view.ResolveCommandTarget(flags); }), 40022u);
+}
+
+TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)
+{
+    CColourFolder folder(12);
+    CViewBed bed;
+    fvt::CSearchTexts& filters = GetCurrentSetting().Search.FileFilters;
+    const fvt::CSearchTexts saved = filters;
+    filters.push_back(std::make_shared<fvt::CSearchText>(true, fvt::SearchTextFlags::ESCAPE_REGEX, L"hide",
+                                                         L"img05.png"));
+    CAnsweringSink sink;
+    ::CMsg* previous = fvt::SetMsgSink(&sink);
+    const std::wstring path = folder.m_dir.Path().wstring();
+    bed.Open(path);
+    ASSERT_EQ(bed.m_view.GetShownTargets().size(), 11u);
+
+    const struct {
+        const wchar_t* item;
+        int first;
+        size_t boxes;
+    } cases[] = {{L"img07.png", 6, 0}, {L"img05.png", 5, 0}, {L"nothere.png", 0, 1}, {L"", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.item)));
+        sink.m_texts.clear();
+        auto navi = std::make_shared<fvt::CNavi>();
+        navi->Set(path, c.item);
+        EXPECT_EQ(bed.m_view.RebuildTargets(true, navi), c.first);
+        ASSERT_EQ(sink.m_texts.size(), c.boxes);
+        if (c.boxes)
+            EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively");
+    }
+    fvt::SetMsgSink(previous);
+    filters = saved;
+}
+
+TEST(MainViewTargets, AnUpdateKeepsTheFirstTargetAndANegativeFirstIndex)
+{
+    CColourFolder folder(12);
+    CViewBed bed;
+    const std::wstring path = folder.m_dir.Path().wstring();
+    bed.Open(path);
+    ASSERT_TRUE(bed.Settle());
+    const auto scrollTo = [&](int index) {
+        auto action = fvt::CActionScrollTo::Create(index, fvt::ActionFlags::NoMotion);
+        action->m_force = true;
+        bed.m_view.PushAction(action, true);
+        return bed.m_view.GetLayout()->m_first;
+    };
+    const auto update = [&] {
+        auto navi = std::make_shared<fvt::CNavi>();
+        navi->Set(path, L"");
+        return bed.m_view.RebuildTargets(false, navi);
+    };
+    ASSERT_EQ(scrollTo(4), 4);
+    folder.m_dir.WriteFile(L"img00a.png", fvt_test::WritePng({fvt_test::SolidFrame(40, 30, 0xFF102030)}));
+    fvt::CDocChangeEvent event;
+    event.m_flags = fvt::DocChangeEventFlags::Update;
+    {
+        doc_test::CListRegistry registry;
+        bed.m_doc.SetTargets(doc_test::ListNow(path), event);
+    }
+    EXPECT_EQ(bed.m_view.GetShownTargets().size(), 13u);
+    EXPECT_EQ(bed.m_view.GetLayout()->m_first, 5);  // img04 moved one on
+
+    ASSERT_EQ(scrollTo(-2), -2);
+    EXPECT_EQ(update(), -2);
+}
+
+namespace {
+
+// A wheel action that moves the page one target on per notch.
+class CTestWheel : public fvt::CActionWheel
+{
+public:
+    explicit CTestWheel(int delta) : CActionWheel(0, delta) {}
+    void Apply(const fvt::CScene& scene, fvt::CLayoutPtr& layout, fvt::CMotionPtr& motion,
+               const fvt::CLayoutPtr& current, const fvt::CTargets& targets, bool doIt) override
+    {
+        if (!doIt)
+            return;
+        motion = StartMotion(scene);
+        layout = motion->BuildLayouts(*current, current, current->m_first + 1, false, targets);
+    }
+};
+
+class CTestWheelBack : public CTestWheel
+{
+public:
+    using CTestWheel::CTestWheel;
+};
+
+}  // namespace
+
+TEST_F(MainViewTest, SameClassWheelActionsMergeAndSpeedUpThePlayingMotion)
+{
+    ASSERT_TRUE(Bed().Settle());
+    const double base = 1000.0 / GetCurrentSetting().Motion.DefaultPeriod;
+    auto running = std::make_shared<CTestWheel>(120);
+    View().PushAction(running, true);
+    ASSERT_TRUE(View().GetMotion());
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, base);
+
+    View().PushAction(std::make_shared<CTestWheel>(120), false);
+    View().PushAction(std::make_shared<CTestWheel>(120), false);
+    EXPECT_EQ(View().GetAction(), running);
+    EXPECT_EQ(running->m_delta, 240);
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, 2 * base);
+
+    View().PushAction(std::make_shared<CTestWheelBack>(480), false);
+    EXPECT_NE(View().GetAction(), running);
+    EXPECT_DOUBLE_EQ(View().GetMotion()->m_speed, base);
+    View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
+    EXPECT_FALSE(View().GetMotion());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/StandInFrameHost.h"
+#include "document/Doc.h"
+#include "support/TempDir.h"
+#include "view/MainView.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace view_test {
+
+// A real view in the test host with its document, ticked by the test with
+// an injected clock (the tick timer is stopped). Transition None.
+class CViewBed
+{
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    CViewBed();
+    ~CViewBed();
+    CViewBed(const CViewBed&) = delete;
+    CViewBed& operator=(const CViewBed&) = delete;
+
+    // Advances the clock by ms and sends one tick; answers the status.
+    DWORD Tick(DWORD ms = 16);
+    // Ticks until the view is idle (status 0); false at the deadline.
+    bool Settle();
+    // Lists a folder with the listing task and hands it to the document as
+    // the open command does.
+    void Open(const std::wstring& folder, const std::wstring& itemName = {});
+    // Paints the view now.
+    void Paint();
+
+    DWORD m_now = 10000;
+    fvt_standin::CStandInFrameHost m_host;
+    fvt::CDoc m_doc;
+    fvt::CMainView m_view;
+};
+
+// A folder of count solid-colour PNGs "img00.png", ...; the colour of each.
+struct CColourFolder
+{
+    explicit CColourFolder(int count);
+    fvt_test::CTempDir m_dir;
+    std::vector<uint32_t> m_colours;  // 0x00RRGGBB
+};
+
+}  // namespace view_test
