@@ -109,6 +109,30 @@ bool CCommandTable::ProbeSlot(size_t slot)
     return command && command->CanExec();
 }
 
+bool CCommandTable::IsContextMenuShowing() const
+{
+    const auto* menu = dynamic_cast<const IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());
+    return menu && menu->IsOpen();
+}
+
+void CCommandTable::RunContextMenu(int subMenuIndex)
+{
+    auto* menu = dynamic_cast<IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());
+    if (!menu)
+        return;
+    menu->SetSubMenu(subMenuIndex);
+    RunSlot(kMainViewMenuSlot);
+}
+
+bool CCommandTable::ExecAsFirst(bool doIt)
+{
+    const std::shared_ptr<CCommand> command = Slot(kAsFirstSlot);
+    if (!command)
+        return false;
+    command->ExecImpl(doIt);
+    return true;
+}
+
 bool CCommandTable::Route(UINT id)
 {
     size_t slot = 0;

@@ -2,6 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "uikit/Command.h"
+#include "view/ViewCommands.h"
 
 #include <windows.h>
 
@@ -62,14 +63,30 @@ protected:
     ~IWebAddressCommand() = default;
 };
 
+// The main view's context-menu command as the view reaches it.
+class IMainViewMenuCommand
+{
+public:
+    // True while its modal menu is shown.
+    virtual bool IsOpen() const = 0;
+    // Which popup of the menu the next run shows: 0 with a selection, 1
+    // without.
+    virtual void SetSubMenu(int subMenu) = 0;
+
+protected:
+    ~IMainViewMenuCommand() = default;
+};
+
 // The one place where the long-lived command objects live, built once at
 // start-up after the frame object. Fixed ids run their slot's command, which
 // keeps its state between runs; a range id gets a fresh command for each
 // message. User-interface thread only.
-class CCommandTable : public fvt::ICommandRouter
+class CCommandTable : public fvt::ICommandRouter, public fvt::IMainViewCommands
 {
 public:
     static constexpr size_t kSlotCount = 84;
+    static constexpr size_t kMainViewMenuSlot = 70;
+    static constexpr size_t kAsFirstSlot = 74;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
@@ -88,6 +105,12 @@ public:
     bool ProbeSlot(size_t slot) override;
     bool Route(UINT id) override;
     bool Probe(UINT id) override;
+
+    bool IsContextMenuShowing() const override;
+    void RunContextMenu(int subMenuIndex) override;
+    // Runs the body of the "As first" command inside the caller's: its
+    // errors, the probe's included, are thrown to the caller.
+    bool ExecAsFirst(bool doIt) override;
 
     // Valid from the start of the construction until the destruction.
     static inline CCommandTable* Instance = nullptr;

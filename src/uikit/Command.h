@@ -45,11 +45,12 @@ public:
 
     const my::CCtrlException& GetErr() const { return m_err; }
 
-protected:
     // The body: checks first, acts only when doIt is set. The base does
-    // nothing.
+    // nothing. Public so that a command can run another's body inside its
+    // own; the errors then travel with the calling command.
     virtual void ExecImpl(bool doIt);
 
+protected:
     CMsg* const m_msg;  // not owned
     bool m_silent = false;
     my::CCtrlException m_err{CSimpleErr()};

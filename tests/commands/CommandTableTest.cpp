@@ -53,6 +53,51 @@ std::shared_ptr<CCommand> MakeLoupeRate(CMsg* msg, UINT id)
     return std::make_shared<CLoggingCommand>(msg, "rate " + std::to_string(id));
 }
 
+// The context menu as the view sees it: open while it runs, on the
+// sub-menu the view chose.
+class CMenuCommand : public CCommand, public IMainViewMenuCommand
+{
+public:
+    using CCommand::CCommand;
+    bool IsOpen() const override { return m_open; }
+    void SetSubMenu(int subMenu) override { m_subMenu = subMenu; }
+
+    bool m_open = false;
+
+protected:
+    void ExecImpl(bool doIt) override { g_log.push_back((doIt ? "menu " : "probe menu ") + std::to_string(m_subMenu)); }
+
+private:
+    int m_subMenu = 0;
+};
+
+// "As first" that cannot run while g_asFirstRefused is set.
+bool g_asFirstRefused = false;
+
+class CAsFirstCommand : public CCommand
+{
+public:
+    using CCommand::CCommand;
+
+protected:
+    void ExecImpl(bool doIt) override
+    {
+        if (g_asFirstRefused)
+            throw my::CException(40030);
+        g_log.push_back(doIt ? "as first" : "probe as first");
+    }
+};
+
+std::shared_ptr<CCommand> MakeMenu(CMsg* msg)
+{
+    return std::make_shared<CMenuCommand>(msg);
+}
+
+std::shared_ptr<CCommand> MakeAsFirst(CMsg* msg)
+{
+    return std::make_shared<CAsFirstCommand>(msg);
+}
+
 std::shared_ptr<CCommand> MakeFailing(CMsg*)
 {
     throw my::CException(53602, L"cannot build");
@@ -189,6 +234,37 @@ TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
     EXPECT_TRUE(table.Route(53269));
     EXPECT_TRUE(table.Probe(53269));
     EXPECT_EQ(g_log, (std::vector<std::string>{"address 134", "run url", "address 135", "run url", "probe url"}));
+}
+
+TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
+{
+    {
+        CCommandTable empty;
+        fvt::IMainViewCommands& view = empty;
+        EXPECT_FALSE(view.IsContextMenuShowing());
+        view.RunContextMenu(1);
+        EXPECT_FALSE(view.ExecAsFirst(true));
+    }
+    CommandTableSpec spec = GetProgramCommandTableSpec();
+    spec.slots[CCommandTable::kMainViewMenuSlot].make = &MakeMenu;
+    spec.slots[CCommandTable::kAsFirstSlot].make = &MakeAsFirst;
+    CCommandTable table(spec);
+    fvt::IMainViewCommands& view = table;
+    auto& menu = dynamic_cast<CMenuCommand&>(*table.Slot(CCommandTable::kMainViewMenuSlot));
+    EXPECT_FALSE(view.IsContextMenuShowing());
+    menu.m_open = true;
+    EXPECT_TRUE(view.IsContextMenuShowing());
+    view.RunContextMenu(1);
+    EXPECT_TRUE(view.ExecAsFirst(false));
+    EXPECT_TRUE(view.ExecAsFirst(true));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"menu 1", "probe as first", "as first"}));
+
+    // The errors travel with the calling command: thrown, not shown here.
+    g_asFirstRefused = true;
+    EXPECT_THROW(view.ExecAsFirst(false), my::CException);
+    EXPECT_THROW(view.ExecAsFirst(true), my::CException);
+    g_asFirstRefused = false;
+    EXPECT_TRUE(m_msg.m_shown.empty());
 }
 
 TEST_F(CommandTable, FrameAndUnknownIdsAreNotHandled)
