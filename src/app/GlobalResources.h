@@ -15,7 +15,7 @@
 // 143 and 144, the command names and the list of all commands, the device
 // resources of the renderers, the frequent texts and the tips. Reachable
 // through Get() while it lives. User-interface thread only.
-class CGlobalResources : public CDocDeviceObjects
+class CGlobalResources : public fvt::CDocDeviceObjects
 {
 public:
     // The cached texts, in load order.

@@ -87,6 +87,7 @@ TEST_F(GlobalResources, AKeyForACommandWithoutDefaultKeyReads)
     ASSERT_TRUE(ReadXmlAccels(err, root, L"Accels", read, names.m_menuIds, &names.m_commandTemplates)) << err.m_text;
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->cmd, ID_SPOTLIGHT);
+    EXPECT_EQ(read[0]->key, 0x53);
     EXPECT_EQ(read[0]->m_menuPath, L"Effect > Spotlight [R-click to change params...]");
 }
 
