@@ -59,6 +59,8 @@ TEST(AppCursor, MakingCursorsLeavesNoGdiObjects)
     };
     makeRound();  // first use may create shared objects
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (before == 0)
+        GTEST_SKIP() << "the platform does not count GDI objects";
     for (int round = 0; round < 20; ++round)
         makeRound();
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);

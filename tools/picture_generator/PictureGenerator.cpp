@@ -1,5 +1,6 @@
 // Writes every picture of the program into the folder given: "imgID.png" for
-// the images, "icoID.ico" for the icon groups, and for each toolbar its strip
+// the images, the raw resources of each icon group with "icoID.rc" naming
+// them (WinFormats.h), and for each toolbar its strip
 // "bmpID.bmp" and "tbID.bin", the words of its TOOLBAR resource (windres's
 // own TOOLBAR statement writes 32-bit fields).
 // Usage: picture_generator OUTPUT_FOLDER
@@ -41,11 +42,9 @@ bool WritePictures(const std::wstring& folder)
     std::vector<CIconPicture> icons;
     std::vector<CBitmapPicture> bitmaps;
     AddCommandPictures(icons, bitmaps);
-    for (const CIconPicture& icon : icons) {
-        const std::wstring path = folder + L"/ico" + std::to_wstring(icon.id) + L".ico";
-        if (!SaveIco(path, icon.draw()))
-            return Fail(path);
-    }
+    for (const CIconPicture& icon : icons)
+        if (!SaveIconGroup(folder, icon.id, icon.draw()))
+            return Fail(folder + L"/ico" + std::to_wstring(icon.id));
     for (const CBitmapPicture& bitmap : bitmaps) {
         const std::wstring strip = folder + L"/bmp" + std::to_wstring(bitmap.id) + L".bmp";
         const std::wstring toolbar = folder + L"/tb" + std::to_wstring(bitmap.id) + L".bin";

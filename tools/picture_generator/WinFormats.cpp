@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -75,26 +76,34 @@ void Mask(CBytes& out, const CCanvas& image)
 
 }  // namespace
 
-bool SaveIco(const std::wstring& path, const std::vector<CCanvas>& images)
+bool SaveIconGroup(const std::wstring& folder, int id, const std::vector<CCanvas>& images)
 {
-    CBytes head;
-    head.U16(0), head.U16(1), head.U16(static_cast<unsigned>(images.size()));
-    CBytes body;
-    const size_t dataStart = 6 + 16 * images.size();
-    for (const CCanvas& image : images) {
+    const std::wstring stem = L"ico" + std::to_wstring(id);
+    CBytes group;
+    group.U16(0), group.U16(1), group.U16(static_cast<unsigned>(images.size()));
+    std::string script;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const CCanvas& image = images[i];
         CBytes entry;
         InfoHeader(entry, image, 2, 0);
         Pixels(entry, image);
         Mask(entry, image);
-        head.U8(image.Width() >= 256 ? 0 : static_cast<unsigned>(image.Width()));
-        head.U8(image.Height() >= 256 ? 0 : static_cast<unsigned>(image.Height()));
-        head.U8(0), head.U8(0), head.U16(1), head.U16(32);
-        head.U32(static_cast<uint32_t>(entry.Size()));
-        head.U32(static_cast<uint32_t>(dataStart + body.Size()));
-        body.Append(entry);
+        const std::wstring file = stem + L"_" + std::to_wstring(i + 1) + L".dib";
+        if (!entry.Save(folder + L"/" + file))
+            return false;
+        const unsigned imageId = static_cast<unsigned>(id * 100 + 1 + i);
+        group.U8(image.Width() >= 256 ? 0 : static_cast<unsigned>(image.Width()));
+        group.U8(image.Height() >= 256 ? 0 : static_cast<unsigned>(image.Height()));
+        group.U8(0), group.U8(0), group.U16(1), group.U16(32);
+        group.U32(static_cast<uint32_t>(entry.Size()));
+        group.U16(imageId);
+        script += std::to_string(imageId) + " 3 \"" + std::string(file.begin(), file.end()) + "\"\n";
     }
-    head.Append(body);
-    return head.Save(path);
+    script += std::to_string(id) + " 14 \"" + std::string(stem.begin(), stem.end()) + ".grp\"\n";
+    CBytes scriptBytes;
+    for (char c : script)
+        scriptBytes.U8(static_cast<unsigned char>(c));
+    return group.Save(folder + L"/" + stem + L".grp") && scriptBytes.Save(folder + L"/" + stem + L".rc");
 }
 
 bool SaveBmp(const std::wstring& path, const CCanvas& image)
