@@ -54,7 +54,9 @@ void CCommandNames::Load(const CAccels* allCommands)
     if (!menu.Get())
         throw my::CException(kResourceMissingId, LastErrorHresult(), L"MENU", ToDecString(kCommandNameMenu));
     CollectMenuTexts(m_menuIds, menu.Get());
-    m_accelTemplates.LoadResource(kDefaultAccels, allCommands, false);
+    if (allCommands)
+        m_commandTemplates.Assign(*allCommands);
+    m_defaultKeys.LoadResource(kDefaultAccels, allCommands, false);
 }
 
 const CCommandNames& GetCommandNames()

@@ -19,15 +19,21 @@ public:
     static const CCommandNames* Get();
     void Publish();
 
-    // The names from menu 143 and the templates from accelerator table 144 of
-    // the program module, each template named after the first record of its
-    // command in allCommands when given. Throws 53627 for a missing resource.
+    // The names from menu 143, the command templates copied from
+    // allCommands when given, and the default keys of accelerator table 144
+    // of the program module, each named after the first record of its
+    // command in allCommands. Throws 53627 for a missing resource.
     void Load(const CAccels* allCommands);
 
     // "MenuIDs": symbolic command names to ids.
     CNamedIdMap m_menuIds{L"MenuIDs"};
+    // One record per command of the main menu: the templates that complete
+    // the shortcut keys read from the settings file. The default keys cannot
+    // serve, since a key for a command without a default key would fail the
+    // whole read.
+    CAccels m_commandTemplates;
     // The default shortcut keys, carrying their commands' menu paths.
-    CAccels m_accelTemplates;
+    CAccels m_defaultKeys;
 };
 
 // The published instance; throws 53602 while none is published.

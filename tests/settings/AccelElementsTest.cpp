@@ -28,9 +28,9 @@ protected:
 
 TEST_F(AccelElements, WritesTheCommandByNameAndReadsItBack)
 {
-    ASSERT_FALSE(m_names.m_accelTemplates.empty());
+    ASSERT_FALSE(m_names.m_defaultKeys.empty());
     CAccels keys;
-    for (const CAccelPtr& key : m_names.m_accelTemplates)
+    for (const CAccelPtr& key : m_names.m_defaultKeys)
         keys.push_back(std::make_shared<CAccel>(key->fVirt, key->key, key->cmd));
     ASSERT_TRUE(AppendXmlAccels(m_doc, m_root, L"Accels", keys, Table())) << m_doc.m_err.m_text;
 
@@ -46,9 +46,9 @@ TEST_F(AccelElements, WritesTheCommandByNameAndReadsItBack)
     EXPECT_TRUE(plain[0]->m_menuPath.empty());
 
     CAccels completed;
-    ASSERT_TRUE(ReadXmlAccels(err, m_root, L"Accels", completed, Table(), &m_names.m_accelTemplates)) << err.m_text;
+    ASSERT_TRUE(ReadXmlAccels(err, m_root, L"Accels", completed, Table(), &m_names.m_defaultKeys)) << err.m_text;
     ASSERT_EQ(completed.size(), keys.size());
-    EXPECT_EQ(completed[0]->m_menuPath, m_names.m_accelTemplates.FindCommand(keys[0]->cmd)->m_menuPath);
+    EXPECT_EQ(completed[0]->m_menuPath, m_names.m_defaultKeys.FindCommand(keys[0]->cmd)->m_menuPath);
 }
 
 TEST_F(AccelElements, UnknownCommandsFail)

@@ -36,8 +36,8 @@ TEST(CCommandNames, NamesEveryCommandOfTheProgram)
         EXPECT_TRUE(distinct.insert(entry.second).second) << entry.second;
 
     // Every default key names a command of the table.
-    ASSERT_EQ(names.m_accelTemplates.size(), 54u);
-    for (const CAccelPtr& accel : names.m_accelTemplates)
+    ASSERT_EQ(names.m_defaultKeys.size(), 54u);
+    for (const CAccelPtr& accel : names.m_defaultKeys)
         EXPECT_TRUE(distinct.count(accel->cmd)) << accel->cmd;
 }
 
@@ -51,11 +51,14 @@ TEST(CCommandNames, TemplatesTakeTheMenuPathsOfAllCommands)
 
     CCommandNames names;
     names.Load(&allCommands);
-    const CAccel* found = names.m_accelTemplates.FindCommand(ID_STOP);
+    const CAccel* found = names.m_defaultKeys.FindCommand(ID_STOP);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->key, VK_ESCAPE);
     EXPECT_EQ(found->m_menuPath, L"Slideshow > Stop");
     EXPECT_EQ(found->m_index, 30u);
+    // The templates are the whole command list, copied.
+    ASSERT_EQ(names.m_commandTemplates, allCommands);
+    EXPECT_NE(names.m_commandTemplates[0], allCommands[0]);
 }
 
 TEST(CCommandNames, IsReachableWhilePublished)

@@ -16,3 +16,21 @@ struct CPicture
 // tiles, the selection and focus marks, the frame pieces, the loading
 // animation and the anchor marks.
 void AddRenderPictures(std::vector<CPicture>& pictures);
+
+// An icon group: one image per size.
+struct CIconPicture
+{
+    int id;
+    std::function<std::vector<CCanvas>()> draw;
+};
+
+// A toolbar: the strip of its 16-pixel button images and the command of each.
+struct CBitmapPicture
+{
+    int id;
+    std::vector<int> commands;
+    std::function<CCanvas()> draw;
+};
+
+// The program icon and the menu icons of the common commands.
+void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps);

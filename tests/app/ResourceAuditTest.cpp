@@ -1,0 +1,211 @@
+#include "resources/CommandIds.h"
+#include "settings/Accel.h"
+#include "settings/CommandNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// The program's own resources, checked against each other: the main menu,
+// the command names, the command texts, the default keys and the pictures.
+namespace {
+
+struct CMenuDeleter
+{
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using MenuPtr = std::unique_ptr<std::remove_pointer_t<HMENU>, CMenuDeleter>;
+
+MenuPtr LoadProgramMenu(UINT id)
+{
+    return MenuPtr(LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
+}
+
+void CollectIds(HMENU menu, std::vector<UINT>& ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (const HMENU sub = GetSubMenu(menu, i))
+            CollectIds(sub, ids);
+        else if (const UINT id = GetMenuItemID(menu, i); id != 0)
+            ids.push_back(id);
+    }
+}
+
+std::wstring MenuText(HMENU menu, int position)
+{
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+    return text;
+}
+
+std::wstring ResText(UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::wstring(text, length) : std::wstring();
+}
+
+std::vector<UINT> MainMenuIds()
+{
+    const MenuPtr menu = LoadProgramMenu(144);
+    std::vector<UINT> ids;
+    if (menu)
+        CollectIds(menu.get(), ids);
+    return ids;
+}
+
+// "description\nshort name", both parts present.
+bool IsCommandText(const std::wstring& text)
+{
+    const size_t lineBreak = text.find(L'\n');
+    return lineBreak != std::wstring::npos && lineBreak > 0 && lineBreak + 1 < text.size() &&
+           text.find(L'\n', lineBreak + 1) == std::wstring::npos;
+}
+
+}  // namespace
+
+TEST(ResourceAudit, EveryMainMenuCommandHasANameADescriptionAndAShortName)
+{
+    const std::vector<UINT> ids = MainMenuIds();
+    ASSERT_GT(ids.size(), 200u);
+    CCommandNames names;
+    names.Load(nullptr);
+    std::set<UINT> named;
+    for (const auto& entry : names.m_menuIds.GetMap())
+        named.insert(entry.second);
+    std::set<UINT> seen;
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(seen.insert(id).second);
+        EXPECT_TRUE(named.count(id));
+        EXPECT_TRUE(IsCommandText(ResText(id))) << ResText(id);
+    }
+    // Menu 143 names nothing that the main menu lacks.
+    for (UINT id : named)
+        EXPECT_TRUE(seen.count(id)) << id;
+}
+
+TEST(ResourceAudit, CommandsOutsideTheMenusHaveTheirTexts)
+{
+    const std::pair<UINT, const wchar_t*> given[] = {
+        {616, L"Open dropped files\nOpen dropped"},
+        {619, L"Scroll to first / Open prev folder\nSkip prev"},
+        {684, L"Single-image mode and original rate\nx1"},
+        {722, L"Show slideshow setting dialog\nSlideshow setting"},
+        {751, L"Switch between single row and multiple rows\nZooming"},
+        {793, L"Execute the action of custom button\nCutom button"},
+        {805, L"Open folder by explorer\nExplorer folder"},
+        {53274, L"Create folder\nCreate folder"},
+        {53277, L"Rename\nRename"},
+        {724, L"Use no spatial filters\nNo spatial"},
+        {753, L"Add selected files to favorites\nAdd favorite"},
+    };
+    for (const auto& [id, text] : given)
+        EXPECT_EQ(ResText(id), text) << id;
+    const std::vector<UINT> ids = MainMenuIds();
+    for (UINT id : {616u, 619u, 722u, 793u, 794u, 795u, 796u, 805u, 806u, 807u, 53274u, 53277u}) {
+        EXPECT_TRUE(IsCommandText(ResText(id))) << id;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
+    }
+}
+
+TEST(ResourceAudit, TheMainMenuKeepsItsFixedPoints)
+{
+    const MenuPtr menu = LoadProgramMenu(144);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(MenuText(menu.get(), 6), L"&Bookmark");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu.get(), 6), 0), UINT{ID_EXPLORER_BOOKMARK});
+
+    std::vector<std::wstring> tops;
+    for (int i = 0; i < GetMenuItemCount(menu.get()); ++i)
+        tops.push_back(MenuText(menu.get(), i));
+    for (const wchar_t* top : {L"&View", L"&Favorite", L"&Slideshow"})
+        EXPECT_EQ(std::count(tops.begin(), tops.end(), top), 1) << top;
+
+    wchar_t text[128] = {};
+    GetMenuStringW(menu.get(), ID_APP_EXIT, text, 128, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"&Exit");
+    GetMenuStringW(menu.get(), ID_FULLSCREEN, text, 128, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"&Fullscreen");
+}
+
+TEST(ResourceAudit, RandomStandsLastAmongTheTransitions)
+{
+    const MenuPtr menu = LoadProgramMenu(144);
+    ASSERT_TRUE(menu);
+    const std::vector<UINT> ids = MainMenuIds();
+    const auto random = std::find(ids.begin(), ids.end(), UINT{ID_TRANSITION_RANDOM});
+    ASSERT_NE(random, ids.end());
+    for (UINT id = ID_TRANSITION_NONE; id <= ID_TRANSITION_RIPPLE_FADE; ++id)
+        EXPECT_LE(std::find(ids.begin(), ids.end(), id), random) << id;
+}
+
+TEST(ResourceAudit, NoMenuOrKeyTableHasId137)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(137), RT_MENU), nullptr);
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(137), RT_ACCELERATOR), nullptr);
+}
+
+TEST(ResourceAudit, TheDefaultKeysNameCommandsOfTheMainMenu)
+{
+    const std::vector<UINT> ids = MainMenuIds();
+    CAccels keys;
+    keys.LoadResource(144);
+    ASSERT_EQ(keys.size(), 54u);
+    for (const CAccelPtr& key : keys)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), key->cmd), 1) << key->cmd;
+}
+
+TEST(ResourceAudit, TheProgramIconLoadsAtEverySize)
+{
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
+        SCOPED_TRACE(size);
+        const HICON icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(137), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, size);
+        EXPECT_EQ(bitmap.bmHeight, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
+TEST(ResourceAudit, TheToolbarNamesMainMenuCommandsForItsSixteenPixelStrip)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(137), MAKEINTRESOURCEW(241));
+    ASSERT_NE(found, nullptr);
+    const DWORD bytes = SizeofResource(module, found);
+    const auto* words = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+    ASSERT_GE(bytes, 8u);
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(words[1], 16);
+    EXPECT_EQ(words[2], 16);
+    const WORD count = words[3];
+    ASSERT_EQ(bytes, 8u + 2u * count);
+    EXPECT_EQ(count, 12);
+
+    const std::vector<UINT> ids = MainMenuIds();
+    for (WORD i = 0; i < count; ++i)
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), words[4 + i]), 1) << words[4 + i];
+
+    const HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(137), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(strip, nullptr);
+    BITMAP bitmap{};
+    GetObjectW(strip, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 16 * count);
+    EXPECT_EQ(bitmap.bmHeight, 16);
+    EXPECT_EQ(bitmap.bmBitsPixel, 32);
+    DeleteObject(strip);
+}

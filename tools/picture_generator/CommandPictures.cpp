@@ -1,0 +1,206 @@
+#include "Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+// The program icon and the menu icons of the common commands: flat shapes
+// described in a unit square, so that one description serves every size.
+
+namespace {
+
+using Inside = std::function<bool(double u, double v)>;
+using Glyph = std::vector<std::pair<Inside, CColor>>;
+
+const CColor kInk = Rgb(52, 64, 84);
+const CColor kBlue = Rgb(58, 128, 214);
+const CColor kFolder = Rgb(232, 180, 64);
+const CColor kPaper = Rgb(250, 250, 250);
+const CColor kRed = Rgb(210, 58, 52);
+const CColor kGreen = Rgb(64, 170, 84);
+
+Inside Box(double l, double t, double r, double b)
+{
+    return [=](double u, double v) { return u >= l && u <= r && v >= t && v <= b; };
+}
+
+Inside Ring(double cx, double cy, double inner, double outer)
+{
+    return [=](double u, double v) {
+        const double d = std::hypot(u - cx, v - cy);
+        return d >= inner && d <= outer;
+    };
+}
+
+Inside Disc(double cx, double cy, double radius)
+{
+    return Ring(cx, cy, 0, radius);
+}
+
+// A stroke from (x0, y0) to (x1, y1) of the given half width.
+Inside Bar(double x0, double y0, double x1, double y1, double half)
+{
+    return [=](double u, double v) {
+        const double dx = x1 - x0, dy = y1 - y0;
+        const double t = std::clamp(((u - x0) * dx + (v - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(u - x0 - t * dx, v - y0 - t * dy) <= half;
+    };
+}
+
+// The triangle (x0, y0), (x1, y1), (x2, y2).
+Inside Triangle(double x0, double y0, double x1, double y1, double x2, double y2)
+{
+    return [=](double u, double v) {
+        auto side = [&](double ax, double ay, double bx, double by) {
+            return (bx - ax) * (v - ay) - (by - ay) * (u - ax);
+        };
+        const double a = side(x0, y0, x1, y1), b = side(x1, y1, x2, y2), c = side(x2, y2, x0, y0);
+        return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+    };
+}
+
+Inside Outline(double l, double t, double r, double b, double width)
+{
+    return [=](double u, double v) {
+        return Box(l, t, r, b)(u, v) && !Box(l + width, t + width, r - width, b - width)(u, v);
+    };
+}
+
+// Each pixel takes the last layer that covers it, sampled 4 x 4 times.
+CCanvas Draw(const Glyph& glyph, int size)
+{
+    CCanvas canvas(size, size);
+    canvas.Paint([&](double x, double y) {
+        CColor sum{0, 0, 0, 0};
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+                const double u = (x - 0.5 + (sx + 0.5) / 4) / size;
+                const double v = (y - 0.5 + (sy + 0.5) / 4) / size;
+                for (auto layer = glyph.rbegin(); layer != glyph.rend(); ++layer)
+                    if (layer->first(u, v)) {
+                        sum.r += layer->second.r * layer->second.a;
+                        sum.g += layer->second.g * layer->second.a;
+                        sum.b += layer->second.b * layer->second.a;
+                        sum.a += layer->second.a;
+                        break;
+                    }
+            }
+        if (sum.a <= 0)
+            return CColor{0, 0, 0, 0};
+        return CColor{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / 16};
+    });
+    return canvas;
+}
+
+Glyph AppGlyph()
+{
+    return {{Box(0.06, 0.12, 0.94, 0.88), kInk},
+            {Box(0.12, 0.18, 0.88, 0.82), Rgb(120, 186, 240)},
+            {Disc(0.68, 0.36, 0.1), Rgb(250, 214, 70)},
+            {[](double u, double v) { return u >= 0.12 && u <= 0.88 && v <= 0.82 && v >= 0.62 + 0.14 * std::cos((u - 0.35) * 6); },
+             kGreen}};
+}
+
+Glyph FolderGlyph(double shift)
+{
+    return {{Box(0.08 + shift, 0.22 - shift, 0.4 + shift, 0.34 - shift), kFolder},
+            {Box(0.08 + shift, 0.3 - shift, 0.84 + shift, 0.8 - shift), kFolder},
+            {Outline(0.08 + shift, 0.3 - shift, 0.84 + shift, 0.8 - shift, 0.05), Rgb(170, 120, 30)}};
+}
+
+Glyph Join(Glyph a, const Glyph& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Glyph Sheet(double l, double t, double r, double b)
+{
+    return {{Box(l, t, r, b), kPaper}, {Outline(l, t, r, b, 0.07), kInk}};
+}
+
+Glyph Magnifier(bool plus)
+{
+    Glyph glyph{{Disc(0.42, 0.42, 0.26), kPaper},
+                {Ring(0.42, 0.42, 0.2, 0.3), kInk},
+                {Bar(0.62, 0.62, 0.88, 0.88, 0.08), kInk}};
+    if (plus) {
+        glyph.push_back({Bar(0.3, 0.42, 0.54, 0.42, 0.05), kBlue});
+        glyph.push_back({Bar(0.42, 0.3, 0.42, 0.54, 0.05), kBlue});
+    }
+    return glyph;
+}
+
+Glyph Gear()
+{
+    Glyph glyph;
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * 3.14159265 / 4;
+        glyph.push_back({Bar(0.5 - 0.38 * std::cos(a), 0.5 - 0.38 * std::sin(a), 0.5 + 0.38 * std::cos(a),
+                             0.5 + 0.38 * std::sin(a), 0.09),
+                         kInk});
+    }
+    glyph.push_back({Disc(0.5, 0.5, 0.28), kInk});
+    glyph.push_back({Disc(0.5, 0.5, 0.11), Rgb(0, 0, 0, 0)});
+    return glyph;
+}
+
+Glyph Corners()
+{
+    Glyph glyph;
+    for (const auto& [x, y] : {std::pair{0.12, 0.12}, {0.88, 0.12}, {0.12, 0.88}, {0.88, 0.88}}) {
+        const double dx = x < 0.5 ? 0.25 : -0.25, dy = y < 0.5 ? 0.25 : -0.25;
+        glyph.push_back({Bar(x, y, x + dx, y, 0.07), kInk});
+        glyph.push_back({Bar(x, y, x, y + dy, 0.07), kInk});
+    }
+    return glyph;
+}
+
+// Menu icon order of the toolbar strip, with the command of each.
+const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
+{
+    static const std::vector<std::pair<int, Glyph>> glyphs = {
+        {57601, Join(FolderGlyph(0), {{Triangle(0.5, 0.38, 0.72, 0.58, 0.28, 0.58), kBlue}})},
+        {797, Join(FolderGlyph(0.08), FolderGlyph(-0.06))},
+        {57635, {{Bar(0.3, 0.1, 0.62, 0.62, 0.06), kInk}, {Bar(0.7, 0.1, 0.38, 0.62, 0.06), kInk},
+                 {Ring(0.3, 0.74, 0.08, 0.15), kRed}, {Ring(0.7, 0.74, 0.08, 0.15), kRed}}},
+        {57634, Join(Sheet(0.1, 0.1, 0.6, 0.7), Sheet(0.4, 0.3, 0.9, 0.9))},
+        {57637, Join({{Box(0.16, 0.14, 0.84, 0.92), kFolder}, {Box(0.34, 0.06, 0.66, 0.2), kInk}},
+                     Sheet(0.3, 0.32, 0.78, 0.86))},
+        {53278, {{Bar(0.2, 0.2, 0.8, 0.8, 0.1), kRed}, {Bar(0.8, 0.2, 0.2, 0.8, 0.1), kRed}}},
+        {625, {{[](double u, double v) { return Ring(0.5, 0.5, 0.24, 0.36)(u, v) && !(u < 0.5 && v < 0.5); }, kBlue},
+               {Triangle(0.5, 0.02, 0.5, 0.42, 0.26, 0.22), kBlue}}},
+        {53280, Magnifier(true)},
+        {53272, Corners()},
+        {757, {{Triangle(0.24, 0.12, 0.24, 0.88, 0.86, 0.5), kGreen}}},
+        {629, Magnifier(false)},
+        {53275, Gear()},
+    };
+    return glyphs;
+}
+
+}  // namespace
+
+void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps)
+{
+    icons.push_back({137, [] {
+                         std::vector<CCanvas> images;
+                         for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256})
+                             images.push_back(Draw(AppGlyph(), size));
+                         return images;
+                     }});
+    std::vector<int> commands;
+    for (const auto& entry : MenuGlyphs())
+        commands.push_back(entry.first);
+    bitmaps.push_back({137, commands, [] {
+                           const auto& glyphs = MenuGlyphs();
+                           CCanvas strip(16 * static_cast<int>(glyphs.size()), 16);
+                           for (size_t i = 0; i < glyphs.size(); ++i) {
+                               const CCanvas image = Draw(glyphs[i].second, 16);
+                               for (int y = 0; y < 16; ++y)
+                                   for (int x = 0; x < 16; ++x)
+                                       strip.Set(static_cast<int>(i) * 16 + x, y, image.Get(x, y));
+                           }
+                           return strip;
+                       }});
+}
