@@ -1,6 +1,7 @@
 #include "resources/CommandIds.h"
 #include "settings/Accel.h"
 #include "settings/CommandNames.h"
+#include "support/ProgramMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,6 @@
 // the command names, the command texts, the default keys and the pictures.
 namespace {
 
-struct CMenuDeleter
-{
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
-using MenuPtr = std::unique_ptr<std::remove_pointer_t<HMENU>, CMenuDeleter>;
-
-MenuPtr LoadProgramMenu(UINT id)
-{
-    return MenuPtr(LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
-}
-
-void CollectIds(HMENU menu, std::vector<UINT>& ids)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (const HMENU sub = GetSubMenu(menu, i))
-            CollectIds(sub, ids);
-        else if (const UINT id = GetMenuItemID(menu, i); id != 0)
-            ids.push_back(id);
-    }
-}
-
 std::wstring MenuText(HMENU menu, int position)
 {
     wchar_t text[128] = {};
@@ -47,15 +27,6 @@ std::wstring ResText(UINT id)
     const wchar_t* text = nullptr;
     const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? std::wstring(text, length) : std::wstring();
-}
-
-std::vector<UINT> MainMenuIds()
-{
-    const MenuPtr menu = LoadProgramMenu(144);
-    std::vector<UINT> ids;
-    if (menu)
-        CollectIds(menu.get(), ids);
-    return ids;
 }
 
 // "description\nshort name", both parts present.

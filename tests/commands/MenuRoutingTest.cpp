@@ -1,0 +1,18 @@
+#include "commands/CommandTable.h"
+#include "support/ProgramMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Every item of the main menu runs something: a slot, a range, a web address
+// of slot 69 or the frame's own handling. An id the table does not know
+// would be a menu item that silently does nothing.
+TEST(MenuRouting, EveryMainMenuItemRoutesToTheTableOrTheFrame)
+{
+    const std::vector<UINT> ids = MainMenuIds();
+    ASSERT_GT(ids.size(), 200u);
+    CCommandTable table;  // empty slots: routing drops the ids, runs nothing
+    for (UINT id : ids)
+        EXPECT_TRUE(table.IsFrameId(id) || table.Route(id)) << id;
+}
