@@ -7,6 +7,13 @@
 
 #include <shellapi.h>
 
+namespace {
+
+// The action bits of a TVN_ITEMEXPANDING record, without the reset flags.
+constexpr UINT kExpandActionMask = 0x0003;
+
+}  // namespace
+
 CShellTreeView::CShellTreeView()
 {
     CItemIDList desktop;
@@ -76,7 +83,7 @@ LRESULT CShellTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 
 LRESULT CShellTreeView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
-    if (wParam != GetTimerId()) {
+    if (wParam != kShellTreeTimerId) {
         handled = FALSE;
         return 0;
     }
@@ -151,13 +158,13 @@ LRESULT CShellTreeView::OnDeleteItem(NMTREEVIEWW* info)
 LRESULT CShellTreeView::OnItemExpanding(NMTREEVIEWW* info)
 {
     const HTREEITEM item = info->itemNew.hItem;
-    if ((info->action & TVE_ACTIONMASK) == TVE_EXPAND) {
+    if ((info->action & kExpandActionMask) == TVE_EXPAND) {
         MergeChildren(item);
         if (CShellTreeData* node = GetNode(item))
             node->flags |= CShellTreeData::LIST_REQUESTED;
         return 0;
     }
-    if ((info->action & TVE_ACTIONMASK) != TVE_COLLAPSE)
+    if ((info->action & kExpandActionMask) != TVE_COLLAPSE)
         return 0;
     const HTREEITEM selected = GetSelectedItem();
     if (selected && IsAncestorItem(m_hWnd, item, selected))

@@ -19,8 +19,12 @@
 // The shell namespace below one root folder as a tree. Children are listed
 // by the tree's pool and merged at the 200 ms tick; the parent must reflect
 // WM_NOTIFY back to the control.
+class CShellTreeView;
+constexpr UINT_PTR kShellTreeTimerId = 1;
+using CShellTreeViewTimer = CSingleTimerImpl<CShellTreeView, 200, kShellTreeTimerId>;
+
 class CShellTreeView : public ATL::CWindowImpl<CShellTreeView, WTL::CTreeViewCtrlW>,
-                       public CSingleTimerImpl<CShellTreeView, 200, 1>,
+                       public CShellTreeViewTimer,
                        public CTreeViewCutImpl<CShellTreeView>,
                        public CTreeViewIsInputKeyImpl<CShellTreeView>,
                        public CTreeViewFixAlphaImpl<CShellTreeView>
@@ -38,7 +42,7 @@ public:
         MESSAGE_HANDLER(WM_MOUSEWHEEL, OnScroll)
         MESSAGE_HANDLER(TVM_EDITLABELW, OnEditLabel)
         MESSAGE_HANDLER(OCM__BASE + WM_NOTIFY, OnReflectedNotify)
-        CHAIN_MSG_MAP(CSingleTimerImpl<CShellTreeView, 200, 1>)
+        CHAIN_MSG_MAP(CShellTreeViewTimer)
         CHAIN_MSG_MAP(CClipboardWatcherImpl<CShellTreeView>)
         CHAIN_MSG_MAP(CTreeViewFixAlphaImpl<CShellTreeView>)
         DEFAULT_REFLECTION_HANDLER()

@@ -69,7 +69,9 @@ HTREEITEM CShellTreeView::InsertNode(HTREEITEM parent, IShellFolder* folder, con
         item.iImage = item.iSelectedImage = kPlaceholderIcon;
     } else {
         // The root node's id is absolute already, its parent list empty.
-        const CItemIDList absolute = CItemIDList(parentList).Combine(node->id);
+        CItemIDList absolute;
+        absolute.Assign(parentList);
+        absolute.Append(node->id);
         item.iImage = GetSystemIcon(absolute, 0);
         item.iSelectedImage = GetSystemIcon(absolute, SHGFI_OPENICON);
         if (const UINT overlay = GetOverlay(folder, node->id)) {
@@ -139,7 +141,7 @@ void CShellTreeView::MergeChildren(HTREEITEM item)
             ++it;
         } else {
             if (InsertNode(item, folder, list, it->get(), existing ? existing : TVI_FIRST))
-                it->release();
+                (void)it->release();
             ++it;
         }
     }

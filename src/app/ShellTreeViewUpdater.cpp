@@ -2,6 +2,7 @@
 
 #include "app/ShellTreeView.h"
 #include "atl/AtlComPtr.h"
+#include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "shell/ShellFolder.h"
 

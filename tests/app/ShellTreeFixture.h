@@ -70,7 +70,8 @@ protected:
         });
         m_tree.SetRoot(m_dir.Path().wstring());
         RECT rect{0, 0, 300, 220};
-        ASSERT_TRUE(m_tree.Create(m_parent->Handle(), rect, nullptr, 0, 0, 1u));
+        const DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
+        ASSERT_TRUE(m_tree.Create(m_parent->Handle(), rect, nullptr, style, 0, 1u));
         m_root = m_tree.GetRootItem();
         ASSERT_NE(nullptr, m_root);
     }

@@ -48,7 +48,14 @@ TEST_F(ShellTreeViewTest, CollapseResetsAndTheNextExpansionShowsTheLastListing)
     m_tree.SelectItem(b);
     m_expandedActions.clear();
 
-    m_tree.Expand(m_root, TVE_COLLAPSE);
+    // Wine's TVM_EXPAND notifies only before TVIS_EXPANDEDONCE; the control
+    // would send this when the user collapses the item.
+    NMTREEVIEWW collapse{};
+    collapse.hdr = {m_tree.m_hWnd, 1, TVN_ITEMEXPANDINGW};
+    collapse.action = TVE_COLLAPSE;
+    collapse.itemNew.hItem = m_root;
+    collapse.itemNew.lParam = reinterpret_cast<LPARAM>(m_tree.GetNode(m_root));
+    EXPECT_EQ(TRUE, ::SendMessageW(m_parent->Handle(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&collapse)));
     EXPECT_EQ(m_root, m_tree.GetSelectedItem());
     EXPECT_EQ(nullptr, m_tree.GetChildItem(m_root));
     EXPECT_EQ((std::vector<UINT>{TVE_COLLAPSE | TVE_COLLAPSERESET}), m_expandedActions);

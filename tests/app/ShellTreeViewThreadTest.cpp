@@ -1,6 +1,10 @@
 #include "ShellTreeFixture.h"
 
+#include "shell/ShellFolder.h"
+
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 using namespace fvt_test;
 
@@ -37,13 +41,81 @@ TEST_F(ShellTreeViewTest, StopReturnsWithinItsBoundWhileAWorkerIsBlocked)
     EXPECT_EQ(1u, GetRetiredThreadCount());
 
     ::SetEvent(client.m_release);
-    ASSERT_TRUE(PollUntil([] {
-        RetireThreads({}, nullptr);
-        return GetRetiredThreadCount() == 0;
-    }));
+    ASSERT_TRUE(PollUntil([] { return GetRetiredThreadCount() == 0; }));
     // The late result was dropped as stale.
     EXPECT_EQ(0u, m_tree.GetThread().GetFinished().GetCount());
     m_tree.SetListClient(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the folders listed on the worker and answers probes by name.
+class CRecordingClient : public CShellListTaskClient
+{
+public:
+    int OnBegin(CShellListTask&, const CItemIDListHandle& folder) override
+    {
+        std::wstring path;
+        GetPathFromIDList(folder, path);
+        const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        std::lock_guard<std::mutex> lock(m_lock);
+        (::GetCurrentThreadId() == m_uiThread ? m_probed : m_listed).push_back(name);
+        if (name == L"empty")
+            return 2;
+        return name == L"b" ? 1 : 0;
+    }
+    std::vector<std::wstring> Listed()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_listed;
+    }
+    const DWORD m_uiThread = ::GetCurrentThreadId();
+    std::mutex m_lock;
+    std::vector<std::wstring> m_listed;  // guarded by m_lock
+    std::vector<std::wstring> m_probed;  // guarded by m_lock
+};
+
+TEST_F(ShellTreeViewTest, ProbesFollowListingsAndTheirAnswersSetTheButtons)
+{
+    m_tree.Expand(m_root, TVE_EXPAND);
+    m_tree.GetThread().Replan();
+    ASSERT_TRUE(WaitListed(m_root));
+    const HTREEITEM b = Child(m_root, L"b");
+    const HTREEITEM empty = Child(m_root, L"empty");
+    const std::wstring rootName = m_dir.Path().filename().wstring();
+
+    CRecordingClient client;
+    m_tree.SetListClient(&client);
+    m_tree.GetNode(m_root)->flags |= CShellTreeData::LIST_REQUESTED;
+    m_tree.GetThread().Replan();
+    ASSERT_TRUE(WaitListed(m_root));
+    ASSERT_TRUE(PollUntil([&] {
+        Tick();
+        return m_tree.GetNode(empty)->Has(CShellTreeData::LISTED);
+    }));
+    m_tree.GetThread().Stop();
+    m_tree.SetListClient(nullptr);
+
+    // The skipped probe of "empty" never reaches OnBegin on the worker.
+    EXPECT_EQ(std::vector<std::wstring>{rootName}, client.Listed());
+    EXPECT_NE(client.m_probed.end(), std::find(client.m_probed.begin(), client.m_probed.end(), L"b"));
+    EXPECT_EQ(0, ChildCount(m_tree, empty));
+    EXPECT_EQ(1, ChildCount(m_tree, b));
+    EXPECT_FALSE(m_tree.GetNode(b)->Has(CShellTreeData::LISTED));
+}
+
+TEST_F(ShellTreeViewTest, AResultForAVanishedFolderIsDropped)
+{
+    CTempDir other;
+    auto task = m_tree.GetThread().CreateTask(ParsePath(other.Path().wstring()), false);
+    task->m_folders.push_back(CItemIDList());
+    m_tree.GetThread().GetFinished().AddTask(task);
+    m_tree.GetThread().ApplyFinished();
+    EXPECT_EQ(0u, m_tree.GetThread().GetFinished().GetCount());
+    EXPECT_EQ(nullptr, m_tree.GetChildItem(m_root));
+    EXPECT_FALSE(m_tree.GetNode(m_root)->Has(CShellTreeData::LISTED));
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(ShellTreeViewTest, IconCellsArePaintedWhite)
     m_tree.GetThread().Replan();
     ASSERT_TRUE(WaitListed(m_root));
     ::SendMessageW(m_tree.m_hWnd, TVM_SETBKCOLOR, 0, RGB(255, 0, 0));
-    ::ShowWindow(m_parent->Handle(), SW_SHOW);
-    m_tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_parent->ShowOnTop();
+    ::RedrawWindow(m_tree.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT text{};
     const HTREEITEM b = Child(m_root, L"b");
     ASSERT_TRUE(m_tree.GetItemRect(b, &text, TRUE));
