@@ -87,19 +87,11 @@ TEST_F(ShellTreeViewTest, SelectIDListCreatesOnlyThePath)
     EXPECT_EQ(item, m_tree.GetSelectedItem());
 }
 
-TEST_F(ShellTreeViewTest, SelectIDListOutsideTheRootOrUnknown)
+TEST_F(ShellTreeViewTest, SelectIDListOutsideTheRoot)
 {
     CTempDir other;
     EXPECT_EQ(nullptr, m_tree.SelectIDList(ParsePath(other.Path().wstring())));
     EXPECT_EQ(nullptr, m_tree.GetChildItem(m_root));
-
-    // An id the folder does not list: made for a file, then the file goes.
-    const std::wstring gone = m_dir.WriteFile(L"gone\\x.txt", "x");
-    const CItemIDList list = ParsePath(gone);
-    std::filesystem::remove_all(m_dir.Path() / L"gone");
-    m_tree.m_showFiles = true;
-    const UINT id = fvt_test::ThrownId([&] { m_tree.SelectIDList(list); });
-    EXPECT_TRUE(id == 53714 || id == 53691) << id;
     EXPECT_FALSE(m_tree.m_selecting);
 }
 

@@ -112,8 +112,11 @@ TEST_F(ShellTreeViewUpdaterTest, ChangesWaitForQuiet)
     const DWORD start = ::GetTickCount();
     Updater().OnTimer(start);
     WaitForChange(L"q.txt");
-    Updater().OnTimer(start + 1);
+    const DWORD now = ::GetTickCount();  // not before the monitor's stamp
+    ASSERT_FALSE(Updater().GetMonitor().IsQuiet(now));
+    Updater().OnTimer(now);
     EXPECT_TRUE(Updater().GetMonitor().HasChanges()) << "applied before 500 ms of quiet";
+    EXPECT_FALSE(m_tree.GetNode(m_root)->Has(CShellTreeData::LIST_REQUESTED));
     // 500 ms after the last notification (more may still arrive).
     ASSERT_TRUE(PollUntil([&] {
         Updater().OnTimer(::GetTickCount() + CDirectoryMonitor::kQuietPeriodMs);
@@ -134,7 +137,7 @@ TEST_F(ShellTreeViewUpdaterTest, ContinuedChangesAreAppliedAfterFiveSeconds)
     const DWORD now = ::GetTickCount();
     ASSERT_FALSE(Updater().GetMonitor().IsQuiet(now));
     Updater().OnTimer(now);
-    EXPECT_FALSE(Updater().GetMonitor().HasChanges());
+    EXPECT_TRUE(m_tree.GetNode(m_root)->Has(CShellTreeData::LIST_REQUESTED));
 }
 
 }  // namespace

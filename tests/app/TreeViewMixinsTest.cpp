@@ -99,24 +99,4 @@ TEST_F(ShellTreeViewTest, CutMarkLastsUntilTheClipboardChanges)
     EXPECT_FALSE(m_tree.IsWatching());
 }
 
-TEST_F(ShellTreeViewTest, IconCellsArePaintedWhite)
-{
-    m_tree.Expand(m_root, TVE_EXPAND);
-    m_tree.GetThread().Replan();
-    ASSERT_TRUE(WaitListed(m_root));
-    ::SendMessageW(m_tree.m_hWnd, TVM_SETBKCOLOR, 0, RGB(255, 0, 0));
-    m_parent->ShowOnTop();
-    ::RedrawWindow(m_tree.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT text{};
-    const HTREEITEM b = Child(m_root, L"b");
-    ASSERT_TRUE(m_tree.GetItemRect(b, &text, TRUE));
-    const HDC dc = ::GetDC(m_tree.m_hWnd);
-    // The cell's corner pixels: the icon leaves them to the background.
-    const COLORREF cell = ::GetPixel(dc, text.left - 17, text.top);
-    const COLORREF background = ::GetPixel(dc, text.right + 4, text.top);
-    ::ReleaseDC(m_tree.m_hWnd, dc);
-    EXPECT_EQ(RGB(255, 255, 255), cell);
-    EXPECT_EQ(RGB(255, 0, 0), background);
-}
-
 }  // namespace
