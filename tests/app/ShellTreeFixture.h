@@ -95,6 +95,22 @@ protected:
         });
     }
 
+    void ExpandAndListRoot()
+    {
+        m_tree.Expand(m_root, TVE_EXPAND);
+        m_tree.GetThread().Replan();
+        ASSERT_TRUE(WaitListed(m_root));
+    }
+
+    // Ticks until the parent shows a child of that text.
+    bool TickUntilChild(HTREEITEM parent, const std::wstring& text)
+    {
+        return PollUntil([&] {
+            Tick();
+            return Child(parent, text) != nullptr;
+        });
+    }
+
     HTREEITEM Child(HTREEITEM parent, const std::wstring& text)
     {
         for (HTREEITEM child = m_tree.GetChildItem(parent); child; child = m_tree.GetNextSiblingItem(child)) {

@@ -41,9 +41,7 @@ TEST_F(ShellTreeViewTest, ExpandShowsLoadingThenMergesTheListing)
 
 TEST_F(ShellTreeViewTest, CollapseResetsAndTheNextExpansionShowsTheLastListing)
 {
-    m_tree.Expand(m_root, TVE_EXPAND);
-    m_tree.GetThread().Replan();
-    ASSERT_TRUE(WaitListed(m_root));
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
     const HTREEITEM b = Child(m_root, L"b");
     m_tree.SelectItem(b);
     m_expandedActions.clear();
@@ -97,9 +95,7 @@ TEST_F(ShellTreeViewTest, SelectIDListOutsideTheRoot)
 
 TEST_F(ShellTreeViewTest, RenameInPlace)
 {
-    m_tree.Expand(m_root, TVE_EXPAND);
-    m_tree.GetThread().Replan();
-    ASSERT_TRUE(WaitListed(m_root));
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
     const HTREEITEM a = Child(m_root, L"a.txt");
     ASSERT_NE(nullptr, a);
     m_tree.SetFocus();

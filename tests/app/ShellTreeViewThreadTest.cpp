@@ -79,9 +79,7 @@ public:
 
 TEST_F(ShellTreeViewTest, ProbesFollowListingsAndTheirAnswersSetTheButtons)
 {
-    m_tree.Expand(m_root, TVE_EXPAND);
-    m_tree.GetThread().Replan();
-    ASSERT_TRUE(WaitListed(m_root));
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
     const HTREEITEM b = Child(m_root, L"b");
     const HTREEITEM empty = Child(m_root, L"empty");
     const std::wstring rootName = m_dir.Path().filename().wstring();

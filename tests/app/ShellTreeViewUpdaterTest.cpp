@@ -67,9 +67,7 @@ class ShellTreeViewUpdaterTest : public ShellTreeViewTest
 protected:
     void ListRoot()
     {
-        m_tree.Expand(m_root, TVE_EXPAND);
-        m_tree.GetThread().Replan();
-        ASSERT_TRUE(WaitListed(m_root));
+        ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
         ASSERT_EQ(std::vector<std::wstring>{m_dir.Path().wstring()}, m_tree.GetUpdater().GetWatchPaths());
     }
 
@@ -86,10 +84,7 @@ TEST_F(ShellTreeViewUpdaterTest, AFileCreatedInAWatchedFolderAppears)
 {
     ListRoot();
     m_dir.WriteFile(L"new.txt", "new");
-    ASSERT_TRUE(PollUntil([&] {
-        Tick();
-        return Child(m_root, L"new.txt") != nullptr;
-    }));
+    ASSERT_TRUE(TickUntilChild(m_root, L"new.txt"));
 }
 
 // The subtree watch of the root reports changes in its sub-folders too.
@@ -100,10 +95,7 @@ TEST_F(ShellTreeViewUpdaterTest, ASubFolderChangeMarksItsNode)
     m_tree.Expand(b, TVE_EXPAND);
     ASSERT_TRUE(WaitListed(b));
     m_dir.WriteFile(L"b\\late.txt", "late");
-    ASSERT_TRUE(PollUntil([&] {
-        Tick();
-        return Child(b, L"late.txt") != nullptr;
-    }));
+    ASSERT_TRUE(TickUntilChild(b, L"late.txt"));
 }
 
 TEST_F(ShellTreeViewUpdaterTest, ChangesWaitForQuiet)
@@ -122,10 +114,7 @@ TEST_F(ShellTreeViewUpdaterTest, ChangesWaitForQuiet)
         Updater().OnTimer(::GetTickCount() + CDirectoryMonitor::kQuietPeriodMs);
         return !Updater().GetMonitor().HasChanges();
     }));
-    ASSERT_TRUE(PollUntil([&] {
-        Tick();
-        return Child(m_root, L"q.txt") != nullptr;
-    }));
+    ASSERT_TRUE(TickUntilChild(m_root, L"q.txt"));
 }
 
 TEST_F(ShellTreeViewUpdaterTest, ContinuedChangesAreAppliedAfterFiveSeconds)

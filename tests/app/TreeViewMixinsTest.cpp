@@ -77,9 +77,7 @@ bool IsCut(CShellTreeView& tree, HTREEITEM item)
 
 TEST_F(ShellTreeViewTest, CutMarkLastsUntilTheClipboardChanges)
 {
-    m_tree.Expand(m_root, TVE_EXPAND);
-    m_tree.GetThread().Replan();
-    ASSERT_TRUE(WaitListed(m_root));
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
     const HTREEITEM b = Child(m_root, L"b");
     const HTREEITEM empty = Child(m_root, L"empty");
 
