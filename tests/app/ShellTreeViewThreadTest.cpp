@@ -116,4 +116,36 @@ TEST_F(ShellTreeViewTest, AResultForAVanishedFolderIsDropped)
     EXPECT_FALSE(m_tree.GetNode(m_root)->Has(CShellTreeData::LISTED));
 }
 
+// A listing that ended with an error, as the worker hands it over.
+class CEndedTask : public CShellListTask
+{
+public:
+    explicit CEndedTask(UINT errorId) { m_err.m_id = errorId; }
+};
+
+TEST_F(ShellTreeViewTest, FailedListingsLeaveTheNodeListedAndEmptyCancelledOnesAreDropped)
+{
+    const struct {
+        UINT errorId;
+        bool listed;
+    } cases[] = {{53692, true}, {53606, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.errorId);
+        CShellTreeData& node = *m_tree.GetNode(m_root);
+        node.flags = CShellTreeData::FOLDER | CShellTreeData::LIST_REQUESTED;
+        node.folders.assign(1, ParsePath(m_dir / L"b").CloneFirstItem());
+        auto task = std::make_shared<CEndedTask>(c.errorId);
+        m_tree.GetItemIDList(m_root, task->m_folder);
+        task->m_files.push_back(ParsePath(m_dir / L"a.txt"));
+        m_tree.GetThread().GetFinished().AddTask(task);
+        m_tree.GetThread().ApplyFinished();
+        EXPECT_EQ(c.listed, node.Has(CShellTreeData::LISTED));
+        EXPECT_EQ(!c.listed, node.Has(CShellTreeData::LIST_REQUESTED));
+        EXPECT_TRUE(node.files.empty());
+        EXPECT_EQ(c.listed, node.folders.empty());
+        if (c.listed)
+            EXPECT_EQ(0, ChildCount(m_tree, m_root));
+    }
+}
+
 }  // namespace
