@@ -143,8 +143,9 @@ TEST_F(ShellTreeViewTest, FailedListingsLeaveTheNodeListedAndEmptyCancelledOnesA
         EXPECT_EQ(!c.listed, node.Has(CShellTreeData::LIST_REQUESTED));
         EXPECT_TRUE(node.files.empty());
         EXPECT_EQ(c.listed, node.folders.empty());
-        if (c.listed)
+        if (c.listed) {
             EXPECT_EQ(0, ChildCount(m_tree, m_root));
+        }
     }
 }
 
