@@ -117,4 +117,35 @@ TEST_F(ShellTreeViewTest, RenameInPlace)
     EXPECT_EQ(L"zz.txt", ItemText(m_tree.m_hWnd, zz));
 }
 
+// Counts the events of one listener list.
+class CCountingListener : public CEventListener
+{
+public:
+    void OnEvent(void*, void*) override { ++m_count; }
+    int m_count = 0;
+};
+
+TEST_F(ShellTreeViewTest, AChangedWriteTimeOfTheSelectionIsReportedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
+    const HTREEITEM b = Child(m_root, L"b");
+    m_tree.SelectItem(b);
+    auto counter = std::make_shared<CCountingListener>();
+    m_tree.m_selectionModifiedListeners.Add(counter);
+
+    m_tree.UpdateChildren(m_root, true);
+    EXPECT_EQ(0, counter->m_count);
+
+    FILETIME later = m_tree.m_selectedFileTime;
+    later.dwHighDateTime += 1;
+    const HANDLE folder = ::CreateFileW((m_dir / L"b").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, folder);
+    ASSERT_TRUE(::SetFileTime(folder, nullptr, nullptr, &later));
+    ::CloseHandle(folder);
+    m_tree.UpdateChildren(m_root, true);
+    m_tree.UpdateChildren(b, false);
+    EXPECT_EQ(1, counter->m_count);
+}
+
 }  // namespace
