@@ -121,7 +121,8 @@ private:
 
     void InitRoot();
     void CollapseReset(const NMTREEVIEWW& info);
-    bool ChooseChild(CShellTreeData& node, IShellFolder* folder, const CItemIDList& c, bool last);
+    bool ChooseChild(CShellTreeData& node, IShellFolder* folder, const CItemIDListHandle& folderList,
+                     const CItemIDList& c, bool last);
     HTREEITEM FindChild(HTREEITEM parent, IShellFolder* folder, const CItemIDList& c) const;
     void CheckSelectedFileTime(HTREEITEM updated);
 

@@ -196,13 +196,17 @@ HTREEITEM CShellTreeView::SelectIDList(const CItemIDListHandle& list)
 }
 
 // Puts c into the node's lists where a listing would; true when it was missing.
-bool CShellTreeView::ChooseChild(CShellTreeData& node, IShellFolder* folder, const CItemIDList& c, bool last)
+bool CShellTreeView::ChooseChild(CShellTreeData& node, IShellFolder* folder, const CItemIDListHandle& folderList,
+                                 const CItemIDList& c, bool last)
 {
     bool isFolder = true;
-    if (m_showFiles && last) {
-        CItemIDList folderList;
+    if (m_showFiles && last && m_thread->HasListClient()) {
+        // As a listing of this folder would classify it.
         auto task = m_thread->CreateTask(folderList, false);
         isFolder = m_thread->Classify(*task, folder, c) == SHELL_LIST_FOLDER;
+    } else if (m_showFiles && last) {
+        SFGAOF attributes = SFGAO_FOLDER;
+        isFolder = SUCCEEDED(GetAttributesOfChild(folder, c, attributes)) && (attributes & SFGAO_FOLDER);
     }
     std::vector<CItemIDList>& ids = isFolder ? node.folders : node.files;
     const auto at = std::lower_bound(ids.begin(), ids.end(), c, [folder](const CItemIDList& a, const CItemIDList& b) {
@@ -245,7 +249,7 @@ HTREEITEM CShellTreeView::ExpandToIDList(const CItemIDListHandle& list)
         const CItemIDList c = rest.CloneFirstItem();
         const bool last = CItemIDListHandle(rest.NextItem()).IsEmpty();
         CShellTreeData& node = *GetNode(current);
-        const bool inserted = ChooseChild(node, folder, c, last);
+        const bool inserted = ChooseChild(node, folder, currentList, c, last);
         if (node.Has(CShellTreeData::LIST_REQUESTED))
             node.flags |= CShellTreeData::SHOW_SELECTION;
         if (!GetItemState(current, TVIS_EXPANDED))

@@ -28,6 +28,7 @@ public:
     ~CShellTreeViewThread() override = default;
 
     void SetListClient(CShellListTaskClient* client) { m_listClient = client; }
+    bool HasListClient() const { return m_listClient != nullptr; }
 
     // Cancels the pending listings and ends the worker within the bound; a
     // worker still blocked then ends on its own, its result dropped as stale.
