@@ -206,6 +206,11 @@ LRESULT CShellTreeView::OnSelChanged(NMTREEVIEWW* info)
     return 0;
 }
 
+HRESULT CShellTreeView::RunDragDrop(CShellDragContext& context)
+{
+    return ::DoDragDrop(context.m_dataObject, context.m_dropSource, context.m_allowedEffects, &context.m_effect);
+}
+
 // Drag errors are dropped: nothing is shown and the tree does not change.
 LRESULT CShellTreeView::OnBeginDrag(NMTREEVIEWW* info)
 {
@@ -221,8 +226,7 @@ LRESULT CShellTreeView::OnBeginDrag(NMTREEVIEWW* info)
         context.m_folder = parent;
         context.m_child = CItemIDList(::ILClone(child));
         BeginShellDrag(context, m_hWnd, info->ptDrag, info->hdr.code == TVN_BEGINRDRAGW ? MK_RBUTTON : MK_LBUTTON);
-        const HRESULT hr = ::DoDragDrop(context.m_dataObject, context.m_dropSource, context.m_allowedEffects,
-                                        &context.m_effect);
+        const HRESULT hr = RunDragDrop(context);
         if (FAILED(hr))
             throw my::CException(53705, hr);
     } catch (const my::CException&) {

@@ -8,6 +8,7 @@
 #include "atl/AtlTreeView.h"
 #include "atl/AtlWin.h"
 #include "foundation/EventListener.h"
+#include "shell/ShellDrag.h"
 #include "uikit/SingleTimer.h"
 
 #include <windows.h>
@@ -101,6 +102,10 @@ public:
     CEventListenerList m_itemClickListeners;
     CEventListenerList m_itemDblClickListeners;
     CEventListenerList m_itemExpandedListeners;
+
+protected:
+    // The OLE drag loop; tests put a recording one in its place.
+    virtual HRESULT RunDragDrop(CShellDragContext& context);
 
 private:
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);

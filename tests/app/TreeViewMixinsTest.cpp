@@ -98,3 +98,72 @@ TEST_F(ShellTreeViewTest, CutMarkLastsUntilTheClipboardChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// A tree whose drag loop only records what it was started with: the real
+// loop would wait for the mouse.
+class CRecordingDragTree : public CShellTreeView
+{
+public:
+    HRESULT RunDragDrop(CShellDragContext& context) override
+    {
+        ++m_drags;
+        m_effects = context.m_allowedEffects;
+        // Held with the start button, dropped when it is let go.
+        m_continueRight = context.m_dropSource->QueryContinueDrag(FALSE, MK_RBUTTON);
+        return S_OK;
+    }
+    int m_drags = 0;
+    DWORD m_effects = 0;
+    HRESULT m_continueRight = E_FAIL;
+};
+
+TEST(ShellTreeViewDrag, StartsWithTheButtonOfTheNotificationUnlessDragIsOff)
+{
+    CTempDir dir;
+    dir.WriteFile(L"a.txt", "a");
+    CHiddenWindow parent([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (msg != WM_NOTIFY)
+            return false;
+        BOOL handled = TRUE;
+        result = ATL::ReflectNotifications(::GetParent(reinterpret_cast<NMHDR*>(lParam)->hwndFrom), msg, wParam,
+                                           lParam, handled);
+        return handled != FALSE;
+    });
+    CRecordingDragTree tree;
+    tree.SetRoot(dir.Path().wstring());
+    RECT rect{0, 0, 200, 200};
+    ASSERT_TRUE(tree.Create(parent.Handle(), rect, nullptr, 0, 0, 1u));
+    const HTREEITEM root = tree.GetRootItem();
+
+    const struct {
+        UINT code;
+        bool allowed;
+        int drags;
+        HRESULT continueRight;
+    } cases[] = {
+        {TVN_BEGINRDRAGW, true, 1, S_OK},
+        {TVN_BEGINDRAGW, true, 1, DRAGDROP_S_CANCEL},
+        {TVN_BEGINDRAGW, false, 0, E_FAIL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.allowed);
+        tree.m_drags = 0;
+        tree.m_continueRight = E_FAIL;
+        tree.m_allowDrag = c.allowed;
+        NMTREEVIEWW drag{};
+        drag.hdr = {tree.m_hWnd, 1, c.code};
+        drag.itemNew.hItem = root;
+        drag.ptDrag = {10, 10};
+        ::SendMessageW(parent.Handle(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&drag));
+        EXPECT_EQ(c.drags, tree.m_drags);
+        EXPECT_EQ(c.continueRight, tree.m_continueRight);
+        if (c.drags) {
+            EXPECT_NE(0u, tree.m_effects & DROPEFFECT_COPY);
+        }
+    }
+    tree.DestroyWindow();
+}
+
+}  // namespace
