@@ -136,6 +136,25 @@ public:
             thread->Wait(INFINITE);
     }
 
+    // Cancels, then waits at most the bound in all for the threads. A thread
+    // still blocked then (in a call that cannot be cancelled) is retired with
+    // keepAlive and replaced, so the caller never hangs on it. True when none
+    // had to be retired.
+    bool CancelAndWaitWithin(DWORD milliseconds, std::shared_ptr<void> keepAlive)
+    {
+        CancelAll(true);
+        const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
+        for (const auto& thread : m_threads) {
+            const ULONGLONG now = ::GetTickCount64();
+            thread->Wait(now < deadline ? static_cast<DWORD>(deadline - now) : 0);
+        }
+        const size_t count = m_threads.size();
+        const bool retired = RetireRunningThreads(std::move(keepAlive));
+        while (m_threads.size() < count)
+            m_threads.push_back(std::make_shared<TThread>(m_pending.get()));
+        return !retired;
+    }
+
     void CancelAndWait()
     {
         CancelAll(true);
@@ -161,7 +180,9 @@ protected:
     void SetKeepAlive(std::shared_ptr<void> keepAlive) { m_keepAlive = std::move(keepAlive); }
 
 private:
-    void RetireRunningThreads()
+    void RetireRunningThreads() { RetireRunningThreads(m_keepAlive); }
+
+    bool RetireRunningThreads(std::shared_ptr<void> keepAlive)
     {
         std::vector<std::shared_ptr<CThread>> running;
         for (auto it = m_threads.begin(); it != m_threads.end();) {
@@ -172,9 +193,11 @@ private:
                 ++it;
             }
         }
-        if (!running.empty())
-            RetireThreads(std::move(running), std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(
-                                                  m_pending, m_keepAlive));
+        if (running.empty())
+            return false;
+        RetireThreads(std::move(running),
+                      std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(m_pending, keepAlive));
+        return true;
     }
 
     std::vector<std::shared_ptr<TThread>> m_threads;

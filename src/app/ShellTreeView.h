@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/ShellTreeData.h"
+#include "app/ShellTreeViewThread.h"
+#include "app/ShellTreeViewUpdater.h"
+#include "app/TreeViewMixins.h"
+#include "atl/AtlComPtr.h"
+#include "atl/AtlTreeView.h"
+#include "atl/AtlWin.h"
+#include "foundation/EventListener.h"
+#include "shell/ShellDrag.h"
+#include "uikit/SingleTimer.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+// The shell namespace below one root folder as a tree. Children are listed
+// by the tree's pool and merged at the 200 ms tick; the parent must reflect
+// WM_NOTIFY back to the control.
+class CShellTreeView;
+constexpr UINT_PTR kShellTreeTimerId = 1;
+using CShellTreeViewTimer = CSingleTimerImpl<CShellTreeView, 200, kShellTreeTimerId>;
+
+class CShellTreeView : public ATL::CWindowImpl<CShellTreeView, WTL::CTreeViewCtrlW>,
+                       public CShellTreeViewTimer,
+                       public CTreeViewCutImpl<CShellTreeView>,
+                       public CTreeViewIsInputKeyImpl<CShellTreeView>,
+                       public CTreeViewFixAlphaImpl<CShellTreeView>
+{
+public:
+    DECLARE_WND_SUPERCLASS(nullptr, WC_TREEVIEWW)
+
+    BEGIN_MSG_MAP(CShellTreeView)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        MESSAGE_HANDLER(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+        MESSAGE_HANDLER(WM_HSCROLL, OnScroll)
+        MESSAGE_HANDLER(WM_VSCROLL, OnScroll)
+        MESSAGE_HANDLER(WM_MOUSEWHEEL, OnScroll)
+        MESSAGE_HANDLER(TVM_EDITLABELW, OnEditLabel)
+        MESSAGE_HANDLER(OCM__BASE + WM_NOTIFY, OnReflectedNotify)
+        CHAIN_MSG_MAP(CShellTreeViewTimer)
+        CHAIN_MSG_MAP(CClipboardWatcherImpl<CShellTreeView>)
+        CHAIN_MSG_MAP(CTreeViewFixAlphaImpl<CShellTreeView>)
+        DEFAULT_REFLECTION_HANDLER()
+    END_MSG_MAP()
+
+    CShellTreeView();
+    ~CShellTreeView() override;
+
+    void SetRoot(const CItemIDListHandle& root);
+    void SetRoot(const std::wstring& path);
+    void SetListClient(CShellListTaskClient* client) { m_thread->SetListClient(client); }
+
+    CShellTreeData* GetNode(HTREEITEM item) const;
+    // Absolute; the empty list (the desktop) for TVI_ROOT.
+    void GetItemIDList(HTREEITEM item, CItemIDList& list) const;
+    HRESULT GetItemPath(HTREEITEM item, std::wstring& path) const;
+    HRESULT GetSelectedPath(std::wstring& path) const;
+    HRESULT GetItemFileTime(HTREEITEM item, FILETIME& time) const;
+    HTREEITEM FindItem(const CItemIDListHandle& list) const;
+
+    HTREEITEM SelectIDList(const CItemIDListHandle& list);
+    HTREEITEM ExpandToIDList(const CItemIDListHandle& list);
+    void UpdateChildren(HTREEITEM item, bool merge);
+    void MergeChildren(HTREEITEM item);
+    HTREEITEM InsertNode(HTREEITEM parent, IShellFolder* folder, const CItemIDListHandle& parentList,
+                         CShellTreeData* node, HTREEITEM after);
+    void SetChildCount(HTREEITEM item);
+
+    CShellTreeViewThread& GetThread() { return *m_thread; }
+    CShellTreeViewUpdater& GetUpdater() { return *m_updater; }
+
+    virtual void OnTreeCreated() { m_treeCreatedListeners.Fire(this, nullptr); }
+    virtual void OnSelectionChanged(NMTREEVIEWW* info) { m_selectionChangedListeners.Fire(this, info); }
+    virtual void OnSelectionModified() { m_selectionModifiedListeners.Fire(this, nullptr); }
+    virtual void OnItemRenamed(NMTVDISPINFOW* info) { m_itemRenamedListeners.Fire(this, info); }
+    virtual void OnItemClick(BOOL* result) { m_itemClickListeners.Fire(this, result); }
+    virtual void OnItemDblClick(BOOL* result) { m_itemDblClickListeners.Fire(this, result); }
+    virtual void OnItemExpanded(NMTREEVIEWW* info) { m_itemExpandedListeners.Fire(this, info); }
+
+    SHCONTF m_enumFlags = SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN;
+    bool m_showFiles = true;
+    bool m_allowDrag = true;
+    bool m_allowLabelEdit = true;
+    bool m_collapseResets = true;
+    bool m_selecting = false;
+    bool m_editByMessage = false;
+    FILETIME m_selectedFileTime{};
+    std::shared_ptr<CShellTreeData> m_root;
+    std::shared_ptr<CShellTreeViewThread> m_thread;
+    std::shared_ptr<CShellTreeViewUpdater> m_updater;
+
+    CEventListenerList m_treeCreatedListeners;
+    CEventListenerList m_selectionChangedListeners;
+    CEventListenerList m_selectionModifiedListeners;
+    CEventListenerList m_itemRenamedListeners;
+    CEventListenerList m_itemClickListeners;
+    CEventListenerList m_itemDblClickListeners;
+    CEventListenerList m_itemExpandedListeners;
+
+protected:
+    // The OLE drag loop; tests put a recording one in its place.
+    virtual HRESULT RunDragDrop(CShellDragContext& context);
+
+private:
+    LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnNcLButtonDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnScroll(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnEditLabel(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnReflectedNotify(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+    LRESULT OnItemExpanding(NMTREEVIEWW* info);
+    LRESULT OnItemExpandedNotify(NMTREEVIEWW* info);
+    LRESULT OnSelChanged(NMTREEVIEWW* info);
+    LRESULT OnDeleteItem(NMTREEVIEWW* info);
+    LRESULT OnBeginLabelEdit(NMTVDISPINFOW* info);
+    LRESULT OnEndLabelEdit(NMTVDISPINFOW* info);
+    LRESULT OnBeginDrag(NMTREEVIEWW* info);
+
+    void InitRoot();
+    void CollapseReset(const NMTREEVIEWW& info);
+    bool ChooseChild(CShellTreeData& node, IShellFolder* folder, const CItemIDListHandle& folderList,
+                     const CItemIDList& c, bool last);
+    HTREEITEM FindChild(HTREEITEM parent, IShellFolder* folder, const CItemIDList& c) const;
+    void CheckSelectedFileTime(HTREEITEM updated);
+
+    HIMAGELIST m_previousImageList = nullptr;
+};
