@@ -6,18 +6,18 @@
 
 #include <algorithm>
 
-CCommandTable::CCommandTable() : CCommandTable(GetProgramCommandTableSpec())
+CCommandTable::CCommandTable() : CCommandTable(GetProgramCommandTable())
 {
 }
 
-CCommandTable::CCommandTable(const CommandTableSpec& spec) : m_spec(spec), m_slots(spec.slots.size())
+CCommandTable::CCommandTable(const CommandTableLayout& layout) : m_layout(layout), m_slots(layout.slots.size())
 {
     Publish();
     try {
         CMsg* const msg = &fvt::GetMsgSink();
         for (size_t i = 0; i < m_slots.size(); ++i) {
-            if (m_spec.slots[i].make)
-                m_slots[i] = m_spec.slots[i].make(msg);
+            if (m_layout.slots[i].make)
+                m_slots[i] = m_layout.slots[i].make(msg);
         }
     } catch (...) {
         // No table exists after a failed construction: nothing may reach it.
@@ -62,32 +62,32 @@ const std::shared_ptr<CCommand>& CCommandTable::Slot(size_t slot) const
 
 bool CCommandTable::IsFrameId(UINT id) const
 {
-    return std::find(m_spec.frameIds.begin(), m_spec.frameIds.end(), id) != m_spec.frameIds.end();
+    return std::find(m_layout.frameIds.begin(), m_layout.frameIds.end(), id) != m_layout.frameIds.end();
 }
 
-const CommandSlotSpec* CCommandTable::FindSlot(UINT id, size_t& slot) const
+const CommandSlotEntry* CCommandTable::FindSlot(UINT id, size_t& slot) const
 {
-    for (size_t i = 0; i < m_spec.slots.size(); ++i) {
-        if (id != 0 && m_spec.slots[i].id == id) {
+    for (size_t i = 0; i < m_layout.slots.size(); ++i) {
+        if (id != 0 && m_layout.slots[i].id == id) {
             slot = i;
-            return &m_spec.slots[i];
+            return &m_layout.slots[i];
         }
     }
     return nullptr;
 }
 
-const CommandRangeSpec* CCommandTable::FindRange(UINT id) const
+const CommandRangeEntry* CCommandTable::FindRange(UINT id) const
 {
-    for (const CommandRangeSpec& range : m_spec.ranges) {
+    for (const CommandRangeEntry& range : m_layout.ranges) {
         if (range.first <= id && id <= range.last)
             return &range;
     }
     return nullptr;
 }
 
-const CommandAddressSpec* CCommandTable::FindAddress(UINT id) const
+const CommandAddressEntry* CCommandTable::FindAddress(UINT id) const
 {
-    for (const CommandAddressSpec& address : m_spec.addresses) {
+    for (const CommandAddressEntry& address : m_layout.addresses) {
         if (address.id == id)
             return &address;
     }
@@ -140,7 +140,7 @@ bool CCommandTable::Route(UINT id)
         RunSlot(slot);
         return true;
     }
-    if (const CommandAddressSpec* address = FindAddress(id)) {
+    if (const CommandAddressEntry* address = FindAddress(id)) {
         const std::shared_ptr<CCommand> command = Slot(address->slot);
         if (auto* target = dynamic_cast<IWebAddressCommand*>(command.get())) {
             target->SelectAddress(address->address);
@@ -148,7 +148,7 @@ bool CCommandTable::Route(UINT id)
         }
         return true;
     }
-    if (const CommandRangeSpec* range = FindRange(id)) {
+    if (const CommandRangeEntry* range = FindRange(id)) {
         if (!range->make)
             return true;
         CMsg& msg = fvt::GetMsgSink();
@@ -167,9 +167,9 @@ bool CCommandTable::Probe(UINT id)
     size_t slot = 0;
     if (FindSlot(id, slot))
         return ProbeSlot(slot);
-    if (const CommandAddressSpec* address = FindAddress(id))
+    if (const CommandAddressEntry* address = FindAddress(id))
         return ProbeSlot(address->slot);
-    if (const CommandRangeSpec* range = FindRange(id))
+    if (const CommandRangeEntry* range = FindRange(id))
         return range->make != nullptr;
     return false;
 }

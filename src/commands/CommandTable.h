@@ -16,13 +16,13 @@ using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
 // Makes the command of one id of a numbered range, for one message.
 using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
 
-struct CommandSlotSpec
+struct CommandSlotEntry
 {
     UINT id = 0;  // the WM_COMMAND id that runs the slot; 0 when none does
     SlotCommandFactory make = nullptr;  // null until the command is built
 };
 
-struct CommandRangeSpec
+struct CommandRangeEntry
 {
     UINT first = 0;
     UINT last = 0;  // inclusive
@@ -31,7 +31,7 @@ struct CommandRangeSpec
 
 // An id that runs a slot's command after selecting the web address the
 // command opens (a string-table id).
-struct CommandAddressSpec
+struct CommandAddressEntry
 {
     UINT id = 0;
     size_t slot = 0;
@@ -39,18 +39,18 @@ struct CommandAddressSpec
 };
 
 // Everything the routing knows, as data; the index of a slot is its number.
-struct CommandTableSpec
+struct CommandTableLayout
 {
-    std::vector<CommandSlotSpec> slots;
-    std::vector<CommandRangeSpec> ranges;
-    std::vector<CommandAddressSpec> addresses;
+    std::vector<CommandSlotEntry> slots;
+    std::vector<CommandRangeEntry> ranges;
+    std::vector<CommandAddressEntry> addresses;
     // Ids the frame handles itself, without a command.
     std::vector<UINT> frameIds;
 };
 
 // The program's table: 84 slots, sixteen ranges, the two web addresses of
 // slot 69 and the frame's own ids.
-const CommandTableSpec& GetProgramCommandTableSpec();
+const CommandTableLayout& GetProgramCommandTable();
 
 // A command that opens one of the configured web addresses; the routing
 // selects the address before running it.
@@ -91,7 +91,7 @@ public:
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
     CCommandTable();
-    explicit CCommandTable(const CommandTableSpec& spec);
+    explicit CCommandTable(const CommandTableLayout& layout);
     // Releases the slots from the last to the first.
     ~CCommandTable();
     CCommandTable(const CCommandTable&) = delete;
@@ -116,13 +116,13 @@ public:
     static inline CCommandTable* Instance = nullptr;
 
 private:
-    const CommandSlotSpec* FindSlot(UINT id, size_t& slot) const;
-    const CommandRangeSpec* FindRange(UINT id) const;
-    const CommandAddressSpec* FindAddress(UINT id) const;
+    const CommandSlotEntry* FindSlot(UINT id, size_t& slot) const;
+    const CommandRangeEntry* FindRange(UINT id) const;
+    const CommandAddressEntry* FindAddress(UINT id) const;
     void Publish();
     void Unpublish();
     void ReleaseSlots();
 
-    CommandTableSpec m_spec;
+    CommandTableLayout m_layout;
     std::vector<std::shared_ptr<CCommand>> m_slots;
 };

@@ -3,9 +3,9 @@
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
 // arguments are in the comment). Slot 68 stays empty.
-const CommandTableSpec& GetProgramCommandTableSpec()
+const CommandTableLayout& GetProgramCommandTable()
 {
-    static const CommandTableSpec spec{
+    static const CommandTableLayout layout{
         {
             {0, nullptr},      // 0 fvt::CCommandInit, run once by the run function
             {0, nullptr},      // 1 fvt::CCommandInitFrame
@@ -116,5 +116,5 @@ const CommandTableSpec& GetProgramCommandTableSpec()
         },
         {628, 798, 723, 53272, 806, 807, 57664, 57665},
     };
-    return spec;
+    return layout;
 }

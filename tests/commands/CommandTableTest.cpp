@@ -128,13 +128,13 @@ constexpr UINT kLoupeRate110 = 632;
 
 // The program's table with test commands in a few slots and the loupe
 // rate range.
-CommandTableSpec TestSpec()
+CommandTableLayout TestLayout()
 {
-    CommandTableSpec spec = GetProgramCommandTableSpec();
-    spec.slots[kPageUpSlot].make = &MakePageUp;
-    spec.slots[kUrlSlot].make = &MakeOpenUrl;
-    spec.ranges.front().make = &MakeLoupeRate;
-    return spec;
+    CommandTableLayout layout = GetProgramCommandTable();
+    layout.slots[kPageUpSlot].make = &MakePageUp;
+    layout.slots[kUrlSlot].make = &MakeOpenUrl;
+    layout.ranges.front().make = &MakeLoupeRate;
+    return layout;
 }
 
 class CommandTable : public ::testing::Test
@@ -155,31 +155,31 @@ protected:
 
 TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
 {
-    const CommandTableSpec& spec = GetProgramCommandTableSpec();
-    ASSERT_EQ(spec.slots.size(), CCommandTable::kSlotCount);
-    EXPECT_EQ(spec.ranges.size(), 16u);
-    EXPECT_EQ(spec.slots[68].id, 0u);
+    const CommandTableLayout& layout = GetProgramCommandTable();
+    ASSERT_EQ(layout.slots.size(), CCommandTable::kSlotCount);
+    EXPECT_EQ(layout.ranges.size(), 16u);
+    EXPECT_EQ(layout.slots[68].id, 0u);
     std::set<UINT> ids;
     auto add = [&](UINT id) { EXPECT_TRUE(ids.insert(id).second) << id << " twice"; };
-    for (const CommandSlotSpec& slot : spec.slots) {
+    for (const CommandSlotEntry& slot : layout.slots) {
         if (slot.id != 0)
             add(slot.id);
     }
-    for (const CommandAddressSpec& address : spec.addresses)
+    for (const CommandAddressEntry& address : layout.addresses)
         add(address.id);
-    for (UINT id : spec.frameIds)
+    for (UINT id : layout.frameIds)
         add(id);
-    for (const CommandRangeSpec& range : spec.ranges) {
+    for (const CommandRangeEntry& range : layout.ranges) {
         ASSERT_LE(range.first, range.last);
         for (UINT id = range.first; id <= range.last; ++id)
             add(id);
     }
     // Spot checks of the routing targets.
-    EXPECT_EQ(spec.slots[4].id, 616u);
-    EXPECT_EQ(spec.slots[50].id, 630u);
-    EXPECT_EQ(spec.slots[83].id, 0u);
-    EXPECT_EQ(spec.ranges.back().first, 30000u);
-    EXPECT_EQ(spec.ranges.back().last, 30999u);
+    EXPECT_EQ(layout.slots[4].id, 616u);
+    EXPECT_EQ(layout.slots[50].id, 630u);
+    EXPECT_EQ(layout.slots[83].id, 0u);
+    EXPECT_EQ(layout.ranges.back().first, 30000u);
+    EXPECT_EQ(layout.ranges.back().last, 30999u);
 }
 
 TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
@@ -200,7 +200,7 @@ TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
 
 TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
 {
-    CCommandTable table(TestSpec());
+    CCommandTable table(TestLayout());
     const std::shared_ptr<CCommand> pageUp = table.Slot(kPageUpSlot);
     ASSERT_TRUE(pageUp);
     EXPECT_EQ(static_cast<CLoggingCommand&>(*pageUp).Msg(), &m_msg) << "built with the program's sink";
@@ -214,7 +214,7 @@ TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
 
 TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
 {
-    CCommandTable table(TestSpec());
+    CCommandTable table(TestLayout());
     g_log.clear();
     EXPECT_TRUE(table.Route(kLoupeRate110));
     EXPECT_TRUE(table.Route(kLoupeRate110));
@@ -228,7 +228,7 @@ TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
 
 TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
 {
-    CCommandTable table(TestSpec());
+    CCommandTable table(TestLayout());
     g_log.clear();
     EXPECT_TRUE(table.Route(53268));
     EXPECT_TRUE(table.Route(53269));
@@ -245,10 +245,10 @@ TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
         view.RunContextMenu(1);
         EXPECT_FALSE(view.ExecAsFirst(true));
     }
-    CommandTableSpec spec = GetProgramCommandTableSpec();
-    spec.slots[CCommandTable::kMainViewMenuSlot].make = &MakeMenu;
-    spec.slots[CCommandTable::kAsFirstSlot].make = &MakeAsFirst;
-    CCommandTable table(spec);
+    CommandTableLayout layout = GetProgramCommandTable();
+    layout.slots[CCommandTable::kMainViewMenuSlot].make = &MakeMenu;
+    layout.slots[CCommandTable::kAsFirstSlot].make = &MakeAsFirst;
+    CCommandTable table(layout);
     fvt::IMainViewCommands& view = table;
     auto& menu = dynamic_cast<CMenuCommand&>(*table.Slot(CCommandTable::kMainViewMenuSlot));
     EXPECT_FALSE(view.IsContextMenuShowing());
@@ -269,7 +269,7 @@ TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
 
 TEST_F(CommandTable, FrameAndUnknownIdsAreNotHandled)
 {
-    CCommandTable table(TestSpec());
+    CCommandTable table(TestLayout());
     g_log.clear();
     for (UINT id : {628u, 798u, 723u, 53272u, 806u, 807u, 57664u, 57665u}) {
         EXPECT_TRUE(table.IsFrameId(id)) << id;
@@ -285,9 +285,9 @@ TEST_F(CommandTable, FrameAndUnknownIdsAreNotHandled)
 
 TEST_F(CommandTable, RangeCommandThatCannotBeMadeIsShown)
 {
-    CommandTableSpec spec = TestSpec();
-    spec.ranges.front().make = &MakeFailingRange;
-    CCommandTable table(spec);
+    CommandTableLayout layout = TestLayout();
+    layout.ranges.front().make = &MakeFailingRange;
+    CCommandTable table(layout);
     EXPECT_TRUE(table.Route(kLoupeRate110));
     EXPECT_EQ(m_msg.m_shown, (std::vector<UINT>{53602}));
 }
@@ -296,7 +296,7 @@ TEST_F(CommandTable, InstanceLivesFromConstructionToDestruction)
 {
     EXPECT_EQ(CCommandTable::Instance, nullptr);
     {
-        CCommandTable table(TestSpec());
+        CCommandTable table(TestLayout());
         EXPECT_EQ(CCommandTable::Instance, &table);
         EXPECT_EQ(fvt::ICommandRouter::Instance, &table);
         g_log.clear();
@@ -308,10 +308,10 @@ TEST_F(CommandTable, InstanceLivesFromConstructionToDestruction)
 
 TEST_F(CommandTable, FailedConstructionReleasesWhatWasBuiltAndUnpublishes)
 {
-    CommandTableSpec spec = TestSpec();
-    spec.slots[kUrlSlot + 1].make = &MakeFailing;
+    CommandTableLayout layout = TestLayout();
+    layout.slots[kUrlSlot + 1].make = &MakeFailing;
     try {
-        CCommandTable table(spec);
+        CCommandTable table(layout);
         FAIL() << "nothing thrown";
     } catch (const my::CException& e) {
         EXPECT_EQ(e.m_id, 53602u);
