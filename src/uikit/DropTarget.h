@@ -147,6 +147,7 @@ protected:
     void OnDragEnter(DWORD keys, POINTL point, DWORD& effect) override
     {
         m_noItem = GetCurrentDropItem();
+        m_inDrag = true;
         OnDragOver(keys, point, effect);
     }
     void OnDragOver(DWORD keys, POINTL point, DWORD& effect) override
@@ -166,10 +167,15 @@ protected:
     }
     void OnDragLeave() override
     {
+        m_inDrag = false;
         MoveTo(m_noItem);
     }
     void OnDrop(DWORD keys, POINTL point, DWORD& effect) override
     {
+        // A drop without an enter before it still knows what "no item" is.
+        if (!m_inDrag)
+            m_noItem = GetCurrentDropItem();
+        m_inDrag = false;
         const TItem item = DropItemFromPoint(point);
         if (item != GetCurrentDropItem()) {
             if (!MoveTo(item)) {
@@ -199,4 +205,5 @@ private:
     }
 
     TItem m_noItem{};
+    bool m_inDrag = false;  // between DragEnter and DragLeave or Drop
 };

@@ -59,6 +59,15 @@ TEST_F(DropTargetTest, TheItemUnderThePointIsEnteredHoveredLeftAndDroppedOn)
     EXPECT_EQ(-2, m_target.m_current);
 }
 
+TEST_F(DropTargetTest, ADropWithoutAnEnterOnTheFirstItemIsStillForwarded)
+{
+    DWORD effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, Ole().Drop(nullptr, 0, {50, 0}, &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_LINK), effect);
+    EXPECT_EQ((std::vector<std::wstring>{L"enter0", L"drop0"}), m_target.m_calls);
+    EXPECT_EQ(-2, m_target.m_current);
+}
+
 TEST_F(DropTargetTest, NoItemTakesNoDropOnEnterOverOrDrop)
 {
     for (int step = 0; step < 3; ++step) {

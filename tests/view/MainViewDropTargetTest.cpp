@@ -155,9 +155,11 @@ TEST_F(MainViewDropTargetTest, ADropOnAFolderForwardsItAndLeavesNothingHighlight
     const int sub2 = FolderIndex(L"sub2");
     ASSERT_GE(sub2, 0);
     DWORD effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, Ole().DragEnter(m_data, 0, EmptyPoint(), &effect));
+    effect = DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, Ole().Drop(m_data, 0, CellPoint(sub2), &effect));
     EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
-    EXPECT_EQ((std::vector<std::wstring>{L"enter", L"drop"}), m_recorder.m_calls);
+    EXPECT_EQ((std::vector<std::wstring>{L"enter", L"leave", L"enter", L"drop"}), m_recorder.m_calls);
     ExpectNothingHeld();
 }
 
@@ -219,23 +221,15 @@ TEST(MainViewShellDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShel
     std::filesystem::create_directory(folder.m_dir.Path() / L"sub");
     bed.Open(folder.m_dir.Path().wstring());
     ASSERT_TRUE(bed.Settle());
+    // The shell's own data object of one picture of the folder.
+    CItemIDList file;
+    ASSERT_HRESULT_SUCCEEDED(file.ParseDisplayName(folder.m_dir / L"img00.png"));
+    ATL::CComPtr<IShellFolder> parent;
+    LPCITEMIDLIST child = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(BindToParent(file, parent, &child));
     ATL::CComPtr<IDataObject> data;
-    CSimpleDataObject::CreateInstance(data);
-    // A CF_HDROP of one picture of the folder.
-    const std::wstring file = folder.m_dir / L"img00.png";
-    const size_t bytes = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
-    HGLOBAL block = ::GlobalAlloc(GHND, bytes);
-    ASSERT_NE(nullptr, block);
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    memcpy(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES), file.c_str(), file.size() * sizeof(wchar_t));
-    ::GlobalUnlock(block);
-    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium = {};
-    medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = block;
-    ASSERT_HRESULT_SUCCEEDED(data->SetData(&format, &medium, TRUE));
+    ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, &child, IID_IDataObject, nullptr,
+                                                   reinterpret_cast<void**>(&data)));
     int sub = -1;
     const fvt::CTargets& shown = bed.m_view.GetShownTargets();
     for (size_t i = 0; i < shown.size(); ++i)
