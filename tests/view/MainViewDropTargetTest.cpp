@@ -241,9 +241,10 @@ TEST(MainViewShellDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShel
     POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ::ClientToScreen(bed.m_view.m_hWnd, &p);
     IDropTarget& target = bed.m_view.GetDropTarget();
+    // Ctrl asks for a copy: Wine's folder answers no effect to a plain drag.
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    EXPECT_EQ(S_OK, target.DragEnter(data, 0, {p.x, p.y}, &effect));
-    EXPECT_NE(DWORD(DROPEFFECT_NONE), effect);
+    EXPECT_EQ(S_OK, target.DragEnter(data, MK_CONTROL, {p.x, p.y}, &effect));
+    EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
     EXPECT_TRUE(bed.m_view.GetDropTarget().HasShellDropTarget());
     EXPECT_EQ(S_OK, target.DragLeave());
     EXPECT_FALSE(bed.m_view.GetDropTarget().HasShellDropTarget());
