@@ -214,40 +214,28 @@ TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverD
     EXPECT_TRUE(Target().IsDropTargetRegistered());
 }
 
-TEST(MainViewShellDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
+TEST_F(MainViewDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
 {
-    CViewBed bed;
-    CColourFolder folder(1);
-    std::filesystem::create_directory(folder.m_dir.Path() / L"sub");
-    bed.Open(folder.m_dir.Path().wstring());
-    ASSERT_TRUE(bed.Settle());
+    Target().SetDropTargetOfItem(fvt::GetShellDropTargetOfItem);
+    Open();
+    const int sub1 = FolderIndex(L"sub1");
+    ASSERT_GE(sub1, 0);
     // The shell's own data object of one picture of the folder.
     CItemIDList file;
-    ASSERT_HRESULT_SUCCEEDED(file.ParseDisplayName(folder.m_dir / L"img00.png"));
+    ASSERT_HRESULT_SUCCEEDED(file.ParseDisplayName(m_folder.m_dir / L"img00.png"));
     ATL::CComPtr<IShellFolder> parent;
     LPCITEMIDLIST child = nullptr;
     ASSERT_HRESULT_SUCCEEDED(BindToParent(file, parent, &child));
     ATL::CComPtr<IDataObject> data;
     ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, &child, IID_IDataObject, nullptr,
                                                    reinterpret_cast<void**>(&data)));
-    int sub = -1;
-    const fvt::CTargets& shown = bed.m_view.GetShownTargets();
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i]->IsFolder())
-            sub = static_cast<int>(i);
-    ASSERT_GE(sub, 0);
-    const fvt::CLayoutPtr& layout = bed.m_view.GetLayout();
-    const RECT& r = layout->m_cells.at(layout->CellIndexFromTarget(sub))->m_cellRect;
-    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ::ClientToScreen(bed.m_view.m_hWnd, &p);
-    IDropTarget& target = bed.m_view.GetDropTarget();
     // Ctrl asks for a copy: Wine's folder answers no effect to a plain drag.
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    EXPECT_EQ(S_OK, target.DragEnter(data, MK_CONTROL, {p.x, p.y}, &effect));
+    EXPECT_EQ(S_OK, Ole().DragEnter(data, MK_CONTROL, CellPoint(sub1), &effect));
     EXPECT_EQ(DWORD(DROPEFFECT_COPY), effect);
-    EXPECT_TRUE(bed.m_view.GetDropTarget().HasShellDropTarget());
-    EXPECT_EQ(S_OK, target.DragLeave());
-    EXPECT_FALSE(bed.m_view.GetDropTarget().HasShellDropTarget());
+    EXPECT_TRUE(Target().HasShellDropTarget());
+    EXPECT_EQ(S_OK, Ole().DragLeave());
+    ExpectNothingHeld();
 }
 
 }  // namespace
