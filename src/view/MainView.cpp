@@ -87,12 +87,14 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
     m_doc.GetTargetListeners().Add(m_docListener);
     SetNaviView(this);
+    m_dropTarget.RegisterDropTarget();
     return 0;
 }
 
 LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     StopHybridTimer();
+    m_dropTarget.RevokeDropTarget();
     handled = FALSE;
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "uikit/HybridTimer.h"
 #include "uikit/InstantMsg.h"
 #include "view/Action.h"
+#include "view/MainViewDropTarget.h"
 
 #include <windows.h>
 
@@ -172,6 +173,10 @@ public:
     void SetStepMsgSink(::CMsg* sink) { m_stepMsg = sink; }
     CInstantMsg& GetInstantMsg() { return m_instantMsg; }
     IMainViewCommands& GetCommands() const { return m_commands; }
+    // Set by the view's own drag while it runs.
+    void SetDragSource(bool dragSource) { m_dragSource = dragSource; }
+    bool IsDragSource() const { return m_dragSource; }
+    CMainViewDropTargetImpl<CMainView>& GetDropTarget() { return m_dropTarget; }
 
     // CScene
     const dx::DeviceHandle& GetDevice() const override { return GetDeviceHandle(); }
@@ -254,6 +259,8 @@ private:
     HFONT m_messageFont = nullptr;
     CInstantMsg m_instantMsg;
     ::CMsg* m_stepMsg = nullptr;
+    bool m_dragSource = false;
+    CMainViewDropTargetImpl<CMainView> m_dropTarget{*this};
 
     CActionPtr m_action;
     CLayoutPtr m_layout;
