@@ -6,6 +6,7 @@
 #include <d3d9.h>
 
 #include <memory>
+#include <vector>
 
 class CSetting;
 
@@ -54,6 +55,9 @@ public:
     virtual std::shared_ptr<CLayout> GetCurrentLayout() const;
     // The message band; null while the view has none.
     virtual IMsgBand* GetMsgBand() const { return nullptr; }
+    // The play panel's auto-scroll directions while the slideshow plays;
+    // null otherwise.
+    virtual const std::vector<DWORD>* GetPlayScrollDirs() const { return nullptr; }
 
 protected:
     ~CScene() = default;

@@ -333,6 +333,11 @@ IMsgBand* CMainView::GetMsgBand() const
     return m_host.GetMsgBand();
 }
 
+const std::vector<DWORD>* CMainView::GetPlayScrollDirs() const
+{
+    return m_host.IsPlaying() ? &m_host.GetScrollDirs() : nullptr;
+}
+
 std::shared_ptr<CTarget> CMainView::GetFocusedTarget() const
 {
     if (m_focusedIndex < 0 || m_focusedIndex >= static_cast<int>(m_shownTargets.size()))

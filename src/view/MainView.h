@@ -183,6 +183,7 @@ public:
     int GetDpi() const override;
     CTargetTextureRange& GetTextureRange() const override { return m_sweeper; }
     bool IsLayoutFromRight() const override { return m_layout && m_layout->m_fromRight; }
+    const std::vector<DWORD>* GetPlayScrollDirs() const override;
     std::shared_ptr<CTarget> GetFocusedTarget() const override;
     std::shared_ptr<CLayout> GetCurrentLayout() const override { return m_layout; }
     IMsgBand* GetMsgBand() const override;
