@@ -6,6 +6,7 @@
 #include <d3d9.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CSetting;
@@ -58,6 +59,9 @@ public:
     // The play panel's auto-scroll directions while the slideshow plays;
     // null otherwise.
     virtual const std::vector<DWORD>* GetPlayScrollDirs() const { return nullptr; }
+    // Shows text in the view's transient popup unless its context menu is
+    // open; type is the popup's message type.
+    virtual void ShowInstantMsg(const std::wstring& text, UINT type) const;
 
 protected:
     ~CScene() = default;

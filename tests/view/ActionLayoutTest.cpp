@@ -156,5 +156,4 @@ TEST_F(ActionLayoutTest, TheZoomActionFollowsTheLayout)
     EXPECT_NEAR(rate.m_imagePos.x, 0.25, 0.01);
     EXPECT_NEAR(rate.m_imagePos.y, 0.5, 0.01);
     ASSERT_TRUE(rate.m_anchor);
-
 }
