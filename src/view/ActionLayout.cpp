@@ -88,8 +88,9 @@ void CActionRows::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& 
     request.fromRight = m_fromRight;
     const CLayoutParam param = Recalc(scene, layout, request);
     const int index = ResolveIndex(m_index, Optional(m_point), layout, targets);
-    if (request.rows == layout.m_rows && layout.m_rate == 0 && FirstFor(param, targets, index, m_point) == layout.m_first &&
-        m_isOpen == layout.m_isOpen && m_fromRight == layout.m_fromRight)
+    if (request.rows == layout.m_rows && layout.m_rate == 0 &&
+        FirstFor(param, targets, index, m_point) == layout.m_first && m_isOpen == layout.m_isOpen &&
+        m_fromRight == layout.m_fromRight)
         throw my::CException(40030);
     if (!doIt)
         return;

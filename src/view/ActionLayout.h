@@ -79,7 +79,10 @@ public:
     int m_index = -1;
     std::shared_ptr<POINT> m_point;
 
-    CActionRatio(double ratio, std::shared_ptr<POINT> point) : CActionOne(0), m_ratio(ratio), m_point(std::move(point)) {}
+    CActionRatio(double ratio, std::shared_ptr<POINT> point)
+        : CActionOne(0), m_ratio(ratio), m_point(std::move(point))
+    {
+    }
 };
 
 // Zooms one row to a rate, showing a target; never refuses.

@@ -35,7 +35,8 @@ CActionPtr CreateUpDown(int delta, int rows, DWORD flags)
 
 }  // namespace
 
-CActionScroll::CActionScroll(int delta, int rows, DWORD flags) : CActionWheel(ScrollFlags(rows, flags), delta), m_rows(rows)
+CActionScroll::CActionScroll(int delta, int rows, DWORD flags)
+    : CActionWheel(ScrollFlags(rows, flags), delta), m_rows(rows)
 {
 }
 

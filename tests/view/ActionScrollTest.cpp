@@ -223,14 +223,13 @@ TEST_F(ActionScrollTest, ScrollPositionTriesTheOtherAxisThenTurnsThePage)
     EXPECT_EQ(m_layout->m_first, 3);
     EXPECT_EQ(m_layout->m_imagePos, (CImagePos{0.0, 0.0}));
 
-    EXPECT_EQ(ThrownId([&] {
-                  CActionScrollPos::Create(-120, ActionFlags::PrimaryAxisOnly)->DryRun(m_scene, PinnedPage(m_big, 4, 2, 1), m_big);
-              }),
-              40033u);
-    EXPECT_EQ(ThrownId([&] {
-                  CActionScrollPos::Create(120, ActionFlags::PrimaryAxisOnly)->DryRun(m_scene, PinnedPage(m_big, 0, 2, 0), m_big);
-              }),
-              40032u);
+    // A dry run reports the page turn's own messages.
+    const CLayoutPtr lastBottom = PinnedPage(m_big, 4, 2, 1);
+    const CLayoutPtr firstTop = PinnedPage(m_big, 0, 2, 0);
+    auto downOnly = CActionScrollPos::Create(-120, ActionFlags::PrimaryAxisOnly);
+    auto upOnly = CActionScrollPos::Create(120, ActionFlags::PrimaryAxisOnly);
+    EXPECT_EQ(ThrownId([&] { downOnly->DryRun(m_scene, lastBottom, m_big); }), 40033u);
+    EXPECT_EQ(ThrownId([&] { upOnly->DryRun(m_scene, firstTop, m_big); }), 40032u);
     EXPECT_EQ(ThrownId([&] { CActionScrollPos::Create(120, 0)->DryRun(m_scene, nullptr, m_big); }), 40024u);
 }
 

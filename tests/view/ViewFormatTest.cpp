@@ -12,7 +12,8 @@ TEST(ViewFormat, PopupTexts)
     const struct {
         double rate;
         const wchar_t* text;
-    } cases[] = {{1.5, L"150%"}, {1.0 / 3, L"33.3%"}, {1.0 / 7, L"14.2%"}, {0.1, L"10%"}, {10, L"1000%"}, {0.75, L"75%"}};
+    } cases[] = {{1.5, L"150%"}, {1.0 / 3, L"33.3%"}, {1.0 / 7, L"14.2%"},
+                 {0.1, L"10%"},  {10, L"1000%"},      {0.75, L"75%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
         EXPECT_EQ(FormatRatePercent(c.rate), c.text);
