@@ -61,16 +61,16 @@ void CActionMarginInOut::Apply(const CScene& scene, CLayoutPtr& newLayout, CMoti
     scene.ShowInstantMsg(FormatPixelText(value), kPopupType);
 }
 
+CMotionPtr CActionLoupeInOut::CreateMotion(const CScene&) const
+{
+    return nullptr;
+}
+
 CActionPtr CActionLoupeRateInOut::Create(int delta)
 {
     if (delta > 0)
         return std::make_shared<CActionLoupeRateIn>(delta);
     return std::make_shared<CActionLoupeRateOut>(delta);
-}
-
-CMotionPtr CActionLoupeRateInOut::CreateMotion(const CScene&) const
-{
-    return nullptr;
 }
 
 void CActionLoupeRateInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&, const CLayoutPtr&,
@@ -90,11 +90,6 @@ CActionPtr CActionLoupeSizeInOut::Create(int delta)
     if (delta > 0)
         return std::make_shared<CActionLoupeSizeIn>(delta);
     return std::make_shared<CActionLoupeSizeOut>(delta);
-}
-
-CMotionPtr CActionLoupeSizeInOut::CreateMotion(const CScene&) const
-{
-    return nullptr;
 }
 
 void CActionLoupeSizeInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&, const CLayoutPtr&,

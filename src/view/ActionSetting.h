@@ -4,6 +4,15 @@
 
 namespace fvt {
 
+// A leaf of a wheel family: its class and flags only name the direction
+// (merging needs equal classes).
+template <class Family, DWORD Flags>
+class CWheelLeaf : public Family
+{
+public:
+    explicit CWheelLeaf(int delta) : Family(Flags, delta) {}
+};
+
 // One pixel more (in) or less (out) between the images per notch, shown at
 // once; the setting changes without notifying its listeners.
 class CActionMarginInOut : public CActionWheel
@@ -19,73 +28,48 @@ protected:
     using CActionWheel::CActionWheel;
 };
 
-class CActionMarginIn : public CActionMarginInOut
+// The loupe's wheel actions change a setting: no layout and no motion.
+class CActionLoupeInOut : public CActionWheel
 {
 public:
-    explicit CActionMarginIn(int delta) : CActionMarginInOut(ActionFlags::NoMotion, delta) {}
-};
-
-class CActionMarginOut : public CActionMarginInOut
-{
-public:
-    explicit CActionMarginOut(int delta)
-        : CActionMarginInOut(ActionFlags::NoMotion | ActionFlags::Backward, delta)
-    {
-    }
-};
-
-// One step of the loupe's rate table per notch; turns the loupe on. No
-// layout and no motion.
-class CActionLoupeRateInOut : public CActionWheel
-{
-public:
-    static CActionPtr Create(int delta);
-
     CMotionPtr CreateMotion(const CScene& scene) const override;
-    void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
-               const CTargets& targets, bool doIt) override;
 
 protected:
     using CActionWheel::CActionWheel;
 };
 
-class CActionLoupeRateIn : public CActionLoupeRateInOut
+// One step of the loupe's rate table per notch; turns the loupe on.
+class CActionLoupeRateInOut : public CActionLoupeInOut
 {
 public:
-    explicit CActionLoupeRateIn(int delta) : CActionLoupeRateInOut(0, delta) {}
-};
+    static CActionPtr Create(int delta);
 
-class CActionLoupeRateOut : public CActionLoupeRateInOut
-{
-public:
-    explicit CActionLoupeRateOut(int delta) : CActionLoupeRateInOut(ActionFlags::Backward, delta) {}
+    void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
+               const CTargets& targets, bool doIt) override;
+
+protected:
+    using CActionLoupeInOut::CActionLoupeInOut;
 };
 
 // One step of the loupe's size table per notch, keeping its aspect with
 // UseHeight; turns the loupe on.
-class CActionLoupeSizeInOut : public CActionWheel
+class CActionLoupeSizeInOut : public CActionLoupeInOut
 {
 public:
     static CActionPtr Create(int delta);
 
-    CMotionPtr CreateMotion(const CScene& scene) const override;
     void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
                const CTargets& targets, bool doIt) override;
 
 protected:
-    using CActionWheel::CActionWheel;
+    using CActionLoupeInOut::CActionLoupeInOut;
 };
 
-class CActionLoupeSizeIn : public CActionLoupeSizeInOut
-{
-public:
-    explicit CActionLoupeSizeIn(int delta) : CActionLoupeSizeInOut(0, delta) {}
-};
-
-class CActionLoupeSizeOut : public CActionLoupeSizeInOut
-{
-public:
-    explicit CActionLoupeSizeOut(int delta) : CActionLoupeSizeInOut(ActionFlags::Backward, delta) {}
-};
+using CActionMarginIn = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion>;
+using CActionMarginOut = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion | ActionFlags::Backward>;
+using CActionLoupeRateIn = CWheelLeaf<CActionLoupeRateInOut, 0>;
+using CActionLoupeRateOut = CWheelLeaf<CActionLoupeRateInOut, ActionFlags::Backward>;
+using CActionLoupeSizeIn = CWheelLeaf<CActionLoupeSizeInOut, 0>;
+using CActionLoupeSizeOut = CWheelLeaf<CActionLoupeSizeInOut, ActionFlags::Backward>;
 
 }  // namespace fvt
