@@ -24,6 +24,6 @@ inline fvt::CLayoutParam ZoomedRow(double rate = 1.0, bool fromRight = false)
     request.rate = rate;
     request.fromRight = fromRight;
     fvt::CLayoutParam param;
-    param.Calc(fvt::GetCurrentSetting().Layout, request);
+    param.Calc(::GetCurrentSetting().Layout, request);
     return param;
 }

@@ -152,17 +152,18 @@ TEST_F(ActionScrollTest, StepItemsAndPixels)
 {
     const CTargets twenty = render_test::SizedTargets(20);
     const CLayoutPtr page = PlacedPage(render_test::Grid3x4(), twenty, 0);
-    auto& page3 = static_cast<CActionScroll&>(*CActionPage::Create(-120, 3, 0));
-    auto& frame = static_cast<CActionScroll&>(*CActionFrame::Create(-120, 3, 0));
-    auto& up = static_cast<CActionScroll&>(*CActionScroll::Create(120, 3, 0));
-    auto& down = static_cast<CActionScroll&>(*CActionScroll::Create(-120, 3, 0));
-    EXPECT_EQ(page3.GetStepItems(page), 12);
-    EXPECT_EQ(frame.GetStepItems(page), 1);
-    EXPECT_EQ(down.GetStepItems(page), 4);
-    EXPECT_EQ(down.GetStepItems(nullptr), 0);
-    EXPECT_EQ(down.GetStepPixels(page), 228);
-    EXPECT_EQ(up.GetStepPixels(page), -228);
-    EXPECT_EQ(up.GetStepPixels(nullptr), 0);
+    const auto scroll = [](const CActionPtr& action) { return std::static_pointer_cast<CActionScroll>(action); };
+    const auto page3 = scroll(CActionPage::Create(-120, 3, 0));
+    const auto frame = scroll(CActionFrame::Create(-120, 3, 0));
+    const auto up = scroll(CActionScroll::Create(120, 3, 0));
+    const auto down = scroll(CActionScroll::Create(-120, 3, 0));
+    EXPECT_EQ(page3->GetStepItems(page), 12);
+    EXPECT_EQ(frame->GetStepItems(page), 1);
+    EXPECT_EQ(down->GetStepItems(page), 4);
+    EXPECT_EQ(down->GetStepItems(nullptr), 0);
+    EXPECT_EQ(down->GetStepPixels(page), 228);
+    EXPECT_EQ(up->GetStepPixels(page), -228);
+    EXPECT_EQ(up->GetStepPixels(nullptr), 0);
 }
 
 TEST_F(ActionScrollTest, AWheelScrollShowsAZoomedImageFromItsLeadingEdge)

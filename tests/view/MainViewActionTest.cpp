@@ -11,7 +11,7 @@ using view_test::CViewBed;
 
 TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
 {
-    const fvt::CLayoutSetting saved = fvt::GetCurrentSetting().Layout;
+    const fvt::CLayoutSetting saved = ::GetCurrentSetting().Layout;
     CColourFolder folder(30);
     CViewBed bed;
     bed.Open(folder.m_dir.Path().wstring());
@@ -30,5 +30,5 @@ TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
     bed.m_view.PushAction(fvt::CActionMarginInOut::Create(120), false);
     ASSERT_TRUE(bed.Settle());
     EXPECT_EQ(bed.m_view.GetLayout()->m_margin.cx, gap + 1);
-    fvt::GetCurrentSetting().Layout = saved;
+    ::GetCurrentSetting().Layout = saved;
 }
