@@ -32,3 +32,20 @@ TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
     EXPECT_EQ(bed.m_view.GetLayout()->m_margin.cx, gap + 1);
     ::GetCurrentSetting().Layout = saved;
 }
+
+TEST(MainViewActions, ALoupeNotchShowsItsPopupUnlessTheContextMenuShows)
+{
+    const fvt::CLoupeSetting saved = ::GetCurrentSetting().Loupe;
+    ::GetCurrentSetting().Loupe.Rate = 1.0;
+    CViewBed bed;
+    bed.m_host.m_contextMenuShowing = true;
+    bed.m_view.PushAction(fvt::CActionLoupeRateInOut::Create(120), true);
+    EXPECT_EQ(::GetCurrentSetting().Loupe.Rate, 1.5);
+    EXPECT_FALSE(::IsWindowVisible(bed.m_view.GetInstantMsg()));
+
+    bed.m_host.m_contextMenuShowing = false;
+    bed.m_view.PushAction(fvt::CActionLoupeRateInOut::Create(120), true);
+    EXPECT_EQ(::GetCurrentSetting().Loupe.Rate, 2.0);
+    EXPECT_TRUE(::IsWindowVisible(bed.m_view.GetInstantMsg()));
+    ::GetCurrentSetting().Loupe = saved;
+}
