@@ -25,6 +25,10 @@ std::shared_ptr<CLayout> CScene::GetCurrentLayout() const
     return nullptr;
 }
 
+void CScene::ShowInstantMsg(const std::wstring&, UINT) const
+{
+}
+
 bool CRenderer::Update(DWORD, POINT)
 {
     return false;

@@ -6,6 +6,8 @@
 #include <d3d9.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CSetting;
 
@@ -54,6 +56,12 @@ public:
     virtual std::shared_ptr<CLayout> GetCurrentLayout() const;
     // The message band; null while the view has none.
     virtual IMsgBand* GetMsgBand() const { return nullptr; }
+    // The play panel's auto-scroll directions while the slideshow plays;
+    // null otherwise.
+    virtual const std::vector<DWORD>* GetPlayScrollDirs() const { return nullptr; }
+    // Shows text in the view's transient popup unless its context menu is
+    // open; type is the popup's message type.
+    virtual void ShowInstantMsg(const std::wstring& text, UINT type) const;
 
 protected:
     ~CScene() = default;

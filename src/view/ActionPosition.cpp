@@ -18,17 +18,22 @@ CLayoutParam MoveAnchor(const CLayoutPtr& current, const CTargets& targets, SIZE
 {
     const CLayout& layout = RequireLayout(current);
     CLayoutParam param = layout;
-    const POINT point = GetImagePosPoint(layout);
-    param.m_anchor = std::make_shared<POINT>(POINT{point.x + offset.cx, point.y + offset.cy});
-    CLayoutParam probe = param;
-    const CLayoutPtr page = probe.CreateLayoutEngine()->CreatePageLayout(probe, targets, layout.m_first, false);
-    CLayoutParam::PlaceImages(*page);
-    if (page->EqualCellRects(layout))
+    if (!TryMoveAnchor(layout, targets, offset, param))
         throw my::CException(noMoveId);
     return param;
 }
 
 }  // namespace
+
+bool TryMoveAnchor(const CLayout& layout, const CTargets& targets, SIZE offset, CLayoutParam& param)
+{
+    const POINT point = GetImagePosPoint(layout);
+    param.m_anchor = std::make_shared<POINT>(POINT{point.x + offset.cx, point.y + offset.cy});
+    CLayoutParam probe = param;
+    const CLayoutPtr page = probe.CreateLayoutEngine()->CreatePageLayout(probe, targets, layout.m_first, false);
+    CLayoutParam::PlaceImages(*page);
+    return !page->EqualCellRects(layout);
+}
 
 std::shared_ptr<CActionDragPos> CActionDragPos::Create(SIZE offset, DWORD flags)
 {

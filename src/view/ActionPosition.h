@@ -4,6 +4,11 @@
 
 namespace fvt {
 
+// Sets param's anchor to the image-position point of the layout's first
+// cell moved by offset; whether the page's images then differ (40024
+// without a first cell).
+bool TryMoveAnchor(const CLayout& layout, const CTargets& targets, SIZE offset, CLayoutParam& param);
+
 // Moves a zoomed image by a pixel offset while it is dragged; shown at once.
 class CActionDragPos : public CActionOne
 {

@@ -335,6 +335,17 @@ IMsgBand* CMainView::GetMsgBand() const
     return m_host.GetMsgBand();
 }
 
+const std::vector<DWORD>* CMainView::GetPlayScrollDirs() const
+{
+    return m_host.IsPlaying() ? &m_host.GetScrollDirs() : nullptr;
+}
+
+void CMainView::ShowInstantMsg(const std::wstring& text, UINT type) const
+{
+    if (!m_commands.IsContextMenuShowing())
+        m_instantMsg.Show(text, type);
+}
+
 std::shared_ptr<CTarget> CMainView::GetFocusedTarget() const
 {
     if (m_focusedIndex < 0 || m_focusedIndex >= static_cast<int>(m_shownTargets.size()))

@@ -188,6 +188,8 @@ public:
     int GetDpi() const override;
     CTargetTextureRange& GetTextureRange() const override { return m_sweeper; }
     bool IsLayoutFromRight() const override { return m_layout && m_layout->m_fromRight; }
+    const std::vector<DWORD>* GetPlayScrollDirs() const override;
+    void ShowInstantMsg(const std::wstring& text, UINT type) const override;
     std::shared_ptr<CTarget> GetFocusedTarget() const override;
     std::shared_ptr<CLayout> GetCurrentLayout() const override { return m_layout; }
     IMsgBand* GetMsgBand() const override;
@@ -257,7 +259,8 @@ private:
     CTargets m_sortedTargets;
     CTargets m_shownTargets;
     HFONT m_messageFont = nullptr;
-    CInstantMsg m_instantMsg;
+    // The actions show their popups through the const scene.
+    mutable CInstantMsg m_instantMsg;
     ::CMsg* m_stepMsg = nullptr;
     bool m_dragSource = false;
     CMainViewDropTargetImpl<CMainView> m_dropTarget{*this};

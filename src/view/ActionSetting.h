@@ -1,0 +1,75 @@
+#pragma once
+
+#include "view/Action.h"
+
+namespace fvt {
+
+// A leaf of a wheel family: its class and flags only name the direction
+// (merging needs equal classes).
+template <class Family, DWORD Flags>
+class CWheelLeaf : public Family
+{
+public:
+    explicit CWheelLeaf(int delta) : Family(Flags, delta) {}
+};
+
+// One pixel more (in) or less (out) between the images per notch, shown at
+// once; the setting changes without notifying its listeners.
+class CActionMarginInOut : public CActionWheel
+{
+public:
+    // delta > 0: in; else out.
+    static CActionPtr Create(int delta);
+
+    void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
+               const CTargets& targets, bool doIt) override;
+
+protected:
+    using CActionWheel::CActionWheel;
+};
+
+// The loupe's wheel actions change a setting: no layout and no motion.
+class CActionLoupeInOut : public CActionWheel
+{
+public:
+    CMotionPtr CreateMotion(const CScene& scene) const override;
+
+protected:
+    using CActionWheel::CActionWheel;
+};
+
+// One step of the loupe's rate table per notch; turns the loupe on.
+class CActionLoupeRateInOut : public CActionLoupeInOut
+{
+public:
+    static CActionPtr Create(int delta);
+
+    void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
+               const CTargets& targets, bool doIt) override;
+
+protected:
+    using CActionLoupeInOut::CActionLoupeInOut;
+};
+
+// One step of the loupe's size table per notch, keeping its aspect with
+// UseHeight; turns the loupe on.
+class CActionLoupeSizeInOut : public CActionLoupeInOut
+{
+public:
+    static CActionPtr Create(int delta);
+
+    void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
+               const CTargets& targets, bool doIt) override;
+
+protected:
+    using CActionLoupeInOut::CActionLoupeInOut;
+};
+
+using CActionMarginIn = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion>;
+using CActionMarginOut = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion | ActionFlags::Backward>;
+using CActionLoupeRateIn = CWheelLeaf<CActionLoupeRateInOut, 0>;
+using CActionLoupeRateOut = CWheelLeaf<CActionLoupeRateInOut, ActionFlags::Backward>;
+using CActionLoupeSizeIn = CWheelLeaf<CActionLoupeSizeInOut, 0>;
+using CActionLoupeSizeOut = CWheelLeaf<CActionLoupeSizeInOut, ActionFlags::Backward>;
+
+}  // namespace fvt

@@ -1,0 +1,33 @@
+#include "view/ViewFormat.h"
+
+#include "foundation/AppInfo.h"
+#include "foundation/FixedPoint.h"
+
+#include <cmath>
+
+namespace fvt {
+
+namespace {
+
+constexpr unsigned kPixelSuffix = 176;  // " pixel"
+
+}  // namespace
+
+std::wstring FormatPixelText(int n)
+{
+    std::wstring suffix;
+    TryLoadString(suffix, kPixelSuffix, false);
+    return std::to_wstring(n) + suffix;
+}
+
+std::wstring FormatSizeText(int width, int height)
+{
+    return std::to_wstring(width) + L" x " + std::to_wstring(height);
+}
+
+std::wstring FormatRatePercent(double rate)
+{
+    return FormatFixedPoint(static_cast<int>(std::trunc(rate * 1000)), 1, false) + L"%";
+}
+
+}  // namespace fvt
