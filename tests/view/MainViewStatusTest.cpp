@@ -1,7 +1,5 @@
-#include "BackBuffer.h"
 #include "ViewBed.h"
 
-#include "GpuFixture.h"
 #include "ListTestSupport.h"
 
 #include "render/DxInit.h"
@@ -25,6 +23,8 @@ using namespace view_test;
 namespace {
 
 // White text on black, as the view paints an error in place of the scene.
+// Read from the screen, so only for a window that never had a device: Wine
+// shows a Direct3D child window black to the screen and to its own DC.
 void ExpectErrorText(HWND window)
 {
     const fvt_test::CPixels pixels = fvt_test::CaptureClient(window);
@@ -82,7 +82,10 @@ TEST_F(MainViewStatusTest, ARefreshTickOnlyMergesTheListingAndUnloadedImagesFoll
     // The listing tick neither steps, collects nor checks the loads.
     EXPECT_EQ(status, fvt::TickStatus::Listed);
     ASSERT_EQ(View().GetShownTargets().size(), 4u);
-    EXPECT_NE(Bed().Tick() & fvt::TickStatus::NotLoaded, 0u);
+    // Paused, the new image stays unloaded whatever the workers' pace.
+    View().PauseLoading();
+    EXPECT_EQ(Bed().Tick() & fvt::TickStatus::NotLoaded, fvt::TickStatus::NotLoaded);
+    View().ResumeLoading();
     EXPECT_TRUE(Bed().Settle());
 }
 
@@ -148,34 +151,6 @@ TEST_F(MainViewStatusTest, EveryCursorKindShowsItsHostCursorAndAStrayKindTheArro
         EXPECT_EQ(::GetCursor(), cursors[c.shown]);
     }
     View().SetCursorKind(fvt::CursorArrow);
-}
-
-TEST_F(MainViewStatusTest, ALostDevicePaintsItsTextAndTimerNineBringsTheGridBack)
-{
-    ASSERT_TRUE(Bed().Settle());
-    static HRESULT s_status;
-    s_status = D3DERR_DEVICELOST;
-    dx::SetDeviceStatusFunction([](const dx::DeviceHandle&) { return s_status; });
-    Bed().Paint();
-    ASSERT_TRUE(View().IsDeviceLost());
-    EXPECT_TRUE(View().CLostTimer::IsTimerRunning());
-    ExpectErrorText(View().m_hWnd);
-
-    // Only timer 9 paints now: not-reset lets its paint reset the device.
-    s_status = D3DERR_DEVICENOTRESET;
-    const bool recovered = fvt_test::PollUntil([&] { return !View().IsDeviceLost(); });
-    s_status = D3D_OK;
-    const UINT64 frames = View().GetPresentedFrameCount();
-    Bed().Paint();
-    dx::SetDeviceStatusFunction(nullptr);
-    EXPECT_TRUE(recovered);
-    EXPECT_GT(View().GetPresentedFrameCount(), frames);
-    EXPECT_FALSE(View().IsDeviceLost());
-
-    const fvt_test::CPixels pixels = DrawWithoutPresent(View());
-    const RECT& image = View().GetLayout()->GetCellItem(0, 0)->m_imageRect;
-    const uint32_t centre = pixels.At((image.left + image.right) / 2, (image.top + image.bottom) / 2);
-    EXPECT_TRUE(fvt_test::ColorNear(centre, s_folder->m_colours[0], 8)) << fvt_test::ColorText(centre);
 }
 
 TEST(MainViewWindow, ADeviceThatCannotBeMadeIsPaintedAsItsError)
