@@ -7,7 +7,6 @@
 #include "support/PngWriter.h"
 #include "support/Screenshot.h"
 #include "support/ThrownId.h"
-#include "view/ActionPosition.h"
 #include "view/FrameHost.h"
 
 #include <gtest/gtest.h>
