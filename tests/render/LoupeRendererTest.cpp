@@ -217,7 +217,7 @@ TEST(LoupeRenderer, TheMirrorFilterMirrorsThePiecesNotThePicture)
     fvt::CLoupeRenderer loupe(world.scene);
     for (const bool mirror : {false, true}) {
         SCOPED_TRACE(mirror);
-        world.setting.Filter.Flags = mirror ? FilterFlags::InvertX : 0;
+        world.setting.Filter.Flags = mirror ? static_cast<DWORD>(FilterFlags::InvertX) : DWORD{0};
         world.manager.FireFilterChanged(nullptr);
         world.manager.FireLoupeChanged(nullptr);
         ASSERT_TRUE(loupe.Update(0, POINT{32, mirror ? 33 : 32}));

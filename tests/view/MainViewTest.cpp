@@ -475,8 +475,9 @@ TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)
         navi->Set(path, c.item);
         EXPECT_EQ(bed.m_view.RebuildTargets(true, navi), c.first);
         ASSERT_EQ(sink.m_texts.size(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively");
+        }
     }
     fvt::SetMsgSink(previous);
     filters = saved;
