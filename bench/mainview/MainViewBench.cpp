@@ -1,5 +1,6 @@
-// The main view alone in a window: listing, the first fully drawn page, and
-// the frames while scroll-to moves the page row by row.
+// The main view alone in a window: listing, the first fully drawn page, the
+// frames while scroll-to moves the page row by row, and page turns with each
+// transition.
 // Usage: mainview [FOLDER]   (without one: FOTIVA_BENCH_PHOTOS generated
 // 1024 x 768 pictures, default 60, in a temporary folder)
 #include "archive/ArchiverRegistryFactories.h"
@@ -15,6 +16,7 @@
 #include "support/StandInFrameHost.h"
 #include "support/Stopwatch.h"
 #include "view/ActionPosition.h"
+#include "view/ActionScroll.h"
 #include "view/MainView.h"
 
 #include <algorithm>
@@ -91,6 +93,80 @@ bool PumpUntil(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+// Counts the frames the view presents while pumping, and the longest gap
+// between two of them.
+class CFrameMeter
+{
+public:
+    explicit CFrameMeter(const fvt::CMainView& view) : m_view(view), m_seen(view.GetPresentedFrameCount()) {}
+
+    bool PumpUntil(const std::function<bool()>& done, double seconds)
+    {
+        return ::PumpUntil([&] {
+            Sample();
+            return done();
+        }, seconds);
+    }
+
+    void Print() const
+    {
+        std::printf("%.1f frames/s, worst frame %.1f ms\n", m_frames / std::max(m_watch.Seconds(), 1e-9),
+                    m_worst * 1000);
+    }
+
+private:
+    void Sample()
+    {
+        const UINT64 now = m_view.GetPresentedFrameCount();
+        if (now == m_seen)
+            return;
+        const double t = m_watch.Seconds();
+        m_worst = std::max(m_worst, t - m_lastFrame);
+        m_lastFrame = t;
+        m_frames += now - m_seen;
+        m_seen = now;
+    }
+
+    const fvt::CMainView& m_view;
+    CStopwatch m_watch;
+    UINT64 m_seen;
+    UINT64 m_frames = 0;
+    double m_worst = 0;
+    double m_lastFrame = 0;
+};
+
+// A few page downs from the first page with each transition, None to
+// RippleFade.
+void RunPageTurns(fvt::CMainView& view, CSetting& setting)
+{
+    const struct
+    {
+        TransitionType kind;
+        const char* name;
+    } kinds[] = {{TransitionType::None, "None"},           {TransitionType::Overlap, "Overlap"},
+                 {TransitionType::Fade, "Fade"},           {TransitionType::CustomFade, "CustomFade"},
+                 {TransitionType::Scroll, "Scroll"},       {TransitionType::Wipe, "Wipe"},
+                 {TransitionType::MonoFade, "MonoFade"},   {TransitionType::RippleFade, "RippleFade"}};
+    const fvt::CLayoutPtr layout = view.GetLayout();
+    const int page = std::max(1, layout ? layout->m_last - layout->m_first : 1);
+    const int count = static_cast<int>(view.GetShownTargets().size());
+    const int turns = std::min(4, (count - 1) / page);
+    if (turns < 1)
+        return;
+    for (const auto& k : kinds) {
+        setting.Motion.Transition = k.kind;
+        view.PushAction(fvt::CActionScrollTo::Create(0, 0), false);
+        PumpUntil([&] { return view.GetLayout()->m_first == 0 && !view.GetMotion(); }, 30);
+        CFrameMeter meter(view);
+        for (int i = 1; i <= turns; ++i) {
+            view.PushAction(fvt::CActionPage::Create(-120, view.GetLayout()->m_rows, 0), false);
+            meter.PumpUntil([&] { return view.GetLayout()->m_first == i * page && !view.GetMotion(); }, 30);
+        }
+        std::printf("page turns %d, %s: ", turns, k.name);
+        meter.Print();
+    }
+}
+
 int Run(const std::filesystem::path& folder)
 {
     CSetting setting;
@@ -131,26 +207,14 @@ int Run(const std::filesystem::path& folder)
     const fvt::CLayoutPtr layout = view.GetLayout();
     const int columns = std::max(1, layout ? layout->m_cols : 1);
     const int count = static_cast<int>(view.GetShownTargets().size());
-    CStopwatch scroll;
-    double worst = 0, lastFrame = 0;
-    UINT64 frames = 0, seen = view.GetPresentedFrameCount();
+    CFrameMeter scroll(view);
     for (int first = columns; first < count; first += columns) {
         view.PushAction(fvt::CActionScrollTo::Create(first, 0), false);
-        PumpUntil([&] {
-            const UINT64 now = view.GetPresentedFrameCount();
-            if (now != seen) {
-                const double t = scroll.Seconds();
-                worst = std::max(worst, t - lastFrame);
-                lastFrame = t;
-                frames += now - seen;
-                seen = now;
-            }
-            return view.GetLayout()->m_first == first && !view.GetMotion();
-        }, 30);
+        scroll.PumpUntil([&] { return view.GetLayout()->m_first == first && !view.GetMotion(); }, 30);
     }
-    const double seconds = scroll.Seconds();
-    std::printf("scroll %d rows: %.1f frames/s, worst frame %.1f ms\n", count / columns, frames / std::max(seconds, 1e-9),
-                worst * 1000);
+    std::printf("scroll %d rows: ", count / columns);
+    scroll.Print();
+    RunPageTurns(view, setting);
     view.StopLoading();
     view.DestroyWindow();
     return 0;
