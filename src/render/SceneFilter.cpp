@@ -1,6 +1,5 @@
 #include "render/SceneFilter.h"
 
-#include "foundation/EventListener.h"
 #include "render/PixelShader.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -12,23 +11,6 @@ namespace fvt {
 namespace {
 
 CSceneFilterManager* g_sceneFilterManager = nullptr;
-
-// The setting manager's lists cannot remove a listener, so the manager
-// detaches this one when it goes; a later firing then reaches nothing.
-class CDetachableListener : public CEventListener
-{
-public:
-    explicit CDetachableListener(CSceneFilterManager* owner) : m_owner(owner) {}
-    void Detach() { m_owner = nullptr; }
-    void OnEvent(void* sender, void* argument) override
-    {
-        if (m_owner)
-            m_owner->OnFilterSettingChanged(sender, argument);
-    }
-
-private:
-    CSceneFilterManager* m_owner;
-};
 
 }  // namespace
 
@@ -64,19 +46,16 @@ void CSceneFilterSpotlight::SetConstants(std::vector<float>& constants, const RE
 }
 
 CSceneFilterManager::CSceneFilterManager(const dx::CRenderResources& resources)
-    : m_resources(resources), m_spotlight(std::make_shared<CSceneFilterSpotlight>())
+    : m_resources(resources),
+      m_spotlight(std::make_shared<CSceneFilterSpotlight>()),
+      m_listener(CSettingManager::Get() ? &CSettingManager::Get()->m_filterListeners : nullptr,
+                 [this] { OnFilterSettingChanged(nullptr, nullptr); })
 {
     g_sceneFilterManager = this;
-    if (CSettingManager* settings = CSettingManager::Get()) {
-        m_listener = std::make_shared<CDetachableListener>(this);
-        settings->m_filterListeners.Add(m_listener);
-    }
 }
 
 CSceneFilterManager::~CSceneFilterManager()
 {
-    if (m_listener)
-        static_cast<CDetachableListener&>(*m_listener).Detach();
     if (g_sceneFilterManager == this)
         g_sceneFilterManager = nullptr;
 }

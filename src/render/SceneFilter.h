@@ -1,12 +1,12 @@
 #pragma once
 
 #include "render/RenderResources.h"
+#include "render/SettingListener.h"
 
 #include <memory>
 #include <vector>
 
 struct CFilterSetting;
-class CEventListener;
 
 namespace fvt {
 
@@ -71,7 +71,7 @@ private:
     std::vector<std::shared_ptr<CSceneFilter>> m_filters;
     std::vector<std::shared_ptr<CSceneFilter>> m_snapshot;
     std::shared_ptr<CSceneFilterSpotlight> m_spotlight;
-    std::shared_ptr<CEventListener> m_listener;
+    CSettingListener m_listener;  // last: silenced first
 };
 
 }  // namespace fvt
