@@ -37,32 +37,15 @@ void ExpectErrorText(HWND window)
 }
 
 // A small listed folder whose document refreshes on the injected clock.
-class MainViewStatusTest : public ::testing::Test
+class MainViewStatusTest : public CSharedViewBedTest<MainViewStatusTest, 3>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static void Prepare(CViewBed& bed)
     {
-        s_folder = std::make_unique<CColourFolder>(3);
-        s_bed = std::make_unique<CViewBed>();
-        s_bed->m_doc.SetClock([] { return s_bed->m_now; });
-        ASSERT_TRUE(s_bed->m_doc.CreateDocWindow());
-        s_bed->Open(s_folder->m_dir.Path().wstring());
+        bed.m_doc.SetClock([&bed] { return bed.m_now; });
+        ASSERT_TRUE(bed.m_doc.CreateDocWindow());
     }
-    static void TearDownTestSuite()
-    {
-        s_bed.reset();
-        s_folder.reset();
-    }
-
-    CViewBed& Bed() { return *s_bed; }
-    fvt::CMainView& View() { return s_bed->m_view; }
-
-    static std::unique_ptr<CColourFolder> s_folder;
-    static std::unique_ptr<CViewBed> s_bed;
 };
-
-std::unique_ptr<CColourFolder> MainViewStatusTest::s_folder;
-std::unique_ptr<CViewBed> MainViewStatusTest::s_bed;
 
 }  // namespace
 

@@ -76,24 +76,9 @@ fvt_test::CPixels DrawWithoutPresent(fvt::CMainView& view)
 }
 
 // One view with a listed folder for the whole suite.
-class MainViewTest : public ::testing::Test
+class MainViewTest : public CSharedViewBedTest<MainViewTest, 30>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<CColourFolder>(30);
-        s_bed = std::make_unique<CViewBed>();
-        s_bed->Open(s_folder->m_dir.Path().wstring());
-    }
-    static void TearDownTestSuite()
-    {
-        s_bed.reset();
-        s_folder.reset();
-    }
-
-    CViewBed& Bed() { return *s_bed; }
-    fvt::CMainView& View() { return s_bed->m_view; }
-
     // Every cell's image centre shows its image's colour.
     void ExpectPage()
     {
@@ -124,12 +109,7 @@ protected:
         EXPECT_GT(checked, 1);
     }
 
-    static std::unique_ptr<CColourFolder> s_folder;
-    static std::unique_ptr<CViewBed> s_bed;
 };
-
-std::unique_ptr<CColourFolder> MainViewTest::s_folder;
-std::unique_ptr<CViewBed> MainViewTest::s_bed;
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 #include "view/MainView.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +48,34 @@ struct CColourFolder
     explicit CColourFolder(int count);
     fvt_test::CTempDir m_dir;
     std::vector<uint32_t> m_colours;  // 0x00RRGGBB
+};
+
+// A test suite that shares one view over a folder of Count colour pictures.
+// TSuite may hide Prepare, which runs on the new bed before the folder
+// opens.
+template <class TSuite, int Count>
+class CSharedViewBedTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<CColourFolder>(Count);
+        s_bed = std::make_unique<CViewBed>();
+        TSuite::Prepare(*s_bed);
+        s_bed->Open(s_folder->m_dir.Path().wstring());
+    }
+    static void TearDownTestSuite()
+    {
+        s_bed.reset();
+        s_folder.reset();
+    }
+    static void Prepare(CViewBed&) {}
+
+    CViewBed& Bed() { return *s_bed; }
+    fvt::CMainView& View() { return s_bed->m_view; }
+
+    static inline std::unique_ptr<CColourFolder> s_folder;
+    static inline std::unique_ptr<CViewBed> s_bed;
 };
 
 }  // namespace view_test
