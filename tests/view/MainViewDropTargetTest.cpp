@@ -2,7 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "shell/ShellFolder.h"
-#include "shell/SimpleDataObject.h"
+#include "support/DropTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +11,9 @@
 #include <vector>
 
 using namespace view_test;
+using fvt_test::CRecordingDropTarget;
 
 namespace {
-
-// Records the calls it gets and answers DROPEFFECT_COPY.
-class CRecordingDropTarget : public IDropTarget
-{
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDropTarget)
-            return E_NOINTERFACE;
-        *out = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(DragEnter)(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Record(L"enter", effect); }
-    STDMETHOD(DragOver)(DWORD, POINTL, DWORD* effect) override { return Record(L"over", effect); }
-    STDMETHOD(DragLeave)() override { return Record(L"leave", nullptr); }
-    STDMETHOD(Drop)(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Record(L"drop", effect); }
-
-    HRESULT Record(const std::wstring& call, DWORD* effect)
-    {
-        m_calls.push_back(call);
-        if (effect)
-            *effect = DROPEFFECT_COPY;
-        return S_OK;
-    }
-
-    ULONG m_refs = 0;
-    std::vector<std::wstring> m_calls;
-};
 
 class MainViewDropTargetTest : public ::testing::Test
 {
@@ -55,7 +22,7 @@ protected:
     {
         std::filesystem::create_directory(m_folder.m_dir.Path() / L"sub1");
         std::filesystem::create_directory(m_folder.m_dir.Path() / L"sub2");
-        CSimpleDataObject::CreateInstance(m_data);
+        m_data = fvt_test::MakeFileDropData({m_folder.m_dir / L"img00.png"});
         Target().SetDropTargetOfItem([this](HWND, const CItemIDListHandle& item) {
             std::wstring path;
             EXPECT_HRESULT_SUCCEEDED(GetPathFromIDList(item, path));
@@ -216,7 +183,7 @@ TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverD
 
 TEST_F(MainViewDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
 {
-    Target().SetDropTargetOfItem(fvt::GetShellDropTargetOfItem);
+    Target().SetDropTargetOfItem(GetShellDropTargetOfItem);
     Open();
     const int sub1 = FolderIndex(L"sub1");
     ASSERT_GE(sub1, 0);
