@@ -1,5 +1,6 @@
 #include "ViewBed.h"
 
+#include "ListTestSupport.h"
 #include "archive/FileItem.h"
 #include "shell/ShellFolder.h"
 #include "support/DropTesting.h"
@@ -169,7 +170,35 @@ TEST_F(MainViewDropTargetTest, WithoutALayoutEnterOverAndDropGiveNoEffect)
     ExpectNothingHeld();
 }
 
-TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverDeletedByItsCount)
+TEST_F(MainViewDropTargetTest, WithNothingOpenNoCellAndNoSpaceTakesADrop)
+{
+    Open();
+    // The same list again without a navigation record: the cells stay, nothing is open.
+    {
+        doc_test::CListRegistry registry;
+        fvt::CDocChangeEvent event;
+        event.m_flags = fvt::DocChangeEventFlags::Update;
+        m_bed.m_doc.SetTargets(doc_test::ListNow(m_folder.m_dir.Path().wstring()), event);
+    }
+    ASSERT_TRUE(m_bed.Settle());
+    ASSERT_TRUE(m_bed.m_view.GetLayout());
+    ASSERT_FALSE(m_bed.m_view.GetCurrentNavi());
+    const int sub1 = FolderIndex(L"sub1");
+    ASSERT_GE(sub1, 0);
+    for (const POINTL point : {CellPoint(sub1), EmptyPoint()}) {
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, Ole().DragEnter(m_data, MK_CONTROL, point, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, Ole().Drop(m_data, MK_CONTROL, point, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        ExpectNothingHeld();
+    }
+    EXPECT_TRUE(m_entered.empty());
+    EXPECT_TRUE(m_recorder.m_calls.empty());
+}
+
+TEST_F(MainViewDropTargetTest, TheObjectAnswersItsInterfacesAndOleHoldsItFromCreationToDestruction)
 {
     IUnknown* unknown = nullptr;
     ASSERT_EQ(S_OK, Ole().QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)));
@@ -178,7 +207,15 @@ TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverD
     EXPECT_EQ(E_NOINTERFACE, Ole().QueryInterface(IID_IDataObject, &other));
     EXPECT_EQ(nullptr, other);
     EXPECT_EQ(E_POINTER, Ole().QueryInterface(IID_IDropTarget, nullptr));
+
+    // OLE holds it from the view's creation; the revocation at WM_DESTROY lets go.
     EXPECT_TRUE(Target().IsDropTargetRegistered());
+    EXPECT_GT(Ole().AddRef(), 1u);
+    Ole().Release();
+    m_bed.m_view.DestroyWindow();
+    EXPECT_FALSE(Target().IsDropTargetRegistered());
+    EXPECT_EQ(1u, Ole().AddRef());
+    Ole().Release();
 }
 
 TEST_F(MainViewDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
