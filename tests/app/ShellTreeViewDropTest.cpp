@@ -142,13 +142,8 @@ TEST_F(ShellTreeViewDropTest, AnItemWithoutAShellTargetTakesNoDrop)
 TEST_F(ShellTreeViewDropTest, EnteringARealFolderItemGetsAnEffectFromTheShell)
 {
     Target().SetDropTargetOfItem(GetShellDropTargetOfItem);
-    CItemIDList file = ParsePath(m_dir / L"a.txt");
-    ATL::CComPtr<IShellFolder> parent;
-    LPCITEMIDLIST child = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(BindToParent(file, parent, &child));
-    ATL::CComPtr<IDataObject> data;
-    ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, &child, IID_IDataObject, nullptr,
-                                                   reinterpret_cast<void**>(&data)));
+    const ATL::CComPtr<IDataObject> data = ShellDataObjectOf(m_dir / L"a.txt");
+    ASSERT_TRUE(data);
     // Ctrl asks for a copy: Wine's folder answers no effect to a plain drag.
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     EXPECT_EQ(S_OK, Ole().DragEnter(data, MK_CONTROL, ItemPoint(L"b"), &effect));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "atl/AtlComPtr.h"
-#include "foundation/FileBuffer.h"
-#include "shell/DropFormats.h"
+#include "shell/ItemIDList.h"
+#include "shell/ShellFolder.h"
 #include "shell/SimpleDataObject.h"
 
 #include <oleidl.h>
@@ -61,18 +61,22 @@ public:
 // A data object offering the paths as CF_HDROP, as a file manager's drag.
 inline ATL::CComPtr<IDataObject> MakeFileDropData(const CStringList& paths)
 {
-    std::wstring text;
-    MakeDoubleNullList(paths, text);
-    CGlobalMemory block;
-    CheckDropFilesResult(CreateDropFiles(block, text));
     ATL::CComPtr<IDataObject> data;
-    CSimpleDataObject::CreateInstance(data);
-    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = block.Detach();
-    if (FAILED(data->SetData(&format, &medium, TRUE)))
-        ::ReleaseStgMedium(&medium);
+    CreateDropFilesObject(paths, data);
+    return data;
+}
+
+// The shell's own data object of one file, as a drag out of a folder window
+// carries; empty when the shell gives none.
+inline ATL::CComPtr<IDataObject> ShellDataObjectOf(const std::wstring& path)
+{
+    CItemIDList file;
+    ATL::CComPtr<IShellFolder> parent;
+    LPCITEMIDLIST child = nullptr;
+    ATL::CComPtr<IDataObject> data;
+    if (SUCCEEDED(file.ParseDisplayName(path)) && SUCCEEDED(BindToParent(file, parent, &child))
+        && FAILED(GetChildrenDataObject(parent, {child}, data)))
+        data.Release();
     return data;
 }
 

@@ -224,15 +224,8 @@ TEST_F(MainViewDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
     Open();
     const int sub1 = FolderIndex(L"sub1");
     ASSERT_GE(sub1, 0);
-    // The shell's own data object of one picture of the folder.
-    CItemIDList file;
-    ASSERT_HRESULT_SUCCEEDED(file.ParseDisplayName(m_folder.m_dir / L"img00.png"));
-    ATL::CComPtr<IShellFolder> parent;
-    LPCITEMIDLIST child = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(BindToParent(file, parent, &child));
-    ATL::CComPtr<IDataObject> data;
-    ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, &child, IID_IDataObject, nullptr,
-                                                   reinterpret_cast<void**>(&data)));
+    const ATL::CComPtr<IDataObject> data = fvt_test::ShellDataObjectOf(m_folder.m_dir / L"img00.png");
+    ASSERT_TRUE(data);
     // Ctrl asks for a copy: Wine's folder answers no effect to a plain drag.
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     EXPECT_EQ(S_OK, Ole().DragEnter(data, MK_CONTROL, CellPoint(sub1), &effect));
