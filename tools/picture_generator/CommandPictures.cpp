@@ -182,8 +182,9 @@ const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
 // The pointer of the cursor pictures: its tip is the hot spot, the top left.
 Glyph Pointer()
 {
-    return {{Triangle(0.02, 0.02, 0.02, 0.62, 0.44, 0.44), kInk},
-            {Triangle(0.08, 0.14, 0.08, 0.5, 0.34, 0.39), kPaper}};
+    return {{Triangle(0.02, 0.02, 0.02, 0.72, 0.42, 0.52), kInk},
+            {Bar(0.14, 0.5, 0.26, 0.74, 0.05), kInk},
+            {Triangle(0.07, 0.14, 0.07, 0.6, 0.32, 0.48), kPaper}};
 }
 
 // A click that clears the selection: a crossed-out frame beside the pointer.
