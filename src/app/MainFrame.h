@@ -85,6 +85,7 @@ public:
         MSG_WM_DPICHANGED(OnDpiChangedMessage)
         MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
         MSG_WM_COMMAND(OnCommand)
+        CHAIN_MSG_MAP(CFullScreen)
         CHAIN_MSG_MAP(CFrameBase)
     END_MSG_MAP()
 
@@ -102,7 +103,8 @@ public:
     dx::CRenderResources& GetRenderResources() const override;
     IMsgBand* GetMsgBand() const override;
 
-    const std::shared_ptr<CMainView>& GetMainView() const { return m_mainView; }
+    CMainView* GetMainView() const { return m_mainView.get(); }
+    const std::shared_ptr<CDropOpenCtrler>& GetDropTarget() const { return m_dropTarget; }
     HFONT GetUIFont() const { return m_font; }
     const TEXTMETRICW& GetTextMetric() const { return m_textMetric; }
     CDpiPair GetDpiPair() const { return m_dpi; }
