@@ -85,6 +85,7 @@ public:
         MSG_WM_DPICHANGED(OnDpiChangedMessage)
         MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
         MSG_WM_COMMAND(OnCommand)
+        CHAIN_MSG_MAP(CFullScreen)
         CHAIN_MSG_MAP(CFrameBase)
     END_MSG_MAP()
 
