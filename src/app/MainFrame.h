@@ -117,6 +117,8 @@ public:
     // Puts the bar's manager at index (kMenuBar to kPlayBar): unpinned, at
     // edge, its showing subject to OnAutoHideShowing.
     void AddAutoHideBar(size_t index, HWND bar, int edge);
+    // The panels' managers, in the order above.
+    const CAutoHideList& GetAutoHide() const { return m_autoHide; }
     bool IsMenuPanelPinned() const;
     void SetMenuPanelPinned(bool pinned);
     bool IsSidePanelPinned() const;
