@@ -3,6 +3,7 @@
 
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
+#include "uikit/WindowUtil.h"
 #include "view/MainView.h"
 
 #include "../uikit/ControlHost.h"
@@ -17,14 +18,6 @@ namespace {
 using app_test::CFrameBed;
 using fvt::CMainFrame;
 using fvt_test::RectText;
-
-RECT RectIn(HWND window, HWND parent)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
 
 bool Visible(HWND window)
 {
@@ -57,8 +50,8 @@ protected:
     }
 
     CMainFrame& Frame() { return Bed().Frame(); }
-    RECT View() { return RectIn(Frame().GetMainView()->m_hWnd, Bed().Window()); }
-    RECT Bar(HWND bar) { return RectIn(bar, Bed().Window()); }
+    RECT View() { return GetWindowRectIn(Frame().GetMainView()->m_hWnd, Bed().Window()); }
+    RECT Bar(HWND bar) { return GetWindowRectIn(bar, Bed().Window()); }
 
     // What the may-show listeners of the bar at index answer.
     bool Vetoed(size_t index)
