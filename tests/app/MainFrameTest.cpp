@@ -148,6 +148,21 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
         EXPECT_NE(Frame().GetCursor(kind), nullptr) << kind;
 }
 
+TEST_F(MainFrame, SizeAndThemeChangesLayOutAgain)
+{
+    const HWND view = Frame().GetMainView()->m_hWnd;
+    auto fills = [&] {
+        RECT client{};
+        Frame().GetClientRect(&client);
+        return SameRect(ClientRectIn(view, Bed().Window()), client);
+    };
+    Frame().SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(fills());
+    ::MoveWindow(view, 0, 0, 10, 10, FALSE);
+    Frame().SendMessageW(WM_THEMECHANGED, 0, 0);
+    EXPECT_TRUE(fills());
+}
+
 TEST_F(MainFrame, DestroyRunsTheQuitStepOnceAndEndsTheLoopWithOne)
 {
     EXPECT_TRUE(Frame().CanLayOut());
