@@ -8,6 +8,8 @@
 #include "imaging/GlobalMemory.h"
 #include "shell/DropFormats.h"
 #include "shell/SimpleDataObject.h"
+#include "app/CommandLineParser.h"
+#include "support/DialogDriver.h"
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/WindowUtil.h"
@@ -146,6 +148,21 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
         EXPECT_NE(Frame().GetCursor(kind), nullptr) << kind;
 }
 
+TEST_F(MainFrame, SizeAndThemeChangesLayOutAgain)
+{
+    const HWND view = Frame().GetMainView()->m_hWnd;
+    auto fills = [&] {
+        RECT client{};
+        Frame().GetClientRect(&client);
+        return SameRect(ClientRectIn(view, Bed().Window()), client);
+    };
+    Frame().SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(fills());
+    ::MoveWindow(view, 0, 0, 10, 10, FALSE);
+    Frame().SendMessageW(WM_THEMECHANGED, 0, 0);
+    EXPECT_TRUE(fills());
+}
+
 TEST_F(MainFrame, DestroyRunsTheQuitStepOnceAndEndsTheLoopWithOne)
 {
     EXPECT_TRUE(Frame().CanLayOut());
@@ -179,6 +196,35 @@ TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
     EXPECT_FALSE(::IsWindow(bed.Window()));
     EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
     EXPECT_EQ(bed.DestroyAndTakeQuit(), 1);
+}
+
+TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
+{
+    SKIP_WITHOUT_GLOBAL_TEXTS();
+    CFrameBed bed;
+    bool& showStartTime = fvt::GetCommandLineParser().m_showStartTime;
+    showStartTime = true;
+    std::wstring text;
+    size_t stepsBefore = 1;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"/ShowStartTime", [&](HWND box) {
+        wchar_t buffer[64] = {};
+        ::GetDlgItemTextW(box, 0xFFFF, buffer, 64);
+        text = buffer;
+        stepsBefore = Script().CountSlot(1);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    FILETIME before{};
+    ::GetSystemTimeAsFileTime(&before);
+    const bool created = bed.Create();
+    showStartTime = false;
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(stepsBefore, 0u);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of(L"0123456789"), std::wstring::npos) << text;
+    const ULONGLONG start = std::stoull(text);
+    EXPECT_GE(start, static_cast<ULONGLONG>(before.dwHighDateTime) << 32 | before.dwLowDateTime);
 }
 
 TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
