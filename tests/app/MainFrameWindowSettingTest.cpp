@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -103,9 +104,25 @@ TEST_F(MainFrameWindowSetting, TwoAppliesBeforeTheShowingOpenOnce)
     EXPECT_EQ(Script().CountSlot(kInitialOpenSlot), 1u);
 }
 
+// Counts the full-screen switches it hears of.
+class CSwitchCounter : public CEventListener
+{
+public:
+    void OnEvent(void* sender, void* argument) override
+    {
+        EXPECT_EQ(argument, nullptr);
+        m_sender = sender;
+        ++m_count;
+    }
+    void* m_sender = nullptr;
+    int m_count = 0;
+};
+
 TEST_F(MainFrameWindowSetting, FullScreenStartsFromTheStoredBoundsAndLeavesToThem)
 {
     const DWORD style = Frame().GetStyle();
+    auto switches = std::make_shared<CSwitchCounter>();
+    Frame().m_fullScreenListeners.Add(switches);
     Setting().FullScreen = true;
     Setting().NormalBounds = {200, 100, 800, 500};
     ApplyAndShow();
@@ -115,7 +132,10 @@ TEST_F(MainFrameWindowSetting, FullScreenStartsFromTheStoredBoundsAndLeavesToThe
     EXPECT_EQ(RectText(WindowRect()), RectText(monitor.rcMonitor));
     EXPECT_EQ(Frame().GetStyle() & kSizingStyles, 0u);
 
+    EXPECT_EQ(switches->m_count, 1);
+    EXPECT_EQ(switches->m_sender, static_cast<CMainFrame::CFullScreen*>(&Frame()));
     Bed().Command(53272);
+    EXPECT_EQ(switches->m_count, 2) << "the command bar hears both switches";
     EXPECT_FALSE(Frame().IsFullScreen());
     EXPECT_EQ(Frame().GetStyle(), style);
     EXPECT_EQ(RectText(WindowRect()), RectText({200, 100, 800, 500}));
