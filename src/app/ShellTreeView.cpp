@@ -56,6 +56,8 @@ LRESULT CShellTreeView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOO
     m_previousImageList = SetImageList(systemList, TVSIL_NORMAL);
     InitRoot();
     StartTimer();
+    // Without registration the tree only takes no drops.
+    m_dropTarget.RegisterDropTarget();
     OnTreeCreated();
     return result;
 }
@@ -77,6 +79,14 @@ LRESULT CShellTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
     DeleteAllItems();
     SetImageList(m_previousImageList, TVSIL_NORMAL);
     m_previousImageList = nullptr;
+    handled = FALSE;
+    return 0;
+}
+
+// The drop target is the last part of the map to see WM_DESTROY.
+LRESULT CShellTreeView::OnDestroyDropTarget(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+    m_dropTarget.RevokeDropTarget();
     handled = FALSE;
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ShellTreeData.h"
+#include "app/ShellTreeViewDropTarget.h"
 #include "app/ShellTreeViewThread.h"
 #include "app/ShellTreeViewUpdater.h"
 #include "app/TreeViewMixins.h"
@@ -46,6 +47,7 @@ public:
         CHAIN_MSG_MAP(CShellTreeViewTimer)
         CHAIN_MSG_MAP(CClipboardWatcherImpl<CShellTreeView>)
         CHAIN_MSG_MAP(CTreeViewFixAlphaImpl<CShellTreeView>)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroyDropTarget)
         DEFAULT_REFLECTION_HANDLER()
     END_MSG_MAP()
 
@@ -73,6 +75,7 @@ public:
     void SetChildCount(HTREEITEM item);
 
     CShellTreeViewThread& GetThread() { return *m_thread; }
+    CShellTreeViewDropTarget<CShellTreeView>& GetDropTarget() { return m_dropTarget; }
     CShellTreeViewUpdater& GetUpdater() { return *m_updater; }
 
     virtual void OnTreeCreated() { m_treeCreatedListeners.Fire(this, nullptr); }
@@ -110,6 +113,7 @@ protected:
 private:
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnDestroyDropTarget(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnNcLButtonDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnScroll(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -132,4 +136,6 @@ private:
     void CheckSelectedFileTime(HTREEITEM updated);
 
     HIMAGELIST m_previousImageList = nullptr;
+    // Accepts drags from WM_CREATE to WM_DESTROY.
+    CShellTreeViewDropTarget<CShellTreeView> m_dropTarget{*this};
 };

@@ -5,7 +5,6 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImgInfo.h"
 #include "settings/GeneralSettings.h"
-#include "shell/DropFormats.h"
 #include "shell/ShellFolder.h"
 #include "shell/SimpleDataObject.h"
 
@@ -17,7 +16,6 @@ namespace fvt {
 namespace {
 
 const UINT kErrNoSelection = 40015;
-const UINT kErrDataObject = 53697;
 const UINT kErrNotAllowedMove = 53728;
 const UINT kErrNotAllowedCopy = 53729;
 const UINT kErrNotAllowedDelete = 53730;
@@ -80,22 +78,7 @@ void CreateDropFilesObject(const CTargets& targets, ATL::CComPtr<IDataObject>& o
 {
     CStringList paths;
     GetTargetPaths(targets, paths);
-    std::wstring text;
-    MakeDoubleNullList(paths, text);
-    CGlobalMemory block;
-    CheckDropFilesResult(CreateDropFiles(block, text));
-    ATL::CComPtr<IDataObject> data;
-    CSimpleDataObject::CreateInstance(data);
-    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = block.Get();
-    const HRESULT hr = data->SetData(&format, &medium, TRUE);
-    // Else the caller would put an object without files on the clipboard.
-    if (FAILED(hr))
-        ThrowErrorHr(kErrDataObject, hr);
-    block.Detach();
-    object = data;
+    ::CreateDropFilesObject(paths, object);
 }
 
 // All targets are taken to lie in the first one's folder, as one listing does.

@@ -1,6 +1,7 @@
 #include "shell/SimpleDataObject.h"
 
 #include "foundation/ErrorGuard.h"
+#include "shell/DropFormats.h"
 
 #include <urlmon.h>
 
@@ -157,4 +158,24 @@ void CSimpleDataObject::Clear()
         ::ReleaseStgMedium(&medium);
     m_media.clear();
     m_formats.clear();
+}
+
+void CreateDropFilesObject(const CStringList& paths, ATL::CComPtr<IDataObject>& object)
+{
+    std::wstring text;
+    MakeDoubleNullList(paths, text);
+    CGlobalMemory block;
+    CheckDropFilesResult(CreateDropFiles(block, text));
+    ATL::CComPtr<IDataObject> data;
+    CSimpleDataObject::CreateInstance(data);
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = block.Get();
+    const HRESULT hr = data->SetData(&format, &medium, TRUE);
+    // Else the caller would put an object without files on the clipboard.
+    if (FAILED(hr))
+        ThrowErrorHr(53697, hr);
+    block.Detach();
+    object = data;
 }

@@ -2,6 +2,7 @@
 
 #include "atl/AtlCom.h"
 #include "atl/AtlComPtr.h"
+#include "foundation/FileBuffer.h"
 
 #include <objidl.h>
 
@@ -43,3 +44,7 @@ private:
     // Parallel to m_formats; every medium is TYMED_HGLOBAL and owned here.
     std::vector<STGMEDIUM> m_media;
 };
+
+// A data object offering the paths as CF_HDROP. Throws 53698 when the file
+// list cannot be made, 53697 when the object does not take it.
+void CreateDropFilesObject(const CStringList& paths, ATL::CComPtr<IDataObject>& object);

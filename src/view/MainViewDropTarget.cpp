@@ -1,7 +1,6 @@
 #include "view/MainViewDropTarget.h"
 
 #include "archive/FileItem.h"
-#include "shell/ShellFolder.h"
 #include "view/MainView.h"
 
 namespace fvt {
@@ -13,19 +12,6 @@ namespace {
 constexpr DWORD kMeaningfulKeys = 0x3E;
 
 }  // namespace
-
-ATL::CComPtr<IDropTarget> GetShellDropTargetOfItem(HWND window, const CItemIDListHandle& item)
-{
-    ATL::CComPtr<IShellFolder> parent;
-    LPCITEMIDLIST child = nullptr;
-    ATL::CComPtr<IDropTarget> target;
-    if (FAILED(BindToParent(item, parent, &child)))
-        return target;
-    if (FAILED(parent->GetUIObjectOf(window, 1, &child, IID_IDropTarget, nullptr,
-                                     reinterpret_cast<void**>(&target))))
-        target.Release();
-    return target;
-}
 
 CMainViewDropTarget::CMainViewDropTarget(CMainView& view) : m_view(view) {}
 
@@ -87,45 +73,22 @@ CItemIDList CMainViewDropTarget::ListOfItem(INT64 item, DWORD keys) const
 
 void CMainViewDropTarget::EnterItem(INT64 item, IDataObject* data, DWORD keys, POINTL point, DWORD& effect)
 {
-    m_shellTarget.Release();
-    const CItemIDList list = ListOfItem(item, keys);
-    if (!list.IsNull())
-        m_shellTarget = m_dropTargetOfItem(m_view.m_hWnd, list);
-    if (!m_shellTarget) {
-        effect = DROPEFFECT_NONE;
-        return;
-    }
-    if (FAILED(m_shellTarget->DragEnter(data, keys, point, &effect))) {
-        effect = DROPEFFECT_NONE;
-        m_shellTarget.Release();
-    }
+    m_forwarder.Enter(m_view.m_hWnd, ListOfItem(item, keys), data, keys, point, effect);
 }
 
 void CMainViewDropTarget::OverItem(DWORD keys, POINTL point, DWORD& effect)
 {
-    if (!m_shellTarget || FAILED(m_shellTarget->DragOver(keys, point, &effect)))
-        effect = DROPEFFECT_NONE;
+    m_forwarder.Over(keys, point, effect);
 }
 
 void CMainViewDropTarget::LeaveItem()
 {
-    if (!m_shellTarget)
-        return;
-    // Leaving cannot fail in a way that changes what follows.
-    static_cast<void>(m_shellTarget->DragLeave());
-    m_shellTarget.Release();
+    m_forwarder.Leave();
 }
 
 void CMainViewDropTarget::DropItem(IDataObject* data, DWORD keys, POINTL point, DWORD& effect)
 {
-    if (!m_shellTarget) {
-        effect = DROPEFFECT_NONE;
-        return;
-    }
-    const ATL::CComPtr<IDropTarget> target = m_shellTarget;
-    m_shellTarget.Release();
-    if (FAILED(target->Drop(data, keys, point, &effect)))
-        effect = DROPEFFECT_NONE;
+    m_forwarder.Drop(data, keys, point, effect);
 }
 
 }  // namespace fvt

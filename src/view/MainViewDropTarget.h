@@ -2,21 +2,14 @@
 
 #include "atl/AtlComPtr.h"
 #include "shell/ItemIDList.h"
+#include "shell/ShellDropTarget.h"
 #include "uikit/DropTarget.h"
 
 #include <windows.h>
 
-#include <functional>
-
 namespace fvt {
 
 class CMainView;
-
-// The shell drop target of an item identifier list (absolute), for the
-// view's window; empty when the item offers none.
-using DropTargetOfItemFn = std::function<ATL::CComPtr<IDropTarget>(HWND window, const CItemIDListHandle& item)>;
-// Binds to the item's parent folder and asks it for the item's IDropTarget.
-ATL::CComPtr<IDropTarget> GetShellDropTargetOfItem(HWND window, const CItemIDListHandle& item);
 
 // The items of the main view a drag is forwarded to: -2 no item (no
 // layout), -1 the open folder, 0 or more the shown index of a folder target,
@@ -30,9 +23,9 @@ public:
     explicit CMainViewDropTarget(CMainView& view);
 
     INT64 GetCurrentItem() const { return m_currentItem; }
-    bool HasShellDropTarget() const { return m_shellTarget != nullptr; }
+    bool HasShellDropTarget() const { return m_forwarder.HasTarget(); }
     // Tests put a recording target in place of the shell's.
-    void SetDropTargetOfItem(DropTargetOfItemFn fn) { m_dropTargetOfItem = std::move(fn); }
+    void SetDropTargetOfItem(DropTargetOfItemFn fn) { m_forwarder.SetDropTargetOfItem(std::move(fn)); }
 
     INT64 ItemFromPoint(POINTL point) const;
     void SetCurrentItem(INT64 item);
@@ -48,8 +41,7 @@ private:
 
     CMainView& m_view;
     INT64 m_currentItem = kNoLayout;
-    ATL::CComPtr<IDropTarget> m_shellTarget;  // of the current item
-    DropTargetOfItemFn m_dropTargetOfItem = GetShellDropTargetOfItem;
+    CShellDropForwarder m_forwarder;  // to the current item's shell target
 };
 
 // The main view's OLE drop target.

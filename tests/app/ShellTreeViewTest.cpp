@@ -85,6 +85,32 @@ TEST_F(ShellTreeViewTest, SelectIDListCreatesOnlyThePath)
     EXPECT_EQ(item, m_tree.GetSelectedItem());
 }
 
+TEST_F(ShellTreeViewTest, SelectIDListScrollsToTheItemWhenTheListingsArrive)
+{
+    // Folders that sort before "b" push the path below the window once listed.
+    for (int i = 0; i < 30; ++i)
+        std::filesystem::create_directories(m_dir.Path() / (L"a" + std::to_wstring(10 + i)));
+    const HTREEITEM item = m_tree.SelectIDList(ParsePath(m_dir / L"b\\c\\d\\e\\f"));
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(PollUntil([&] {
+        Tick();
+        for (HTREEITEM at = m_tree.GetParentItem(item); at; at = m_tree.GetParentItem(at)) {
+            const CShellTreeData& node = *m_tree.GetNode(at);
+            if (!node.Has(CShellTreeData::LISTED) || node.Has(CShellTreeData::LIST_REQUESTED))
+                return false;
+        }
+        return m_tree.GetThread().GetFinished().GetCount() == 0;
+    }));
+    ASSERT_EQ(33u, ChildTexts(m_tree, m_root).size());
+    EXPECT_EQ(item, m_tree.GetSelectedItem());
+    RECT client{};
+    RECT rect{};
+    m_tree.GetClientRect(&client);
+    ASSERT_TRUE(m_tree.GetItemRect(item, &rect, FALSE));
+    EXPECT_GE(rect.top, client.top);
+    EXPECT_LE(rect.bottom, client.bottom);
+}
+
 TEST_F(ShellTreeViewTest, SelectIDListOutsideTheRoot)
 {
     CTempDir other;

@@ -30,6 +30,8 @@ public:
 TEST_F(ShellTreeViewTest, StopReturnsWithinItsBoundWhileAWorkerIsBlocked)
 {
     static CBlockingClient client;  // outlives the retired worker
+    ::ResetEvent(client.m_release);  // blocks again when the test is repeated
+    client.m_entered = false;
     m_tree.SetListClient(&client);
     m_tree.GetNode(m_root)->flags |= CShellTreeData::LIST_REQUESTED;
     m_tree.GetThread().Replan();
@@ -71,6 +73,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_listed;
     }
+    size_t ProbesOf(const std::wstring& name)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return static_cast<size_t>(std::count(m_probed.begin(), m_probed.end(), name));
+    }
     const DWORD m_uiThread = ::GetCurrentThreadId();
     std::mutex m_lock;
     std::vector<std::wstring> m_listed;  // guarded by m_lock
@@ -102,6 +109,45 @@ TEST_F(ShellTreeViewTest, ProbesFollowListingsAndTheirAnswersSetTheButtons)
     EXPECT_EQ(0, ChildCount(m_tree, empty));
     EXPECT_EQ(1, ChildCount(m_tree, b));
     EXPECT_FALSE(m_tree.GetNode(b)->Has(CShellTreeData::LISTED));
+}
+
+TEST_F(ShellTreeViewTest, OnlyAnAppliedExpandedNodeReplansOnce)
+{
+    CRecordingClient client;
+    m_tree.SetListClient(&client);
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
+    const HTREEITEM empty = Child(m_root, L"empty");
+    ASSERT_NE(nullptr, empty);
+    ASSERT_TRUE(PollUntil([&] {
+        Tick();
+        return m_tree.GetNode(empty)->Has(CShellTreeData::LISTED);
+    }));
+    // "b", answered 1, stays unlisted and visible: every re-plan asks about it once.
+    const size_t before = client.ProbesOf(L"b");
+    ASSERT_GT(before, 0u);
+    CShellTreeViewThread& pool = m_tree.GetThread();
+
+    CItemIDList emptyList;
+    m_tree.GetItemIDList(empty, emptyList);
+    pool.GetFinished().AddTask(pool.CreateTask(emptyList, false));
+    pool.ApplyFinished();
+    EXPECT_EQ(before, client.ProbesOf(L"b")) << "a collapsed node re-planned";
+
+    // Two listings of the expanded root, as they came before: one re-plan.
+    CItemIDList rootList;
+    m_tree.GetItemIDList(m_root, rootList);
+    const CShellTreeData& rootNode = *m_tree.GetNode(m_root);
+    for (int i = 0; i < 2; ++i) {
+        auto task = pool.CreateTask(rootList, false);
+        task->m_folders = rootNode.folders;
+        task->m_files = rootNode.files;
+        pool.GetFinished().AddTask(task);
+    }
+    pool.ApplyFinished();
+    EXPECT_EQ(before + 1, client.ProbesOf(L"b"));
+    EXPECT_EQ((std::vector<std::wstring>{L"b", L"empty", L"a.txt"}), ChildTexts(m_tree, m_root));
+    pool.Stop();
+    m_tree.SetListClient(nullptr);
 }
 
 TEST_F(ShellTreeViewTest, AResultForAVanishedFolderIsDropped)

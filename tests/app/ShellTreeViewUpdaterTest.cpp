@@ -67,6 +67,9 @@ class ShellTreeViewUpdaterTest : public ShellTreeViewTest
 protected:
     void ListRoot()
     {
+        // The tests tick by hand: the tree's own tick would apply the
+        // changes by the real clock and then list them while a test waits.
+        m_tree.StopTimer();
         ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
         ASSERT_EQ(std::vector<std::wstring>{m_dir.Path().wstring()}, m_tree.GetUpdater().GetWatchPaths());
     }

@@ -1,8 +1,9 @@
 #include "ViewBed.h"
 
+#include "ListTestSupport.h"
 #include "archive/FileItem.h"
 #include "shell/ShellFolder.h"
-#include "shell/SimpleDataObject.h"
+#include "support/DropTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +12,9 @@
 #include <vector>
 
 using namespace view_test;
+using fvt_test::CRecordingDropTarget;
 
 namespace {
-
-// Records the calls it gets and answers DROPEFFECT_COPY.
-class CRecordingDropTarget : public IDropTarget
-{
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDropTarget)
-            return E_NOINTERFACE;
-        *out = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(DragEnter)(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Record(L"enter", effect); }
-    STDMETHOD(DragOver)(DWORD, POINTL, DWORD* effect) override { return Record(L"over", effect); }
-    STDMETHOD(DragLeave)() override { return Record(L"leave", nullptr); }
-    STDMETHOD(Drop)(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Record(L"drop", effect); }
-
-    HRESULT Record(const std::wstring& call, DWORD* effect)
-    {
-        m_calls.push_back(call);
-        if (effect)
-            *effect = DROPEFFECT_COPY;
-        return S_OK;
-    }
-
-    ULONG m_refs = 0;
-    std::vector<std::wstring> m_calls;
-};
 
 class MainViewDropTargetTest : public ::testing::Test
 {
@@ -55,7 +23,7 @@ protected:
     {
         std::filesystem::create_directory(m_folder.m_dir.Path() / L"sub1");
         std::filesystem::create_directory(m_folder.m_dir.Path() / L"sub2");
-        CSimpleDataObject::CreateInstance(m_data);
+        m_data = fvt_test::MakeFileDropData({m_folder.m_dir / L"img00.png"});
         Target().SetDropTargetOfItem([this](HWND, const CItemIDListHandle& item) {
             std::wstring path;
             EXPECT_HRESULT_SUCCEEDED(GetPathFromIDList(item, path));
@@ -202,7 +170,35 @@ TEST_F(MainViewDropTargetTest, WithoutALayoutEnterOverAndDropGiveNoEffect)
     ExpectNothingHeld();
 }
 
-TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverDeletedByItsCount)
+TEST_F(MainViewDropTargetTest, WithNothingOpenNoCellAndNoSpaceTakesADrop)
+{
+    Open();
+    // The same list again without a navigation record: the cells stay, nothing is open.
+    {
+        doc_test::CListRegistry registry;
+        fvt::CDocChangeEvent event;
+        event.m_flags = fvt::DocChangeEventFlags::Update;
+        m_bed.m_doc.SetTargets(doc_test::ListNow(m_folder.m_dir.Path().wstring()), event);
+    }
+    ASSERT_TRUE(m_bed.Settle());
+    ASSERT_TRUE(m_bed.m_view.GetLayout());
+    ASSERT_FALSE(m_bed.m_view.GetCurrentNavi());
+    const int sub1 = FolderIndex(L"sub1");
+    ASSERT_GE(sub1, 0);
+    for (const POINTL point : {CellPoint(sub1), EmptyPoint()}) {
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, Ole().DragEnter(m_data, MK_CONTROL, point, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, Ole().Drop(m_data, MK_CONTROL, point, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        ExpectNothingHeld();
+    }
+    EXPECT_TRUE(m_entered.empty());
+    EXPECT_TRUE(m_recorder.m_calls.empty());
+}
+
+TEST_F(MainViewDropTargetTest, TheObjectAnswersItsInterfacesAndOleHoldsItFromCreationToDestruction)
 {
     IUnknown* unknown = nullptr;
     ASSERT_EQ(S_OK, Ole().QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)));
@@ -211,24 +207,25 @@ TEST_F(MainViewDropTargetTest, TheObjectAnswersIUnknownAndIDropTargetAndIsNeverD
     EXPECT_EQ(E_NOINTERFACE, Ole().QueryInterface(IID_IDataObject, &other));
     EXPECT_EQ(nullptr, other);
     EXPECT_EQ(E_POINTER, Ole().QueryInterface(IID_IDropTarget, nullptr));
+
+    // OLE holds it from the view's creation; the revocation at WM_DESTROY lets go.
     EXPECT_TRUE(Target().IsDropTargetRegistered());
+    EXPECT_GT(Ole().AddRef(), 1u);
+    Ole().Release();
+    m_bed.m_view.DestroyWindow();
+    EXPECT_FALSE(Target().IsDropTargetRegistered());
+    EXPECT_EQ(1u, Ole().AddRef());
+    Ole().Release();
 }
 
 TEST_F(MainViewDropTargetTest, EnteringARealFolderCellGetsAnEffectFromTheShell)
 {
-    Target().SetDropTargetOfItem(fvt::GetShellDropTargetOfItem);
+    Target().SetDropTargetOfItem(GetShellDropTargetOfItem);
     Open();
     const int sub1 = FolderIndex(L"sub1");
     ASSERT_GE(sub1, 0);
-    // The shell's own data object of one picture of the folder.
-    CItemIDList file;
-    ASSERT_HRESULT_SUCCEEDED(file.ParseDisplayName(m_folder.m_dir / L"img00.png"));
-    ATL::CComPtr<IShellFolder> parent;
-    LPCITEMIDLIST child = nullptr;
-    ASSERT_HRESULT_SUCCEEDED(BindToParent(file, parent, &child));
-    ATL::CComPtr<IDataObject> data;
-    ASSERT_HRESULT_SUCCEEDED(parent->GetUIObjectOf(nullptr, 1, &child, IID_IDataObject, nullptr,
-                                                   reinterpret_cast<void**>(&data)));
+    const ATL::CComPtr<IDataObject> data = fvt_test::ShellDataObjectOf(m_folder.m_dir / L"img00.png");
+    ASSERT_TRUE(data);
     // Ctrl asks for a copy: Wine's folder answers no effect to a plain drag.
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     EXPECT_EQ(S_OK, Ole().DragEnter(data, MK_CONTROL, CellPoint(sub1), &effect));

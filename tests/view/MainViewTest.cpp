@@ -9,7 +9,9 @@
 #include "support/PngWriter.h"
 #include "support/ThrownId.h"
 #include "uikit/ProgramMsg.h"
+#include "render/MotionPage.h"
 #include "view/ActionPosition.h"
+#include "view/ActionScroll.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,43 @@ TEST_F(MainViewTest, EveryCellOfThePageShowsItsImagesColour)
 {
     ASSERT_EQ(View().GetShownTargets().size(), 30u);
     ExpectPage();
+}
+
+TEST_F(MainViewTest, APushedPageDownCrossFadesAndThenShowsTheNextPage)
+{
+    ASSERT_TRUE(Bed().Settle());
+    const fvt::CLayoutPtr before = View().GetLayout();
+    ASSERT_TRUE(before);
+    const int cells = before->m_rows * before->m_cols;
+    ASSERT_LT(before->m_first + cells, 30);
+    fvt::CMotionSetting& setting = ::GetCurrentSetting().Motion;
+    const TransitionType saved = setting.Transition;
+    setting.Transition = TransitionType::Overlap;
+    View().PushAction(fvt::CActionPage::Create(-120, before->m_rows, 0), false);
+    Bed().Tick();
+    setting.Transition = saved;
+    ASSERT_TRUE(std::dynamic_pointer_cast<fvt::CMotionOverlap>(View().GetMotion()));
+
+    // A quarter and three quarters in, the first cell shows neither its old
+    // nor its new picture, and the blend moves on. (The new page loads once
+    // the motion ends.)
+    const RECT& r = before->m_cells.at(before->CellIndexFromTarget(before->m_first))->m_imageRect;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const uint32_t oldColour = s_folder->m_colours.at(before->m_first);
+    const uint32_t newColour = s_folder->m_colours.at(before->m_first + cells);
+    std::vector<uint32_t> seen;
+    for (int quarter = 0; quarter < 2; ++quarter) {
+        Bed().Tick(setting.PagePeriod / (quarter == 0 ? 4 : 2));
+        ASSERT_TRUE(View().GetMotion()) << quarter;
+        seen.push_back(DrawWithoutPresent(View()).At(x, y));
+        EXPECT_FALSE(Near(seen.back(), oldColour, 8)) << fvt_test::ColorText(seen.back());
+        EXPECT_FALSE(Near(seen.back(), newColour, 8)) << fvt_test::ColorText(seen.back());
+    }
+    EXPECT_FALSE(Near(seen[0], seen[1], 4)) << fvt_test::ColorText(seen[0]) << fvt_test::ColorText(seen[1]);
+
+    ExpectPage();
+    EXPECT_EQ(View().GetLayout()->m_first, before->m_first + cells);
+    View().PushAction(fvt::CActionScrollTo::Create(before->m_first, fvt::ActionFlags::NoMotion), true);
 }
 
 namespace {
