@@ -195,3 +195,15 @@ TEST_F(SidePanelFixture, AChangeOnDiskMarksTheDocumentOnlyFromTheSelectedTab)
     Folder().OnSelectionModified();
     EXPECT_TRUE(m_host.m_doc.IsRefreshDirty());
 }
+
+TEST_F(SidePanelFixture, AFileWrittenInTheSelectedFolderMarksTheDocument)
+{
+    m_panel->ApplySetting();
+    ASSERT_NE(nullptr, Folder().SelectIDList(Parse(m_dir / L"tree\\a")));
+    ASSERT_FALSE(m_host.m_doc.IsRefreshDirty());
+    m_dir.WriteFile(L"tree\\a\\new.txt", "n");
+    EXPECT_TRUE(fvt_test::PollUntil([&] {
+        ::SendMessageW(Folder().m_hWnd, WM_TIMER, 1, 0);
+        return m_host.m_doc.IsRefreshDirty();
+    }));
+}
