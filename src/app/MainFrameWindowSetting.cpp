@@ -93,7 +93,8 @@ void CMainFrame::ApplySetting()
     ApplyFont();
     if (m_sidePanel)
         m_sidePanel->ApplySetting();
-    if (m_mainView)
+    // The view's timer needs its window.
+    if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
     if (CSettingManager* manager = CSettingManager::Get())
         manager->FireAll(this);
