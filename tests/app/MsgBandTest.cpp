@@ -54,6 +54,7 @@ std::string RectText(const RECT& rect)
 
 #define EXPECT_RECT_EQ(expected, actual) EXPECT_EQ(RectText(expected), RectText(actual))
 
+// The view's lists as plain vectors, so each count case is one line.
 class CTestBandHost : public fvt::IMsgBandHost
 {
 public:

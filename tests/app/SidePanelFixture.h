@@ -26,7 +26,9 @@
 
 namespace fvt_test {
 
-// The frame's share as the panel sees it, recorded.
+// The frame's share as the panel sees it, recorded. A stand-in: the frame's
+// own bed needs global texts this build may lack, and its share is checked
+// on the bed where they exist.
 class CTestSideHost : public fvt::ISidePanelHost
 {
 public:
@@ -60,7 +62,8 @@ struct COpenRecord
     bool m_recordHistory;
 };
 
-// The command table as the trees use it: opens and menus recorded.
+// The command table as the trees use it, opens and menus recorded: the
+// folder-tree commands themselves belong to the table's later issues.
 class CRecordingRouter : public fvt::ICommandRouter
 {
 public:
