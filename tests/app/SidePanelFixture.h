@@ -63,7 +63,7 @@ struct COpenRecord
 };
 
 // The command table as the trees use it, opens and menus recorded: the
-// folder-tree commands themselves belong to the table's later issues.
+// table does not hold the folder-tree commands yet.
 class CRecordingRouter : public fvt::ICommandRouter
 {
 public:
