@@ -2,12 +2,15 @@
 
 #include <windows.h>
 #include <objidl.h>
+#include <commctrl.h>
 
 #include <cstddef>
 
 class CSimpleErr;
 
 namespace fvt {
+
+class CFolderView;
 
 // What the frame and the panels use of the command table, which lives in a
 // library above them and implements this. Published for the table's life.
@@ -34,6 +37,16 @@ public:
     // Hands the data object of a drag to the open-data command, which reads
     // it for its next probe and run; nothing while that command is not built.
     virtual void SetDropData(IDataObject* data) = 0;
+
+    // The folder trees' commands. Until the table builds them nothing
+    // opens, no menu shows and no create-folder command runs.
+    // Opens a tree item's folder as the current location, tagged with the
+    // tree's side-view index.
+    virtual void OpenFolderViewItem(CFolderView& /*view*/, HTREEITEM /*item*/, bool /*recordHistory*/) {}
+    // The folder-tree context menu at a screen point.
+    virtual void ShowFolderViewMenu(POINT /*point*/) {}
+    // Whether the create-folder command of the tree runs.
+    virtual bool IsCreateFolderRunning() const { return false; }
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;

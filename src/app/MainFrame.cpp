@@ -4,6 +4,7 @@
 #include "app/CommandRouter.h"
 #include "app/DropOpenCtrler.h"
 #include "app/GlobalResources.h"
+#include "app/SidePanel.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
 #include "uikit/AutoHideManager.h"
@@ -49,6 +50,7 @@ CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
             ThrowInternalError(L"the DPI metrics are not measured");
         m_dpi = metrics->GetScreenDpi();
         m_mainView = std::make_shared<CMainView>(*this, m_viewCommands, m_doc);
+        m_sidePanel = std::make_shared<CSidePanel>(*this);
         m_autoHide.resize(kAutoHideCount);
     } catch (...) {
         g_mainFrame = nullptr;
@@ -82,6 +84,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
         ShowStartTime();
     m_passwordManager = std::make_shared<CPasswordManager>(m_hWnd, kPasswordRequest);
     CreateMainView();
+    CreateSidePanel();
+    CreateMsgBand();
     RegisterDropTarget();
     m_titleListener = std::make_shared<CTitleListener>(this);
     m_doc.GetTargetListeners().Add(m_titleListener);
@@ -221,11 +225,6 @@ dx::CRenderResources& CMainFrame::GetRenderResources() const
     if (!resources)
         ThrowInternalError(L"the global resources do not exist");
     return resources->GetRender();
-}
-
-IMsgBand* CMainFrame::GetMsgBand() const
-{
-    return nullptr;
 }
 
 }  // namespace fvt

@@ -2,7 +2,9 @@
 
 #include "app/AutoHideList.h"
 #include "app/CursorSet.h"
+#include "app/MsgBandHost.h"
 #include "app/RoutedViewCommands.h"
+#include "app/SidePanelHost.h"
 #include "atl/AtlCrack.h"
 #include "atl/AtlFrame.h"
 #include "foundation/EventListener.h"
@@ -30,6 +32,7 @@ class CDoc;
 class CDropOpenCtrler;
 class CMainView;
 class CMenuPanel;
+class CMsgBand;
 class CPlayPanel;
 class CScrollPanel;
 class CSidePanel;
@@ -52,7 +55,9 @@ using CMainFrameWinTraits = ATL::CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPSIBLING
 // request, which workers send.
 class CMainFrame : public WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMainFrameWinTraits>,
                    public CFullScreenManager<CMainFrame, WM_APP>,
-                   public IMainFrameHost
+                   public IMainFrameHost,
+                   public ISidePanelHost,
+                   public IMsgBandHost
 {
 public:
     static constexpr UINT kResourceId = 137;
@@ -101,6 +106,23 @@ public:
     const CScrollSteps& GetScrollDirs() const override;
     dx::CRenderResources& GetRenderResources() const override;
     IMsgBand* GetMsgBand() const override;
+
+    // The host of the side panel and its trees (with the shared calls above
+    // and the side panel's pin below).
+    CDoc& GetSideDoc() override { return m_doc; }
+    bool IsInitialOpenDone() const override { return m_initialOpenDone; }
+    void RelayoutSidePanel() override { UpdateLayout(true); }
+    void AddInputKey(CIsInputKey* key) override { m_inputKeys.push_back(key); }
+    CFocusFollower& GetFocusFollower() override { return m_focusFollower; }
+    CAutoHideManager* GetSidePanelAutoHide() const override;
+    const std::shared_ptr<CSidePanel>& GetSidePanel() const { return m_sidePanel; }
+
+    // The host of the message band.
+    const CTargets& GetBandShownTargets() const override;
+    const CTargets& GetBandListedTargets() const override;
+    CNaviPtr GetBandNavi() const override;
+    HWND GetMenuPanelWindow() const override { return GetBarWindow(kMenuBar); }
+    HWND GetAddressBarWindow() const override { return nullptr; }
 
     CMainView* GetMainView() const { return m_mainView.get(); }
     const std::shared_ptr<CDropOpenCtrler>& GetDropTarget() const { return m_dropTarget; }
@@ -167,6 +189,8 @@ private:
 
     void ShowStartTime() const;
     void CreateMainView();
+    void CreateSidePanel();
+    void CreateMsgBand();
     void RegisterDropTarget();
     void RunInitFrameCommand();
     void RunQuitCommand();
@@ -191,6 +215,7 @@ private:
     std::shared_ptr<CMainView> m_mainView;
     std::shared_ptr<CMenuPanel> m_menuPanel;
     std::shared_ptr<CSidePanel> m_sidePanel;
+    std::shared_ptr<CMsgBand> m_msgBand;
     std::shared_ptr<CScrollPanel> m_scrollPanel;
     std::shared_ptr<CPlayPanel> m_playPanel;
     CIdle m_autoHideIdle{100};

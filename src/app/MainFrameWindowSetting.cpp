@@ -2,6 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/GlobalResources.h"
+#include "app/SidePanel.h"
 #include "document/Navi.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -90,6 +91,8 @@ void CMainFrame::ApplySetting()
     if (const CGlobalResources* resources = CGlobalResources::Get())
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
+    if (m_sidePanel)
+        m_sidePanel->ApplySetting();
     // The view's timer needs its window.
     if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
@@ -110,6 +113,8 @@ void CMainFrame::SaveSetting()
     for (const auto& [index, flag] : kPinnedFlags)
         if (m_autoHide.At(index))
             setting.*flag = m_autoHide.IsPinned(index);
+    if (m_sidePanel)
+        m_sidePanel->SaveSetting();
     if (m_mainView)
         m_mainView->StoreLayoutState();
 }

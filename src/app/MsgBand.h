@@ -1,0 +1,82 @@
+#pragma once
+
+#include "document/Target.h"
+#include "render/ImgWidget.h"
+#include "render/MsgBand.h"
+#include "uikit/FontSetting.h"
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <memory>
+#include <string>
+
+namespace dx {
+class CRenderResources;
+}
+
+namespace fvt {
+
+class IMsgBandHost;
+class CNavi;
+
+// The fixed texts of the band: 174 "OK", 177 "Folder", 178 "File" and the
+// separator 179.
+struct CMsgBandTexts
+{
+    // The global resources' cached texts; 53602 while none exist.
+    static CMsgBandTexts FromGlobalResources();
+
+    std::wstring m_ok;
+    std::wstring m_folder;
+    std::wstring m_file;
+    std::wstring m_separator;
+};
+
+// The strip across the top of the view with the counts of the shown and
+// listed folders and files and whether the search condition is valid. It
+// shows while the view is empty or the address bar has the focus.
+class CMsgBand : public IMsgBand
+{
+public:
+    // The host outlives the band.
+    CMsgBand(IMsgBandHost& host, CMsgBandTexts texts);
+
+    void UpdateText() override;
+    bool UpdateVisibility() override;
+    bool IsVisible() const override { return m_visible; }
+    void Layout(CScene& scene) override;
+    void Draw(const dx::DeviceHandle& device) override;
+    void ReleaseResources() override;
+
+    const std::wstring& GetText() const { return m_text; }
+    const RECT& GetRect() const { return m_rect; }
+    // The picture drawn last; null before the first draw.
+    const std::shared_ptr<CImg>& GetPicture() const { return m_canvas.GetPicture(); }
+
+private:
+    void MakeFont(int dpi);
+    void Render();
+
+    IMsgBandHost& m_host;
+    CMsgBandTexts m_texts;
+    RECT m_rect{};
+    CImgWidget m_canvas;
+    bool m_textReady = false;
+    bool m_visible = false;
+    bool m_dirty = true;
+    std::wstring m_text;
+    CGdiplusFontPtr m_font;
+    std::shared_ptr<Gdiplus::Brush> m_textBrush;
+    std::shared_ptr<Gdiplus::Brush> m_backBrush;
+    // The pictures' owner, known from the last layout.
+    dx::CRenderResources* m_resources = nullptr;
+};
+
+// The band's two lines: the counts of shown and listed folders (left out
+// when none is listed) and files, then "OK" or the search condition's error.
+std::wstring BuildMsgBandText(const CTargets& shown, const CTargets& listed, const CNavi* navi,
+                             const CMsgBandTexts& texts);
+
+}  // namespace fvt
