@@ -1,0 +1,11 @@
+#include "program/ProgramGlobals.h"
+
+#include "settings/NamedValueLists.h"
+
+void BuildProgramGlobals(std::optional<CStartupGlobals>& globals)
+{
+    globals.emplace(std::initializer_list<CGlobalsStep>{
+        kFoundationGlobals,
+        kSettingsGlobals,
+    });
+}

@@ -1,0 +1,172 @@
+#include "program/Run.h"
+
+#include "ProgramTestFolders.h"
+#include "app/GlobalResources.h"
+#include "app/TipSelector.h"
+#include "archive/LzmaDll.h"
+#include "document/Doc.h"
+#include "document/FolderCache.h"
+#include "foundation/TimerResolution.h"
+#include "program/RunSteps.h"
+#include "render/DxInit.h"
+#include "render/SceneFilter.h"
+#include "settings/CurrentSetting.h"
+#include "settings/SettingManager.h"
+#include "support/RecordingMsg.h"
+#include "uikit/Dpi.h"
+#include "uikit/Msg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::wstring>;
+
+// Records every message instead of showing it; every question is declined,
+// so a start-up that asks stops.
+class CScriptedSink : public CMsg
+{
+public:
+    int Show(const std::wstring& text, UINT) override
+    {
+        m_shown.push_back(text);
+        return IDCANCEL;
+    }
+
+    Log m_shown;
+};
+
+// Records the walk of the steps and fails the one it was given.
+class CStepRecorder : public IRunStepObserver
+{
+public:
+    explicit CStepRecorder(size_t failing = 0) : m_failing(failing) {}
+
+    void OnMaking(size_t number) override
+    {
+        m_log.push_back(L"make " + std::to_wstring(number));
+        if (number == m_failing)
+            throw my::CException(53602, L"step " + std::to_wstring(number));
+    }
+    void OnReleased(size_t number) override { m_log.push_back(L"release " + std::to_wstring(number)); }
+
+    Log m_log;
+
+private:
+    size_t m_failing;
+};
+
+Log ExpectedWalk(size_t made, size_t released)
+{
+    Log log;
+    for (size_t i = 1; i <= made; ++i)
+        log.push_back(L"make " + std::to_wstring(i));
+    for (size_t i = released; i >= 1; --i)
+        log.push_back(L"release " + std::to_wstring(i));
+    return log;
+}
+
+// Counts the windows of the window layer (the document's and the frame's
+// among them) made on this thread while it lives.
+class CWindowCreationCounter
+{
+public:
+    CWindowCreationCounter()
+    {
+        s_count = 0;
+        m_hook = ::SetWindowsHookExW(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
+    }
+    ~CWindowCreationCounter() { ::UnhookWindowsHookEx(m_hook); }
+    CWindowCreationCounter(const CWindowCreationCounter&) = delete;
+    CWindowCreationCounter& operator=(const CWindowCreationCounter&) = delete;
+
+    int Count() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            wchar_t name[64] = {};
+            ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
+            if (std::wstring(name).starts_with(L"ATL:"))
+                ++s_count;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline int s_count = 0;
+    HHOOK m_hook = nullptr;
+};
+
+void ExpectNothingPublished()
+{
+    EXPECT_EQ(nullptr, _Module.GetMessageLoop());
+    EXPECT_EQ(nullptr, CDpi::Get());
+    EXPECT_EQ(nullptr, dx::CInit::Get());
+    EXPECT_EQ(nullptr, CGlobalResources::Get());
+    EXPECT_EQ(nullptr, CTipSelector::Get());
+    EXPECT_FALSE(HasCurrentSetting());
+    EXPECT_EQ(nullptr, fvt::CSettingManager::Get());
+    EXPECT_EQ(nullptr, fvt::GetFolderCaches());
+    EXPECT_EQ(nullptr, fvt::CSceneFilterManager::Get());
+    EXPECT_EQ(nullptr, GetTimerResolution());
+    EXPECT_EQ(nullptr, CDll::GetInstance());
+    EXPECT_EQ(nullptr, fvt::CDoc::GetInstance());
+}
+
+class RunFailingStep : public ::testing::TestWithParam<size_t>
+{
+};
+
+TEST_P(RunFailingStep, ReleasesTheBuiltStepsInReverseShowsTheErrorAndEndsWithTwo)
+{
+    const size_t failing = GetParam();
+    CScriptedSink errors;
+    CStepRecorder recorder(failing);
+    const CWindowCreationCounter windows;
+
+    EXPECT_EQ(kRunFailedExitCode, Run(L"", SW_SHOWNORMAL, {&errors, &recorder}));
+
+    EXPECT_EQ(ExpectedWalk(failing, failing - 1), recorder.m_log);
+    ASSERT_EQ(1u, errors.m_shown.size());
+    EXPECT_NE(std::wstring::npos, errors.m_shown[0].find(L"step " + std::to_wstring(failing))) << errors.m_shown[0];
+    EXPECT_EQ(0, windows.Count());
+    ExpectNothingPublished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RunFailingStep, ::testing::Values(1, 8, 13, 19, 20, 21));
+
+TEST(Run, HasTheTwentyOneStepsOfTheConstruction)
+{
+    EXPECT_EQ(21u, GetRunSteps().size());
+}
+
+// Under ctest the process's command line holds one argument, which the
+// start-up takes for the path to open, and the settings file of a newer
+// version then makes it ask, which the sink declines; run by hand with more
+// arguments, the start-up stops at the command line instead.
+TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZero)
+{
+    using namespace fvt_program_test;
+    EmptyDataFolder();
+    WriteBytes(SettingFilePath(), NewerSettingFile());
+    CScriptedSink sink;
+    const fvt_test::CMsgSinkScope scope(&sink);
+    CStepRecorder recorder;
+    const CWindowCreationCounter windows;
+
+    EXPECT_EQ(0, Run(L"", SW_SHOWNORMAL, {nullptr, &recorder}));
+
+    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
+    EXPECT_FALSE(sink.m_shown.empty());
+    EXPECT_EQ(0, windows.Count());
+    EXPECT_EQ(NewerSettingFile(), ReadBytes(SettingFilePath()));
+    EXPECT_FALSE(FileExists(DatabaseFilePath()));
+    ExpectNothingPublished();
+    EmptyDataFolder();
+}
+
+}  // namespace
