@@ -55,10 +55,20 @@ private:
     CWindowDestroyer<fvt::CMainFrame> m_destroyer;
 };
 
-// The start-up command, then the windows and the loop.
-int RunWindows(CRunObjects& objects)
+fvt::CCommandInit& GetInitCommand(const CCommandTable& commands)
 {
-    fvt::CCommandInit& init = fvt::GetCommandInit(*objects.commands);
+    auto* init = dynamic_cast<fvt::CCommandInit*>(commands.Slot(CCommandTable::kInitSlot).get());
+    if (!init)
+        ThrowInternalError(L"Run\nthe start-up command is missing");
+    return *init;
+}
+
+// The start-up command, then the windows and the loop.
+int RunWindows(CRunObjects& objects, const CRunHooks& hooks)
+{
+    fvt::CCommandInit& init = GetInitCommand(*objects.commands);
+    if (hooks.commandLine)
+        init.m_commandLine = hooks.commandLine;
     fvt::RunInitCommand(init);
     if (init.m_quit)
         return 0;
@@ -97,7 +107,7 @@ int Run(LPCWSTR, int, const CRunHooks& hooks)
     InvokeCapturingError(err, [&] {
         BuildProgramGlobals(globals);
         built.emplace(GetRunSteps(), objects, hooks.observer);
-        exitCode = RunWindows(objects);
+        exitCode = RunWindows(objects, hooks);
     });
     if (err.m_id) {
         ShowStartupError(err, hooks.constructionErrors);

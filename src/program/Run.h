@@ -16,6 +16,9 @@ struct CRunHooks
     CMsg* constructionErrors = nullptr;
     // Sees the construction steps as they are walked; null: nothing does.
     IRunStepObserver* observer = nullptr;
+    // The command line the start-up command parses, the program's path
+    // first; null: the process's.
+    const wchar_t* commandLine = nullptr;
 };
 
 // The exit code after an error the program cannot run past: a construction

@@ -144,29 +144,24 @@ TEST(Run, HasTheTwentyOneStepsOfTheConstruction)
     EXPECT_EQ(21u, GetRunSteps().size());
 }
 
-// Under ctest the process's command line holds one argument, which the
-// start-up takes for the path to open, and the settings file of a newer
-// version then makes it ask, which the sink declines; run by hand with more
-// arguments, the start-up stops at the command line instead.
 TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZero)
 {
     using namespace fvt_program_test;
     EmptyDataFolder();
-    WriteBytes(SettingFilePath(), NewerSettingFile());
     CScriptedSink sink;
     const fvt_test::CMsgSinkScope scope(&sink);
     CStepRecorder recorder;
     const CWindowCreationCounter windows;
 
-    EXPECT_EQ(0, Run(L"", SW_SHOWNORMAL, {nullptr, &recorder}));
+    EXPECT_EQ(0, Run(L"", SW_SHOWNORMAL, {nullptr, &recorder, L"Fotiva64.exe C:\\one C:\\two"}));
 
     EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
-    EXPECT_FALSE(sink.m_shown.empty());
+    ASSERT_EQ(1u, sink.m_shown.size());
+    EXPECT_TRUE(sink.m_shown[0].starts_with(L"Too many command line arguments")) << sink.m_shown[0];
     EXPECT_EQ(0, windows.Count());
-    EXPECT_EQ(NewerSettingFile(), ReadBytes(SettingFilePath()));
+    EXPECT_FALSE(FileExists(SettingFilePath()));
     EXPECT_FALSE(FileExists(DatabaseFilePath()));
     ExpectNothingPublished();
-    EmptyDataFolder();
 }
 
 }  // namespace
