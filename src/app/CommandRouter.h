@@ -1,8 +1,11 @@
 #pragma once
 
 #include <windows.h>
+#include <objidl.h>
 
 #include <cstddef>
+
+class CSimpleErr;
 
 namespace fvt {
 
@@ -24,6 +27,13 @@ public:
     // slot, a range id is enabled when its range is built, any other id is
     // not the table's (false).
     virtual bool Probe(UINT id) = 0;
+    // Runs the body of a slot's command directly, without its own report:
+    // what it throws lands in err (id 0 when it ran through or the slot is
+    // empty), and the caller decides what follows.
+    virtual void RunSlotCapturing(size_t slot, CSimpleErr& err) = 0;
+    // Hands the data object of a drag to the open-data command, which reads
+    // it for its next probe and run; nothing while that command is not built.
+    virtual void SetDropData(IDataObject* data) = 0;
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;

@@ -109,6 +109,21 @@ bool CCommandTable::ProbeSlot(size_t slot)
     return command && command->CanExec();
 }
 
+void CCommandTable::RunSlotCapturing(size_t slot, CSimpleErr& err)
+{
+    const std::shared_ptr<CCommand> command = Slot(slot);
+    InvokeCapturingError(err, [&] {
+        if (command)
+            command->ExecImpl(true);
+    });
+}
+
+void CCommandTable::SetDropData(IDataObject* data)
+{
+    if (auto* command = dynamic_cast<IDropDataCommand*>(Slot(kOpenDataSlot).get()))
+        command->SetData(data);
+}
+
 bool CCommandTable::IsContextMenuShowing() const
 {
     const auto* menu = dynamic_cast<const IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());

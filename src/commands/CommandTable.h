@@ -63,6 +63,17 @@ protected:
     ~IWebAddressCommand() = default;
 };
 
+// The open-data command as the drop targets reach it: it reads the data
+// object of a drag.
+class IDropDataCommand
+{
+public:
+    virtual void SetData(IDataObject* data) = 0;
+
+protected:
+    ~IDropDataCommand() = default;
+};
+
 // The main view's context-menu command as the view reaches it.
 class IMainViewMenuCommand
 {
@@ -90,6 +101,7 @@ public:
     static constexpr size_t kQuitSlot = 2;
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
+    static constexpr size_t kOpenDataSlot = 4;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
@@ -108,6 +120,8 @@ public:
     bool ProbeSlot(size_t slot) override;
     bool Route(UINT id) override;
     bool Probe(UINT id) override;
+    void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
+    void SetDropData(IDataObject* data) override;
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;

@@ -2,6 +2,7 @@
 #include "settings/Accel.h"
 #include "settings/CommandNames.h"
 #include "support/ProgramMenu.h"
+#include "uikit/IconGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's own resources, checked against each other: the main menu,
@@ -179,4 +181,28 @@ TEST(ResourceAudit, TheToolbarNamesMainMenuCommandsForItsSixteenPixelStrip)
     EXPECT_EQ(bitmap.bmHeight, 16);
     EXPECT_EQ(bitmap.bmBitsPixel, 32);
     DeleteObject(strip);
+}
+
+TEST(ResourceAudit, TheCursorSourcesAndCaptionIconsHaveTheirSizes)
+{
+    const std::vector<LONG> cursor = {32, 48, 64, 96, 128};
+    const std::vector<LONG> caption = {14, 17, 21, 24, 28};
+    const std::pair<UINT, std::vector<LONG>> groups[] = {
+        {287, cursor},  {288, cursor},  {321, {9, 14, 17, 21, 24, 28}},
+        {322, caption}, {323, caption}, {324, caption},
+        {325, caption},
+    };
+    for (const auto& [id, expected] : groups) {
+        SCOPED_TRACE(id);
+        CIconGroup group;
+        group.Load(MAKEINTRESOURCEW(id));
+        std::vector<SIZE> sizes;
+        group.GetSizes(sizes);
+        std::vector<LONG> widths;
+        for (const SIZE& size : sizes) {
+            EXPECT_EQ(size.cx, size.cy) << "square";
+            widths.push_back(size.cx);
+        }
+        EXPECT_EQ(widths, expected);
+    }
 }

@@ -179,6 +179,85 @@ const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
     return glyphs;
 }
 
+// The pointer of the cursor pictures: its tip is the hot spot, the top left.
+Glyph Pointer()
+{
+    return {{Triangle(0.02, 0.02, 0.02, 0.72, 0.42, 0.52), kInk},
+            {Bar(0.14, 0.5, 0.26, 0.74, 0.05), kInk},
+            {Triangle(0.07, 0.14, 0.07, 0.6, 0.32, 0.48), kPaper}};
+}
+
+// A click that clears the selection: a crossed-out frame beside the pointer.
+Glyph DeselectGlyph()
+{
+    return Join(Pointer(), {{Outline(0.46, 0.46, 0.96, 0.96, 0.06), kBlue},
+                            {Bar(0.54, 0.54, 0.88, 0.88, 0.05), kRed},
+                            {Bar(0.88, 0.54, 0.54, 0.88, 0.05), kRed}});
+}
+
+// A click that opens the parent folder: a folder with an upward arrow.
+Glyph OpenParentGlyph()
+{
+    return Join(Pointer(), {{Box(0.42, 0.5, 0.66, 0.58), kFolder},
+                            {Box(0.42, 0.56, 0.98, 0.96), kFolder},
+                            {Outline(0.42, 0.56, 0.98, 0.96, 0.04), Rgb(170, 120, 30)},
+                            {Triangle(0.7, 0.6, 0.86, 0.76, 0.54, 0.76), kInk},
+                            {Bar(0.7, 0.72, 0.7, 0.9, 0.04), kInk}});
+}
+
+// The caption icons are dark: their buttons invert them on light text colours.
+Glyph PinGlyph()
+{
+    return {{Box(0.3, 0.1, 0.7, 0.2), kInk},
+            {Box(0.38, 0.2, 0.62, 0.5), kInk},
+            {Box(0.2, 0.5, 0.8, 0.6), kInk},
+            {Bar(0.5, 0.6, 0.5, 0.94, 0.05), kInk}};
+}
+
+Glyph MinimizeGlyph()
+{
+    return {{Box(0.2, 0.7, 0.8, 0.82), kInk}};
+}
+
+// Four corners pointing out (enter full screen) or in (leave it).
+Glyph CornerArrows(bool outward)
+{
+    Glyph glyph;
+    for (const auto& [x, y] : {std::pair{0.14, 0.14}, {0.86, 0.14}, {0.14, 0.86}, {0.86, 0.86}}) {
+        const double dx = x < 0.5 ? 0.22 : -0.22, dy = y < 0.5 ? 0.22 : -0.22;
+        const double cx = outward ? x : x + dx, cy = outward ? y : y + dy;
+        const double sx = outward ? dx : -dx, sy = outward ? dy : -dy;
+        glyph.push_back({Bar(cx, cy, cx + sx, cy, 0.06), kInk});
+        glyph.push_back({Bar(cx, cy, cx, cy + sy, 0.06), kInk});
+    }
+    return glyph;
+}
+
+Glyph ExitGlyph()
+{
+    return {{Bar(0.22, 0.22, 0.78, 0.78, 0.07), kInk}, {Bar(0.78, 0.22, 0.22, 0.78, 0.07), kInk}};
+}
+
+CIconPicture Icon(int id, Glyph (*glyph)(), std::vector<int> sizes)
+{
+    return {id, [glyph, sizes] {
+                std::vector<CCanvas> images;
+                for (int size : sizes)
+                    images.push_back(Draw(glyph(), size));
+                return images;
+            }};
+}
+
+Glyph FullScreenGlyph()
+{
+    return CornerArrows(true);
+}
+
+Glyph LeaveFullScreenGlyph()
+{
+    return CornerArrows(false);
+}
+
 }  // namespace
 
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps)
@@ -203,4 +282,17 @@ void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPic
                            }
                            return strip;
                        }});
+}
+
+void AddFramePictures(std::vector<CIconPicture>& icons)
+{
+    const std::vector<int> cursorSizes = {32, 48, 64, 96, 128};
+    const std::vector<int> captionSizes = {14, 17, 21, 24, 28};
+    icons.push_back(Icon(287, DeselectGlyph, cursorSizes));
+    icons.push_back(Icon(288, OpenParentGlyph, cursorSizes));
+    icons.push_back(Icon(321, PinGlyph, {9, 14, 17, 21, 24, 28}));
+    icons.push_back(Icon(322, FullScreenGlyph, captionSizes));
+    icons.push_back(Icon(323, MinimizeGlyph, captionSizes));
+    icons.push_back(Icon(324, LeaveFullScreenGlyph, captionSizes));
+    icons.push_back(Icon(325, ExitGlyph, captionSizes));
 }

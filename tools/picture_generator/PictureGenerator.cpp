@@ -42,6 +42,7 @@ bool WritePictures(const std::wstring& folder)
     std::vector<CIconPicture> icons;
     std::vector<CBitmapPicture> bitmaps;
     AddCommandPictures(icons, bitmaps);
+    AddFramePictures(icons);
     for (const CIconPicture& icon : icons)
         if (!SaveIconGroup(folder, icon.id, icon.draw()))
             return Fail(folder + L"/ico" + std::to_wstring(icon.id));

@@ -34,3 +34,7 @@ struct CBitmapPicture
 
 // The program icon and the menu icons of the common commands.
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps);
+
+// The cursor sources 287 and 288 and the caption icons 321 to 325 of the
+// frame's bars.
+void AddFramePictures(std::vector<CIconPicture>& icons);

@@ -1,0 +1,20 @@
+#include "app/DropOpenCtrler.h"
+
+#include "app/CommandRouter.h"
+
+namespace fvt {
+
+void CDropOpenCtrler::OnDragOver(DWORD, POINTL, DWORD& effect, bool drop)
+{
+    constexpr size_t kOpenDataSlot = 4;
+    effect = DROPEFFECT_COPY;
+    ICommandRouter* const router = ICommandRouter::Instance;
+    if (router)
+        router->SetDropData(GetDragData());
+    if (!router || !router->ProbeSlot(kOpenDataSlot))
+        effect = DROPEFFECT_NONE;
+    if (drop)
+        ::PostMessageW(m_hWnd, WM_COMMAND, kOpenDroppedId, 0);
+}
+
+}  // namespace fvt

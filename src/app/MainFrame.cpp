@@ -1,0 +1,231 @@
+#include "app/MainFrame.h"
+
+#include "app/CommandLineParser.h"
+#include "app/CommandRouter.h"
+#include "app/DropOpenCtrler.h"
+#include "app/GlobalResources.h"
+#include "archive/PasswordManager.h"
+#include "foundation/ErrorGuard.h"
+#include "uikit/AutoHideManager.h"
+#include "uikit/ProgramMsg.h"
+#include "view/MainView.h"
+
+#include <string>
+
+fvt::CMainFrame* g_mainFrame = nullptr;
+
+namespace fvt {
+
+namespace {
+
+constexpr size_t kInitFrameSlot = 1;
+constexpr size_t kQuitSlot = 2;
+constexpr size_t kAutoHideCount = 4;
+constexpr DWORD kMainViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+
+}  // namespace
+
+// The document's listeners stay listed for the document's life; this one
+// forgets the frame when the frame's window goes.
+class CMainFrame::CTitleListener : public CEventListener
+{
+public:
+    explicit CTitleListener(CMainFrame* frame) : m_frame(frame) {}
+    void OnEvent(void* sender, void* argument) override
+    {
+        if (m_frame)
+            m_frame->UpdateTitle(sender, argument);
+    }
+
+    CMainFrame* m_frame;
+};
+
+CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
+{
+    g_mainFrame = this;
+    try {
+        const CDpi* metrics = CDpi::Get();
+        if (!metrics)
+            ThrowInternalError(L"the DPI metrics are not measured");
+        m_dpi = metrics->GetScreenDpi();
+        m_mainView = std::make_shared<CMainView>(*this, m_viewCommands, m_doc);
+        m_autoHide.resize(kAutoHideCount);
+    } catch (...) {
+        g_mainFrame = nullptr;
+        throw;
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    // A frame whose window still lives ends it first, so the quit step runs
+    // while everything it saves is still here.
+    if (IsWindow())
+        DestroyWindow();
+    if (m_titleListener)
+        m_titleListener->m_frame = nullptr;
+    if (m_userAccel)
+        ::DestroyAcceleratorTable(m_userAccel);
+    if (m_oldFont && m_oldFont != m_font)
+        ::DeleteObject(m_oldFont);
+    if (m_font)
+        ::DeleteObject(m_font);
+    m_dpiListeners.Destroy();
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+int CMainFrame::OnCreate(CREATESTRUCTW*)
+{
+    UpdateCursors(m_dpi);
+    if (GetCommandLineParser().m_showStartTime)
+        ShowStartTime();
+    m_passwordManager = std::make_shared<CPasswordManager>(m_hWnd, kPasswordRequest);
+    CreateMainView();
+    RegisterDropTarget();
+    m_titleListener = std::make_shared<CTitleListener>(this);
+    m_doc.GetTargetListeners().Add(m_titleListener);
+    RunInitFrameCommand();
+    // Whatever bars exist are laid out now; a missing one takes no room.
+    UpdateLayout(true);
+    return 0;
+}
+
+void CMainFrame::ShowStartTime() const
+{
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const ULONGLONG ticks = static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    ::MessageBoxW(nullptr, std::to_wstring(ticks).c_str(), L"/ShowStartTime", MB_OK);
+}
+
+void CMainFrame::CreateMainView()
+{
+    // A view without a window leaves the frame empty; nothing is reported.
+    if (m_mainView->Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, kMainViewStyle))
+        m_hWndClient = m_mainView->m_hWnd;
+}
+
+void CMainFrame::RegisterDropTarget()
+{
+    m_dropTarget = std::make_shared<CDropOpenCtrler>();
+    // Without OLE's registration the frame simply takes no drops.
+    m_dropTarget->Register(m_hWnd);
+}
+
+void CMainFrame::RunInitFrameCommand()
+{
+    ICommandRouter* const router = ICommandRouter::Instance;
+    if (!router)
+        return;
+    CSimpleErr err;
+    router->RunSlotCapturing(kInitFrameSlot, err);
+    if (err.m_id == 0)
+        return;
+    GetMsgSink().ShowError(err);
+    PostMessageW(WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::OnDestroy()
+{
+    // The frame base goes on to end the message loop.
+    SetMsgHandled(FALSE);
+    if (m_dropTarget && m_dropTarget->m_hWnd)
+        m_dropTarget->Revoke();
+    if (m_titleListener)
+        m_titleListener->m_frame = nullptr;
+    RunQuitCommand();
+    ReleaseAutoHide();
+}
+
+LRESULT CMainFrame::OnEndSession(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (wParam) {
+        RunQuitCommand();
+        ReleaseAutoHide();
+    }
+    return 0;
+}
+
+void CMainFrame::RunQuitCommand()
+{
+    if (ICommandRouter* router = ICommandRouter::Instance)
+        router->RunSlot(kQuitSlot);
+}
+
+void CMainFrame::ReleaseAutoHide()
+{
+    m_autoHide.clear();
+}
+
+void CMainFrame::OnSize(UINT, SIZE)
+{
+    UpdateLayout(true);
+}
+
+LRESULT CMainFrame::OnThemeChanged(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    DefWindowProc(message, wParam, lParam);
+    UpdateLayout(true);
+    return 0;
+}
+
+bool CMainFrame::CanLayOut() const
+{
+    return !m_autoHide.empty() && m_mainView && m_mainView->IsWindow();
+}
+
+HWND CMainFrame::GetBarWindow(size_t index) const
+{
+    return index < m_autoHide.size() && m_autoHide[index] ? m_autoHide[index]->m_hBar : nullptr;
+}
+
+void CMainFrame::AddAutoHideBar(size_t index, HWND bar, int edge)
+{
+    if (index >= m_autoHide.size() || !bar)
+        return;
+    auto manager = std::make_shared<CAutoHideManager>(m_hWnd, bar);
+    manager->m_edge = edge;
+    manager->m_beforeShowListeners.Add(MakeMemfunListener(this, &CMainFrame::OnAutoHideShowing));
+    m_autoHide[index] = std::move(manager);
+}
+
+bool CMainFrame::IsMenuActive() const
+{
+    return false;
+}
+
+void CMainFrame::LeaveMenuHotTracking()
+{
+}
+
+bool CMainFrame::IsPlaying() const
+{
+    return false;
+}
+
+bool CMainFrame::IsLoop() const
+{
+    return false;
+}
+
+const CScrollSteps& CMainFrame::GetScrollDirs() const
+{
+    static const CScrollSteps none;
+    return none;
+}
+
+dx::CRenderResources& CMainFrame::GetRenderResources() const
+{
+    CGlobalResources* resources = CGlobalResources::Get();
+    if (!resources)
+        ThrowInternalError(L"the global resources do not exist");
+    return resources->GetRender();
+}
+
+IMsgBand* CMainFrame::GetMsgBand() const
+{
+    return nullptr;
+}
+
+}  // namespace fvt

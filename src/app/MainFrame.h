@@ -1,0 +1,206 @@
+#pragma once
+
+#include "app/AutoHideList.h"
+#include "app/CursorSet.h"
+#include "app/RoutedViewCommands.h"
+#include "atl/AtlCrack.h"
+#include "atl/AtlFrame.h"
+#include "foundation/EventListener.h"
+#include "foundation/Idle.h"
+#include "settings/AutoScrollPlan.h"
+#include "uikit/Dpi.h"
+#include "uikit/FocusFollower.h"
+#include "uikit/FullScreenManager.h"
+#include "uikit/InputKey.h"
+#include "view/FrameHost.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPasswordManager;
+struct CMainFrameSetting;
+
+namespace fvt {
+
+class CAddressBar;
+class CCommandBar;
+class CDoc;
+class CDropOpenCtrler;
+class CMainView;
+class CMenuPanel;
+class CPlayPanel;
+class CScrollPanel;
+class CSidePanel;
+
+// A DPI change as WM_DPICHANGED delivers it.
+struct CDpiChange
+{
+    INT32 m_dpiX = 96;
+    INT32 m_dpiY = 96;
+    RECT m_suggested{};
+};
+
+using CMainFrameWinTraits = ATL::CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                            WS_EX_APPWINDOW | WS_EX_WINDOWEDGE>;
+
+// The program's one top-level window: the main view as its client, the bars
+// around it, every WM_COMMAND turned into a command, the window state, the
+// title, the cursors and the UI font. Constructed after the document and
+// before the command table; user-interface thread only, except the password
+// request, which workers send.
+class CMainFrame : public WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMainFrameWinTraits>,
+                   public CFullScreenManager<CMainFrame, WM_APP>,
+                   public IMainFrameHost
+{
+public:
+    static constexpr UINT kResourceId = 137;
+    // Sent by the password cache from any thread.
+    static constexpr UINT kPasswordRequest = WM_APP + 1;
+    static constexpr size_t kMenuBar = 0;
+    static constexpr size_t kSideBar = 1;
+    static constexpr size_t kScrollBar = 2;
+    static constexpr size_t kPlayBar = 3;
+
+    using CFrameBase = WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMainFrameWinTraits>;
+    using CFullScreen = CFullScreenManager<CMainFrame, WM_APP>;
+
+    DECLARE_FRAME_WND_CLASS(nullptr, kResourceId)
+
+    // Publishes itself in g_mainFrame and builds the child objects; no
+    // window exists yet. The document outlives the frame.
+    explicit CMainFrame(CDoc& doc);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    BEGIN_MSG_MAP_EX(CMainFrame)
+        MSG_WM_CREATE(OnCreate)
+        MSG_WM_DESTROY(OnDestroy)
+        MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
+        MSG_WM_SIZE(OnSize)
+        MESSAGE_HANDLER(WM_THEMECHANGED, OnThemeChanged)
+        MSG_WM_DPICHANGED(OnDpiChangedMessage)
+        MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
+        MSG_WM_COMMAND(OnCommand)
+        CHAIN_MSG_MAP(CFrameBase)
+    END_MSG_MAP()
+
+    // The host of the main view.
+    HWND GetCommandWindow() const override { return m_hWnd; }
+    int GetDpi() const override { return m_dpi.y; }
+    CEventListenerList& GetDpiChangeListeners() override { return m_dpiListeners; }
+    HCURSOR GetCursor(int kind) const override { return m_cursors.Get(kind); }
+    bool IsMenuActive() const override;
+    void LeaveMenuHotTracking() override;
+    void TrackAutoHide(DWORD now) override;
+    bool IsPlaying() const override;
+    bool IsLoop() const override;
+    const CScrollSteps& GetScrollDirs() const override;
+    dx::CRenderResources& GetRenderResources() const override;
+    IMsgBand* GetMsgBand() const override;
+
+    const std::shared_ptr<CMainView>& GetMainView() const { return m_mainView; }
+    HFONT GetUIFont() const { return m_font; }
+    const TEXTMETRICW& GetTextMetric() const { return m_textMetric; }
+    CDpiPair GetDpiPair() const { return m_dpi; }
+
+    // Layout and the auto-hiding bars.
+    void UpdateLayout(bool resizeBars);
+    // Whether the frame lays out: from the main view's window until the
+    // managers are released.
+    bool CanLayOut() const;
+    // Puts the bar's manager at index (kMenuBar to kPlayBar): unpinned, at
+    // edge, its showing subject to OnAutoHideShowing.
+    void AddAutoHideBar(size_t index, HWND bar, int edge);
+    bool IsMenuPanelPinned() const;
+    void SetMenuPanelPinned(bool pinned);
+    bool IsSidePanelPinned() const;
+    void SetSidePanelPinned(bool pinned);
+    bool IsScrollPanelPinned() const;
+    void SetScrollPanelPinned(bool pinned);
+    bool IsPlayPanelPinned() const;
+    void SetPlayPanelPinned(bool pinned);
+    void OnAutoHideShowing(void* sender, void* argument);
+
+    // Window state and settings.
+    void OnShowInitial() override;
+    void OnFullScreenChanged(void* argument) override;
+    void ApplySetting();
+    void SaveSetting();
+    // HWND_TOPMOST when "TopMost", or full screen with "TopMostOnFullscreen".
+    void ApplyTopMost();
+
+    // Title, cursors, font and DPI.
+    void UpdateTitle(void* sender, void* argument);
+    void UpdateCursors(CDpiPair dpi);
+    void ApplyFont();
+    virtual void OnDpiChanged(const CDpiChange& change);
+
+private:
+    class CTitleListener;
+
+    int OnCreate(CREATESTRUCTW* create);
+    void OnDestroy();
+    LRESULT OnEndSession(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    void OnSize(UINT type, SIZE size);
+    LRESULT OnThemeChanged(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    void OnDpiChangedMessage(UINT dpiX, UINT dpiY, RECT* suggested);
+    LRESULT OnPasswordRequest(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    void OnCommand(UINT notifyCode, int id, HWND control);
+
+    // The ids the frame handles itself; false for any other.
+    bool RunFrameCommand(UINT id);
+    void OnViewInfo();
+    void OnTopMost();
+    void OnViewScrollBar();
+    void OnKeepSearchText();
+    void OnRegexSearch();
+    void OnFullScreen();
+    void OnAppAbout();
+    void OnAppExit();
+
+    void ShowStartTime() const;
+    void CreateMainView();
+    void RegisterDropTarget();
+    void RunInitFrameCommand();
+    void RunQuitCommand();
+    void ReleaseAutoHide();
+    HWND GetBarWindow(size_t index) const;
+
+    CDoc& m_doc;
+    CRoutedViewCommands m_viewCommands;
+
+    bool m_initialOpenDone = false;
+    CEventListenerList m_dpiListeners;
+    CDpiPair m_dpi;
+    HFONT m_font = nullptr;
+    HFONT m_oldFont = nullptr;
+    TEXTMETRICW m_textMetric{};
+    CCursorSet m_cursors;
+    CFocusFollower m_focusFollower;
+    std::vector<CIsInputKey*> m_inputKeys;
+    HACCEL m_userAccel = nullptr;
+    std::shared_ptr<CCommandBar> m_commandBar;
+    std::shared_ptr<CAddressBar> m_addressBar;
+    std::shared_ptr<CMainView> m_mainView;
+    std::shared_ptr<CMenuPanel> m_menuPanel;
+    std::shared_ptr<CSidePanel> m_sidePanel;
+    std::shared_ptr<CScrollPanel> m_scrollPanel;
+    std::shared_ptr<CPlayPanel> m_playPanel;
+    CIdle m_autoHideIdle{100};
+    CAutoHideList m_autoHide;
+    std::shared_ptr<CPasswordManager> m_passwordManager;
+    std::shared_ptr<CDropOpenCtrler> m_dropTarget;
+
+    std::shared_ptr<CTitleListener> m_titleListener;
+    // The reply of the last password request: valid until the next one.
+    std::wstring m_passwordReply;
+};
+
+}  // namespace fvt
+
+// The one frame of the process, set by its constructor; null before and after.
+extern fvt::CMainFrame* g_mainFrame;

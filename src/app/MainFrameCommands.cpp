@@ -1,0 +1,132 @@
+#include "app/MainFrame.h"
+
+#include "app/CommandRouter.h"
+#include "app/DialogRunners.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "uikit/AutoHideManager.h"
+
+namespace fvt {
+
+namespace {
+
+// The owner of a modal dialog: the thread's active window (a loading dialog
+// while a folder opens), else the frame.
+HWND DialogOwner(HWND frame)
+{
+    const HWND active = ::GetActiveWindow();
+    return active ? active : frame;
+}
+
+void FireLayoutChanged()
+{
+    if (CSettingManager* manager = CSettingManager::Get())
+        manager->FireLayoutChanged(nullptr);
+}
+
+}  // namespace
+
+void CMainFrame::OnCommand(UINT, int id, HWND)
+{
+    const UINT commandId = static_cast<UINT>(id) & 0xFFFF;
+    ICommandRouter* const router = ICommandRouter::Instance;
+    if (router && router->Route(commandId))
+        return;
+    if (!RunFrameCommand(commandId))
+        SetMsgHandled(FALSE);
+}
+
+bool CMainFrame::RunFrameCommand(UINT id)
+{
+    struct FrameCommand
+    {
+        UINT id;
+        void (CMainFrame::*run)();
+    };
+    static constexpr FrameCommand kCommands[] = {
+        {628, &CMainFrame::OnViewInfo},       {723, &CMainFrame::OnTopMost},
+        {798, &CMainFrame::OnViewScrollBar},  {806, &CMainFrame::OnKeepSearchText},
+        {807, &CMainFrame::OnRegexSearch},    {53272, &CMainFrame::OnFullScreen},
+        {57664, &CMainFrame::OnAppAbout},     {57665, &CMainFrame::OnAppExit},
+    };
+    for (const FrameCommand& command : kCommands) {
+        if (command.id == id) {
+            (this->*command.run)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::OnViewInfo()
+{
+    bool& showInfo = GetCurrentSetting().Layout.ShowInfo;
+    showInfo = !showInfo;
+    FireLayoutChanged();
+}
+
+void CMainFrame::OnTopMost()
+{
+    bool& topMost = GetCurrentSetting().MainFrame.TopMost;
+    topMost = !topMost;
+    ApplyTopMost();
+}
+
+void CMainFrame::OnViewScrollBar()
+{
+    bool& shown = GetCurrentSetting().Layout.ShowScrollBar;
+    shown = !shown;
+    // A shown scroll bar is a pinned one.
+    if (kScrollBar < m_autoHide.size() && m_autoHide[kScrollBar])
+        m_autoHide[kScrollBar]->m_pinned = shown;
+    UpdateLayout(true);
+    FireLayoutChanged();
+}
+
+void CMainFrame::OnKeepSearchText()
+{
+    bool& keep = GetCurrentSetting().Search.KeepText;
+    keep = !keep;
+}
+
+void CMainFrame::OnRegexSearch()
+{
+    CSearchText& filter = GetCurrentSetting().InitialPath.SearchFilter;
+    filter.SetFlags(filter.GetFlags() ^ SearchTextFlags::ESCAPE_REGEX);
+}
+
+void CMainFrame::OnFullScreen()
+{
+    SetFullScreen(!IsFullScreen());
+}
+
+void CMainFrame::OnAppAbout()
+{
+    if (const AboutDialogRunner& about = GetDialogRunners().about)
+        about(DialogOwner(m_hWnd), GetCurrentSetting().Design.DlgFont);
+}
+
+void CMainFrame::OnAppExit()
+{
+    PostMessageW(WM_CLOSE, 0, 0);
+}
+
+LRESULT CMainFrame::OnPasswordRequest(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    auto* const declined = reinterpret_cast<LONG*>(wParam);
+    const auto* const path = reinterpret_cast<const wchar_t*>(lParam);
+    // Without a dialog the request counts as cancelled, so no worker waits.
+    bool confirmed = false;
+    std::wstring password;
+    if (const PasswordDialogRunner& ask = GetDialogRunners().password; ask && path)
+        confirmed = ask(DialogOwner(m_hWnd), path, password);
+    if (declined)
+        *declined = confirmed ? 0 : 1;
+    // The cache opens one prompt at a time and copies the reply before the
+    // next request can come.
+    m_passwordReply = std::move(password);
+    return reinterpret_cast<LRESULT>(m_passwordReply.c_str());
+}
+
+}  // namespace fvt

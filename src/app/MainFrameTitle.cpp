@@ -1,0 +1,28 @@
+#include "app/MainFrame.h"
+
+#include "document/Doc.h"
+#include "document/Navi.h"
+#include "foundation/Exception.h"
+#include "uikit/WindowUtil.h"
+
+#include <string>
+
+namespace fvt {
+
+void CMainFrame::UpdateTitle(void*, void* argument)
+{
+    const auto* event = static_cast<const CDocChangeEvent*>(argument);
+    if (!event || !event->m_navi)
+        return;
+    std::wstring title = event->m_navi->m_path;
+    if (!title.empty())
+        title += L" - ";
+    std::wstring appTitle;
+    if (!LoadResourceString(appTitle, kResourceId, false))
+        return;
+    title += appTitle;
+    // The same text is not set again: the caption would repaint for nothing.
+    SetWindowTextString(m_hWnd, title, true);
+}
+
+}  // namespace fvt
