@@ -2,7 +2,6 @@
 
 #include "atl/AtlApp.h"
 #include "foundation/Exception.h"
-#include "program/DialogRunners.h"
 #include "program/Run.h"
 
 #include <commctrl.h>
@@ -34,7 +33,9 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
         ::OleUninitialize();
         return FailStart(L"CAppModule::Init", module);
     }
-    InstallDialogRunners();
+    // The dialog-runner table (app/DialogRunners.h) gets its runners here
+    // once the password and About dialogs exist; until then both are empty
+    // and the frame answers as the table says.
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();

@@ -122,7 +122,7 @@ void ReleaseDatabase(CRunObjects&) { fvt::GetDatabase().Clear(); }
 void MakeDoc(CRunObjects& o) { o.doc = std::make_unique<fvt::CDoc>(); }
 void ReleaseDoc(CRunObjects& o) { o.doc.reset(); }
 
-void MakeFrame(CRunObjects& o) { o.frame = std::make_unique<fvt::CMainFrame>(); }
+void MakeFrame(CRunObjects& o) { o.frame = std::make_unique<fvt::CMainFrame>(*o.doc); }
 void ReleaseFrame(CRunObjects& o) { o.frame.reset(); }
 
 void MakeCommands(CRunObjects& o) { o.commands = std::make_unique<CCommandTable>(); }
