@@ -39,14 +39,23 @@ protected:
     void SetUp() override { EmptyDataFolder(); }
     void TearDown() override { EmptyDataFolder(); }
 
-    // Runs the program once with no arguments and closes its frame.
-    static void RunOnceAndClose()
+    // Presses the button of the dialog with the caption (any when empty).
+    static void Answer(const CViewerProcess& viewer, const std::wstring& caption, int button)
     {
-        const CViewerProcess viewer(Start());
+        const HWND dialog = viewer.WaitForDialog(caption);
+        ASSERT_NE(nullptr, dialog) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+        fvt_test::ClickDialogButton(dialog, button);
+    }
+
+    // Waits for the frame, closes it as a user would and expects the exit
+    // code of a normal close.
+    static void CloseFrame(const CViewerProcess& viewer)
+    {
         const HWND frame = viewer.WaitForFrame();
-        ASSERT_NE(nullptr, frame);
+        ASSERT_NE(nullptr, frame) << "no frame showed";
+        EXPECT_TRUE(::IsWindowVisible(frame));
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        ASSERT_EQ(1u, viewer.WaitForExit());
+        EXPECT_EQ(1u, viewer.WaitForExit());
     }
 
     static bool DataFolderHasFiles()
@@ -65,10 +74,8 @@ TEST_F(ProgramFile, ShowsItsFrameAndSavesTheThreeFilesWhenClosed)
     const CViewerProcess viewer(Start());
     const HWND frame = viewer.WaitForFrame();
     ASSERT_NE(nullptr, frame);
-    EXPECT_TRUE(::IsWindowVisible(frame));
     EXPECT_NE(std::wstring::npos, fvt_test::WindowText(frame).find(L"Fotiva"));
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, viewer.WaitForExit());
+    CloseFrame(viewer);
     EXPECT_TRUE(FileExists(SettingFilePath()));
     EXPECT_TRUE(FileExists(FolderCachePath()));
     EXPECT_TRUE(FileExists(DatabaseFilePath()));
@@ -77,10 +84,9 @@ TEST_F(ProgramFile, ShowsItsFrameAndSavesTheThreeFilesWhenClosed)
 TEST_F(ProgramFile, TwoPathsAreRefusedBeforeAnyWindowAndNothingIsWritten)
 {
     const CViewerProcess viewer(Start({L"C:\\one", L"C:\\two"}));
-    const HWND error = viewer.WaitForDialog(kErrorCaption);
-    ASSERT_NE(nullptr, error);
+    ASSERT_NE(nullptr, viewer.WaitForDialog(kErrorCaption));
     EXPECT_EQ(nullptr, viewer.WaitForFrame(std::chrono::milliseconds(0)));
-    fvt_test::ClickDialogButton(error, IDOK);
+    Answer(viewer, kErrorCaption, IDOK);
     EXPECT_EQ(0u, viewer.WaitForExit());
     EXPECT_FALSE(DataFolderHasFiles());
 }
@@ -88,19 +94,15 @@ TEST_F(ProgramFile, TwoPathsAreRefusedBeforeAnyWindowAndNothingIsWritten)
 TEST_F(ProgramFile, ShowsTheStartTimeBeforeTheFrame)
 {
     const CViewerProcess viewer(Start({L"/ShowStartTime"}));
-    const HWND box = viewer.WaitForDialog({});
-    ASSERT_NE(nullptr, box);
+    ASSERT_NE(nullptr, viewer.WaitForDialog({}));
     EXPECT_EQ(nullptr, viewer.WaitForFrame(std::chrono::milliseconds(0)));
-    fvt_test::ClickDialogButton(box, IDOK);
-    const HWND frame = viewer.WaitForFrame();
-    ASSERT_NE(nullptr, frame);
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, viewer.WaitForExit());
+    Answer(viewer, {}, IDOK);
+    CloseFrame(viewer);
 }
 
 TEST_F(ProgramFile, ANewerSettingsFileDeclinedEndsWithZeroAndStaysAsItWas)
 {
-    RunOnceAndClose();
+    CloseFrame(CViewerProcess(Start()));
     std::string newer = ReadBytes(SettingFilePath());
     const std::string version = "1.0.8.0";
     const size_t at = newer.find(version);
@@ -109,9 +111,7 @@ TEST_F(ProgramFile, ANewerSettingsFileDeclinedEndsWithZeroAndStaysAsItWas)
     WriteBytes(SettingFilePath(), newer);
 
     const CViewerProcess viewer(Start());
-    const HWND question = viewer.WaitForDialog(kQueryCaption);
-    ASSERT_NE(nullptr, question);
-    fvt_test::ClickDialogButton(question, IDCANCEL);
+    Answer(viewer, kQueryCaption, IDCANCEL);
     EXPECT_EQ(0u, viewer.WaitForExit());
     EXPECT_EQ(newer, ReadBytes(SettingFilePath()));
 }
@@ -120,11 +120,7 @@ TEST_F(ProgramFile, AHiddenShowCommandDoesNotHideTheFrame)
 {
     CViewerStart start = Start();
     start.showCommand = SW_HIDE;
-    const CViewerProcess viewer(start);
-    const HWND frame = viewer.WaitForFrame();
-    ASSERT_NE(nullptr, frame);
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, viewer.WaitForExit());
+    CloseFrame(CViewerProcess(start));
 }
 
 TEST_F(ProgramFile, WithoutTheSevenZipLibraryReportsItAndStillShowsTheFrame)
@@ -133,13 +129,8 @@ TEST_F(ProgramFile, WithoutTheSevenZipLibraryReportsItAndStillShowsTheFrame)
     const std::wstring copy = folder / L"Fotiva64.exe";
     ASSERT_TRUE(::CopyFileW(ProgramFilePath().c_str(), copy.c_str(), FALSE));
     const CViewerProcess viewer({copy, {}, std::nullopt});
-    const HWND error = viewer.WaitForDialog(kErrorCaption);
-    ASSERT_NE(nullptr, error);
-    fvt_test::ClickDialogButton(error, IDOK);
-    const HWND frame = viewer.WaitForFrame();
-    ASSERT_NE(nullptr, frame);
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, viewer.WaitForExit());
+    Answer(viewer, kErrorCaption, IDOK);
+    CloseFrame(viewer);
 }
 
 // The user chose to go on with an empty database; quitting must not replace
@@ -149,13 +140,8 @@ TEST_F(ProgramFile, ADamagedDatabaseContinuedPastIsKeptWhenTheProgramQuits)
     const std::string damaged = "not a database of ours";
     WriteBytes(DatabaseFilePath(), damaged);
     const CViewerProcess viewer(Start());
-    const HWND question = viewer.WaitForDialog(kQueryCaption);
-    ASSERT_NE(nullptr, question);
-    fvt_test::ClickDialogButton(question, IDOK);
-    const HWND frame = viewer.WaitForFrame();
-    ASSERT_NE(nullptr, frame);
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(1u, viewer.WaitForExit());
+    Answer(viewer, kQueryCaption, IDOK);
+    CloseFrame(viewer);
     const std::wstring kept = DatabaseFilePath() + L".kept";
     EXPECT_EQ(damaged, ReadBytes(FileExists(kept) ? kept : DatabaseFilePath()));
 }
