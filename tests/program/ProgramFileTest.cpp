@@ -1,4 +1,5 @@
 #include "ProgramTestFolders.h"
+#include "app/AppTestSupport.h"
 #include "support/RunDrive.h"
 #include "support/TempDir.h"
 #include "support/ViewerProcess.h"
@@ -36,7 +37,12 @@ CViewerStart Start(std::vector<std::wstring> arguments = {})
 class ProgramFile : public ::testing::Test
 {
 protected:
-    void SetUp() override { EmptyDataFolder(); }
+    // The program file holds the same resources as this one.
+    void SetUp() override
+    {
+        SKIP_WITHOUT_GLOBAL_TEXTS();
+        EmptyDataFolder();
+    }
     void TearDown() override { EmptyDataFolder(); }
 
     // Presses the button of the dialog with the caption (any when empty).

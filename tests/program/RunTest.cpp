@@ -1,9 +1,11 @@
 #include "program/Run.h"
 
 #include "ProgramTestFolders.h"
+#include "app/AppTestSupport.h"
 #include "app/GlobalResources.h"
 #include "app/TipSelector.h"
 #include "archive/LzmaDll.h"
+#include "atl/AtlApp.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"
 #include "foundation/TimerResolution.h"
@@ -124,11 +126,15 @@ class RunFailingStep : public ::testing::TestWithParam<size_t>
 TEST_P(RunFailingStep, ReleasesTheBuiltStepsInReverseShowsTheErrorAndEndsWithTwo)
 {
     const size_t failing = GetParam();
+    constexpr size_t kGlobalResourcesStep = 9;
+    if (failing > kGlobalResourcesStep) {
+        SKIP_WITHOUT_GLOBAL_TEXTS();
+    }
     CScriptedSink errors;
     CStepRecorder recorder(failing);
     const CWindowCreationCounter windows;
 
-    EXPECT_EQ(kRunFailedExitCode, Run(L"", SW_SHOWNORMAL, {&errors, &recorder}));
+    EXPECT_EQ(kRunFailedExitCode, ::Run(L"", SW_SHOWNORMAL, {&errors, &recorder}));
 
     EXPECT_EQ(ExpectedWalk(failing, failing - 1), recorder.m_log);
     ASSERT_EQ(1u, errors.m_shown.size());
@@ -146,6 +152,7 @@ TEST(Run, HasTheTwentyOneStepsOfTheConstruction)
 
 TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZero)
 {
+    SKIP_WITHOUT_GLOBAL_TEXTS();
     using namespace fvt_program_test;
     EmptyDataFolder();
     CScriptedSink sink;
@@ -153,7 +160,7 @@ TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZer
     CStepRecorder recorder;
     const CWindowCreationCounter windows;
 
-    EXPECT_EQ(0, Run(L"", SW_SHOWNORMAL, {nullptr, &recorder, L"Fotiva64.exe C:\\one C:\\two"}));
+    EXPECT_EQ(0, ::Run(L"", SW_SHOWNORMAL, {&sink, &recorder, L"Fotiva64.exe C:\\one C:\\two"}));
 
     EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
     ASSERT_EQ(1u, sink.m_shown.size());
