@@ -9,6 +9,7 @@
 #include <optional>
 
 class CCommandTable;
+class CMainFrameCommandHost;
 class CDll;
 class CDpi;
 class CGlobalResources;
@@ -53,5 +54,6 @@ struct CRunObjects
     std::unique_ptr<CDll> sevenZip;
     std::unique_ptr<fvt::CDoc> doc;
     std::unique_ptr<fvt::CMainFrame> frame;
+    std::unique_ptr<CMainFrameCommandHost> frameHost;
     std::unique_ptr<CCommandTable> commands;
 };

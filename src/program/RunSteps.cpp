@@ -12,6 +12,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/TimerResolution.h"
 #include "imaging/WicFactory.h"
+#include "program/MainFrameCommandHost.h"
 #include "program/RunObjects.h"
 #include "render/DxInit.h"
 #include "render/FilterManager.h"
@@ -122,8 +123,16 @@ void ReleaseDatabase(CRunObjects&) { fvt::GetDatabase().Clear(); }
 void MakeDoc(CRunObjects& o) { o.doc = std::make_unique<fvt::CDoc>(); }
 void ReleaseDoc(CRunObjects& o) { o.doc.reset(); }
 
-void MakeFrame(CRunObjects& o) { o.frame = std::make_unique<fvt::CMainFrame>(*o.doc); }
-void ReleaseFrame(CRunObjects& o) { o.frame.reset(); }
+void MakeFrame(CRunObjects& o)
+{
+    o.frame = std::make_unique<fvt::CMainFrame>(*o.doc);
+    o.frameHost = std::make_unique<CMainFrameCommandHost>(*o.frame);
+}
+void ReleaseFrame(CRunObjects& o)
+{
+    o.frameHost.reset();
+    o.frame.reset();
+}
 
 void MakeCommands(CRunObjects& o) { o.commands = std::make_unique<CCommandTable>(); }
 void ReleaseCommands(CRunObjects& o) { o.commands.reset(); }
