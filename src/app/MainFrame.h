@@ -21,7 +21,6 @@
 #include <vector>
 
 class CPasswordManager;
-struct CMainFrameSetting;
 
 namespace fvt {
 

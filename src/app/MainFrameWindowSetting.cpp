@@ -90,7 +90,8 @@ void CMainFrame::ApplySetting()
     if (const CGlobalResources* resources = CGlobalResources::Get())
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
-    if (m_mainView)
+    // The view's timer needs its window.
+    if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
     if (CSettingManager* manager = CSettingManager::Get())
         manager->FireAll(this);

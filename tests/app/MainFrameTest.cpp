@@ -8,6 +8,8 @@
 #include "imaging/GlobalMemory.h"
 #include "shell/DropFormats.h"
 #include "shell/SimpleDataObject.h"
+#include "app/CommandLineParser.h"
+#include "support/DialogDriver.h"
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/WindowUtil.h"
@@ -34,14 +36,6 @@ std::wstring WindowText(HWND window)
     std::wstring text;
     GetWindowTextString(window, text);
     return text;
-}
-
-RECT ClientRectIn(HWND window, HWND parent)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 bool SameRect(const RECT& a, const RECT& b)
@@ -133,7 +127,7 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
     EXPECT_EQ(::GetParent(view), Bed().Window());
     RECT client{};
     Frame().GetClientRect(&client);
-    EXPECT_TRUE(SameRect(ClientRectIn(view, Bed().Window()), client)) << "the view fills the frame";
+    EXPECT_TRUE(SameRect(GetWindowRectIn(view, Bed().Window()), client)) << "the view fills the frame";
     EXPECT_EQ(Script().CountSlot(1), 1u);
     EXPECT_EQ(Script().CountSlot(kQuitSlot), 0u);
     EXPECT_EQ(WindowText(Bed().Window()), L"Fotiva");
@@ -144,6 +138,21 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
     EXPECT_EQ(Frame().GetDropTarget()->m_hWnd, Bed().Window());
     for (int kind = 0; kind < fvt::CursorKindCount; ++kind)
         EXPECT_NE(Frame().GetCursor(kind), nullptr) << kind;
+}
+
+TEST_F(MainFrame, SizeAndThemeChangesLayOutAgain)
+{
+    const HWND view = Frame().GetMainView()->m_hWnd;
+    auto fills = [&] {
+        RECT client{};
+        Frame().GetClientRect(&client);
+        return SameRect(GetWindowRectIn(view, Bed().Window()), client);
+    };
+    Frame().SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(fills());
+    ::MoveWindow(view, 0, 0, 10, 10, FALSE);
+    Frame().SendMessageW(WM_THEMECHANGED, 0, 0);
+    EXPECT_TRUE(fills());
 }
 
 TEST_F(MainFrame, DestroyRunsTheQuitStepOnceAndEndsTheLoopWithOne)
@@ -179,6 +188,35 @@ TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
     EXPECT_FALSE(::IsWindow(bed.Window()));
     EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
     EXPECT_EQ(bed.DestroyAndTakeQuit(), 1);
+}
+
+TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
+{
+    SKIP_WITHOUT_GLOBAL_TEXTS();
+    CFrameBed bed;
+    bool& showStartTime = fvt::GetCommandLineParser().m_showStartTime;
+    showStartTime = true;
+    std::wstring text;
+    size_t stepsBefore = 1;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"/ShowStartTime", [&](HWND box) {
+        wchar_t buffer[64] = {};
+        ::GetDlgItemTextW(box, 0xFFFF, buffer, 64);
+        text = buffer;
+        stepsBefore = Script().CountSlot(1);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    FILETIME before{};
+    ::GetSystemTimeAsFileTime(&before);
+    const bool created = bed.Create();
+    showStartTime = false;
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(stepsBefore, 0u);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of(L"0123456789"), std::wstring::npos) << text;
+    const ULONGLONG start = std::stoull(text);
+    EXPECT_GE(start, static_cast<ULONGLONG>(before.dwHighDateTime) << 32 | before.dwLowDateTime);
 }
 
 TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
@@ -505,7 +543,7 @@ TEST_F(MainFrame, DpiChangeMovesTheFrameAndRebuildsCursorsAndFont)
     EXPECT_GT(Frame().GetTextMetric().tmHeight, 0);
     RECT client{};
     Frame().GetClientRect(&client);
-    EXPECT_TRUE(SameRect(ClientRectIn(Frame().GetMainView()->m_hWnd, Bed().Window()), client)) << "laid out";
+    EXPECT_TRUE(SameRect(GetWindowRectIn(Frame().GetMainView()->m_hWnd, Bed().Window()), client)) << "laid out";
 
     // 120 DPI gives the cursors of 96: they stay.
     SendDpiChange(Bed().Window(), 96, suggested);
