@@ -6,23 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 using commands_test::CDataFilesBed;
 using commands_test::CScriptedMsg;
+using commands_test::IsFolder;
+using commands_test::kErrCreateFolder;
+using commands_test::kErrLoadLibrary;
 using commands_test::ReadBytes;
 
 namespace {
-
-constexpr UINT kErrCreateFolder = 53908;
-constexpr UINT kErrLoadLibrary = 53670;
-
-bool IsFolder(const std::wstring& path)
-{
-    return std::filesystem::is_directory(std::filesystem::path(path));
-}
 
 // The element's text replaced by text.
 void ReplaceElementText(std::string& bytes, const std::string& element, const std::string& text)
@@ -75,7 +69,7 @@ TEST(CommandInit, ANewerSettingsFileCancelledStopsAndStaysAsItWas)
     EXPECT_TRUE(bed.Quit().m_skipSave);
     bed.RunQuit();
     EXPECT_EQ(ReadBytes(bed.SettingsPath()), before);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(bed.FolderCachePath())));
+    EXPECT_FALSE(commands_test::Exists(bed.FolderCachePath()));
 }
 
 TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFailure)
