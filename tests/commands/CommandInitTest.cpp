@@ -1,5 +1,6 @@
 #include "DataFilesBed.h"
 
+#include "archive/ArchiverManager.h"
 #include "document/Database.h"
 #include "document/FolderCache.h"
 #include "settings/SettingFile.h"
@@ -45,6 +46,7 @@ void WriteSettingsFile(CDataFilesBed& bed, void (*edit)(std::string&))
 TEST(CommandInit, FirstRunAsksNothingMakesTheFoldersAndArmsSaving)
 {
     CDataFilesBed bed;
+    CArchiverManager::GetInstance().Clear();
     EXPECT_TRUE(bed.Quit().m_skipSave);
     EXPECT_TRUE(bed.RunInit());
     EXPECT_TRUE(bed.m_msg.m_asked.empty());
@@ -52,9 +54,10 @@ TEST(CommandInit, FirstRunAsksNothingMakesTheFoldersAndArmsSaving)
     EXPECT_TRUE(IsFolder(bed.m_setting.System.BookmarkPath)) << bed.m_setting.System.BookmarkPath;
     EXPECT_FALSE(bed.Quit().m_skipSave);
     // No "7z.dll" can be found from here: its error is shown and start-up
-    // went on to the factory rebuild (zip still opens).
+    // went on to the factory rebuild: shortcuts, zip and folders.
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
     EXPECT_NE(bed.m_msg.m_errorTexts[0].find(L"7z.dll"), std::wstring::npos) << bed.m_msg.m_errorTexts[0];
+    EXPECT_EQ(CArchiverManager::GetInstance().GetFactories().size(), 3u);
 }
 
 TEST(CommandInit, ANewerSettingsFileCancelledStopsAndStaysAsItWas)
