@@ -1,28 +1,23 @@
 #include "DataFilesBed.h"
 
+#include "archive/ArchiverManager.h"
 #include "document/Database.h"
 #include "document/FolderCache.h"
 #include "settings/SettingFile.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 using commands_test::CDataFilesBed;
 using commands_test::CScriptedMsg;
+using commands_test::IsFolder;
+using commands_test::kErrCreateFolder;
+using commands_test::kErrLoadLibrary;
 using commands_test::ReadBytes;
 
 namespace {
-
-constexpr UINT kErrCreateFolder = 53908;
-constexpr UINT kErrLoadLibrary = 53670;
-
-bool IsFolder(const std::wstring& path)
-{
-    return std::filesystem::is_directory(std::filesystem::path(path));
-}
 
 // The element's text replaced by text.
 void ReplaceElementText(std::string& bytes, const std::string& element, const std::string& text)
@@ -51,6 +46,7 @@ void WriteSettingsFile(CDataFilesBed& bed, void (*edit)(std::string&))
 TEST(CommandInit, FirstRunAsksNothingMakesTheFoldersAndArmsSaving)
 {
     CDataFilesBed bed;
+    CArchiverManager::GetInstance().Clear();
     EXPECT_TRUE(bed.Quit().m_skipSave);
     EXPECT_TRUE(bed.RunInit());
     EXPECT_TRUE(bed.m_msg.m_asked.empty());
@@ -58,9 +54,10 @@ TEST(CommandInit, FirstRunAsksNothingMakesTheFoldersAndArmsSaving)
     EXPECT_TRUE(IsFolder(bed.m_setting.System.BookmarkPath)) << bed.m_setting.System.BookmarkPath;
     EXPECT_FALSE(bed.Quit().m_skipSave);
     // No "7z.dll" can be found from here: its error is shown and start-up
-    // went on to the factory rebuild (zip still opens).
+    // went on to the factory rebuild: shortcuts, zip and folders.
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
     EXPECT_NE(bed.m_msg.m_errorTexts[0].find(L"7z.dll"), std::wstring::npos) << bed.m_msg.m_errorTexts[0];
+    EXPECT_EQ(CArchiverManager::GetInstance().GetFactories().size(), 3u);
 }
 
 TEST(CommandInit, ANewerSettingsFileCancelledStopsAndStaysAsItWas)
@@ -75,7 +72,7 @@ TEST(CommandInit, ANewerSettingsFileCancelledStopsAndStaysAsItWas)
     EXPECT_TRUE(bed.Quit().m_skipSave);
     bed.RunQuit();
     EXPECT_EQ(ReadBytes(bed.SettingsPath()), before);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(bed.FolderCachePath())));
+    EXPECT_FALSE(commands_test::Exists(bed.FolderCachePath()));
 }
 
 TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFailure)

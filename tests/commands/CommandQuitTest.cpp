@@ -10,25 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 using commands_test::CDataFilesBed;
 using commands_test::CScriptedMsg;
 using commands_test::CTestFrame;
+using commands_test::Exists;
+using commands_test::kErrCreateFolder;
+using commands_test::kErrLoadLibrary;
 using commands_test::ReadBytes;
 using commands_test::WriteBytes;
 
 namespace {
-
-constexpr UINT kErrCreateFolder = 53908;
-constexpr UINT kErrLoadLibrary = 53670;
-
-bool Exists(const std::wstring& path)
-{
-    return std::filesystem::exists(std::filesystem::path(path));
-}
 
 std::shared_ptr<fvt::CData> Record(INT64 size, char fill)
 {

@@ -93,6 +93,16 @@ std::string ReadBytes(const std::wstring& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool IsFolder(const std::wstring& path)
+{
+    return std::filesystem::is_directory(std::filesystem::path(path));
+}
+
+bool Exists(const std::wstring& path)
+{
+    return std::filesystem::exists(std::filesystem::path(path));
+}
+
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

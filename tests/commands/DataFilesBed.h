@@ -17,6 +17,9 @@
 
 namespace commands_test {
 
+constexpr UINT kErrCreateFolder = 53908;
+constexpr UINT kErrLoadLibrary = 53670;
+
 // Points the program's data folder somewhere else while it lives.
 class CDataFolderScope
 {
@@ -73,6 +76,8 @@ public:
 
 // The whole file, or "<missing>".
 std::string ReadBytes(const std::wstring& path);
+bool IsFolder(const std::wstring& path);
+bool Exists(const std::wstring& path);
 // Creates the file's folders as needed.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
 
