@@ -171,4 +171,52 @@ TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZer
     ExpectNothingPublished();
 }
 
+// Closes the frame of this thread once it shows, from a thread timer that
+// fires inside the run's message loop.
+void CALLBACK CloseFrameWhenShown(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    struct CFound
+    {
+        HWND frame = nullptr;
+    } found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            const bool frame = ::IsWindowVisible(window) && std::wstring(name).starts_with(L"ATL:") &&
+                               (::GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU);
+            if (frame)
+                reinterpret_cast<CFound*>(parameter)->frame = window;
+            return !frame;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.frame) {
+        ::KillTimer(nullptr, timer);
+        ::PostMessageW(found.frame, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST(Run, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInReverse)
+{
+    SKIP_WITHOUT_GLOBAL_TEXTS();
+    using namespace fvt_program_test;
+    EmptyDataFolder();
+    CScriptedSink sink;
+    const fvt_test::CMsgSinkScope scope(&sink);
+    CStepRecorder recorder;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CloseFrameWhenShown);
+
+    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&sink, &recorder, L"Fotiva64.exe"}));
+    ::KillTimer(nullptr, timer);
+
+    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
+    EXPECT_TRUE(sink.m_shown.empty()) << sink.m_shown.front();
+    EXPECT_TRUE(FileExists(SettingFilePath()));
+    EXPECT_TRUE(FileExists(FolderCachePath()));
+    EXPECT_TRUE(FileExists(DatabaseFilePath()));
+    ExpectNothingPublished();
+    EmptyDataFolder();
+}
+
 }  // namespace
