@@ -150,21 +150,33 @@ TEST(Run, HasTheTwentyOneStepsOfTheConstruction)
     EXPECT_EQ(21u, GetRunSteps().size());
 }
 
-TEST(Run, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZero)
+// A whole run over the prefix's data folder, emptied before and after; the
+// start-up's messages go to a scripted sink.
+class RunInDataFolder : public ::testing::Test
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_GLOBAL_TEXTS();
+        fvt_program_test::EmptyDataFolder();
+    }
+    void TearDown() override { fvt_program_test::EmptyDataFolder(); }
+
+    CScriptedSink m_sink;
+    const fvt_test::CMsgSinkScope m_scope{&m_sink};
+    CStepRecorder m_recorder;
+};
+
+TEST_F(RunInDataFolder, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindowAndEndsWithZero)
+{
     using namespace fvt_program_test;
-    EmptyDataFolder();
-    CScriptedSink sink;
-    const fvt_test::CMsgSinkScope scope(&sink);
-    CStepRecorder recorder;
     const CWindowCreationCounter windows;
 
-    EXPECT_EQ(0, ::Run(L"", SW_SHOWNORMAL, {&sink, &recorder, L"Fotiva64.exe C:\\one C:\\two"}));
+    EXPECT_EQ(0, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &m_recorder, L"Fotiva64.exe C:\\one C:\\two"}));
 
-    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
-    ASSERT_EQ(1u, sink.m_shown.size());
-    EXPECT_TRUE(sink.m_shown[0].starts_with(L"Too many command line arguments")) << sink.m_shown[0];
+    EXPECT_EQ(ExpectedWalk(21, 21), m_recorder.m_log);
+    ASSERT_EQ(1u, m_sink.m_shown.size());
+    EXPECT_TRUE(m_sink.m_shown[0].starts_with(L"Too many command line arguments")) << m_sink.m_shown[0];
     EXPECT_EQ(0, windows.Count());
     EXPECT_FALSE(FileExists(SettingFilePath()));
     EXPECT_FALSE(FileExists(DatabaseFilePath()));
@@ -197,26 +209,20 @@ void CALLBACK CloseFrameWhenShown(HWND, UINT, UINT_PTR timer, DWORD)
     }
 }
 
-TEST(Run, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInReverse)
+TEST_F(RunInDataFolder, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInReverse)
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
     using namespace fvt_program_test;
-    EmptyDataFolder();
-    CScriptedSink sink;
-    const fvt_test::CMsgSinkScope scope(&sink);
-    CStepRecorder recorder;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CloseFrameWhenShown);
 
-    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&sink, &recorder, L"Fotiva64.exe"}));
+    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &m_recorder, L"Fotiva64.exe"}));
     ::KillTimer(nullptr, timer);
 
-    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
-    EXPECT_TRUE(sink.m_shown.empty()) << sink.m_shown.front();
+    EXPECT_EQ(ExpectedWalk(21, 21), m_recorder.m_log);
+    EXPECT_TRUE(m_sink.m_shown.empty()) << m_sink.m_shown.front();
     EXPECT_TRUE(FileExists(SettingFilePath()));
     EXPECT_TRUE(FileExists(FolderCachePath()));
     EXPECT_TRUE(FileExists(DatabaseFilePath()));
     ExpectNothingPublished();
-    EmptyDataFolder();
 }
 
 }  // namespace
