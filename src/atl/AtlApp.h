@@ -44,8 +44,10 @@ public:
     BOOL AddIdleHandler(CIdleHandler* handler);
     BOOL RemoveIdleHandler(CIdleHandler* handler);
 
-    // Runs until WM_QUIT and returns its wParam.
+    // Runs until WM_QUIT and returns its wParam; kGetMessageFailed when
+    // GetMessageW fails, which would otherwise fail again at once for ever.
     int Run();
+    static constexpr int kGetMessageFailed = 2;
 
     // Offers the message to the filters, the most recently added first, up to
     // the first that consumes it.
@@ -57,6 +59,10 @@ public:
     virtual BOOL IsIdleMessage(MSG* msg);
 
     MSG m_msg{};
+
+protected:
+    // GetMessageW with no filter; a test puts a failing one in its place.
+    virtual BOOL GetNextMessage(MSG* msg);
 
 private:
     std::vector<CMessageFilter*> m_aMsgFilter;

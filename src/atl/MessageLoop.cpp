@@ -52,9 +52,9 @@ int CMessageLoop::Run()
             if (!OnIdle(idleCount++))
                 doIdle = false;
         }
-        const BOOL got = ::GetMessageW(&m_msg, nullptr, 0, 0);
+        const BOOL got = GetNextMessage(&m_msg);
         if (got == -1)
-            continue;
+            return kGetMessageFailed;
         if (!got)
             break;
         if (!PreTranslateMessage(&m_msg)) {
@@ -67,6 +67,11 @@ int CMessageLoop::Run()
         }
     }
     return static_cast<int>(m_msg.wParam);
+}
+
+BOOL CMessageLoop::GetNextMessage(MSG* msg)
+{
+    return ::GetMessageW(msg, nullptr, 0, 0);
 }
 
 // Indexes rather than iterators: a filter or handler may remove itself while it runs.

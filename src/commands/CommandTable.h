@@ -96,6 +96,9 @@ class CCommandTable : public fvt::ICommandRouter, public fvt::IMainViewCommands
 {
 public:
     static constexpr size_t kSlotCount = 84;
+    static constexpr size_t kInitSlot = 0;
+    static constexpr size_t kInitFrameSlot = 1;
+    static constexpr size_t kQuitSlot = 2;
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
     static constexpr size_t kOpenDataSlot = 4;

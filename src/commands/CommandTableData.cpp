@@ -1,5 +1,8 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandInit.h"
+#include "commands/CommandQuit.h"
+
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
 // arguments are in the comment). Slot 68 stays empty.
@@ -7,9 +10,9 @@ const CommandTableLayout& GetProgramCommandTable()
 {
     static const CommandTableLayout layout{
         {
-            {0, nullptr},      // 0 fvt::CCommandInit, run once by the run function
-            {0, nullptr},      // 1 fvt::CCommandInitFrame
-            {0, nullptr},      // 2 fvt::CCommandQuit (skip saving: true)
+            {0, &fvt::MakeCommandInit},       // 0 fvt::CCommandInit, run once by the run function
+            {0, &fvt::MakeCommandInitFrame},  // 1 fvt::CCommandInitFrame
+            {0, &fvt::MakeCommandQuit},       // 2 fvt::CCommandQuit (skip saving: true)
             {0, nullptr},      // 3 fvt::CCommandInitOpen (keep sort type: true)
             {616, nullptr},    // 4 fvt::CCommandOpenData
             {57601, nullptr},  // 5 fvt::CCommandFileOpen

@@ -38,7 +38,6 @@ constexpr wchar_t kTemplate[] =
     L"<FotivaFolderCache xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     L"xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
     L"</FotivaFolderCache>\n";
-constexpr DWORD kFileVersion = MakeVersion(1, 0, 0, 0);
 constexpr UINT kErrWriteFile = 53906;
 
 // An entry takes about 250 bytes: 64 MiB hold a quarter of a million

@@ -53,6 +53,8 @@ public:
     // Sub-folders followed to find a file, at most: a shortcut to its own
     // folder would otherwise be followed for ever.
     static constexpr int kMaxDepth = 16;
+    // The file format this program reads and writes, 1.0.0.0.
+    static constexpr DWORD kFileVersion = 0x01000000;
 
     CFolderCaches();
     ~CFolderCaches();

@@ -1,7 +1,8 @@
 #include "uikit/InputUtil.h"
 
-#include "uikit/MessageLog.h"
+#include "foundation/MessageLog.h"
 #include "uikit/ModalPump.h"
+#include "uikit/WindowMessageName.h"
 
 #include <windowsx.h>
 

@@ -2,11 +2,19 @@
 
 #include "uikit/FontSetting.h"
 
+#include <memory>
+
 namespace fvt {
 
 namespace {
 
-::CMsg* g_sink = nullptr;
+::CMsg* g_sink = nullptr;  // null: the program's own
+
+std::unique_ptr<CMsg>& ProgramMsg()
+{
+    static std::unique_ptr<CMsg> msg;
+    return msg;
+}
 
 }  // namespace
 
@@ -17,8 +25,19 @@ void CMsg::ApplyFontSetting(const CSimpleFontSetting& font)
 
 CMsg& GetProgramMsg()
 {
-    static CMsg msg;
-    return msg;
+    if (!ProgramMsg())
+        CreateProgramMsg();
+    return *ProgramMsg();
+}
+
+void CreateProgramMsg()
+{
+    ProgramMsg() = std::make_unique<CMsg>();
+}
+
+void DestroyProgramMsg()
+{
+    ProgramMsg().reset();
 }
 
 ::CMsg& GetMsgSink()
@@ -29,7 +48,8 @@ CMsg& GetProgramMsg()
 ::CMsg* SetMsgSink(::CMsg* sink)
 {
     ::CMsg* previous = g_sink ? g_sink : &GetProgramMsg();
-    g_sink = sink;
+    // The program's own is kept as null: it does not outlive its step.
+    g_sink = sink == ProgramMsg().get() ? nullptr : sink;
     return previous;
 }
 

@@ -22,8 +22,12 @@ public:
     void ApplyFontSetting(const CSimpleFontSetting& font);
 };
 
-// The program-wide instance, created on first use.
+// The program-wide instance. The UI kit's start-up step makes it and its
+// end destroys it, so that it goes before the libraries below it; outside a
+// run with that step it is made on first use.
 CMsg& GetProgramMsg();
+void CreateProgramMsg();
+void DestroyProgramMsg();
 
 // The sink that commands and dialogs report through: the program's CMsg
 // unless a test put another in its place.

@@ -139,6 +139,11 @@ public:
     void SetZoomPoint(const std::optional<POINT>& point);
     const std::shared_ptr<POINT>& GetCommandPoint() const { return m_commandPoint; }
     const std::shared_ptr<POINT>& GetZoomPoint() const { return m_zoomPoint; }
+    // The mouse buttons of the press or menu choice that runs a command now
+    // (left 1, right 2, middle 16, extra 32 and 64), recorded with the
+    // command point; 0 outside such a run.
+    void SetInvokingButtons(UINT buttons) { m_invokingButtons = buttons; }
+    UINT GetInvokingButtons() const { return m_invokingButtons; }
     void SetFocusIndex(int index);
     void StoreLayoutState();
     int& ZoomedRows() { return m_zoomedRows; }

@@ -123,6 +123,28 @@ TEST(MessageLoopTest, MouseMovesPaintingAndTheCaretBlinkStartNoIdlePhase)
     }
 }
 
+// GetMessageW fails only on a broken call, and then fails again at once:
+// the loop ends instead of spinning.
+class CFailingReadLoop : public WTL::CMessageLoop
+{
+public:
+    int m_reads = 0;
+
+protected:
+    BOOL GetNextMessage(MSG*) override
+    {
+        ++m_reads;
+        return -1;
+    }
+};
+
+TEST(MessageLoopTest, AFailedReadEndsTheLoopWithExitCodeTwo)
+{
+    CFailingReadLoop loop;
+    EXPECT_EQ(2, loop.Run());
+    EXPECT_EQ(1, loop.m_reads);
+}
+
 TEST(AppModuleTest, KeepsOneMessageLoopPerThread)
 {
     WTL::CMessageLoop loop;

@@ -186,6 +186,8 @@ TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
 {
     CCommandTable table;
     for (size_t slot = 0; slot < CCommandTable::kSlotCount; ++slot) {
+        if (GetProgramCommandTable().slots[slot].make)
+            continue;
         EXPECT_FALSE(table.ProbeSlot(slot)) << slot;
         EXPECT_FALSE(table.RunSlot(slot)) << slot;
     }

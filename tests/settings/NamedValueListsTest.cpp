@@ -1,10 +1,13 @@
 #include "settings/NamedValueLists.h"
 
+#include "uikit/FontSetting.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-std::wstring Names(const CNamedInts& list)
+template <class TList>
+std::wstring Names(const TList& list)
 {
     std::wstring names;
     for (const auto& entry : list)
@@ -45,4 +48,17 @@ TEST(CNamedValueLists, HoldTheDisplayTextsInValueOrder)
         EXPECT_EQ(c.list->back()->m_name, c.last);
         EXPECT_EQ(c.list->back()->m_value, static_cast<INT32>(c.size - 1));
     }
+}
+
+TEST(CNamedValueLists, NameTheScrollSpeedModesAndTheFontStylesByTheirBits)
+{
+    const CNamedValueLists& lists = GetNamedValueLists();
+    EXPECT_EQ(Names(lists.autoScrollSpeedType),
+              L"Use slideshow time to calculate scroll speed=0;"
+              L"Use specified scroll time to calculate scroll speed=1;Use specified speed=2;");
+    EXPECT_EQ(Names(lists.fontStyle), L"Normal=0;Bold=1;Italic=2;Bold Italic=3;");
+    CFontStyles styles;
+    styles.AddStyle(FontStyle::BOLD | FontStyle::UNDERLINE | FontStyle::STRIKEOUT);
+    styles.AddStyle(FontStyle::ITALIC | FontStyle::UNDERLINE);
+    EXPECT_EQ(Names(styles), L"Bold Underline Strike out=13;Italic Underline=6;");
 }

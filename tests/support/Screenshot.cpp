@@ -11,10 +11,23 @@ CPixels CaptureClient(HWND hwnd)
     ::GetClientRect(hwnd, &rc);
     POINT origin = {0, 0};
     ::ClientToScreen(hwnd, &origin);
+    ::OffsetRect(&rc, origin.x, origin.y);
+    return CaptureScreen(rc);
+}
 
+CPixels CaptureWindow(HWND hwnd)
+{
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    return CaptureScreen(rc);
+}
+
+CPixels CaptureScreen(const RECT& rect)
+{
+    const POINT origin = {rect.left, rect.top};
     CPixels pixels;
-    pixels.width = rc.right;
-    pixels.height = rc.bottom;
+    pixels.width = rect.right - rect.left;
+    pixels.height = rect.bottom - rect.top;
     pixels.bits.resize(static_cast<size_t>(pixels.width) * pixels.height);
 
     HDC screen = ::GetDC(nullptr);

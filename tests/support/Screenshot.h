@@ -20,6 +20,10 @@ struct CPixels
 
 // Reads back the screen pixels under a window's client area.
 CPixels CaptureClient(HWND hwnd);
+// The same under the whole window, its frame included.
+CPixels CaptureWindow(HWND hwnd);
+// The same under a rectangle of the screen.
+CPixels CaptureScreen(const RECT& rect);
 
 // "#RRGGBB", for failure messages that name the colour.
 std::wstring ColorText(uint32_t rgb);

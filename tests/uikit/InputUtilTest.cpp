@@ -2,11 +2,12 @@
 
 #include "atl/AtlApp.h"
 #include "foundation/Exception.h"
+#include "foundation/MessageLog.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "uikit/ColorUtil.h"
-#include "uikit/MessageLog.h"
 #include "uikit/PointRect.h"
+#include "uikit/WindowMessageName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "uikit/ModalPump.h"
 
 #include "atl/AtlApp.h"
+#include "foundation/MessageLog.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
-#include "uikit/MessageLog.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,3 @@ private:
 std::shared_ptr<CLogFile> GetMessageLog();
 // Installs a log (empty: logging off). Call it before other threads run.
 void SetMessageLog(std::shared_ptr<CLogFile> log);
-
-// The symbolic name of a window message when it is a known one; otherwise
-// "WM_USER+n", "WM_APP+n" or "0x" and the number in hexadecimal.
-std::wstring GetWindowMessageName(UINT message);

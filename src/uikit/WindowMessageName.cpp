@@ -1,4 +1,4 @@
-#include "uikit/MessageLog.h"
+#include "uikit/WindowMessageName.h"
 
 #include "foundation/Exception.h"
 
@@ -6,12 +6,6 @@
 #include <iterator>
 
 namespace {
-
-std::shared_ptr<CLogFile>& GlobalLog()
-{
-    static std::shared_ptr<CLogFile> log;
-    return log;
-}
 
 struct CMessageName
 {
@@ -54,16 +48,6 @@ constexpr CMessageName kMessageNames[] = {
 #undef FVT_MESSAGE_NAME
 
 }  // namespace
-
-std::shared_ptr<CLogFile> GetMessageLog()
-{
-    return GlobalLog();
-}
-
-void SetMessageLog(std::shared_ptr<CLogFile> log)
-{
-    GlobalLog() = std::move(log);
-}
 
 std::wstring GetWindowMessageName(UINT message)
 {

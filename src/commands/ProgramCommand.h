@@ -1,0 +1,63 @@
+#pragma once
+
+#include "uikit/Command.h"
+#include "view/Action.h"
+
+#include <windows.h>
+
+namespace fvt {
+
+class CMainView;
+
+// Base of the program's own commands. Its run-and-report sends the notices
+// the user causes constantly (no more image, already playing) to the main
+// view's fading popup and drops the wheel's cool-time notice; every other
+// error goes to the message sink. No control receives the focus.
+class CCommand : public ::CCommand
+{
+public:
+    using ::CCommand::CCommand;
+
+    // As the base, with the routing; the command's own error record is left
+    // as the last silent run left it.
+    void Exec(bool doIt, bool rethrow) override;
+};
+
+// Marks a command whose targets come from the main view.
+class CMainViewCommandImpl
+{
+};
+
+class CMainViewCommand : public CMainViewCommandImpl, public CCommand
+{
+public:
+    using CCommand::CCommand;
+};
+
+// Where a command's failure is shown, by its message id.
+enum class NoticeDisplay { Dialog, Popup, Dropped };
+NoticeDisplay GetNoticeDisplay(UINT messageId);
+
+// 40023 unless "EditFlags" has "CanEditCommand". The editing commands call
+// it first, in the probe too, so that their menu items are disabled.
+void CheckEditAllowed();
+// 40023 unless "EditFlags" has "CanBookmarkCommand".
+void CheckBookmarkAllowed();
+
+// How the command now running was invoked: 2 when chosen with the right
+// mouse button, otherwise the buttons the view recorded for its mouse
+// action or context menu, else 1. Valid only inside the handling of the
+// invoking message.
+int GetCommandOrigin();
+
+// With doIt the main view runs the action on its next tick; without, the
+// action's dry run against the view's layout and targets throws why it
+// cannot run or would do nothing.
+void RunViewAction(const CActionPtr& action, bool doIt);
+
+// The published frame's main view; 40024 "No layout" when there is none.
+CMainView& GetCommandView();
+// Null when no frame or no view exists.
+CMainView* FindCommandView();
+
+}  // namespace fvt

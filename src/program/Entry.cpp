@@ -1,0 +1,43 @@
+#include "program/Entry.h"
+
+#include "atl/AtlApp.h"
+#include "foundation/Exception.h"
+#include "program/Run.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+namespace {
+
+int FailStart(const wchar_t* call, HRESULT hr)
+{
+    std::wstring text;
+    GetHresultText(text, hr);
+    ShowStartupError(CSimpleErr(53602, std::wstring(call) + L"\n" + text), nullptr);
+    return kRunFailedExitCode;
+}
+
+}  // namespace
+
+int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
+{
+    const HRESULT ole = ::OleInitialize(nullptr);
+    if (FAILED(ole))
+        return FailStart(L"OleInitialize", ole);
+    // Made before any window class is used, as the bar classes expect.
+    ::DefWindowProcW(nullptr, 0, 0, 0);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    const HRESULT module = _Module.Init(nullptr, instance);
+    if (FAILED(module)) {
+        ::OleUninitialize();
+        return FailStart(L"CAppModule::Init", module);
+    }
+    // The dialog-runner table (app/DialogRunners.h) gets its runners here
+    // once the password and About dialogs exist; until then both are empty
+    // and the frame answers as the table says.
+    const int exitCode = Run(commandLine, showCommand);
+    _Module.Term();
+    ::OleUninitialize();
+    return exitCode;
+}

@@ -1,0 +1,37 @@
+#include "program/MainFrameCommandHost.h"
+
+#include "app/MainFrame.h"
+#include "view/MainView.h"
+
+#include <utility>
+
+CMainFrameCommandHost::CMainFrameCommandHost(fvt::CMainFrame& frame)
+    : m_frame(frame), m_previous(std::exchange(Instance, this))
+{
+}
+
+CMainFrameCommandHost::~CMainFrameCommandHost()
+{
+    Instance = m_previous;
+}
+
+HWND CMainFrameCommandHost::GetFrameWindow() const
+{
+    return m_frame.m_hWnd;
+}
+
+fvt::CMainView* CMainFrameCommandHost::GetMainView() const
+{
+    fvt::CMainView* view = m_frame.GetMainView();
+    return view && view->IsWindow() ? view : nullptr;
+}
+
+void CMainFrameCommandHost::ApplySetting()
+{
+    m_frame.ApplySetting();
+}
+
+void CMainFrameCommandHost::SaveSetting()
+{
+    m_frame.SaveSetting();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/FrameCommandHost.h"
+
+namespace fvt {
+class CMainFrame;
+}
+
+// What the program's commands reach of the main frame, answered by the
+// frame the run owns; published from the frame's construction step to its
+// release.
+class CMainFrameCommandHost : public fvt::IFrameCommandHost
+{
+public:
+    explicit CMainFrameCommandHost(fvt::CMainFrame& frame);
+    ~CMainFrameCommandHost();
+    CMainFrameCommandHost(const CMainFrameCommandHost&) = delete;
+    CMainFrameCommandHost& operator=(const CMainFrameCommandHost&) = delete;
+
+    HWND GetFrameWindow() const override;
+    fvt::CMainView* GetMainView() const override;
+    void ApplySetting() override;
+    void SaveSetting() override;
+
+private:
+    fvt::CMainFrame& m_frame;
+    fvt::IFrameCommandHost* m_previous;
+};

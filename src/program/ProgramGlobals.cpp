@@ -1,0 +1,13 @@
+#include "program/ProgramGlobals.h"
+
+#include "settings/NamedValueLists.h"
+#include "uikit/UikitGlobals.h"
+
+void BuildProgramGlobals(std::optional<CStartupGlobals>& globals)
+{
+    globals.emplace(std::initializer_list<CGlobalsStep>{
+        kFoundationGlobals,
+        kUikitGlobals,
+        kSettingsGlobals,
+    });
+}

@@ -1,0 +1,117 @@
+#include "program/Run.h"
+
+#include "app/MainFrame.h"
+#include "commands/CommandInit.h"
+#include "commands/CommandTable.h"
+#include "document/Doc.h"
+#include "foundation/ErrorGuard.h"
+#include "program/ProgramGlobals.h"
+#include "program/RunObjects.h"
+#include "program/RunSteps.h"
+#include "uikit/Msg.h"
+#include "uikit/ProgramMsg.h"
+
+#include <optional>
+
+namespace {
+
+// A window that must be gone before the teardown: the frame's destroy
+// handler runs the quit command, which still needs every object.
+template <class TWindow>
+class CWindowDestroyer
+{
+public:
+    explicit CWindowDestroyer(TWindow& window) : m_window(window) {}
+    ~CWindowDestroyer()
+    {
+        if (m_window.IsWindow())
+            m_window.DestroyWindow();
+    }
+    CWindowDestroyer(const CWindowDestroyer&) = delete;
+    CWindowDestroyer& operator=(const CWindowDestroyer&) = delete;
+
+private:
+    TWindow& m_window;
+};
+
+// While the frame's window lives it owns the messages shown with no active
+// window; afterwards a message has no owner rather than a dead one. The
+// frame's destroy posts WM_QUIT, which no loop reads once the run ends: it is
+// taken off the queue so that a caller's own loop does not end at once.
+class CFrameWindowScope
+{
+public:
+    explicit CFrameWindowScope(fvt::CMainFrame& frame) : m_destroyer(frame) {}
+    ~CFrameWindowScope()
+    {
+        fvt::GetProgramMsg().m_fallbackOwner = nullptr;
+        MSG quit;
+        ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    CFrameWindowScope(const CFrameWindowScope&) = delete;
+    CFrameWindowScope& operator=(const CFrameWindowScope&) = delete;
+
+private:
+    CWindowDestroyer<fvt::CMainFrame> m_destroyer;
+};
+
+fvt::CCommandInit& GetInitCommand(const CCommandTable& commands)
+{
+    auto* init = dynamic_cast<fvt::CCommandInit*>(commands.Slot(CCommandTable::kInitSlot).get());
+    if (!init)
+        ThrowInternalError(L"Run\nthe start-up command is missing");
+    return *init;
+}
+
+// The start-up command, then the windows and the loop.
+int RunWindows(CRunObjects& objects, const CRunHooks& hooks)
+{
+    fvt::CCommandInit& init = GetInitCommand(*objects.commands);
+    if (hooks.commandLine)
+        init.m_commandLine = hooks.commandLine;
+    fvt::RunInitCommand(init);
+    if (init.m_quit)
+        return 0;
+
+    if (!objects.doc->CreateDocWindow())
+        return 0;
+    const CWindowDestroyer<fvt::CDoc> docWindow(*objects.doc);
+
+    const CFrameWindowScope frameWindow(*objects.frame);
+    const HWND frame = objects.frame->CreateEx();
+    if (!frame)
+        return 0;
+    fvt::GetProgramMsg().m_fallbackOwner = frame;
+    return objects.loop->Run();
+}
+
+}  // namespace
+
+void ShowStartupError(const CSimpleErr& err, CMsg* sink) noexcept
+{
+    try {
+        CMessageBoxMsg box;
+        (sink ? *sink : box).ShowError(err);
+    } catch (...) {
+        // Nothing is left to show it with; the exit code still tells.
+    }
+}
+
+int Run(LPCWSTR, int, const CRunHooks& hooks)
+{
+    std::optional<CStartupGlobals> globals;
+    CRunObjects objects;
+    std::optional<CBuiltSteps> built;
+    int exitCode = kRunFailedExitCode;
+    CSimpleErr err;
+    InvokeCapturingError(err, [&] {
+        BuildProgramGlobals(globals);
+        built.emplace(GetRunSteps(), objects, hooks.observer);
+        exitCode = RunWindows(objects, hooks);
+    });
+    if (err.m_id) {
+        ShowStartupError(err, hooks.constructionErrors);
+        return kRunFailedExitCode;
+    }
+    return exitCode;
+}

@@ -1,0 +1,169 @@
+#include "program/RunSteps.h"
+
+#include "app/GlobalResources.h"
+#include "app/MainFrame.h"
+#include "app/TipSelector.h"
+#include "archive/LzmaDll.h"
+#include "commands/CommandTable.h"
+#include "document/Database.h"
+#include "document/Doc.h"
+#include "document/FolderCache.h"
+#include "foundation/AppInfo.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/TimerResolution.h"
+#include "imaging/WicFactory.h"
+#include "program/MainFrameCommandHost.h"
+#include "program/RunObjects.h"
+#include "render/DxInit.h"
+#include "render/FilterManager.h"
+#include "render/SceneFilter.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "uikit/Dpi.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+CRunObjects::CRunObjects() = default;
+CRunObjects::~CRunObjects() = default;
+
+namespace {
+
+constexpr UINT kCompanyId = 130;
+constexpr UINT kProductId = 131;
+constexpr UINT kHomepageId = 134;
+constexpr UINT kTitleId = 137;
+constexpr WORD kIconId = 137;
+constexpr UINT kTimerPeriodMs = 1;
+
+// Free functions rather than lambdas: each step reads as its own line of
+// the table below.
+void MakeLoop(CRunObjects& o) { o.loop.emplace(_Module); }
+void ReleaseLoop(CRunObjects& o) { o.loop.reset(); }
+
+void InitAppInfo(CRunObjects&) { GetAppInfo().Init(kCompanyId, kProductId, kTitleId, kIconId); }
+void SetHomepage(CRunObjects&) { GetAppInfo().SetHomepageId(kHomepageId); }
+
+void MakeDpi(CRunObjects& o)
+{
+    o.dpi = std::make_unique<CDpi>();
+    o.dpi->Create();
+}
+void ReleaseDpi(CRunObjects& o) { o.dpi.reset(); }
+
+// Its status is not examined: a GDI+ that failed to start reports itself
+// where it is first used.
+void StartGdiplus(CRunObjects& o)
+{
+    const Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&o.gdiplusToken, &input, nullptr);
+}
+void ShutdownGdiplus(CRunObjects& o)
+{
+    if (o.gdiplusToken)
+        Gdiplus::GdiplusShutdown(o.gdiplusToken);
+    o.gdiplusToken = 0;
+}
+
+void MakeImagingFactory(CRunObjects&) { wic::CreateImagingFactory(); }
+void ReleaseImagingFactory(CRunObjects&) { wic::ReleaseImagingFactory(); }
+
+void MakeD3D(CRunObjects& o) { o.d3d = std::make_unique<dx::CInit>(dx::INIT_D3D9); }
+void ReleaseD3D(CRunObjects& o) { o.d3d.reset(); }
+void CheckD3D(CRunObjects& o) { o.d3d->Require(dx::INIT_D3D9); }
+
+void MakeResources(CRunObjects& o) { o.resources = std::make_unique<CGlobalResources>(); }
+void ReleaseResources(CRunObjects& o) { o.resources.reset(); }
+
+void MakeTips(CRunObjects& o)
+{
+    o.tips = std::make_unique<CTipSelector>(SizeToInt(o.resources->GetTips().size()));
+}
+void ReleaseTips(CRunObjects& o) { o.tips.reset(); }
+
+void MakeSetting(CRunObjects& o)
+{
+    o.setting = std::make_unique<CSetting>();
+    o.currentSetting.emplace(*o.setting);
+}
+void ReleaseSetting(CRunObjects& o)
+{
+    o.currentSetting.reset();
+    o.setting.reset();
+}
+
+void MakeSettingManager(CRunObjects& o) { o.settingManager = std::make_unique<fvt::CSettingManager>(); }
+void ReleaseSettingManager(CRunObjects& o) { o.settingManager.reset(); }
+
+void MakeFolderCaches(CRunObjects& o) { o.folderCaches = std::make_unique<fvt::CFolderCaches>(); }
+void ReleaseFolderCaches(CRunObjects& o) { o.folderCaches.reset(); }
+
+void MakeFilterManager(CRunObjects& o)
+{
+    o.filterManager = std::make_unique<fvt::CFilterManager>(o.resources->GetRender());
+}
+void ReleaseFilterManager(CRunObjects& o) { o.filterManager.reset(); }
+
+void MakeSceneFilters(CRunObjects& o)
+{
+    o.sceneFilters = std::make_unique<fvt::CSceneFilterManager>(o.resources->GetRender());
+}
+void ReleaseSceneFilters(CRunObjects& o) { o.sceneFilters.reset(); }
+
+void MakeTimerResolution(CRunObjects& o) { o.timerResolution = std::make_unique<CTimerResolution>(kTimerPeriodMs); }
+void ReleaseTimerResolution(CRunObjects& o) { o.timerResolution.reset(); }
+
+void MakeSevenZip(CRunObjects& o) { o.sevenZip = std::make_unique<CDll>(); }
+void ReleaseSevenZip(CRunObjects& o) { o.sevenZip.reset(); }
+
+// The table is made on first use and lives on; its step empties it.
+void MakeDatabase(CRunObjects&) { fvt::GetDatabase(); }
+void ReleaseDatabase(CRunObjects&) { fvt::GetDatabase().Clear(); }
+
+void MakeDoc(CRunObjects& o) { o.doc = std::make_unique<fvt::CDoc>(); }
+void ReleaseDoc(CRunObjects& o) { o.doc.reset(); }
+
+void MakeFrame(CRunObjects& o)
+{
+    o.frame = std::make_unique<fvt::CMainFrame>(*o.doc);
+    o.frameHost = std::make_unique<CMainFrameCommandHost>(*o.frame);
+}
+void ReleaseFrame(CRunObjects& o)
+{
+    o.frameHost.reset();
+    o.frame.reset();
+}
+
+void MakeCommands(CRunObjects& o) { o.commands = std::make_unique<CCommandTable>(); }
+void ReleaseCommands(CRunObjects& o) { o.commands.reset(); }
+
+const CRunStep kRunSteps[] = {
+    {&MakeLoop, &ReleaseLoop},  // 1
+    {&InitAppInfo, nullptr},  // 2
+    {&SetHomepage, nullptr},  // 3
+    {&MakeDpi, &ReleaseDpi},  // 4
+    {&StartGdiplus, &ShutdownGdiplus},  // 5
+    {&MakeImagingFactory, &ReleaseImagingFactory},  // 6
+    {&MakeD3D, &ReleaseD3D},  // 7
+    {&CheckD3D, nullptr},  // 8
+    {&MakeResources, &ReleaseResources},  // 9
+    {&MakeTips, &ReleaseTips},  // 10
+    {&MakeSetting, &ReleaseSetting},  // 11
+    {&MakeSettingManager, &ReleaseSettingManager},  // 12
+    {&MakeFolderCaches, &ReleaseFolderCaches},  // 13
+    {&MakeFilterManager, &ReleaseFilterManager},  // 14
+    {&MakeSceneFilters, &ReleaseSceneFilters},  // 15
+    {&MakeTimerResolution, &ReleaseTimerResolution},  // 16
+    {&MakeSevenZip, &ReleaseSevenZip},  // 17
+    {&MakeDatabase, &ReleaseDatabase},  // 18
+    {&MakeDoc, &ReleaseDoc},  // 19
+    {&MakeFrame, &ReleaseFrame},  // 20
+    {&MakeCommands, &ReleaseCommands},  // 21
+};
+
+}  // namespace
+
+std::span<const CRunStep> GetRunSteps()
+{
+    return kRunSteps;
+}

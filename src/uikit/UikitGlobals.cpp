@@ -1,0 +1,42 @@
+#include "uikit/UikitGlobals.h"
+
+#include "foundation/ErrorGuard.h"
+#include "foundation/NamedValues.h"
+#include "uikit/ProgramMsg.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT kNewItemTextId = 53320;
+
+std::unique_ptr<std::wstring>& NewItemText()
+{
+    static std::unique_ptr<std::wstring> text;
+    return text;
+}
+
+void InitUikitGlobals()
+{
+    auto text = std::make_unique<std::wstring>();
+    SetResourceString(*text, kNewItemTextId);
+    fvt::CreateProgramMsg();
+    NewItemText() = std::move(text);
+}
+
+void TermUikitGlobals()
+{
+    NewItemText().reset();
+    fvt::DestroyProgramMsg();
+}
+
+}  // namespace
+
+const CGlobalsStep kUikitGlobals = {&InitUikitGlobals, &TermUikitGlobals};
+
+const std::wstring& GetNewItemText()
+{
+    if (!NewItemText())
+        ThrowInternalError(L"GetNewItemText before start-up");
+    return *NewItemText();
+}

@@ -1,0 +1,152 @@
+#include "DataFilesBed.h"
+#include "TestFrame.h"
+
+#include "archive/FileItem.h"
+#include "document/Database.h"
+#include "document/FolderCache.h"
+#include "document/NaviHistory.h"
+#include "settings/SettingFile.h"
+#include "support/HiddenWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using commands_test::CDataFilesBed;
+using commands_test::CScriptedMsg;
+using commands_test::CTestFrame;
+using commands_test::Exists;
+using commands_test::kErrCreateFolder;
+using commands_test::kErrLoadLibrary;
+using commands_test::ReadBytes;
+using commands_test::WriteBytes;
+
+namespace {
+
+std::shared_ptr<fvt::CData> Record(INT64 size, char fill)
+{
+    auto record = std::make_shared<fvt::CData>();
+    record->m_size = size;
+    record->m_key.assign(16, fill);
+    return record;
+}
+
+// Something new for each of the three files.
+void ChangeEverything(CDataFilesBed& bed)
+{
+    bed.m_setting.InitialPath.Fixed = true;
+    CFileItem chosen;
+    chosen.SetName(L"chosen.png");
+    bed.m_caches.Put(L"folder", chosen, FILETIME{}, 3);
+    fvt::GetDatabase().Set(Record(5, 'k'), 6);
+}
+
+// The three files read back through their readers, which must ask nothing.
+void ExpectChangesReadBack(const CDataFilesBed& bed)
+{
+    CSetting setting;
+    CScriptedMsg msg;
+    EXPECT_TRUE(LoadSettings(setting, bed.SettingsPath(), msg, bed.m_names.m_menuIds, &bed.m_names.m_commandTemplates));
+    EXPECT_TRUE(msg.m_asked.empty());
+    EXPECT_TRUE(setting.InitialPath.Fixed);
+
+    fvt::CFolderCaches caches;
+    CXmlDocument doc;
+    DWORD version = 0;
+    EXPECT_TRUE(caches.Load(doc, bed.FolderCachePath(), version)) << doc.m_err.m_text;
+    EXPECT_NE(caches.Find(L"folder"), nullptr);
+
+    fvt::CDatabase database;
+    database.Load(bed.DatabasePath());
+    ASSERT_EQ(database.GetTable().size(), 1u);
+    EXPECT_EQ(database.GetTable()[0]->m_orientation, 6);
+}
+
+}  // namespace
+
+TEST(CommandQuit, WritesTheThreeFilesTheStartUpReads)
+{
+    CDataFilesBed bed;
+    ASSERT_TRUE(bed.RunInit());
+    ChangeEverything(bed);
+    bed.RunQuit();
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    ExpectChangesReadBack(bed);
+}
+
+TEST(CommandQuit, AStartThatStoppedWritesNothingButTheWindowStateIsStillStored)
+{
+    CDataFilesBed bed;
+    CTestFrame frame;
+    ChangeEverything(bed);
+    bed.RunQuit();
+    EXPECT_EQ(frame.m_saved, 1);
+    EXPECT_FALSE(Exists(bed.m_dataFolder));
+    EXPECT_TRUE(bed.m_msg.m_errors.empty());
+}
+
+TEST(CommandQuit, ADataFolderThatCannotBeMadeStillLetsTheDatabaseBeWritten)
+{
+    CDataFilesBed bed;
+    WriteBytes(bed.m_dataFolder, "a file where the data folder belongs");
+    bed.m_setting.System.DatabasePath = bed.m_dir / L"elsewhere";
+    bed.Quit().m_skipSave = false;
+    fvt::GetDatabase().Set(Record(7, 'd'), 3);
+    bed.RunQuit();
+    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{kErrCreateFolder, kErrCreateFolder}));
+    fvt::CDatabase database;
+    database.Load(bed.m_dir / L"elsewhere\\db.dat");
+    EXPECT_EQ(database.GetTable().size(), 1u);
+}
+
+// A damaged database or folder cache the user continued past is never
+// overwritten: with nothing new it stays as it was, and with something new
+// its bytes move to the kept name before the new file takes its place.
+TEST(CommandQuit, DamagedFilesTheStartUpContinuedPastAreKept)
+{
+    CDataFilesBed bed;
+    const std::string damagedDatabase = "not a database";
+    const std::string damagedCache = "<FolderCache><Version>1.0";
+    WriteBytes(bed.DatabasePath(), damagedDatabase);
+    WriteBytes(bed.FolderCachePath(), damagedCache);
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_EQ(bed.m_msg.m_asked,
+              (std::vector<UINT>{CScriptedMsg::kContinueAfterError, CScriptedMsg::kContinueAfterConfigError}));
+
+    bed.RunQuit();
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    EXPECT_EQ(ReadBytes(bed.DatabasePath()), damagedDatabase);
+    EXPECT_EQ(ReadBytes(bed.FolderCachePath()), damagedCache);
+    EXPECT_TRUE(Exists(bed.SettingsPath()));
+
+    ChangeEverything(bed);
+    bed.RunQuit();
+    EXPECT_EQ(ReadBytes(bed.DatabasePath() + L".kept"), damagedDatabase);
+    EXPECT_EQ(ReadBytes(bed.FolderCachePath() + L".kept"), damagedCache);
+    ExpectChangesReadBack(bed);
+}
+
+TEST(CommandInitFrame, AppliesTheWindowSettingsAndWidensTheHistory)
+{
+    CDataFilesBed bed;
+    CTestFrame frame;
+    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(CCommandTable::kInitFrameSlot));
+    EXPECT_TRUE(fvt::RunInitFrameCommand(command));
+    EXPECT_EQ(frame.m_applied, 1);
+    EXPECT_EQ(fvt::GetNaviHistory().GetMax(), fvt::CNaviHistory::kFrameMax);
+    EXPECT_TRUE(bed.m_msg.m_errors.empty());
+}
+
+TEST(CommandInitFrame, AFailureIsShownAndClosesTheFrame)
+{
+    CDataFilesBed bed;
+    fvt_test::CHiddenWindow window;
+    CTestFrame frame(nullptr, window.Handle());
+    frame.m_applyFails = true;
+    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(CCommandTable::kInitFrameSlot));
+    EXPECT_FALSE(fvt::RunInitFrameCommand(command));
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{40024});
+    MSG message{};
+    EXPECT_TRUE(::PeekMessageW(&message, window.Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}

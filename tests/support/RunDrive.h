@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/ViewerProcess.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fvt_test {
+
+// What one drive of the viewer saw.
+struct CDriveResult
+{
+    bool frameShown = false;
+    bool titleNamesFolder = false;
+    std::wstring title;
+    RECT frameRect{};
+    SIZE pictureSize{};
+    std::optional<DWORD> exitCode;
+    // The visible windows' texts when no frame showed or the viewer did not end.
+    std::vector<std::wstring> otherWindows;
+};
+
+// Starts the viewer, waits for its frame (and, with a path, a while for the
+// title to name the folder), saves what the frame shows as a PNG file, closes
+// it with WM_CLOSE and waits for the exit.
+CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture);
+
+}  // namespace fvt_test

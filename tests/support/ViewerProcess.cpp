@@ -1,0 +1,179 @@
+#include "support/ViewerProcess.h"
+
+#include "support/MessagePump.h"
+#include "support/PngWriter.h"
+#include "support/Screenshot.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace fvt_test {
+
+namespace {
+
+constexpr DWORD kEndedExitCode = 3;
+constexpr DWORD kEndWaitMs = 10000;
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+bool IsShownTopLevel(HWND window)
+{
+    return ::IsWindowVisible(window) && !::GetWindow(window, GW_OWNER) && !::GetParent(window);
+}
+
+bool IsFrame(HWND window, const std::wstring&)
+{
+    const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+    return IsShownTopLevel(window) && (style & WS_SYSMENU) && ClassName(window).starts_with(L"ATL:");
+}
+
+// Dialogs are owned by the frame once it exists, so they need not be top-level.
+bool IsDialogWithCaption(HWND window, const std::wstring& caption)
+{
+    return ::IsWindowVisible(window) && ClassName(window) == L"#32770" &&
+           (caption.empty() || WindowText(window) == caption);
+}
+
+std::vector<HWND> WindowsOf(DWORD processId)
+{
+    struct CSearch
+    {
+        DWORD processId;
+        std::vector<HWND> found;
+    } search{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<CSearch*>(parameter);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == s.processId)
+                s.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+CViewerProcess::CViewerProcess(const CViewerStart& start)
+{
+    std::wstring commandLine = QuoteArgument(start.program);
+    for (const std::wstring& argument : start.arguments)
+        commandLine += L" " + QuoteArgument(argument);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    if (start.showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *start.showCommand;
+    }
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(start.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info))
+        throw std::runtime_error("cannot start the viewer");
+    ::CloseHandle(info.hThread);
+    m_process = info.hProcess;
+    m_id = info.dwProcessId;
+}
+
+CViewerProcess::~CViewerProcess()
+{
+    if (::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_process, kEndedExitCode);
+        ::WaitForSingleObject(m_process, kEndWaitMs);
+    }
+    ::CloseHandle(m_process);
+}
+
+HWND CViewerProcess::WaitForFrame(std::chrono::milliseconds deadline) const
+{
+    return WaitForWindow(&IsFrame, {}, deadline);
+}
+
+HWND CViewerProcess::WaitForDialog(const std::wstring& caption, std::chrono::milliseconds deadline) const
+{
+    return WaitForWindow(&IsDialogWithCaption, caption, deadline);
+}
+
+std::vector<HWND> CViewerProcess::VisibleWindows() const
+{
+    std::vector<HWND> windows = WindowsOf(m_id);
+    std::erase_if(windows, [](HWND window) { return !IsShownTopLevel(window); });
+    return windows;
+}
+
+HWND CViewerProcess::WaitForWindow(bool (*match)(HWND window, const std::wstring& text), const std::wstring& text,
+                                   std::chrono::milliseconds deadline) const
+{
+    HWND found = nullptr;
+    PollUntil(
+        [&] {
+            for (HWND window : WindowsOf(m_id)) {
+                if (match(window, text)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return ::WaitForSingleObject(m_process, 0) != WAIT_TIMEOUT;
+        },
+        deadline);
+    return found;
+}
+
+std::optional<DWORD> CViewerProcess::WaitForExit(std::chrono::milliseconds deadline) const
+{
+    if (::WaitForSingleObject(m_process, static_cast<DWORD>(deadline.count())) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_process, &code);
+    return code;
+}
+
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void ClickDialogButton(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+SIZE SaveWindowPng(HWND window, const std::wstring& path)
+{
+    const CPixels pixels = CaptureWindow(window);
+    CPngFrame frame;
+    frame.width = pixels.width;
+    frame.height = pixels.height;
+    frame.pixels.reserve(pixels.bits.size());
+    for (const uint32_t rgb : pixels.bits)
+        frame.pixels.push_back(0xFF000000 | rgb);
+    const std::string bytes = WritePng({frame});
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot write the picture");
+    DWORD written = 0;
+    const BOOL wrote = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!wrote || written != bytes.size())
+        throw std::runtime_error("cannot write the picture");
+    return {pixels.width, pixels.height};
+}
+
+std::wstring QuoteArgument(const std::wstring& argument)
+{
+    if (argument.find_first_of(L" \t") == std::wstring::npos)
+        return argument;
+    return L"\"" + argument + L"\"";
+}
+
+}  // namespace fvt_test

@@ -1,0 +1,26 @@
+#include "uikit/UikitGlobals.h"
+
+#include "support/ThrownId.h"
+#include "uikit/ProgramMsg.h"
+
+#include <gtest/gtest.h>
+
+TEST(UikitGlobals, MakeTheProgramSinkAndTheNewItemTextForTheRun)
+{
+    constexpr UINT kErrInternal = 53602;
+    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), kErrInternal);
+    {
+        const CStartupGlobals globals{kFoundationGlobals, kUikitGlobals};
+        EXPECT_EQ(GetNewItemText(), L"Insert new item");
+        fvt::CMsg& sink = fvt::GetProgramMsg();
+        EXPECT_EQ(&fvt::GetMsgSink(), &sink);
+        // Putting the program's own back keeps no pointer to it.
+        fvt::CMsg other;
+        fvt::SetMsgSink(&other);
+        EXPECT_EQ(fvt::SetMsgSink(&sink), &other);
+        EXPECT_EQ(&fvt::GetMsgSink(), &sink);
+    }
+    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), kErrInternal);
+    // Outside a run the sink is made on first use.
+    EXPECT_EQ(&fvt::GetMsgSink(), &fvt::GetProgramMsg());
+}
