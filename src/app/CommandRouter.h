@@ -7,6 +7,10 @@
 
 class CSimpleErr;
 
+namespace WTL {
+class CUpdateUIBase;
+}
+
 namespace fvt {
 
 // What the frame and the panels use of the command table, which lives in a
@@ -34,6 +38,23 @@ public:
     // Hands the data object of a drag to the open-data command, which reads
     // it for its next probe and run; nothing while that command is not built.
     virtual void SetDropData(IDataObject* data) = 0;
+    // Shows a message of the frame's loop to the command of a slot, which
+    // may act on it; true when the command consumed it. False for an empty
+    // slot or a command that does not look at messages.
+    virtual bool OfferMessage(size_t slot, const MSG& msg)
+    {
+        (void)slot;
+        (void)msg;
+        return false;
+    }
+    // Sets the states of a numbered range's ids (the range named by its first
+    // id) in the frame's UI map, as the range's command class decides;
+    // nothing while that class is not built.
+    virtual void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+    {
+        (void)firstId;
+        (void)ui;
+    }
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;
