@@ -1,6 +1,6 @@
 #include "app/CommandBar.h"
 
-#include "app/MainFrame.h"
+#include "app/MainFrame.h"  // CDpiChange
 #include "foundation/EventListener.h"
 #include "foundation/Tokens.h"
 #include "uikit/BookmarkMenu.h"
@@ -95,7 +95,7 @@ bool CCommandBar::IsInputKey(UINT key, UINT modifiers)
 
 bool CCommandBar::IsFrameFullScreen() const
 {
-    return g_mainFrame && g_mainFrame->IsFullScreen();
+    return m_frameActions.isFullScreen && m_frameActions.isFullScreen();
 }
 
 HWND CCommandBar::GetFrame() const
@@ -105,8 +105,8 @@ HWND CCommandBar::GetFrame() const
 
 void CCommandBar::OnPinClick(void*, void*)
 {
-    if (g_mainFrame)
-        g_mainFrame->SetMenuPanelPinned(!g_mainFrame->IsMenuPanelPinned());
+    if (m_frameActions.toggleMenuPanelPin)
+        m_frameActions.toggleMenuPanelPin();
 }
 
 void CCommandBar::OnMinimizeClick(void*, void*)
@@ -116,8 +116,8 @@ void CCommandBar::OnMinimizeClick(void*, void*)
 
 void CCommandBar::OnFullScreenClick(void*, void*)
 {
-    if (g_mainFrame)
-        g_mainFrame->SetFullScreen(!g_mainFrame->IsFullScreen());
+    if (m_frameActions.toggleFullScreen)
+        m_frameActions.toggleFullScreen();
 }
 
 void CCommandBar::OnExitClick(void*, void*)

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,17 @@ public:
     const std::shared_ptr<qzr::CPopupMenu>& GetPopupMenu() const { return m_popupMenu; }
     const CClientButtons& GetShownButtons() const { return m_clientButtons; }
     const std::shared_ptr<CClientButton>& GetCaptionButton(int slot) const { return m_captionButtons[slot]; }
+
+    // What the caption buttons ask of the frame; the frame sets them before
+    // it creates the bar. Minimising and exiting go to the bar's top-level
+    // window directly.
+    struct CFrameActions
+    {
+        std::function<bool()> isFullScreen;
+        std::function<void()> toggleFullScreen;
+        std::function<void()> toggleMenuPanelPin;
+    };
+    CFrameActions m_frameActions;
 
     std::shared_ptr<CBookmarkMenu> m_bookmarkMenu;
 

@@ -16,7 +16,8 @@ HWND CMenuPanel::Create(HWND parent)
     const RECT rect{0, 0, 100, 100};
     if (!CWindowImpl::Create(parent, rect, nullptr, GetWndStyle(0) | RBS_VARHEIGHT, 0, kControlId))
         return nullptr;
-    REBARINFO info{sizeof info};
+    REBARINFO info{};
+    info.cbSize = sizeof info;
     if (!SetBarInfo(&info)) {
         DestroyWindow();
         return nullptr;

@@ -27,7 +27,9 @@ std::wstring LoadShortName(UINT id)
 void AppendMenuBarItem(HMENU popup, HMENU bar, int index)
 {
     wchar_t text[256]{};
-    MENUITEMINFOW item{sizeof item, MIIM_SUBMENU | MIIM_STRING};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_SUBMENU | MIIM_STRING;
     item.dwTypeData = text;
     item.cch = 256;
     if (!::GetMenuItemInfoW(bar, static_cast<UINT>(index), TRUE, &item) || !item.hSubMenu)
@@ -61,7 +63,8 @@ POINT ClampToMonitor(POINT point)
 {
     if (::MonitorFromPoint(point, MONITOR_DEFAULTTONULL))
         return point;
-    MONITORINFO info{sizeof info};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
     if (!::GetMonitorInfoW(::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info))
         return point;
     point.x = std::max(info.rcMonitor.left, std::min(point.x, info.rcMonitor.right - 1));

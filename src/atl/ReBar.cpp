@@ -11,8 +11,9 @@ DWORD CommonControlsMajorVersion() noexcept
 {
     const HMODULE module = ::GetModuleHandleW(L"comctl32.dll");
     const auto getVersion =
-        module ? reinterpret_cast<DLLGETVERSIONPROC>(::GetProcAddress(module, "DllGetVersion")) : nullptr;
-    DLLVERSIONINFO info{sizeof info};
+        module ? reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(::GetProcAddress(module, "DllGetVersion"))) : nullptr;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof info;
     if (!getVersion || FAILED(getVersion(&info)))
         return 0;
     return info.dwMajorVersion;

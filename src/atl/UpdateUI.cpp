@@ -18,7 +18,9 @@ UINT ButtonCheck(WORD flags) noexcept
 // The item keeps its other type bits; only the check style follows the state.
 void UpdateMenuItem(HMENU menu, UINT id, WORD flags, const std::wstring& text)
 {
-    MENUITEMINFOW item{sizeof item, MIIM_STATE | MIIM_FTYPE};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STATE | MIIM_FTYPE;
     if (!::GetMenuItemInfoW(menu, id, FALSE, &item))
         return;
     item.fState &= ~(MFS_DISABLED | MFS_CHECKED | MFS_DEFAULT);

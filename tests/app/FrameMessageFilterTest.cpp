@@ -35,9 +35,11 @@ public:
     std::vector<CRun> m_runs;
 
 private:
-    LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, BOOL&)
+    LRESULT OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     {
-        m_runs.push_back({LOWORD(wParam), fvt::IsAutoRepeatKeyDown()});
+        // The children's notifications are not shortcut keys.
+        if (lParam == 0)
+            m_runs.push_back({LOWORD(wParam), fvt::IsAutoRepeatKeyDown()});
         return 0;
     }
 };
@@ -118,7 +120,7 @@ protected:
 
     bool Filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        MSG msg{window, message, wParam, lParam};
+        MSG msg{window, message, wParam, lParam, 0, {}};
         return fvt::FilterFrameMessage(msg, m_parts, &m_router);
     }
 
@@ -138,7 +140,6 @@ protected:
 
 TEST_F(FrameMessageFilterTest, KeysGoToTheFocusedFieldOrToTheirCommands)
 {
-    constexpr LPARAM kRepeat = 1 << 30;
     struct Case
     {
         const char* name;
@@ -191,7 +192,7 @@ TEST_F(FrameMessageFilterTest, TheXButtonsAreConsumedBySlot35EvenInAField)
 TEST_F(FrameMessageFilterTest, WithoutCommandsInTheSlotsTheMessagesPass)
 {
     SetFocus(m_view);
-    MSG msg{m_view, WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON1, XBUTTON1), 0};
+    MSG msg{m_view, WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON1, XBUTTON1), 0, 0, {}};
     EXPECT_FALSE(fvt::FilterFrameMessage(msg, m_parts, nullptr));
 }
 

@@ -58,6 +58,9 @@ protected:
         m_menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainMenu));
         ASSERT_TRUE(m_menu);
         ASSERT_TRUE(m_panel.Create(m_host));
+        m_bar.m_frameActions.isFullScreen = [this] { return m_fullScreen; };
+        m_bar.m_frameActions.toggleFullScreen = [this] { ++m_fullScreenToggles; };
+        m_bar.m_frameActions.toggleMenuPanelPin = [this] { ++m_pinToggles; };
         ASSERT_TRUE(m_bar.CreateInFrame(m_host, m_menu, CDpiPair{96, 96}));
         m_second = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 150, 24, m_panel, nullptr,
                                    nullptr, nullptr);
@@ -73,6 +76,9 @@ protected:
     fvt::CMenuPanel m_panel;
     fvt::CCommandBar m_bar;
     HWND m_second = nullptr;
+    bool m_fullScreen = false;
+    int m_fullScreenToggles = 0;
+    int m_pinToggles = 0;
 };
 
 TEST_F(MenuBarTest, BothBandsHaveNoGripperAndTheBarOneButtonPerMenu)
@@ -118,6 +124,37 @@ TEST_F(MenuBarTest, AWindowedFrameShowsTwoCaptionButtons)
     m_bar.GetClientRect(&client);
     EXPECT_EQ(client.right, shown[1]->m_rect.right) << "at the bar's right end";
     EXPECT_EQ(client.bottom - client.top, shown[1]->m_rect.bottom - shown[1]->m_rect.top);
+}
+
+TEST_F(MenuBarTest, FullScreenShowsFourCaptionButtonsWithTheLeavingIcon)
+{
+    CEventListenerList dpi;
+    CEventListenerList fullScreen;
+    std::vector<CIsInputKey*> keys;
+    m_bar.ApplySetting(dpi, fullScreen, keys);
+    m_fullScreen = true;
+    fullScreen.Fire(nullptr, nullptr);
+
+    const CClientButtons& shown = m_bar.GetShownButtons();
+    ASSERT_EQ(4u, shown.size());
+    const int order[] = {fvt::CCommandBar::kMinimize, fvt::CCommandBar::kFullScreen, fvt::CCommandBar::kExit,
+                         fvt::CCommandBar::kPin};
+    for (size_t index = 0; index < 4; ++index)
+        EXPECT_EQ(m_bar.GetCaptionButton(order[index]), shown[index]) << index;
+    EXPECT_EQ(MAKEINTRESOURCEW(324), m_bar.GetCaptionButton(fvt::CCommandBar::kFullScreen)->m_imageId);
+
+    m_fullScreen = false;
+    fullScreen.Fire(nullptr, nullptr);
+    EXPECT_EQ(2u, m_bar.GetShownButtons().size());
+    EXPECT_EQ(MAKEINTRESOURCEW(322), m_bar.GetCaptionButton(fvt::CCommandBar::kFullScreen)->m_imageId);
+}
+
+TEST_F(MenuBarTest, ThePinAndFullScreenButtonsAskTheFrame)
+{
+    m_bar.GetCaptionButton(fvt::CCommandBar::kPin)->OnClick(nullptr);
+    m_bar.GetCaptionButton(fvt::CCommandBar::kFullScreen)->OnClick(nullptr);
+    EXPECT_EQ(1, m_pinToggles);
+    EXPECT_EQ(1, m_fullScreenToggles);
 }
 
 TEST_F(MenuBarTest, TheExitButtonPostsAppExit)

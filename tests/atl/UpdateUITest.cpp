@@ -33,7 +33,9 @@ public:
 
 UINT MenuState(HMENU menu, UINT id)
 {
-    MENUITEMINFOW item{sizeof item, MIIM_STATE | MIIM_FTYPE};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STATE | MIIM_FTYPE;
     EXPECT_TRUE(GetMenuItemInfoW(menu, id, FALSE, &item));
     return item.fState | (item.fType & MFT_RADIOCHECK);
 }
@@ -124,7 +126,7 @@ TEST_F(UpdateUITest, ContainerButtonsTakeCheckDefaultTextAndEnabledStates)
     const HWND container = CreateWindowExW(0, WC_DIALOG, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, m_frame,
                                            nullptr, nullptr, nullptr);
     ASSERT_TRUE(container);
-    const HWND button = CreateWindowExW(0, L"BUTTON", L"old", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 80,
+    const HWND button = CreateWindowExW(0, L"BUTTON", L"old", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, 0, 0, 80,
                                         20, container, reinterpret_cast<HMENU>(ID_BOTH), nullptr, nullptr);
     ASSERT_TRUE(button);
     EXPECT_TRUE(m_frame.UIAddChildWindowContainer(container));
