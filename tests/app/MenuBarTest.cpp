@@ -227,6 +227,46 @@ TEST_F(MenuBarTest, ThePanelStaysWhileItsBarHoldsTheMouse)
     ReleaseCapture();
 }
 
+// Looks at the panel's veto from inside the open menu's own loop, which
+// dispatches timers, then closes the menu.
+struct CVetoProbe
+{
+    fvt::CCommandBar* bar = nullptr;
+    CAutoHideManager* manager = nullptr;
+    bool vetoed = false;
+    bool done = false;
+
+    static inline CVetoProbe* s_probe = nullptr;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        CVetoProbe* probe = s_probe;
+        if (!probe || probe->done || !probe->bar->GetPopupMenu()->m_hWnd)
+            return;
+        probe->manager->OnBeforeHide(probe->vetoed);
+        probe->done = true;
+        PostMessageW(probe->bar->GetPopupMenu()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+};
+
+TEST_F(MenuBarTest, ThePanelStaysWhileAMenuOfItsBarIsOpen)
+{
+    CAutoHideManager manager(m_host, m_panel);
+    m_panel.ApplySetting(&manager, &m_bar);
+    CVetoProbe probe{&m_bar, &manager};
+    CVetoProbe::s_probe = &probe;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, CVetoProbe::Tick);
+    m_bar.PostMessage(WTL::CCommandBarCtrlBase::GetAutoPopupMessage(), 0, 1);
+    const bool closed = fvt_test::PollUntil([&] { return probe.done && !m_bar.IsMenuActive(); });
+    KillTimer(nullptr, timer);
+    CVetoProbe::s_probe = nullptr;
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(probe.vetoed);
+    bool veto = false;
+    manager.OnBeforeHide(veto);
+    EXPECT_FALSE(veto) << "the menu has closed";
+}
+
 class NarrowMenuBarTest : public MenuBarTest
 {
 protected:
