@@ -83,6 +83,22 @@ void DropClickInside(HWND rebar, const RECT& chevron)
         ::PeekMessageW(&msg, rebar, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE);
 }
 
+// A button's tooltip (not a window's) gets the short name of its command.
+template <class TInfo, class TCopy>
+BOOL FillToolTip(NMHDR* header, TCopy copy) noexcept
+{
+    auto* info = reinterpret_cast<TInfo*>(header);
+    if (info->uFlags & TTF_IDISHWND)
+        return FALSE;
+    try {
+        copy(*info, LoadShortName(static_cast<UINT>(header->idFrom)));
+    } catch (...) {
+        return FALSE;
+    }
+    info->lpszText = info->szText;
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL SetToolTipText(NMHDR* header) noexcept
@@ -90,32 +106,16 @@ BOOL SetToolTipText(NMHDR* header) noexcept
     if (!header || header->idFrom == 0)
         return FALSE;
     if (header->code == TTN_GETDISPINFOW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-        if (info->uFlags & TTF_IDISHWND)
-            return FALSE;
-        try {
-            const std::wstring name = LoadShortName(static_cast<UINT>(header->idFrom));
-            ::lstrcpynW(info->szText, name.c_str(), static_cast<int>(std::size(info->szText)));
-        } catch (...) {
-            return FALSE;
-        }
-        info->lpszText = info->szText;
-        return TRUE;
+        return FillToolTip<NMTTDISPINFOW>(header, [](NMTTDISPINFOW& info, const std::wstring& name) {
+            ::lstrcpynW(info.szText, name.c_str(), static_cast<int>(std::size(info.szText)));
+        });
     }
     if (header->code == TTN_GETDISPINFOA) {
-        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
-        if (info->uFlags & TTF_IDISHWND)
-            return FALSE;
-        try {
-            const std::wstring name = LoadShortName(static_cast<UINT>(header->idFrom));
-            ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, info->szText, static_cast<int>(std::size(info->szText)),
+        return FillToolTip<NMTTDISPINFOA>(header, [](NMTTDISPINFOA& info, const std::wstring& name) {
+            ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, info.szText, static_cast<int>(std::size(info.szText)),
                                   nullptr, nullptr);
-            info->szText[std::size(info->szText) - 1] = '\0';
-        } catch (...) {
-            return FALSE;
-        }
-        info->lpszText = info->szText;
-        return TRUE;
+            info.szText[std::size(info.szText) - 1] = '\0';
+        });
     }
     return FALSE;
 }
