@@ -40,15 +40,21 @@ bool TranslateShortcut(MSG& msg, const CFrameFilterParts& parts)
     if (!::TranslateAcceleratorW(parts.frame, parts.userAccel, &msg))
         return false;
     // The key ran a command: a menu bar in keyboard mode lets go.
-    if (WTL::CCommandBarCtrlBase* bar = parts.commandBar; bar && bar->IsWindow()) {
-        bar->m_uSysKey = 0;
-        bar->SetHotItem(-1);
-        bar->GiveFocusBack();
-    }
+    if (parts.commandBar)
+        LeaveMenuMode(*parts.commandBar);
     return true;
 }
 
 }  // namespace
+
+void LeaveMenuMode(WTL::CCommandBarCtrlBase& bar)
+{
+    if (!bar.IsWindow())
+        return;
+    bar.m_uSysKey = 0;
+    bar.SetHotItem(-1);
+    bar.GiveFocusBack();
+}
 
 bool FilterFrameMessage(MSG& msg, const CFrameFilterParts& parts, ICommandRouter* router)
 {

@@ -43,4 +43,8 @@ constexpr size_t kBackForwardSlot = 35;     // the mouse's X buttons
 // context set.
 bool FilterFrameMessage(MSG& msg, const CFrameFilterParts& parts, ICommandRouter* router);
 
+// The menu bar leaves its keyboard mode: no hot item, the focus back where
+// it was, and the system key that started the mode forgotten.
+void LeaveMenuMode(WTL::CCommandBarCtrlBase& bar);
+
 }  // namespace fvt
