@@ -15,6 +15,13 @@ UINT ButtonCheck(WORD flags) noexcept
     return flags & UPDUI_CHECKED2 ? BST_INDETERMINATE : BST_UNCHECKED;
 }
 
+bool IsButton(HWND window) noexcept
+{
+    wchar_t name[16]{};
+    ::GetClassNameW(window, name, 16);
+    return ::lstrcmpiW(name, L"Button") == 0;
+}
+
 // The item keeps its other type bits; only the check style follows the state.
 void UpdateMenuItem(HMENU menu, UINT id, WORD flags, const std::wstring& text)
 {
@@ -157,7 +164,9 @@ void CUpdateUIBase::UpdateChild(HWND container, size_t index) const
         return;
     const CState& state = m_states[index];
     ::EnableWindow(control, !(state.m_flags & UPDUI_DISABLED));
-    ::SendMessageW(control, BM_SETCHECK, ButtonCheck(state.m_flags), 0);
+    // Other controls read BM_SETCHECK's number as a message of their own.
+    if (IsButton(control))
+        ::SendMessageW(control, BM_SETCHECK, ButtonCheck(state.m_flags), 0);
     if (state.m_flags & UPDUI_DEFAULT)
         ::SendMessageW(container, DM_SETDEFID, m_map[index].m_id, 0);
     if (state.m_flags & UPDUI_TEXT)
