@@ -17,4 +17,10 @@ public:
     bool AnyUnpinnedBarVisible() const;
     void ShowBars() const;
     bool TrackCursor(POINT point) const;
+
+    // The manager at index; null past the end or for an empty entry.
+    CAutoHideManager* At(size_t index) const;
+    bool IsPinned(size_t index) const;
+    // Whether the flag changed; an empty entry keeps none.
+    bool SetPinned(size_t index, bool pinned);
 };

@@ -21,7 +21,6 @@
 #include <vector>
 
 class CPasswordManager;
-struct CMainFrameSetting;
 
 namespace fvt {
 
@@ -85,6 +84,7 @@ public:
         MSG_WM_DPICHANGED(OnDpiChangedMessage)
         MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
         MSG_WM_COMMAND(OnCommand)
+        CHAIN_MSG_MAP(CFullScreen)
         CHAIN_MSG_MAP(CFrameBase)
     END_MSG_MAP()
 
@@ -102,7 +102,8 @@ public:
     dx::CRenderResources& GetRenderResources() const override;
     IMsgBand* GetMsgBand() const override;
 
-    const std::shared_ptr<CMainView>& GetMainView() const { return m_mainView; }
+    CMainView* GetMainView() const { return m_mainView.get(); }
+    const std::shared_ptr<CDropOpenCtrler>& GetDropTarget() const { return m_dropTarget; }
     HFONT GetUIFont() const { return m_font; }
     const TEXTMETRICW& GetTextMetric() const { return m_textMetric; }
     CDpiPair GetDpiPair() const { return m_dpi; }
@@ -115,6 +116,8 @@ public:
     // Puts the bar's manager at index (kMenuBar to kPlayBar): unpinned, at
     // edge, its showing subject to OnAutoHideShowing.
     void AddAutoHideBar(size_t index, HWND bar, int edge);
+    // The panels' managers, in the order above.
+    const CAutoHideList& GetAutoHide() const { return m_autoHide; }
     bool IsMenuPanelPinned() const;
     void SetMenuPanelPinned(bool pinned);
     bool IsSidePanelPinned() const;

@@ -5,7 +5,6 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/AutoHideManager.h"
 
 namespace fvt {
 
@@ -78,8 +77,7 @@ void CMainFrame::OnViewScrollBar()
     bool& shown = GetCurrentSetting().Layout.ShowScrollBar;
     shown = !shown;
     // A shown scroll bar is a pinned one.
-    if (kScrollBar < m_autoHide.size() && m_autoHide[kScrollBar])
-        m_autoHide[kScrollBar]->m_pinned = shown;
+    m_autoHide.SetPinned(kScrollBar, shown);
     UpdateLayout(true);
     FireLayoutChanged();
 }

@@ -320,3 +320,63 @@ TEST_F(CommandTable, FailedConstructionReleasesWhatWasBuiltAndUnpublishes)
     EXPECT_EQ(CCommandTable::Instance, nullptr);
     EXPECT_EQ(fvt::ICommandRouter::Instance, nullptr);
 }
+
+namespace {
+
+// The open-data command's part the drop targets reach, and a start-up step
+// that fails while g_stepFails is set.
+bool g_stepFails = false;
+
+class CDataCommand : public CCommand, public IDropDataCommand
+{
+public:
+    using CCommand::CCommand;
+    void SetData(IDataObject* data) override { g_log.push_back(data ? "data" : "no data"); }
+
+protected:
+    void ExecImpl(bool doIt) override
+    {
+        if (g_stepFails)
+            throw my::CException(53670);
+        g_log.push_back(doIt ? "step" : "probe step");
+    }
+};
+
+std::shared_ptr<CCommand> MakeData(CMsg* msg)
+{
+    return std::make_shared<CDataCommand>(msg);
+}
+
+}  // namespace
+
+TEST_F(CommandTable, CapturedRunKeepsTheErrorForTheCaller)
+{
+    CommandTableLayout layout = GetProgramCommandTable();
+    layout.slots[1].make = &MakeData;
+    CCommandTable table(layout);
+    fvt::ICommandRouter& router = table;
+    CSimpleErr err;
+    router.RunSlotCapturing(1, err);
+    EXPECT_EQ(err.m_id, 0u);
+    g_stepFails = true;
+    router.RunSlotCapturing(1, err);
+    g_stepFails = false;
+    EXPECT_EQ(err.m_id, 53670u);
+    router.RunSlotCapturing(2, err);
+    EXPECT_EQ(err.m_id, 0u) << "an empty slot runs through";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"step"}));
+    EXPECT_TRUE(m_msg.m_shown.empty()) << "the caller shows the error";
+}
+
+TEST_F(CommandTable, DropDataReachesTheOpenDataCommandOnly)
+{
+    {
+        CCommandTable empty;
+        empty.SetDropData(nullptr);
+    }
+    CommandTableLayout layout = TestLayout();
+    layout.slots[CCommandTable::kOpenDataSlot].make = &MakeData;
+    CCommandTable table(layout);
+    static_cast<fvt::ICommandRouter&>(table).SetDropData(nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"make page-up", "make url", "no data"}));
+}

@@ -1,0 +1,116 @@
+#include "app/MainFrame.h"
+
+#include "app/CommandRouter.h"
+#include "app/GlobalResources.h"
+#include "document/Navi.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "uikit/AutoHideManager.h"
+#include "view/MainView.h"
+
+namespace fvt {
+
+namespace {
+
+// The initial open: the command-line path, else the settings' initial path.
+constexpr size_t kInitialOpenSlot = 3;
+
+// The stored pinned flag of each bar.
+const std::pair<size_t, bool CMainFrameSetting::*> kPinnedFlags[] = {
+    {CMainFrame::kMenuBar, &CMainFrameSetting::IsMenuPinned},
+    {CMainFrame::kSideBar, &CMainFrameSetting::IsSidePinned},
+    {CMainFrame::kScrollBar, &CMainFrameSetting::IsScrollPinned},
+    {CMainFrame::kPlayBar, &CMainFrameSetting::IsPlayPinned},
+};
+
+CWindowState ToWindowState(const CMainFrameSetting& setting)
+{
+    CWindowState state;
+    state.fullScreen = setting.FullScreen;
+    state.maximized = setting.Maximized;
+    state.normalBounds = setting.NormalBounds;
+    return state;
+}
+
+// The shown location, unless the user fixed one; the sort type always.
+void StoreInitialPath(CInitialPathSetting& initial)
+{
+    const CNaviPtr navi = CNavi::GetCurrent(false);
+    if (!navi)
+        return;
+    if (!initial.Fixed)
+        initial.Path = navi->JoinPath();
+    if (!initial.Fixed && navi->m_searchFilter)
+        initial.SearchFilter = *navi->m_searchFilter;
+    else
+        initial.SearchFilter = CSearchText();
+    initial.SortType = navi->m_sortType;
+}
+
+}  // namespace
+
+void CMainFrame::OnShowInitial()
+{
+    CFullScreen::OnShowInitial();
+    if (m_initialOpenDone)
+        return;
+    // Set before the run: an open pumps messages, and a second posted show
+    // must not open again.
+    m_initialOpenDone = true;
+    if (ICommandRouter* router = ICommandRouter::Instance)
+        router->RunSlot(kInitialOpenSlot);
+}
+
+void CMainFrame::OnFullScreenChanged(void*)
+{
+    m_fullScreenListeners.Fire(static_cast<CFullScreen*>(this), nullptr);
+    ApplyTopMost();
+}
+
+void CMainFrame::ApplyTopMost()
+{
+    const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
+    const bool topMost = setting.TopMost || (IsFullScreen() && setting.TopMostOnFullscreen);
+    SetWindowPos(topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CMainFrame::ApplySetting()
+{
+    const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
+    ApplyWindowSetting(ToWindowState(setting));
+    for (const auto& [index, flag] : kPinnedFlags)
+        if (m_autoHide.SetPinned(index, setting.*flag))
+            UpdateLayout(true);
+    ApplyTopMost();
+    const HACCEL accel = setting.Accels.CreateAcceleratorTable();
+    if (m_userAccel)
+        ::DestroyAcceleratorTable(m_userAccel);
+    m_userAccel = accel;
+    if (const CGlobalResources* resources = CGlobalResources::Get())
+        setting.Accels.ApplyToMenu(resources->GetMainMenu());
+    ApplyFont();
+    if (m_mainView)
+        m_mainView->ApplySettings();
+    if (CSettingManager* manager = CSettingManager::Get())
+        manager->FireAll(this);
+    UpdateLayout(true);
+}
+
+void CMainFrame::SaveSetting()
+{
+    CSetting& root = GetCurrentSetting();
+    CMainFrameSetting& setting = root.MainFrame;
+    setting.Maximized = ::IsZoomed(m_hWnd) != FALSE;
+    setting.FullScreen = IsFullScreen();
+    setting.NormalBounds = GetNormalRect();
+    StoreInitialPath(root.InitialPath);
+    // A bar not built keeps its stored flag.
+    for (const auto& [index, flag] : kPinnedFlags)
+        if (m_autoHide.At(index))
+            setting.*flag = m_autoHide.IsPinned(index);
+    if (m_mainView)
+        m_mainView->StoreLayoutState();
+}
+
+}  // namespace fvt
