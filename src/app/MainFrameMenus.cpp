@@ -30,11 +30,16 @@ std::span<const WTL::CUpdateUIEntry> CMainFrame::GetUpdateUIMap()
 void CMainFrame::CreateMenuBars()
 {
     const CGlobalResources* resources = CGlobalResources::Get();
+    m_commandBar->m_frameActions = {
+        [this] { return IsFullScreen(); },
+        [this] { SetFullScreen(!IsFullScreen()); },
+        [this] { SetMenuPanelPinned(!IsMenuPanelPinned()); },
+    };
     if (m_commandBar->CreateInFrame(m_hWnd, resources ? resources->GetMainMenu() : nullptr, m_dpi))
         m_focusFollower.m_excluded.push_back(m_commandBar->m_hWnd);
     // The main menu lives in the command bar only.
-    if (const HMENU own = GetMenu()) {
-        SetMenu(nullptr);
+    if (const HMENU own = ::GetMenu(m_hWnd)) {
+        ::SetMenu(m_hWnd, nullptr);
         ::DestroyMenu(own);
     }
     if (!m_menuPanel->Create(m_hWnd))

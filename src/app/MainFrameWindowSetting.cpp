@@ -90,11 +90,13 @@ void CMainFrame::ApplySetting()
     if (const CGlobalResources* resources = CGlobalResources::Get())
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
+    ApplyMenuBarSettings();
     if (m_mainView)
         m_mainView->ApplySettings();
     if (CSettingManager* manager = CSettingManager::Get())
         manager->FireAll(this);
     UpdateLayout(true);
+    OnIdle();
 }
 
 void CMainFrame::SaveSetting()

@@ -119,6 +119,16 @@ public:
         return window;
     }
 
+    // The client window fills the frame; a frame with bars lays them out in
+    // an UpdateLayout of its own.
+    void UpdateLayout(bool resizeBars = true)
+    {
+        (void)resizeBars;
+        RECT client{};
+        if (this->m_hWndClient && this->GetClientRect(&client))
+            ::MoveWindow(this->m_hWndClient, 0, 0, client.right, client.bottom, TRUE);
+    }
+
 private:
     // T lays its bars out again without resizing them.
     LRESULT OnReBarAutoSize(int, NMHDR*, BOOL&)

@@ -6,6 +6,7 @@
 #include "atl/AtlApp.h"
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
+#include "view/MainView.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ TEST_F(MainFrameMenus, ApplyingTheSettingsEndsWithAnIdlePass)
 
 TEST_F(MainFrameMenus, FullScreenIsMarkedAndTheBarShowsFourButtons)
 {
+    Frame().ApplySetting();
     Bed().Command(kFullScreen);
     Frame().OnIdle();
     EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kFullScreen)) & WTL::UPDUI_CHECKED);
@@ -121,20 +123,26 @@ TEST_F(MainFrameMenus, ThePinButtonTogglesTheMenuPanel)
 
 TEST_F(MainFrameMenus, OpeningTheBookmarkPopupRunsItsSlotThenTheStatesApply)
 {
-    ASSERT_TRUE(BookmarkPopup());
+    const HMENU bookmarks = BookmarkPopup();
+    ASSERT_TRUE(bookmarks);
+    // An item of the map, as a rebuild might leave one.
+    AppendMenuW(bookmarks, MF_STRING, kPageDown, L"mapped");
     Frame().UIEnable(static_cast<int>(kPageDown), FALSE);
-    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(BookmarkPopup()), kBookmarkPopup);
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), kBookmarkPopup);
     EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u);
+    EXPECT_EQ(GetMenuState(bookmarks, kPageDown, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
+        << "the states reached the popup";
+    DeleteMenu(bookmarks, kPageDown, MF_BYCOMMAND);
 
     const HMENU other = GetSubMenu(Bar().GetMenu(), 0);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other), 0);
-    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u) << "only the bookmark popup";
-    EXPECT_EQ(GetMenuState(Bar().GetMenu(), kPageDown, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
-        << "the states reached the popup";
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), MAKELPARAM(kBookmarkPopup, TRUE));
+    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u) << "only the bookmark popup, not as a window menu";
 }
 
 TEST_F(MainFrameMenus, ASentDpiChangeReloadsTheButtonIcons)
 {
+    Frame().ApplySetting();
     Bar().UpdateWindow();
     RECT rect{};
     Frame().GetWindowRect(&rect);
