@@ -26,20 +26,12 @@ int BarSize(HWND bar, size_t index)
     return across ? client.right - client.left : client.bottom - client.top;
 }
 
-RECT WindowRectIn(HWND window, HWND host)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    ::MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 void MoveBar(HWND host, HWND bar, const RECT& target, int attempts)
 {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const bool moved = ::MoveWindow(bar, target.left, target.top, target.right - target.left,
                                         target.bottom - target.top, TRUE) != FALSE;
-        const RECT placed = WindowRectIn(bar, host);
+        const RECT placed = GetWindowRectIn(bar, host);
         if (moved && ::EqualRect(&target, &placed))
             return;
     }

@@ -91,7 +91,8 @@ void CMainFrame::ApplySetting()
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
     ApplyMenuBarSettings();
-    if (m_mainView)
+    // The view's timer needs its window.
+    if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
     if (CSettingManager* manager = CSettingManager::Get())
         manager->FireAll(this);

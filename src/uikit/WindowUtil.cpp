@@ -71,6 +71,14 @@ bool IsSameOrChildWindow(HWND parent, HWND window)
     return ::IsChild(parent, window) != FALSE;
 }
 
+RECT GetWindowRectIn(HWND window, HWND parent)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 bool GetScrollPosForCode(HWND scrollBar, int code, int& position, bool* inRange)
 {
     SCROLLINFO info{};

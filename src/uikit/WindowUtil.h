@@ -31,6 +31,9 @@ UINT GetModifierKeys();
 // Same handle, or window is a descendant of parent; false when either is null.
 bool IsSameOrChildWindow(HWND parent, HWND window);
 
+// The window rectangle of window in the client coordinates of parent.
+RECT GetWindowRectIn(HWND window, HWND parent);
+
 // The position a scroll-bar control moves to for a scroll code (not
 // clamped; inRange tells whether it lies in the range). False when the
 // control cannot be read, for SB_THUMBPOSITION, SB_ENDSCROLL, codes above
