@@ -38,14 +38,6 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
-RECT ClientRectIn(HWND window, HWND parent)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return ::EqualRect(&a, &b) != FALSE;
@@ -135,7 +127,7 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
     EXPECT_EQ(::GetParent(view), Bed().Window());
     RECT client{};
     Frame().GetClientRect(&client);
-    EXPECT_TRUE(SameRect(ClientRectIn(view, Bed().Window()), client)) << "the view fills the frame";
+    EXPECT_TRUE(SameRect(GetWindowRectIn(view, Bed().Window()), client)) << "the view fills the frame";
     EXPECT_EQ(Script().CountSlot(1), 1u);
     EXPECT_EQ(Script().CountSlot(kQuitSlot), 0u);
     EXPECT_EQ(WindowText(Bed().Window()), L"Fotiva");
@@ -154,7 +146,7 @@ TEST_F(MainFrame, SizeAndThemeChangesLayOutAgain)
     auto fills = [&] {
         RECT client{};
         Frame().GetClientRect(&client);
-        return SameRect(ClientRectIn(view, Bed().Window()), client);
+        return SameRect(GetWindowRectIn(view, Bed().Window()), client);
     };
     Frame().SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(fills());
@@ -551,7 +543,7 @@ TEST_F(MainFrame, DpiChangeMovesTheFrameAndRebuildsCursorsAndFont)
     EXPECT_GT(Frame().GetTextMetric().tmHeight, 0);
     RECT client{};
     Frame().GetClientRect(&client);
-    EXPECT_TRUE(SameRect(ClientRectIn(Frame().GetMainView()->m_hWnd, Bed().Window()), client)) << "laid out";
+    EXPECT_TRUE(SameRect(GetWindowRectIn(Frame().GetMainView()->m_hWnd, Bed().Window()), client)) << "laid out";
 
     // 120 DPI gives the cursors of 96: they stay.
     SendDpiChange(Bed().Window(), 96, suggested);
