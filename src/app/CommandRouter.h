@@ -8,6 +8,10 @@
 
 class CSimpleErr;
 
+namespace WTL {
+class CUpdateUIBase;
+}
+
 namespace fvt {
 
 class CFolderView;
@@ -37,6 +41,23 @@ public:
     // Hands the data object of a drag to the open-data command, which reads
     // it for its next probe and run; nothing while that command is not built.
     virtual void SetDropData(IDataObject* data) = 0;
+    // Shows a message of the frame's loop to the command of a slot, which
+    // may act on it; true when the command consumed it. False for an empty
+    // slot or a command that does not look at messages.
+    virtual bool OfferMessage(size_t slot, const MSG& msg)
+    {
+        (void)slot;
+        (void)msg;
+        return false;
+    }
+    // Sets the states of a numbered range's ids (the range named by its first
+    // id) in the frame's UI map, as the range's command class decides;
+    // nothing while that class is not built.
+    virtual void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+    {
+        (void)firstId;
+        (void)ui;
+    }
 
     // The folder trees' commands. Until the table builds them nothing
     // opens, no menu shows and no create-folder command runs.

@@ -1,9 +1,12 @@
 #include "app/MainFrame.h"
 
+#include "app/CommandBar.h"
 #include "app/CommandLineParser.h"
 #include "app/CommandRouter.h"
 #include "app/DropOpenCtrler.h"
+#include "app/FrameMessageFilter.h"
 #include "app/GlobalResources.h"
+#include "app/MenuPanel.h"
 #include "app/SidePanel.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
@@ -50,7 +53,9 @@ CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
             ThrowInternalError(L"the DPI metrics are not measured");
         m_dpi = metrics->GetScreenDpi();
         m_mainView = std::make_shared<CMainView>(*this, m_viewCommands, m_doc);
+        m_menuPanel = std::make_shared<CMenuPanel>();
         m_sidePanel = std::make_shared<CSidePanel>(*this);
+        m_commandBar = std::make_shared<CCommandBar>();
         m_autoHide.resize(kAutoHideCount);
     } catch (...) {
         g_mainFrame = nullptr;
@@ -82,13 +87,16 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     UpdateCursors(m_dpi);
     if (GetCommandLineParser().m_showStartTime)
         ShowStartTime();
+    m_focusFollower.m_top = m_hWnd;
     m_passwordManager = std::make_shared<CPasswordManager>(m_hWnd, kPasswordRequest);
+    CreateMenuBars();
     CreateMainView();
     CreateSidePanel();
     CreateMsgBand();
     RegisterDropTarget();
     m_titleListener = std::make_shared<CTitleListener>(this);
     m_doc.GetTargetListeners().Add(m_titleListener);
+    AddToMessageLoop();
     RunInitFrameCommand();
     // Whatever bars exist are laid out now; a missing one takes no room.
     UpdateLayout(true);
@@ -136,6 +144,7 @@ void CMainFrame::OnDestroy()
     SetMsgHandled(FALSE);
     if (m_dropTarget && m_dropTarget->m_hWnd)
         m_dropTarget->Revoke();
+    RemoveFromMessageLoop();
     if (m_titleListener)
         m_titleListener->m_frame = nullptr;
     RunQuitCommand();
@@ -196,11 +205,13 @@ void CMainFrame::AddAutoHideBar(size_t index, HWND bar, int edge)
 
 bool CMainFrame::IsMenuActive() const
 {
-    return false;
+    return m_commandBar && m_commandBar->IsMenuActive();
 }
 
 void CMainFrame::LeaveMenuHotTracking()
 {
+    if (m_commandBar)
+        LeaveMenuMode(*m_commandBar);
 }
 
 bool CMainFrame::IsPlaying() const

@@ -5,8 +5,10 @@
 #include "app/MsgBandHost.h"
 #include "app/RoutedViewCommands.h"
 #include "app/SidePanelHost.h"
+#include "atl/AtlApp.h"
 #include "atl/AtlCrack.h"
 #include "atl/AtlFrame.h"
+#include "atl/AtlUpdateUI.h"
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
 #include "settings/AutoScrollPlan.h"
@@ -19,6 +21,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,9 @@ using CMainFrameWinTraits = ATL::CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPSIBLING
 // request, which workers send.
 class CMainFrame : public WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMainFrameWinTraits>,
                    public CFullScreenManager<CMainFrame, WM_APP>,
+                   public WTL::CUpdateUI<CMainFrame>,
+                   public WTL::CMessageFilter,
+                   public WTL::CIdleHandler,
                    public IMainFrameHost,
                    public ISidePanelHost,
                    public IMsgBandHost
@@ -85,13 +91,24 @@ public:
         MSG_WM_DESTROY(OnDestroy)
         MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
         MSG_WM_SIZE(OnSize)
+        MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
         MESSAGE_HANDLER(WM_THEMECHANGED, OnThemeChanged)
         MSG_WM_DPICHANGED(OnDpiChangedMessage)
         MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
         MSG_WM_COMMAND(OnCommand)
         CHAIN_MSG_MAP(CFullScreen)
+        CHAIN_MSG_MAP(WTL::CUpdateUI<CMainFrame>)
         CHAIN_MSG_MAP(CFrameBase)
     END_MSG_MAP()
+
+    // The frame's UI map (see FrameIdleUpdate.h).
+    static std::span<const WTL::CUpdateUIEntry> GetUpdateUIMap();
+    // The loop's filter: focus, own keys, panels, shortcut keys.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // One pass of the menu and button states.
+    BOOL OnIdle() override;
+    const std::shared_ptr<CCommandBar>& GetCommandBar() const { return m_commandBar; }
+    const std::shared_ptr<CMenuPanel>& GetMenuPanel() const { return m_menuPanel; }
 
     // The host of the main view.
     HWND GetCommandWindow() const override { return m_hWnd; }
@@ -188,6 +205,15 @@ private:
     void OnAppExit();
 
     void ShowStartTime() const;
+    // The command bar on the main menu and the menu panel holding it, with
+    // the panel's manager; what cannot be made is left out.
+    void CreateMenuBars();
+    // The command bar's band as high as the bar's buttons.
+    void ResizeMenuBands();
+    void ApplyMenuBarSettings();
+    void AddToMessageLoop();
+    void RemoveFromMessageLoop();
+    LRESULT OnInitMenuPopup(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void CreateMainView();
     void CreateSidePanel();
     void CreateMsgBand();

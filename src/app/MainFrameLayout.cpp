@@ -49,11 +49,10 @@ bool IsAnotherWindowShown()
 
 void CMainFrame::UpdateLayout(bool resizeBars)
 {
-    // The rebar's band heights follow the bars inside it, which it does not
-    // hold yet: resizeBars has nothing to resize.
-    (void)resizeBars;
     if (!CanLayOut())
         return;
+    if (resizeBars)
+        ResizeMenuBands();
     CFrameLayoutInput input;
     GetClientRect(&input.client);
     HWND bars[FRAME_BAR_COUNT]{};

@@ -91,6 +91,7 @@ void CMainFrame::ApplySetting()
     if (const CGlobalResources* resources = CGlobalResources::Get())
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
+    ApplyMenuBarSettings();
     if (m_sidePanel)
         m_sidePanel->ApplySetting();
     // The view's timer needs its window.
@@ -99,6 +100,7 @@ void CMainFrame::ApplySetting()
     if (CSettingManager* manager = CSettingManager::Get())
         manager->FireAll(this);
     UpdateLayout(true);
+    OnIdle();
 }
 
 void CMainFrame::SaveSetting()

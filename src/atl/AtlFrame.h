@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlCrack.h"
+#include "atl/AtlFrameBars.h"
 #include "atl/AtlWin.h"
 
 #include <windows.h>
@@ -44,6 +45,8 @@ public:
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+        NOTIFY_CODE_HANDLER(TTN_GETDISPINFOW, OnToolTipText)
+        NOTIFY_CODE_HANDLER(TTN_GETDISPINFOA, OnToolTipText)
     END_MSG_MAP()
 
 protected:
@@ -72,6 +75,11 @@ protected:
         handled = FALSE;
         return 0;
     }
+    LRESULT OnToolTipText(int, NMHDR* header, BOOL& handled)
+    {
+        handled = SetToolTipText(header);
+        return 0;
+    }
 };
 
 // Frame window T with the window class of DECLARE_FRAME_WND_CLASS.
@@ -81,6 +89,13 @@ class CFrameWindowImpl : public CFrameWindowImplBase<TBase, TWinTraits>
 public:
     using CWindowBase = ATL::CWindowImplBaseT<TBase, TWinTraits>;
     using CWindowBase::StartWindowProc;
+    using CFrameBase = CFrameWindowImplBase<TBase, TWinTraits>;
+
+    BEGIN_MSG_MAP(CFrameWindowImpl)
+        NOTIFY_CODE_HANDLER(RBN_AUTOSIZE, OnReBarAutoSize)
+        NOTIFY_CODE_HANDLER(RBN_CHEVRONPUSHED, OnChevronPushed)
+        CHAIN_MSG_MAP(CFrameBase)
+    END_MSG_MAP()
 
     // Text, menu and accelerators under T's resource id; null on failure.
     HWND CreateEx(HWND parent = nullptr, const RECT& rect = ATL::CWindowW::rcDefault, DWORD style = 0,
@@ -102,6 +117,29 @@ public:
         if (!window && resources.m_menu)
             ::DestroyMenu(resources.m_menu);
         return window;
+    }
+
+    // The client window fills the frame; a frame with bars lays them out in
+    // an UpdateLayout of its own.
+    void UpdateLayout(bool resizeBars = true)
+    {
+        (void)resizeBars;
+        RECT client{};
+        if (this->m_hWndClient && this->GetClientRect(&client))
+            ::MoveWindow(this->m_hWndClient, 0, 0, client.right, client.bottom, TRUE);
+    }
+
+private:
+    // T lays its bars out again without resizing them.
+    LRESULT OnReBarAutoSize(int, NMHDR*, BOOL&)
+    {
+        static_cast<T*>(this)->UpdateLayout(false);
+        return 0;
+    }
+    LRESULT OnChevronPushed(int, NMHDR* header, BOOL& handled)
+    {
+        handled = ShowChevronMenu(this->m_hWnd, *reinterpret_cast<NMREBARCHEVRON*>(header));
+        return 0;
     }
 };
 

@@ -104,8 +104,8 @@ TEST_F(MainFrameLayout, SettersRelayoutOnlyOnAChange)
     ::MoveWindow(view, 5, 5, 50, 50, FALSE);
     Frame().SetPlayPanelPinned(true);
     EXPECT_EQ(RectText(View()), RectText({5, 5, 55, 55})) << "no change, no layout";
-    Frame().SetMenuPanelPinned(true);
-    EXPECT_FALSE(Frame().IsMenuPanelPinned()) << "a bar not built keeps no flag";
+    Frame().SetScrollPanelPinned(true);
+    EXPECT_FALSE(Frame().IsScrollPanelPinned()) << "a bar not built keeps no flag";
     EXPECT_EQ(RectText(View()), RectText({5, 5, 55, 55}));
     Frame().SetPlayPanelPinned(false);
     EXPECT_EQ(RectText(View()), RectText(m_client));

@@ -213,7 +213,7 @@ TEST_F(MainFrameWindowSetting, SaveStoresTheWindowThePinsAndTheShownPlace)
                                        nullptr, nullptr);
     Frame().AddAutoHideBar(CMainFrame::kSideBar, bar, CAutoHideManager::EDGE_LEFT);
     Frame().SetSidePanelPinned(true);
-    Setting().IsMenuPinned = true;
+    Setting().IsScrollPinned = true;
     Frame().SetWindowPos(nullptr, 120, 130, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
 
     CFixedNaviView view;
@@ -236,7 +236,7 @@ TEST_F(MainFrameWindowSetting, SaveStoresTheWindowThePinsAndTheShownPlace)
         EXPECT_FALSE(Setting().FullScreen);
         EXPECT_EQ(RectText(Setting().NormalBounds), RectText({120, 130, 620, 530}));
         EXPECT_TRUE(Setting().IsSidePinned);
-        EXPECT_TRUE(Setting().IsMenuPinned) << "a bar not built keeps its stored flag";
+        EXPECT_TRUE(Setting().IsScrollPinned) << "a bar not built keeps its stored flag";
         EXPECT_EQ(initial.Path, fixed ? L"D:\\kept" : L"C:\\pictures\\b.png");
         EXPECT_EQ(filter.GetPattern(), fixed ? L"" : L"cat");
         EXPECT_EQ(initial.SortType, fvt::SortType::FILE_SIZE);

@@ -1,0 +1,180 @@
+#include "FrameBed.h"
+
+#include "AppTestSupport.h"
+#include "app/CommandBar.h"
+#include "app/MenuPanel.h"
+#include "atl/AtlApp.h"
+#include "support/MessagePump.h"
+#include "uikit/AutoHideManager.h"
+#include "view/MainView.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using app_test::CFrameBed;
+using app_test::Script;
+
+constexpr int kBookmarkPopup = 6;
+constexpr size_t kBookmarkMenuSlot = 57;
+constexpr UINT kPageDown = 748;  // the bed leaves its slot empty
+constexpr UINT kPageUp = 747;
+constexpr UINT kFullScreen = 53272;
+
+// The real frame on the bed, registered with a loop of this thread.
+class MainFrameMenus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_TRUE(_Module.AddMessageLoop(&m_loop));
+        m_bed.emplace();
+        ASSERT_TRUE(Bed().Create());
+    }
+    void TearDown() override
+    {
+        m_bed.reset();
+        _Module.RemoveMessageLoop();
+    }
+
+    CFrameBed& Bed() { return *m_bed; }
+    fvt::CMainFrame& Frame() { return Bed().Frame(); }
+    fvt::CCommandBar& Bar() { return *Frame().GetCommandBar(); }
+    fvt::CMenuPanel& Panel() { return *Frame().GetMenuPanel(); }
+    HMENU BookmarkPopup() { return GetSubMenu(Bar().GetMenu(), kBookmarkPopup); }
+
+    WTL::CMessageLoop m_loop;
+    std::optional<CFrameBed> m_bed;
+};
+
+}  // namespace
+
+TEST_F(MainFrameMenus, TheMainMenuLivesInTheCommandBarOfTheMenuPanel)
+{
+    EXPECT_EQ(GetMenu(Bed().Window()), nullptr);
+    ASSERT_TRUE(Bar().IsWindow());
+    EXPECT_EQ(Bar().GetButtonCount(), GetMenuItemCount(Bar().GetMenu()));
+    ASSERT_TRUE(Panel().IsWindow());
+    EXPECT_EQ(Panel().IdToIndex(fvt::CMenuPanel::kCommandBarBand), 0);
+    EXPECT_TRUE(Panel().GetBandStyle(0) & RBBS_NOGRIPPER);
+    EXPECT_EQ(Frame().GetAutoHide().At(fvt::CMainFrame::kMenuBar)->m_hBar, Panel().m_hWnd);
+    EXPECT_EQ(Frame().GetAutoHide().At(fvt::CMainFrame::kMenuBar)->m_edge, CAutoHideManager::EDGE_TOP);
+}
+
+TEST_F(MainFrameMenus, TheCommandBarsBandIsAsHighAsItsButtons)
+{
+    Frame().UpdateLayout(true);
+    SIZE size{};
+    Bar().SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    RECT bar{};
+    Bar().GetWindowRect(&bar);
+    EXPECT_EQ(bar.bottom - bar.top, size.cy);
+}
+
+TEST_F(MainFrameMenus, TheFilterAndIdleHandlerAreInTheLoopUntilDestroy)
+{
+    // The loop's idle pass reaches the frame: the empty slot's id greys.
+    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    m_loop.OnIdle(0);
+    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED);
+    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kPageUp)) & WTL::UPDUI_DISABLED);
+
+    Bed().DestroyAndTakeQuit();
+    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    m_loop.OnIdle(0);
+    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED) << "removed";
+}
+
+TEST_F(MainFrameMenus, ApplyingTheSettingsEndsWithAnIdlePass)
+{
+    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    Frame().ApplySetting();
+    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED);
+}
+
+TEST_F(MainFrameMenus, FullScreenIsMarkedAndTheBarShowsFourButtons)
+{
+    Frame().ApplySetting();
+    Bed().Command(kFullScreen);
+    Frame().OnIdle();
+    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kFullScreen)) & WTL::UPDUI_CHECKED);
+    EXPECT_EQ(Bar().GetShownButtons().size(), 4u);
+    EXPECT_EQ(Bar().GetCaptionButton(fvt::CCommandBar::kFullScreen)->m_imageId, MAKEINTRESOURCEW(324));
+    Bed().Command(kFullScreen);
+    Frame().OnIdle();
+    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kFullScreen)) & WTL::UPDUI_CHECKED);
+    EXPECT_EQ(Bar().GetShownButtons().size(), 2u);
+}
+
+TEST_F(MainFrameMenus, ThePinButtonTogglesTheMenuPanel)
+{
+    const bool pinned = Frame().IsMenuPanelPinned();
+    Bar().GetCaptionButton(fvt::CCommandBar::kPin)->OnClick(nullptr);
+    EXPECT_NE(Frame().IsMenuPanelPinned(), pinned);
+    RECT panel{};
+    Panel().GetWindowRect(&panel);
+    RECT view{};
+    Frame().GetMainView()->GetWindowRect(&view);
+    EXPECT_EQ(view.top >= panel.bottom, Frame().IsMenuPanelPinned()) << "a pinned panel takes its room";
+}
+
+TEST_F(MainFrameMenus, OpeningTheBookmarkPopupRunsItsSlotThenTheStatesApply)
+{
+    const HMENU bookmarks = BookmarkPopup();
+    ASSERT_TRUE(bookmarks);
+    // An item of the map, as a rebuild might leave one.
+    AppendMenuW(bookmarks, MF_STRING, kPageDown, L"mapped");
+    Frame().UIEnable(static_cast<int>(kPageDown), FALSE);
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), kBookmarkPopup);
+    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u);
+    EXPECT_EQ(GetMenuState(bookmarks, kPageDown, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
+        << "the states reached the popup";
+    DeleteMenu(bookmarks, kPageDown, MF_BYCOMMAND);
+
+    const HMENU other = GetSubMenu(Bar().GetMenu(), 0);
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other), 0);
+    Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), MAKELPARAM(kBookmarkPopup, TRUE));
+    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u) << "only the bookmark popup, not as a window menu";
+}
+
+TEST_F(MainFrameMenus, ASentDpiChangeReloadsTheButtonIcons)
+{
+    Frame().ApplySetting();
+    Bar().UpdateWindow();
+    RECT rect{};
+    Frame().GetWindowRect(&rect);
+    Frame().SendMessage(WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(Bar().GetCaptionButton(fvt::CCommandBar::kPin)->m_image, nullptr) << "dropped, reloaded on paint";
+}
+
+TEST_F(MainFrameMenus, AShortcutKeyRunsItsCommandThroughTheLoop)
+{
+    // The settings' default keys: PageUp runs 747.
+    Frame().ApplySetting();
+    SetFocus(Frame().GetMainView()->m_hWnd);
+    BYTE keys[256]{};
+    SetKeyboardState(keys);
+    Script().runs.clear();
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_PRIOR, 1);
+    PostMessageW(Bed().Window(), WM_APP + 77, 0, 0);
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_APP + 77) {
+        if (!m_loop.PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    EXPECT_EQ(Script().CountSlot(39), 1u);
+}
+
+TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)
+{
+    NMTTDISPINFOW info{};
+    info.hdr = {Bar().m_hWnd, kFullScreen, TTN_GETDISPINFOW};
+    Frame().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_TRUE(info.lpszText);
+    EXPECT_STREQ(info.lpszText, L"Fullscreen");
+}
