@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace fvt_standin {
@@ -39,7 +40,12 @@ public:
     fvt::IMsgBand* GetMsgBand() const override { return nullptr; }
 
     bool IsContextMenuShowing() const override { return m_contextMenuShowing; }
-    void RunContextMenu(int) override {}
+    void RunContextMenu(int subMenuIndex) override
+    {
+        m_contextMenus.push_back(subMenuIndex);
+        if (m_duringContextMenu)
+            m_duringContextMenu();
+    }
     bool ExecAsFirst(bool doIt) override
     {
         m_asFirst.push_back(doIt);
@@ -48,6 +54,9 @@ public:
 
     std::vector<WPARAM> m_commands;  // WM_COMMAND ids, in order
     std::vector<bool> m_asFirst;
+    std::vector<int> m_contextMenus;  // sub-menu indices, in order
+    // Runs inside the context menu, as its chosen item would.
+    std::function<void()> m_duringContextMenu;
     bool m_menuActive = false;
     bool m_contextMenuShowing = false;
     std::vector<HCURSOR> m_cursors;

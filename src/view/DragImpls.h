@@ -59,8 +59,8 @@ protected:
     void UpdateSelection(UINT keys, POINT pressPoint, POINT point, bool end) override;
 
 private:
-    std::vector<size_t> m_baseSelection;
-    std::vector<size_t> m_lastHits;
+    CIndexList m_baseSelection;
+    CIndexList m_lastHits;
 };
 
 // Zooms by dragging toward the edge the settings choose: one step of rows

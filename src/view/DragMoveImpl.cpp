@@ -62,13 +62,13 @@ void CDragMoveImpl::SelectUnder(UINT keys, POINT point)
         const bool selected = static_cast<size_t>(index) < shown.size() && shown[index]->IsSelected();
         SetAnchorAt(keys, point);
         if (keys & MK_CONTROL) {
-            std::vector<size_t> current;
+            CIndexList current;
             GetSelectedIndices(current);
-            ApplySelection(current, {static_cast<size_t>(index)}, 2);
+            ApplySelection(current, {static_cast<size_t>(index)}, SelectUnion);
         } else if (!selected) {
-            std::vector<size_t> current;
+            CIndexList current;
             GetSelectedIndices(current);
-            ApplySelection(current, {static_cast<size_t>(index)}, 0);
+            ApplySelection(current, {static_cast<size_t>(index)}, SelectReplace);
         }
     } else {
         SelectRangeTo(keys, point);

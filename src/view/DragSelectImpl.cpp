@@ -7,11 +7,11 @@ namespace {
 
 // The selection mode of the press keys: Ctrl toggles, Shift adds, a plain
 // band replaces.
-int SelectionMode(UINT pressKeys)
+SelectMode SelectionMode(UINT pressKeys)
 {
     if (pressKeys & MK_CONTROL)
-        return 1;
-    return (pressKeys & MK_SHIFT) ? 2 : 0;
+        return SelectToggle;
+    return (pressKeys & MK_SHIFT) ? SelectUnion : SelectReplace;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void CDragSelectImpl::Begin(UINT keys, POINT pressPoint, POINT point)
 
 void CDragSelectImpl::UpdateSelection(UINT, POINT, POINT, bool)
 {
-    std::vector<size_t> hits;
+    CIndexList hits;
     GetIndicesInRect(hits, GetBand());
     if (hits == m_lastHits)
         return;

@@ -65,13 +65,12 @@ void CDragZoomImpl::Begin(UINT, POINT pressPoint, POINT point)
     m_imagePos = {0.5, 0.5};
     CCellPos pos;
     CFramePtr cell;
-    if (layout->GetCellPos(point, pos) && layout->GetCellAt(pos.column, pos.row, &cell) >= 0 && cell) {
+    const int cellIndex = layout->GetCellPos(point, pos) ? layout->GetCellAt(pos.column, pos.row, &cell) : -1;
+    if (cell && ::PtInRect(&cell->m_imageRect, point)) {
         const RECT& image = cell->m_imageRect;
-        if (::PtInRect(&image, point) && image.right > image.left && image.bottom > image.top) {
-            m_targetIndex = layout->TargetIndexFromCell(layout->GetCellAt(pos.column, pos.row));
-            m_imagePos = {static_cast<double>(point.x - image.left) / (image.right - image.left),
-                          static_cast<double>(point.y - image.top) / (image.bottom - image.top)};
-        }
+        m_targetIndex = layout->TargetIndexFromCell(cellIndex);
+        m_imagePos = {static_cast<double>(point.x - image.left) / (image.right - image.left),
+                      static_cast<double>(point.y - image.top) / (image.bottom - image.top)};
     }
     CMainView& view = GetView();
     view.SetAnchorType(static_cast<int>(view.GetSetting().UI.ZoomDirection) + 1);

@@ -4,7 +4,6 @@
 #include "uikit/InputUtil.h"
 #include "uikit/MouseCtrler.h"
 #include "view/ActionScroll.h"
-#include "view/ActionPosition.h"
 #include "view/DragCtrler.h"
 #include "view/MainView.h"
 #include "view/ViewCommands.h"
@@ -12,9 +11,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr DWORD kWheelCoolTime = 0x200;
-constexpr DWORD kHorizontal = 0x2;
 
 // The tag under the point that takes the press, or null.
 CInfoTag* TagAt(const std::shared_ptr<CTargetTag>& tag, POINT point)
@@ -34,8 +30,8 @@ CMainViewCtrler::CMainViewCtrler(CMainView& view)
 
 bool CMainViewCtrler::OnMouseMove(UINT keys, POINT point)
 {
-    if (m_drag)
-        return m_drag->OnMouseMove(keys, point);
+    if (const auto drag = m_drag)
+        return drag->OnMouseMove(keys, point);
     UpdateHover(keys, point, false);
     return true;
 }
@@ -60,12 +56,14 @@ bool CMainViewCtrler::OnRButtonDblClk(UINT keys, POINT point)
     return BeginPress(keys, point, &CDragLongPushCtrler::OnRButtonDblClk);
 }
 
+// Each handler holds the controller while it runs: a modal loop inside it
+// (a menu, an OLE drag) can end the press and drop it here.
 bool CMainViewCtrler::BeginPress(UINT keys, POINT point, PressHandler handler)
 {
     if (m_drag)
         return false;
     std::shared_ptr<CDragLongPushCtrler> drag = SelectDragCtrler(keys, point);
-    if (!drag || !((*drag).*handler)(keys, point))
+    if (!drag || !((*drag).*handler)(keys, point) || m_drag)
         return false;
     m_drag = std::move(drag);
     return true;
@@ -73,7 +71,8 @@ bool CMainViewCtrler::BeginPress(UINT keys, POINT point, PressHandler handler)
 
 bool CMainViewCtrler::OnLButtonUp(UINT keys, POINT point)
 {
-    if (!m_drag || !m_drag->OnLButtonUp(keys, point))
+    const auto drag = m_drag;
+    if (!drag || !drag->OnLButtonUp(keys, point))
         return false;
     m_drag.reset();
     UpdateHover(keys, point, true);
@@ -82,7 +81,8 @@ bool CMainViewCtrler::OnLButtonUp(UINT keys, POINT point)
 
 bool CMainViewCtrler::OnRButtonUp(UINT keys, POINT point)
 {
-    if (!m_drag || !m_drag->OnRButtonUp(keys, point))
+    const auto drag = m_drag;
+    if (!drag || !drag->OnRButtonUp(keys, point))
         return false;
     m_drag.reset();
     return true;
@@ -90,7 +90,8 @@ bool CMainViewCtrler::OnRButtonUp(UINT keys, POINT point)
 
 bool CMainViewCtrler::OnCaptureChanged(HWND capture, UINT keys, POINT point)
 {
-    if (!m_drag || !m_drag->OnCaptureChanged(capture, keys, point))
+    const auto drag = m_drag;
+    if (!drag || !drag->OnCaptureChanged(capture, keys, point))
         return false;
     m_drag.reset();
     return true;
@@ -98,27 +99,9 @@ bool CMainViewCtrler::OnCaptureChanged(HWND capture, UINT keys, POINT point)
 
 bool CMainViewCtrler::OnMouseWheel(UINT keys, int delta, POINT point)
 {
-    if (m_drag)
-        return m_drag->OnMouseWheel(keys, delta, point);
-    const CLayoutPtr& layout = GetView().GetLayout();
-    if (delta == 0 || !layout)
-        return false;
-    POINT client = point;
-    ::ScreenToClient(GetView().m_hWnd, &client);
-    if (GetView().GetCommands().IsContextMenuShowing())
-        return OnContextMenuWheel(keys, delta, point);
-    if (keys & MK_CONTROL)
-        return OnCtrlWheel(keys, delta, client);
-    if (::GetKeyState(VK_MENU) < 0)
-        return OnAltWheel(keys, delta, client);
-    if (layout->m_rate > 0) {
-        const DWORD flags = kWheelCoolTime | ((keys & MK_SHIFT) ? kHorizontal : 0);
-        GetView().PushAction(CActionScrollPos::Create(delta, flags), false);
-        return true;
-    }
-    if (keys & MK_SHIFT)
-        return OnShiftWheel(keys, delta, client);
-    return OnPlainWheel(keys, delta, client);
+    if (const auto drag = m_drag)
+        return drag->OnMouseWheel(keys, delta, point);
+    return RouteWheel(keys, delta, point);
 }
 
 bool CMainViewCtrler::OnKeyDown(UINT virtualKey)
@@ -135,7 +118,8 @@ bool CMainViewCtrler::OnKeyUp(UINT virtualKey)
 
 bool CMainViewCtrler::Update(DWORD now, POINT point)
 {
-    return m_drag && m_drag->OnTick(now, point);
+    const auto drag = m_drag;
+    return drag && drag->OnTick(now, point);
 }
 
 void CMainViewCtrler::OnActionStepped(const std::shared_ptr<CAction>& action)

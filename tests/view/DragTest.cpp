@@ -3,6 +3,8 @@
 
 #include "settings/CurrentSetting.h"
 #include "view/ActionLayout.h"
+#include "view/ActionPosition.h"
+#include "view/ActionScroll.h"
 #include "view/DragCtrler.h"
 #include "view/DragImpls.h"
 #include "view/MainViewCtrler.h"
@@ -174,6 +176,7 @@ protected:
     {
         SendMouse(View(), WM_LBUTTONUP, 0, {1, 1});
         ShowRows(View(), 4);
+        View().PushAction(fvt::CActionScrollTo::Create(0, 0), true);
         ASSERT_TRUE(Bed().Settle());
         SelectOnly(View(), {});
     }
@@ -310,4 +313,34 @@ TEST_F(DragTest, AZoomDuringARowsDragReplacesTheImplementationOnce)
     EXPECT_EQ(drag->GetActiveDragImpl(), replacement);
     SendMouse(View(), WM_LBUTTONUP, 0, {80, 80});
     EXPECT_EQ(ShowCursorCount(), shown);
+}
+
+TEST_F(DragTest, ABandPushedPastTheEdgeScrollsDownwardAtHalfThePeriod)
+{
+    SetDrag(fvt::DragAction::Select);
+    const fvt::CActionPtr probe = fvt::CActionScroll::Create(-120, View().GetLayout()->m_rows, 0);
+    const DWORD period = probe->GetPeriod();
+    ASSERT_GE(period, 2u);
+    const RECT client = View().GetClientRect();
+    const auto pushedNotches = [this] {
+        const auto* scroll = dynamic_cast<const fvt::CActionScroll*>(View().GetAction().get());
+        return scroll ? scroll->m_delta / 120 : 0;
+    };
+
+    SendMouse(View(), WM_LBUTTONDOWN, MK_LBUTTON, {100, 100});
+    int y = client.bottom + 5;  // more than 4 pixels past the edge band
+    SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {100, y});
+    EXPECT_EQ(pushedNotches(), 1);
+    Bed().m_now += period / 2 - 1;
+    SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {100, ++y});
+    EXPECT_EQ(pushedNotches(), 1);
+    Bed().m_now += 1;
+    SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {100, ++y});
+    EXPECT_EQ(pushedNotches(), 2) << "downward, half the period";
+
+    // Moving back toward the centre stops it at once.
+    Bed().m_now += period;
+    SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {100, --y});
+    EXPECT_EQ(pushedNotches(), 2);
+    SendMouse(View(), WM_LBUTTONUP, 0, {100, y});
 }
