@@ -1,5 +1,6 @@
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
+#include "settings/Setting.h"
 #include "shell/DropSource.h"
 #include "uikit/DragImage.h"
 #include "uikit/ProgramMsg.h"

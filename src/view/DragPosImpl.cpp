@@ -1,3 +1,4 @@
+#include "settings/Setting.h"
 #include "view/ActionPosition.h"
 #include "view/DragImpls.h"
 #include "view/MainView.h"
@@ -47,14 +48,15 @@ POINT CDragPosImpl::HoldCursorInside(POINT point) const
     const HWND window = GetView().m_hWnd;
     RECT inner = {};
     ::GetWindowRect(window, &inner);
-    const int margin = std::min({kMaxCursorMargin, (inner.right - inner.left) / 3, (inner.bottom - inner.top) / 3});
+    const int margin = std::min({kMaxCursorMargin, static_cast<int>(inner.right - inner.left) / 3,
+                                 static_cast<int>(inner.bottom - inner.top) / 3});
     ::InflateRect(&inner, -margin, -margin);
     POINT screen = point;
     ::ClientToScreen(window, &screen);
     if (::PtInRect(&inner, screen))
         return point;
-    screen.x = std::clamp(screen.x, inner.left, std::max(inner.left, inner.right - 1));
-    screen.y = std::clamp(screen.y, inner.top, std::max(inner.top, inner.bottom - 1));
+    screen.x = std::clamp<LONG>(screen.x, inner.left, std::max<LONG>(inner.left, inner.right - 1));
+    screen.y = std::clamp<LONG>(screen.y, inner.top, std::max<LONG>(inner.top, inner.bottom - 1));
     ::SetCursorPos(screen.x, screen.y);
     ::ScreenToClient(window, &screen);
     return screen;

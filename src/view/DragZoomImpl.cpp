@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
 #include "render/AnchorMsg.h"
+#include "settings/Setting.h"
 #include "view/ActionLayout.h"
 #include "view/DragImpls.h"
 #include "view/MainView.h"

@@ -1,6 +1,7 @@
 #include "view/MainViewCtrler.h"
 
 #include "render/InfoTag.h"
+#include "settings/Setting.h"
 #include "uikit/InputUtil.h"
 #include "uikit/MouseCtrler.h"
 #include "view/ActionScroll.h"
@@ -126,11 +127,12 @@ void CMainViewCtrler::OnActionStepped(const std::shared_ptr<CAction>& action)
 {
     const CLayoutPtr& layout = GetView().GetLayout();
     const auto* scroll = dynamic_cast<const CActionScroll*>(action.get());
-    if (!m_drag || !layout || !scroll || static_cast<int>(scroll->m_tick - m_drag->GetPressTick()) < 0)
+    const auto drag = m_drag;
+    if (!drag || !layout || !scroll || static_cast<int>(scroll->m_tick - drag->GetPressTick()) < 0)
         return;
     const int pixels = scroll->GetStepPixels(layout);
     if (pixels != 0)
-        m_drag->Scroll({0, pixels});
+        drag->Scroll({0, pixels});
 }
 
 std::shared_ptr<CDragCtrlerBase> CMainViewCtrler::SelectDragCtrler(UINT keys, POINT point)

@@ -5,6 +5,7 @@
 #include "uikit/Msg.h"
 #include "uikit/ProgramMsg.h"
 #include "view/ActionLayout.h"
+#include "view/MainViewCtrler.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
         View().PushAction(fvt::CActionRows::CreateForLayout(*View().GetLayout(), 4, nullptr), true);
         ASSERT_TRUE(Bed().Settle());
         auto& ui = GetCurrentSetting().UI;
-        ui.LAction.Drag = fvt::DragAction::Move;
+        ui.LAction.Drag = DragAction::Move;
         ui.EditFlags |= fvt::EditFlags::CanDragDropEdit;
         SelectOnly(View(), {});
         m_previousSink = fvt::SetMsgSink(&m_msg);

@@ -92,7 +92,7 @@ protected:
         ShowRows(View(), 4);
         ASSERT_TRUE(Bed().Settle());
         auto& ui = GetCurrentSetting().UI;
-        ui.LAction.Drag = ui.OuterLAction.Drag = fvt::DragAction::Zoom;
+        ui.LAction.Drag = ui.OuterLAction.Drag = DragAction::Zoom;
         ui.ZoomDirection = Edge::B;
         ui.MaxRows = 10;
     }
@@ -144,7 +144,7 @@ TEST_F(ZoomDragTest, RowsStayBetweenOneAndMaxRows)
 TEST_F(ZoomDragTest, ARightDragWhenZoomedStepsTheRateAndItsTableEndHolds)
 {
     // A right press in zoom mode zooms by the rate, whatever the record says.
-    GetCurrentSetting().UI.RAction.Drag = GetCurrentSetting().UI.OuterRAction.Drag = fvt::DragAction::None;
+    GetCurrentSetting().UI.RAction.Drag = GetCurrentSetting().UI.OuterRAction.Drag = DragAction::None;
     ZoomTo(View(), 10.0);  // the table's end
     ASSERT_TRUE(Bed().Settle());
     SendMouse(View(), WM_RBUTTONDOWN, MK_RBUTTON, m_press);
@@ -180,7 +180,7 @@ protected:
         ASSERT_TRUE(Bed().Settle());
         SelectOnly(View(), {});
     }
-    static void SetDrag(fvt::DragAction drag)
+    static void SetDrag(DragAction drag)
     {
         auto& ui = GetCurrentSetting().UI;
         ui.LAction.Drag = ui.OuterLAction.Drag = drag;
@@ -191,7 +191,7 @@ protected:
 
 TEST_F(DragTest, ABandSelectsByItsModeAndItsOverlayFollows)
 {
-    SetDrag(fvt::DragAction::Select);
+    SetDrag(DragAction::Select);
     const POINT press = {2, 2};
     const POINT to = ImageCentre(View(), 1);
     const RECT band = {press.x, press.y, to.x, to.y};
@@ -237,7 +237,7 @@ TEST_F(DragTest, ABandSelectsByItsModeAndItsOverlayFollows)
 
 TEST_F(DragTest, ABandBelowThePageSelectsRowsNotShownYet)
 {
-    SetDrag(fvt::DragAction::Select);
+    SetDrag(DragAction::Select);
     const RECT client = View().GetClientRect();
     SendMouse(View(), WM_LBUTTONDOWN, MK_LBUTTON, {2, 2});
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {client.right - 2, client.bottom + 300});
@@ -292,7 +292,7 @@ TEST_F(DragTest, APositionDragEndingWithoutItsLastStepShowsTheCursorAgain)
 
 TEST_F(DragTest, AZoomDuringARowsDragReplacesTheImplementationOnce)
 {
-    SetDrag(fvt::DragAction::Select);
+    SetDrag(DragAction::Select);
     const int shown = ShowCursorCount();
     SendMouse(View(), WM_LBUTTONDOWN, MK_LBUTTON, {2, 2});
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {60, 60});
@@ -317,7 +317,7 @@ TEST_F(DragTest, AZoomDuringARowsDragReplacesTheImplementationOnce)
 
 TEST_F(DragTest, ABandPushedPastTheEdgeScrollsDownwardAtHalfThePeriod)
 {
-    SetDrag(fvt::DragAction::Select);
+    SetDrag(DragAction::Select);
     const fvt::CActionPtr probe = fvt::CActionScroll::Create(-120, View().GetLayout()->m_rows, 0);
     const DWORD period = probe->GetPeriod();
     ASSERT_GE(period, 2u);

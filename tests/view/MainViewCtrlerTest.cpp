@@ -70,7 +70,7 @@ protected:
         View().PushAction(fvt::CActionScrollTo::Create(0, 0), true);
         ASSERT_TRUE(Bed().Settle());
     }
-    CUISetting& UI() { return GetCurrentSetting().UI; }
+    fvt::CUISetting& UI() { return GetCurrentSetting().UI; }
 
     CSettingRestorer m_restore;
 };
