@@ -43,8 +43,8 @@ public:
     void RunContextMenu(int subMenuIndex) override
     {
         m_contextMenus.push_back(subMenuIndex);
-        if (m_duringContextMenu)
-            m_duringContextMenu();
+        if (m_onContextMenu)
+            m_onContextMenu(subMenuIndex);
     }
     bool ExecAsFirst(bool doIt) override
     {
@@ -53,10 +53,12 @@ public:
     }
 
     std::vector<WPARAM> m_commands;  // WM_COMMAND ids, in order
+    // Runs inside each WM_COMMAND, with its id, while the sender waits.
+    std::function<void(WPARAM)> m_onCommand;
+    std::vector<int> m_contextMenus;  // the sub-menu of each context menu
+    // Runs while the context menu "shows".
+    std::function<void(int)> m_onContextMenu;
     std::vector<bool> m_asFirst;
-    std::vector<int> m_contextMenus;  // sub-menu indices, in order
-    // Runs inside the context menu, as its chosen item would.
-    std::function<void()> m_duringContextMenu;
     bool m_menuActive = false;
     bool m_contextMenuShowing = false;
     std::vector<HCURSOR> m_cursors;

@@ -11,6 +11,7 @@ struct CPushAction;
 namespace fvt {
 
 class CMainView;
+struct CUISetting;
 
 // Shown-list indexes, ascending unless said otherwise.
 using CIndexList = std::vector<size_t>;
@@ -97,7 +98,8 @@ private:
     // command run from a click reads.
     void SetCommandContext(UINT keys, POINT point, int focused);
     void ClearCommandContext();
-    bool PickWheel(::WheelAction plain, ::WheelAction loupe, UINT keys, int delta, POINT point);
+    using CWheelSetting = ::WheelAction CUISetting::*;
+    bool PickWheel(CWheelSetting plain, CWheelSetting loupe, UINT keys, int delta, POINT point);
 
     CMainView& m_view;
     DWORD m_lastEdgeScroll = 0;

@@ -61,11 +61,11 @@ protected:
         SelectOnly(View(), {});
         Bed().m_host.m_commands.clear();
         Bed().m_host.m_contextMenus.clear();
-        Bed().m_host.m_duringContextMenu = nullptr;
+        Bed().m_host.m_onContextMenu = nullptr;
     }
     void TearDown() override
     {
-        Bed().m_host.m_duringContextMenu = nullptr;
+        Bed().m_host.m_onContextMenu = nullptr;
         View().PushAction(fvt::CActionRows::CreateForLayout(*View().GetLayout(), 4, nullptr), true);
         View().PushAction(fvt::CActionScrollTo::Create(0, 0), true);
         ASSERT_TRUE(Bed().Settle());
@@ -148,7 +148,7 @@ TEST_F(MainViewCtrlerTest, ARightClickShowsTheMenuWithATemporarySelection)
     UI().RAction.Click = UI().OuterRAction.Click = Push(fvt::PushActionType::Menu);
     SelectOnly(View(), {1, 2});
     std::vector<size_t> during;
-    Bed().m_host.m_duringContextMenu = [&] { during = SelectedIndices(View()); };
+    Bed().m_host.m_onContextMenu = [&](int) { during = SelectedIndices(View()); };
     Click(View(), ImageCentre(View(), 5), 0, true);
     EXPECT_EQ(Bed().m_host.m_contextMenus, std::vector<int>{0});
     EXPECT_EQ(during, std::vector<size_t>{5});
