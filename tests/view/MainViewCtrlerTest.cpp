@@ -40,6 +40,15 @@ void Click(fvt::CMainView& view, POINT point, UINT modifiers = 0, bool right = f
     SetModifiers(false, false);
 }
 
+// Between the images of two neighbours in a row: no image there.
+POINT Between(const fvt::CMainView& view, int left, int right)
+{
+    const fvt::CLayout& layout = *view.GetLayout();
+    const RECT& a = layout.m_cells.at(layout.CellIndexFromTarget(left))->m_imageRect;
+    const RECT& b = layout.m_cells.at(layout.CellIndexFromTarget(right))->m_imageRect;
+    return {(a.right + b.left) / 2, (a.top + a.bottom) / 2};
+}
+
 void SendWheel(fvt::CMainView& view, UINT keys, int delta, POINT client)
 {
     POINT screen = client;
@@ -107,13 +116,14 @@ TEST_F(MainViewCtrlerTest, ClicksWithCommandRunItPlainAndSelectWithModifiers)
     EXPECT_TRUE(SelectedIndices(View()).empty());
     EXPECT_EQ(View().GetAnchorIndex(), 2);
 
+    // Ctrl toggles and moves the anchor; Shift does not move it.
     Click(View(), ImageCentre(View(), 4), MK_CONTROL);
     EXPECT_EQ(SelectedIndices(View()), (std::vector<size_t>{4}));
-    Click(View(), ImageCentre(View(), 5), MK_SHIFT);
-    EXPECT_EQ(SelectedIndices(View()), (std::vector<size_t>{2, 3, 4, 5}));
+    Click(View(), ImageCentre(View(), 7), MK_SHIFT);
+    EXPECT_EQ(SelectedIndices(View()), (std::vector<size_t>{4, 5, 6, 7}));
     SelectOnly(View(), {9});
-    Click(View(), ImageCentre(View(), 3), MK_SHIFT | MK_CONTROL);
-    EXPECT_EQ(SelectedIndices(View()), (std::vector<size_t>{2, 3, 9})) << "the range is added";
+    Click(View(), ImageCentre(View(), 2), MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(SelectedIndices(View()), (std::vector<size_t>{2, 3, 4, 9})) << "the range is added";
     EXPECT_EQ(Bed().m_host.m_commands.size(), 1u);
 }
 
@@ -154,14 +164,21 @@ TEST_F(MainViewCtrlerTest, ARightClickShowsTheMenuWithATemporarySelection)
     EXPECT_EQ(during, std::vector<size_t>{5});
     EXPECT_TRUE(SelectedIndices(View()).empty()) << "the earlier selection is not restored";
 
-    const RECT client = View().GetClientRect();
-    Click(View(), {client.right - 3, client.bottom - 3}, 0, true);
+    SelectOnly(View(), {1});
+    const POINT gap = Between(View(), 0, 1);
+    int part = 0;
+    View().GetLayout()->HitTest(gap, &part);
+    ASSERT_LT(part, fvt::HIT_IMAGE);
+    Click(View(), gap, 0, true);
     EXPECT_EQ(Bed().m_host.m_contextMenus, (std::vector<int>{0, 1})) << "empty space shows sub-menu 1";
+    EXPECT_TRUE(SelectedIndices(View()).empty());
 }
 
 TEST_F(MainViewCtrlerTest, TheHoverAndTheModifiersSetThePendingClicksCursor)
 {
     UI().LAction.Click = UI().OuterLAction.Click = Push(fvt::PushActionType::Command, kSomeCommand, 1);
+    UI().AutoHideCursorType = fvt::AutoHideCursorType::Not;
+    View().SetCursorHidden(false);
     SelectOnly(View(), {3});
     const POINT point = ImageCentre(View(), 2);
     // The key handlers read the pointer of the current message.
