@@ -121,6 +121,8 @@ TEST_F(ZoomDragTest, StepsEveryThirtiethOfTheLongerSideAndTheAnchorFollows)
 
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {m_press.x, m_press.y + 30});
     EXPECT_EQ(PushedRows(View()), 3) << "30 pixels toward the edge zoom in one step";
+    View().StepAction();
+    EXPECT_EQ(View().GetAnchorMsg()->GetText(), L"3rows") << "the text follows each step";
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {m_press.x, m_press.y - 30});
     EXPECT_EQ(PushedRows(View()), 5);
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, m_press);
@@ -343,4 +345,39 @@ TEST_F(DragTest, ABandPushedPastTheEdgeScrollsDownwardAtHalfThePeriod)
     SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {100, --y});
     EXPECT_EQ(pushedNotches(), 2);
     SendMouse(View(), WM_LBUTTONUP, 0, {100, y});
+}
+
+TEST_F(DragTest, AScrollDuringADragKeepsThePressOnTheContent)
+{
+    SetDrag(DragAction::Select);
+    SendMouse(View(), WM_LBUTTONDOWN, MK_LBUTTON, {100, 40});
+    SendMouse(View(), WM_MOUSEMOVE, MK_LBUTTON, {140, 80});
+    auto* band = dynamic_cast<::CDragSelectImpl*>(ActiveDrag(View())->GetActiveDragImpl().get());
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->GetBand().top, 40);
+
+    const fvt::CActionPtr scroll = fvt::CActionScroll::Create(-120, View().GetLayout()->m_rows, 0);
+    const int pixels = static_cast<const fvt::CActionScroll&>(*scroll).GetStepPixels(View().GetLayout());
+    ASSERT_NE(pixels, 0);
+    View().PushAction(scroll, true);
+    EXPECT_EQ(band->GetBand().top, 40 - pixels) << "the press point moved with the content";
+    SendMouse(View(), WM_LBUTTONUP, 0, {140, 80});
+}
+
+TEST_F(DragTest, ADoubleClickRunsItsActionOrBeginsAPress)
+{
+    auto& ui = GetCurrentSetting().UI;
+    ui.LAction.DblClk.Type = fvt::PushActionType::Command;
+    ui.LAction.DblClk.Cmd = 40998;
+    const POINT point = ImageCentre(View(), 1);
+    Bed().m_host.m_commands.clear();
+    SendMouse(View(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    EXPECT_EQ(Bed().m_host.m_commands, std::vector<WPARAM>{40998});
+    EXPECT_EQ(View().GetCtrler().GetActiveDragCtrler(), nullptr) << "the action ran: no press is kept";
+
+    ui.LAction.DblClk.Type = fvt::PushActionType::None;
+    SendMouse(View(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    EXPECT_NE(View().GetCtrler().GetActiveDragCtrler(), nullptr) << "nothing ran: an ordinary press";
+    SendMouse(View(), WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(View().GetCtrler().GetActiveDragCtrler(), nullptr);
 }
