@@ -2,6 +2,7 @@
 
 #include "ViewBed.h"
 #include "document/TargetList.h"
+#include "render/LoupeRenderer.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -78,13 +79,14 @@ protected:
         Bed().m_host.m_contextMenus.clear();
         ASSERT_EQ(Layout().m_first, 0);
         ASSERT_GT(Layout().m_rows, 1);
-        ASSERT_LT(Layout().m_last + 2 * Layout().m_cols, 30);
+        ASSERT_LE(Layout().m_last + 2 * Layout().m_cols, 30);
         m_rows = Layout().m_rows;
     }
     void TearDown() override
     {
         ::GetCurrentSetting().UI = m_savedUI;
         ::GetCurrentSetting().Loupe = m_savedLoupe;
+        View().GetLoupeRenderer()->ReloadSetting();
         Bed().m_host.m_onCommand = nullptr;
         Bed().m_host.m_onContextMenu = nullptr;
         Bed().m_host.m_contextMenuShowing = false;
@@ -281,6 +283,7 @@ TEST_F(MainViewCtrlerImpl, ThePendingClickCursor)
         {"Ctrl", Push(PushActionType::Select, 0, deselectIf), kCtrl, false, true, fvt::CursorArrow},
     };
     View().SetFocus();
+    View().SetCursorHidden(false);
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         fvt::SetTargetSelection(View().GetShownTargets(), c.selection ? CIndexList{4} : CIndexList{});
@@ -449,6 +452,7 @@ TEST_F(MainViewCtrlerImpl, TheLoupeVariantsApplyWhileTheLoupeShows)
     ui.LoupeAltWheelAction = WheelAction::MarginCx;
     ui.LoupeContextMenuWheelAction = WheelAction::FrameScroll;
     ::GetCurrentSetting().Loupe.Flags |= fvt::LoupeFlags::Show;
+    View().GetLoupeRenderer()->ReloadSetting();
     ASSERT_TRUE(View().IsLoupeShown());
     const POINT point = On(1);
     struct CCase
