@@ -56,24 +56,21 @@ void CDragMoveImpl::SelectUnder(UINT keys, POINT point)
 {
     int part = HIT_NONE;
     const int index = GetView().GetLayout()->HitTest(point, &part);
-    if (part <= HIT_CELL || index < 0)
+    const CTargets& shown = GetView().GetShownTargets();
+    if (part <= HIT_CELL || index < 0 || static_cast<size_t>(index) >= shown.size())
         return;
-    if ((keys & MK_RBUTTON) || !(keys & MK_SHIFT)) {
-        const CTargets& shown = GetView().GetShownTargets();
-        const bool selected = static_cast<size_t>(index) < shown.size() && shown[index]->IsSelected();
-        SetAnchorAt(keys, point);
-        if (keys & MK_CONTROL) {
-            CIndexList current;
-            GetSelectedIndices(current);
-            ApplySelection(current, {static_cast<size_t>(index)}, SelectUnion);
-        } else if (!selected) {
-            CIndexList current;
-            GetSelectedIndices(current);
-            ApplySelection(current, {static_cast<size_t>(index)}, SelectReplace);
-        }
-    } else {
+    if ((keys & MK_SHIFT) && !(keys & MK_RBUTTON)) {
         SelectRangeTo(keys, point);
+        return;
     }
+    const bool selected = shown[index]->IsSelected();
+    SetAnchorAt(keys, point);
+    // A selected picture drags the whole selection; Ctrl adds it first.
+    if (selected && !(keys & MK_CONTROL))
+        return;
+    CIndexList current;
+    GetSelectedIndices(current);
+    ApplySelection(current, {static_cast<size_t>(index)}, (keys & MK_CONTROL) ? SelectUnion : SelectReplace);
 }
 
 void CDragMoveImpl::DragSelection(UINT keys, POINT point)

@@ -72,27 +72,26 @@ bool CMainViewCtrler::BeginPress(UINT keys, POINT point, PressHandler handler)
 
 bool CMainViewCtrler::OnLButtonUp(UINT keys, POINT point)
 {
-    const auto drag = m_drag;
-    if (!drag || !drag->OnLButtonUp(keys, point))
+    if (!EndPress([&](CDragLongPushCtrler& drag) { return drag.OnLButtonUp(keys, point); }))
         return false;
-    m_drag.reset();
     UpdateHover(keys, point, true);
     return true;
 }
 
 bool CMainViewCtrler::OnRButtonUp(UINT keys, POINT point)
 {
-    const auto drag = m_drag;
-    if (!drag || !drag->OnRButtonUp(keys, point))
-        return false;
-    m_drag.reset();
-    return true;
+    return EndPress([&](CDragLongPushCtrler& drag) { return drag.OnRButtonUp(keys, point); });
 }
 
 bool CMainViewCtrler::OnCaptureChanged(HWND capture, UINT keys, POINT point)
 {
+    return EndPress([&](CDragLongPushCtrler& drag) { return drag.OnCaptureChanged(capture, keys, point); });
+}
+
+bool CMainViewCtrler::EndPress(const std::function<bool(CDragLongPushCtrler&)>& handler)
+{
     const auto drag = m_drag;
-    if (!drag || !drag->OnCaptureChanged(capture, keys, point))
+    if (!drag || !handler(*drag))
         return false;
     m_drag.reset();
     return true;

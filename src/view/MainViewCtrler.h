@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 class CDragLongPushCtrler;
@@ -57,6 +58,8 @@ private:
     using PressHandler = bool (CDragLongPushCtrler::*)(UINT, POINT);
 
     bool BeginPress(UINT keys, POINT point, PressHandler handler);
+    // Drops the press when the release or capture handler answers true.
+    bool EndPress(const std::function<bool(CDragLongPushCtrler&)>& handler);
     // The cursor follows content that moved under a still pointer.
     void OnContentMoved(void* sender, void* argument);
     void RefreshHover(bool force);

@@ -163,6 +163,22 @@ TEST_F(ZoomDragTest, ARightDragWhenZoomedStepsTheRateAndItsTableEndHolds)
     ShowRows(View(), 4);
 }
 
+TEST_F(ZoomDragTest, AViewUnderThirtyPixelsStepsOncePerPixel)
+{
+    View().MoveWindow(0, 0, 25, 20, FALSE);
+    ASSERT_TRUE(Bed().Settle());
+    ASSERT_LT(View().GetLayout()->m_viewSize.cx, 30);
+    const int rows = View().GetLayout()->m_rows;
+    fvt::CDragZoomImpl drag(View());
+    drag.Begin(MK_LBUTTON, {10, 5}, {10, 5});
+    bool end = false;
+    drag.Drag(MK_LBUTTON, {10, 5}, {10, 7}, end);
+    EXPECT_EQ(PushedRows(View()), std::max(1, rows - 2));
+    end = true;
+    drag.Drag(MK_LBUTTON, {10, 5}, {10, 7}, end);
+    View().MoveWindow(0, 0, 900, 450, FALSE);
+}
+
 // The rubber band, the position drag and the switch between them.
 class DragTest : public CSharedViewBedTest<DragTest, 30>
 {

@@ -302,3 +302,34 @@ TEST_F(MainViewCtrlerTest, CtrlWheelZoomsToOnePicture)
     EXPECT_EQ(layout.m_rows, 1);
     EXPECT_EQ(layout.m_first, 6) << "the picture under the pointer";
 }
+
+TEST_F(MainViewCtrlerTest, TheWheelDuringAPressWorksOnlyForTheContextMenu)
+{
+    UI().WheelAction = WheelAction::LineScroll;
+    UI().ContextMenuWheelAction = WheelAction::PageScroll;
+    const POINT point = ImageCentre(View(), 1);
+    SendMouse(View(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+    const fvt::CActionPtr before = View().GetAction();
+    SendWheel(View(), MK_LBUTTON, -120, point);
+    EXPECT_EQ(View().GetAction(), before) << "a press takes the wheel";
+    Bed().m_host.m_contextMenuShowing = true;
+    SendWheel(View(), MK_LBUTTON, -120, point);
+    Bed().m_host.m_contextMenuShowing = false;
+    EXPECT_NE(dynamic_cast<const fvt::CActionPage*>(View().GetAction().get()), nullptr);
+    SendMouse(View(), WM_LBUTTONUP, 0, point);
+}
+
+TEST_F(MainViewCtrlerTest, AClickOnATagThatNoItemTakesRunsTheImagesClick)
+{
+    UI().LAction.Click = Push(fvt::PushActionType::Select);
+    GetCurrentSetting().Layout.ShowInfo = true;
+    Bed().Paint();
+    auto* tag = dynamic_cast<fvt::CInfoTag*>(View().GetShownTargets().at(1)->m_infoTag.get());
+    ASSERT_NE(tag, nullptr);
+    const POINT onTag = {tag->m_rect.left + 1, tag->m_rect.bottom - 2};
+    ASSERT_LT(tag->GetCursorKind(0, onTag), 0) << "no link there";
+    SendMouse(View(), WM_MOUSEMOVE, 0, onTag);
+    EXPECT_EQ(View().GetCursorKind(), fvt::CursorArrow);
+    Click(View(), onTag);
+    EXPECT_EQ(SelectedIndices(View()), std::vector<size_t>{1});
+}
