@@ -1,5 +1,6 @@
 #include "view/MainViewCtrlerImpl.h"
 
+#include "MouseBed.h"
 #include "ViewBed.h"
 #include "document/TargetList.h"
 #include "render/LoupeRenderer.h"
@@ -28,14 +29,7 @@ constexpr UINT kRight = MK_RBUTTON;
 constexpr UINT kShift = MK_SHIFT;
 constexpr UINT kCtrl = MK_CONTROL;
 
-CPushAction Push(fvt::PushActionType type, WORD cmd = 0, DWORD flags = 0)
-{
-    CPushAction action;
-    action.Type = type;
-    action.Cmd = cmd;
-    action.Flags = flags;
-    return action;
-}
+using view_test::Push;
 
 // Sets the thread's keyboard state for one scope and puts it back after.
 class CKeyboardScope

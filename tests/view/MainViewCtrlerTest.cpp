@@ -21,15 +21,6 @@ namespace {
 constexpr WORD kSomeCommand = 40999;
 constexpr WPARAM kOpenParent = 797;
 
-CPushAction Push(fvt::PushActionType type, WORD command = 0, DWORD flags = 0)
-{
-    CPushAction action;
-    action.Type = type;
-    action.Cmd = command;
-    action.Flags = flags;
-    return action;
-}
-
 // One click of a button, with the keyboard's modifiers set to match.
 void Click(fvt::CMainView& view, POINT point, UINT modifiers = 0, bool right = false)
 {

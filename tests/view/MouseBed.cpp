@@ -5,6 +5,15 @@
 
 namespace view_test {
 
+CPushAction Push(fvt::PushActionType type, WORD command, DWORD flags)
+{
+    CPushAction action;
+    action.Type = type;
+    action.Cmd = command;
+    action.Flags = flags;
+    return action;
+}
+
 void SendMouse(fvt::CMainView& view, UINT message, UINT keys, POINT point)
 {
     view.SendMessageW(message, keys, MAKELPARAM(point.x, point.y));

@@ -9,6 +9,8 @@
 
 namespace view_test {
 
+// A mouse push action of the settings.
+CPushAction Push(fvt::PushActionType type, WORD command = 0, DWORD flags = 0);
 // Sends a mouse message to the view as the system would: keys in wParam,
 // the client point in lParam.
 void SendMouse(fvt::CMainView& view, UINT message, UINT keys, POINT point);
