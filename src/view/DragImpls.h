@@ -69,6 +69,9 @@ class CDragZoomImpl : public CDragImpl, public CMainViewCtrlerImpl
 {
 public:
     explicit CDragZoomImpl(CMainView& view);
+    // A press that ends without its last step leaves no anchor and no
+    // listener behind.
+    ~CDragZoomImpl() override;
 
     void Begin(UINT keys, POINT pressPoint, POINT point) override;
     void Drag(UINT keys, POINT pressPoint, POINT point, bool& end) override;

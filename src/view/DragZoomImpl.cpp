@@ -52,6 +52,12 @@ CDragZoomImpl::CDragZoomImpl(CMainView& view)
 {
 }
 
+CDragZoomImpl::~CDragZoomImpl()
+{
+    if (m_active)
+        Finish();
+}
+
 void CDragZoomImpl::Begin(UINT, POINT pressPoint, POINT point)
 {
     const CLayoutPtr& layout = GetView().GetLayout();

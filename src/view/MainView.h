@@ -286,10 +286,11 @@ private:
     CEventListenerList m_stepListeners;
     CEventListenerList m_motionEndListeners;
     CEventListenerList m_tickStatusListeners;
-    // After the listener lists: it registers on them.
-    std::unique_ptr<CMainViewCtrler> m_ctrler;
     int m_anchorType = ANCHOR_NONE;
     std::shared_ptr<CAnchorMsg> m_anchorMsg = std::make_shared<CAnchorMsg>();
+    // After what it registers on and what its drags change, so that a press
+    // still running when the view goes can let go of them.
+    std::unique_ptr<CMainViewCtrler> m_ctrler;
     CTickStatus m_tickStatus;
     DWORD m_lastTickTime = 0;
     UINT64 m_presentedFrames = 0;

@@ -179,6 +179,21 @@ TEST_F(ZoomDragTest, AViewUnderThirtyPixelsStepsOncePerPixel)
     View().MoveWindow(0, 0, 900, 450, FALSE);
 }
 
+TEST_F(ZoomDragTest, AZoomDragEndingWithoutItsLastStepLeavesNoAnchor)
+{
+    {
+        fvt::CDragZoomImpl drag(View());
+        drag.Begin(MK_LBUTTON, m_press, m_press);
+        EXPECT_EQ(View().GetAnchorType(), fvt::ANCHOR_ZOOM_B);
+    }
+    EXPECT_EQ(View().GetAnchorType(), fvt::ANCHOR_NONE);
+    POINT anchor = {};
+    EXPECT_FALSE(View().GetAnchorPoint(anchor));
+    // Its step listener went with it: steps still run.
+    View().PushAction(fvt::CActionRows::CreateForLayout(*View().GetLayout(), 3, nullptr), true);
+    EXPECT_EQ(View().GetLayout()->m_rows, 3);
+}
+
 // The rubber band, the position drag and the switch between them.
 class DragTest : public CSharedViewBedTest<DragTest, 30>
 {
