@@ -118,23 +118,20 @@ bool CDragImplCtrler::OnLButtonDown(UINT keys, POINT point)
 {
     m_pressKeys = keys;
     m_pressPoint = point;
-    if (!CanBeginLeft(keys, point, false))
-        return false;
-    m_dragging = true;
-    m_left = true;
-    m_lastKeys = keys;
-    ::SetCapture(m_window);
-    return true;
+    return CanBeginLeft(keys, point, false) && Capture(true, keys);
 }
 
 bool CDragImplCtrler::OnRButtonDown(UINT keys, POINT point)
 {
     m_pressKeys = keys;
     m_pressPoint = point;
-    if (!CanBeginRight(keys, point))
-        return false;
+    return CanBeginRight(keys, point) && Capture(false, keys);
+}
+
+bool CDragImplCtrler::Capture(bool left, UINT keys)
+{
     m_dragging = true;
-    m_left = false;
+    m_left = left;
     m_lastKeys = keys;
     ::SetCapture(m_window);
     return true;

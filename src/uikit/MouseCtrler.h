@@ -80,6 +80,8 @@ protected:
     void MovePressPoint(POINT delta);
 
 private:
+    // The press begins: the window holds the mouse until it ends.
+    bool Capture(bool left, UINT keys);
     bool KeyStep(UINT virtualKey, bool skipUnchanged);
     bool EndPress(UINT keys, POINT point);
 
