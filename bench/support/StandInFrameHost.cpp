@@ -41,6 +41,8 @@ LRESULT CALLBACK CStandInFrameHost::WindowProc(HWND window, UINT msg, WPARAM wPa
     auto* self = reinterpret_cast<CStandInFrameHost*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && msg == WM_COMMAND) {
         self->m_commands.push_back(LOWORD(wParam));
+        if (self->m_onCommand)
+            self->m_onCommand(LOWORD(wParam));
         return 0;
     }
     return ::DefWindowProcW(window, msg, wParam, lParam);

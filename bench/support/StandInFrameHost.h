@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace fvt_standin {
@@ -39,7 +40,12 @@ public:
     fvt::IMsgBand* GetMsgBand() const override { return nullptr; }
 
     bool IsContextMenuShowing() const override { return m_contextMenuShowing; }
-    void RunContextMenu(int) override {}
+    void RunContextMenu(int subMenuIndex) override
+    {
+        m_contextMenus.push_back(subMenuIndex);
+        if (m_onContextMenu)
+            m_onContextMenu(subMenuIndex);
+    }
     bool ExecAsFirst(bool doIt) override
     {
         m_asFirst.push_back(doIt);
@@ -47,6 +53,11 @@ public:
     }
 
     std::vector<WPARAM> m_commands;  // WM_COMMAND ids, in order
+    // Runs inside each WM_COMMAND, with its id, while the sender waits.
+    std::function<void(WPARAM)> m_onCommand;
+    std::vector<int> m_contextMenus;  // the sub-menu of each context menu
+    // Runs while the context menu "shows".
+    std::function<void(int)> m_onContextMenu;
     std::vector<bool> m_asFirst;
     bool m_menuActive = false;
     bool m_contextMenuShowing = false;

@@ -5,6 +5,7 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImgInfo.h"
 #include "settings/GeneralSettings.h"
+#include "shell/ShellDrag.h"
 #include "shell/ShellFolder.h"
 #include "shell/SimpleDataObject.h"
 
@@ -93,6 +94,22 @@ void CreateShellDataObject(const CTargets& targets, ATL::CComPtr<IDataObject>& o
             children.push_back(target->m_item->GetIDList().GetLastItem());
     }
     GetChildrenDataObjectOrThrow(folder, children, object);
+}
+
+// The drop effects a drag of the item may offer. An archive entry's list
+// names the archive file, so its own attributes answer.
+DWORD ItemDropEffects(const CFileItem& item)
+{
+    if (item.IsArchiveItem()) {
+        // SFGAO_CANCOPY, _CANMOVE and _CANLINK have the DROPEFFECT values.
+        SFGAOF mask = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        item.GetAttributes(mask);
+        return mask;
+    }
+    ATL::CComPtr<IShellFolder> parent;
+    LPCITEMIDLIST child = nullptr;
+    BindToParentOrThrow(item.GetIDList(), parent, &child);
+    return GetItemDropEffects(parent, child);
 }
 
 }  // namespace
@@ -314,6 +331,16 @@ void CreateTargetsDataObject(const CTargets& targets, ATL::CComPtr<IDataObject>&
         CreateDropFilesObject(targets, object);
     else
         CreateShellDataObject(targets, object);
+}
+
+void QueryListenerFlags(const CTargets& targets, DWORD& flags)
+{
+    for (const CTargetPtr& target : targets) {
+        if (flags == DROPEFFECT_NONE)
+            return;
+        if (target->m_item)
+            flags &= ItemDropEffects(*target->m_item);
+    }
 }
 
 }  // namespace fvt

@@ -85,5 +85,8 @@ void GetTargetPaths(const CTargets& targets, CStringList& paths);
 // else the shell's own data object of the first target's folder. Throws
 // 40015 for an empty list, else the shell's errors.
 void CreateTargetsDataObject(const CTargets& targets, ATL::CComPtr<IDataObject>& object);
+// Narrows flags (DROPEFFECT_ bits) to the effects every target's item allows
+// to a drag; an archive entry is never moved. Throws the shell's errors.
+void QueryListenerFlags(const CTargets& targets, DWORD& flags);
 
 }  // namespace fvt

@@ -11,6 +11,15 @@ bool CEventListenerList::Add(const std::shared_ptr<CEventListener>& listener)
     return true;
 }
 
+bool CEventListenerList::Remove(const std::shared_ptr<CEventListener>& listener)
+{
+    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (found == m_listeners.end())
+        return false;
+    m_listeners.erase(found);
+    return true;
+}
+
 void CEventListenerList::Fire(void* sender, void* argument) const
 {
     for (auto node = m_listeners.begin(); node != m_listeners.end();) {

@@ -44,6 +44,9 @@ class CEventListenerList
 public:
     // False, and nothing changes, when this very listener is already listed.
     bool Add(const std::shared_ptr<CEventListener>& listener);
+    // Drops the first entry that holds the listener; false when none does.
+    // Not from inside that listener's own call.
+    bool Remove(const std::shared_ptr<CEventListener>& listener);
     // A listener added while another is being called is called in the same
     // firing, unless it was added by the last one.
     void Fire(void* sender, void* argument) const;

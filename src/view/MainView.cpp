@@ -12,6 +12,7 @@
 #include "settings/SettingManager.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
+#include "view/MainViewCtrlerImpl.h"
 #include "view/ViewClock.h"
 #include "view/ViewCommands.h"
 
@@ -152,10 +153,7 @@ LRESULT CMainView::OnButton(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 LRESULT CMainView::OnMouseWheel(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     m_host.LeaveMenuHotTracking();
-    int sense = GetSetting().UI.WheelSense;
-    if (sense <= 0)
-        sense = 1000;
-    const int delta = GET_WHEEL_DELTA_WPARAM(wParam) * sense / 1000;
+    const int delta = ScaleWheelDelta(GET_WHEEL_DELTA_WPARAM(wParam), GetSetting().UI.WheelSense);
     m_ctrler->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), delta, PointOf(lParam));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "document/Navi.h"
 #include "document/TargetTextureRange.h"
 #include "foundation/EventListener.h"
+#include "render/AnchorMsg.h"
 #include "render/DxWindow.h"
 #include "render/Renderer.h"
 #include "render/SettingListener.h"
@@ -137,6 +138,8 @@ public:
     bool HitTestCommandTarget(bool doIt);
     void SetCommandPoint(const std::optional<POINT>& point);
     void SetZoomPoint(const std::optional<POINT>& point);
+    // The zoom anchor of a drag-zoom (an AnchorType) stands at the zoom point.
+    void SetAnchorType(int type) { m_anchorType = type; }
     const std::shared_ptr<POINT>& GetCommandPoint() const { return m_commandPoint; }
     const std::shared_ptr<POINT>& GetZoomPoint() const { return m_zoomPoint; }
     // The mouse buttons of the press or menu choice that runs a command now
@@ -171,6 +174,10 @@ public:
     const CTargets& GetDocTargets() const { return m_docTargets; }
     const CTargets& GetSortedTargets() const { return m_sortedTargets; }
     int GetAnchorIndex() const { return m_anchorIndex; }
+    void SetAnchorIndex(int index) { m_anchorIndex = index; }
+    // The mouse buttons of the click that runs the current command.
+    UINT GetInvokingButtons() const { return m_invokingButtons; }
+    void SetInvokingButtons(UINT buttons) { m_invokingButtons = buttons; }
     int GetFocusedIndex() const { return m_focusedIndex; }
     IMainFrameHost& GetHost() const { return m_host; }
     // Where step errors are shown: the view's instant message unless a test
@@ -198,6 +205,9 @@ public:
     std::shared_ptr<CTarget> GetFocusedTarget() const override;
     std::shared_ptr<CLayout> GetCurrentLayout() const override { return m_layout; }
     IMsgBand* GetMsgBand() const override;
+    int GetAnchorType() const override { return m_anchorType; }
+    bool GetAnchorPoint(POINT& point) const override;
+    CAnchorMsg* GetAnchorMsg() const override { return m_anchorMsg.get(); }
 
     // ILoadView
     const CTargets& GetShownTargets() const override { return m_shownTargets; }
@@ -277,11 +287,15 @@ private:
     mutable CTargetTextureRange m_sweeper;
     std::unique_ptr<CSceneRenderer> m_sceneRenderer;
     std::unique_ptr<CLoadThread> m_loadThread;
-    std::unique_ptr<CMainViewCtrler> m_ctrler;
 
     CEventListenerList m_stepListeners;
     CEventListenerList m_motionEndListeners;
     CEventListenerList m_tickStatusListeners;
+    int m_anchorType = ANCHOR_NONE;
+    std::shared_ptr<CAnchorMsg> m_anchorMsg = std::make_shared<CAnchorMsg>();
+    // After what it registers on and what its drags change, so that a press
+    // still running when the view goes can let go of them.
+    std::unique_ptr<CMainViewCtrler> m_ctrler;
     CTickStatus m_tickStatus;
     DWORD m_lastTickTime = 0;
     UINT64 m_presentedFrames = 0;

@@ -172,6 +172,14 @@ void CMainView::SetZoomPoint(const std::optional<POINT>& point)
     m_zoomPoint = point ? std::make_shared<POINT>(*point) : nullptr;
 }
 
+bool CMainView::GetAnchorPoint(POINT& point) const
+{
+    if (!m_zoomPoint)
+        return false;
+    point = *m_zoomPoint;
+    return true;
+}
+
 void CMainView::SetFocusIndex(int index)
 {
     m_focusedIndex = index;

@@ -2,6 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/FixedPoint.h"
+#include "render/Layout.h"
 
 #include <cmath>
 
@@ -10,6 +11,7 @@ namespace fvt {
 namespace {
 
 constexpr unsigned kPixelSuffix = 176;  // " pixel"
+constexpr unsigned kRowsSuffix = 216;   // "rows"
 
 }  // namespace
 
@@ -28,6 +30,17 @@ std::wstring FormatSizeText(int width, int height)
 std::wstring FormatRatePercent(double rate)
 {
     return FormatFixedPoint(static_cast<int>(std::trunc(rate * 1000)), 1, false) + L"%";
+}
+
+std::wstring FormatZoomText(const CLayout* layout)
+{
+    if (!layout)
+        return {};
+    if (layout->m_rate > 0)
+        return FormatRatePercent(layout->m_rate);
+    std::wstring suffix;
+    TryLoadString(suffix, kRowsSuffix, false);
+    return std::to_wstring(layout->m_rows) + suffix;
 }
 
 }  // namespace fvt

@@ -330,3 +330,29 @@ TEST_F(TargetFilesTest, DataObjectOfShellItemsIsTheShells)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TargetFilesTest, ListenerFlagsKeepWhatEveryItemAllows)
+{
+    const DWORD all = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    DWORD flags = all;
+    fvt::QueryListenerFlags({ShellTarget(L"a.png"), ShellTarget(L"b.png")}, flags);
+    EXPECT_EQ(DROPEFFECT_COPY | DROPEFFECT_MOVE, flags & (DROPEFFECT_COPY | DROPEFFECT_MOVE));
+
+    // An archive entry is never moved out of its archive.
+    flags = all;
+    fvt::QueryListenerFlags({ShellTarget(L"a.png"), EntryTarget(L"d.png")}, flags);
+    EXPECT_EQ(DROPEFFECT_NONE, flags & DROPEFFECT_MOVE);
+    EXPECT_NE(DROPEFFECT_NONE, flags & DROPEFFECT_COPY);
+
+    // Asking less never gives more; an empty list leaves the flags alone.
+    flags = DROPEFFECT_LINK;
+    fvt::QueryListenerFlags({EntryTarget(L"d.png")}, flags);
+    EXPECT_EQ(DROPEFFECT_LINK, flags);
+    flags = DROPEFFECT_MOVE;
+    fvt::QueryListenerFlags({}, flags);
+    EXPECT_EQ(DROPEFFECT_MOVE, flags);
+}
+
+}  // namespace

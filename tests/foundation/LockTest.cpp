@@ -165,6 +165,24 @@ TEST(EventListenerList, ListenersAddedDuringAFire)
     EXPECT_EQ(L"a b | a b late ", fireTwice(true));
 }
 
+TEST(EventListenerList, RemovesTheListenerItHolds)
+{
+    std::wstring calls;
+    const auto a = std::make_shared<CCallback>([&] { calls += L"a "; });
+    const auto b = std::make_shared<CCallback>([&] { calls += L"b "; });
+    CEventListenerList list;
+    list.Add(a);
+    list.Add(b);
+    EXPECT_TRUE(list.Remove(a));
+    EXPECT_FALSE(list.Remove(a));
+    list.Fire(nullptr, nullptr);
+    EXPECT_EQ(L"b ", calls);
+    EXPECT_TRUE(list.Add(a)) << "a removed listener may come back";
+    EXPECT_TRUE(list.Remove(b));
+    EXPECT_TRUE(list.Remove(a));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 TEST(Idle, DueAcrossTheTickWrap)
 {
     const struct

@@ -2,6 +2,7 @@
 
 #include "support/StandInFrameHost.h"
 #include "document/Doc.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "view/MainView.h"
 
@@ -41,6 +42,10 @@ public:
     fvt::CDoc m_doc;
     fvt::CMainView m_view;
 };
+
+// The frame the view draws, read back before it is presented: Wine shows a
+// Direct3D child window black to a screen read-back.
+fvt_test::CPixels DrawWithoutPresent(fvt::CMainView& view);
 
 // A folder of count solid-colour PNGs "img00.png", ...; the colour of each.
 struct CColourFolder

@@ -1,0 +1,103 @@
+#include "document/TargetList.h"
+#include "foundation/ErrorGuard.h"
+#include "settings/Setting.h"
+#include "shell/DropSource.h"
+#include "uikit/DragImage.h"
+#include "uikit/ProgramMsg.h"
+#include "view/DragImpls.h"
+#include "view/MainView.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kNoDragEffect = 53732;  // "Specified item is not allowed to edit by drag and drop operation"
+constexpr UINT kDragFailed = 53705;    // "Failed to start drag and drop operation: %s"
+constexpr DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+
+// Clears the view's drag-source flag however the drag leaves.
+class CDragSourceScope
+{
+public:
+    explicit CDragSourceScope(CMainView& view) : m_view(view) { m_view.SetDragSource(true); }
+    ~CDragSourceScope() { m_view.SetDragSource(false); }
+    CDragSourceScope(const CDragSourceScope&) = delete;
+    CDragSourceScope& operator=(const CDragSourceScope&) = delete;
+
+private:
+    CMainView& m_view;
+};
+
+}  // namespace
+
+void CDragMoveImpl::Begin(UINT, POINT, POINT)
+{
+    m_started = false;
+}
+
+void CDragMoveImpl::Drag(UINT keys, POINT, POINT point, bool& end)
+{
+    if (end || m_started || !GetView().GetSetting().UI.HasEditFlags(EditFlags::CanDragDropEdit))
+        return;
+    m_started = true;
+    end = true;
+    CSimpleErr err;
+    InvokeCapturingError(err, [&] {
+        if (!GetView().GetLayout())
+            return;
+        SelectUnder(keys, point);
+        DragSelection(keys, point);
+    });
+    if (err.m_id != 0)
+        GetMsgSink().Show(err.m_text, MB_ICONERROR);
+}
+
+void CDragMoveImpl::SelectUnder(UINT keys, POINT point)
+{
+    int part = HIT_NONE;
+    const int index = GetView().GetLayout()->HitTest(point, &part);
+    const CTargets& shown = GetView().GetShownTargets();
+    if (part <= HIT_CELL || index < 0 || static_cast<size_t>(index) >= shown.size())
+        return;
+    if ((keys & MK_SHIFT) && !(keys & MK_RBUTTON)) {
+        SelectRangeTo(keys, point);
+        return;
+    }
+    const bool selected = shown[index]->IsSelected();
+    SetAnchorAt(keys, point);
+    // A selected picture drags the whole selection; Ctrl adds it first.
+    if (selected && !(keys & MK_CONTROL))
+        return;
+    CIndexList current;
+    GetSelectedIndices(current);
+    ApplySelection(current, {static_cast<size_t>(index)}, (keys & MK_CONTROL) ? SelectUnion : SelectReplace);
+}
+
+void CDragMoveImpl::DragSelection(UINT keys, POINT point)
+{
+    CTargets selected;
+    GetSelectedTargets(GetView().GetShownTargets(), selected);
+    if (selected.empty())
+        return;
+    DWORD effects = kAllEffects;
+    QueryListenerFlags(selected, effects);
+    if ((effects & kAllEffects) == 0)
+        throw my::CException(kNoDragEffect);
+    ATL::CComPtr<IDataObject> data;
+    CreateTargetsDataObject(selected, data);
+    ATL::CComPtr<CDropSourceDefaultBase> source;
+    CDropSourceDefaultBase::CreateInstance(source);
+    source->SetStartMode(keys);
+    ATL::CComPtr<IDragSourceHelper> image;
+    CreateDragImageFromWindow(image, GetView().m_hWnd, &point, data);
+    DWORD effect = DROPEFFECT_NONE;
+    HRESULT hr = S_OK;
+    {
+        CDragSourceScope scope(GetView());
+        hr = ::DoDragDrop(data, source, effects & kAllEffects, &effect);
+    }
+    if (FAILED(hr))
+        ThrowErrorHr(kDragFailed, hr);
+}
+
+}  // namespace fvt
