@@ -3,6 +3,7 @@
 
 #include "archive/FileItem.h"
 #include "settings/CurrentSetting.h"
+#include "shell/ShellDropTarget.h"
 #include "uikit/Msg.h"
 #include "uikit/ProgramMsg.h"
 #include "view/ActionLayout.h"
@@ -74,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        View().GetDropTarget().SetDropTargetOfItem(fvt::GetShellDropTargetOfItem);
+        View().GetDropTarget().SetDropTargetOfItem(GetShellDropTargetOfItem);
         fvt::SetMsgSink(m_previousSink);
         SelectOnly(View(), {});
     }
