@@ -47,7 +47,7 @@ void CMainFrame::OnCommand(UINT notifyCode, int id, HWND control)
 {
     const UINT commandId = static_cast<UINT>(id) & 0xFFFF;
     // A command may pump messages (a dialog) and meet another WM_COMMAND.
-    const CFlagScope menuCommand(m_handlingMenuCommand, notifyCode == 0 && !control);
+    const CFlagScope rightButton(m_rightButtonMenuCommand, notifyCode == 0 && !control && TakeRightButtonChoice());
     ICommandRouter* const router = ICommandRouter::Instance;
     if (router && router->Route(commandId))
         return;
@@ -55,9 +55,11 @@ void CMainFrame::OnCommand(UINT notifyCode, int id, HWND control)
         SetMsgHandled(FALSE);
 }
 
-bool CMainFrame::IsRightButtonMenuCommand() const
+// The popup keeps its record until it opens again: taken once, it cannot
+// follow a later command from another menu.
+bool CMainFrame::TakeRightButtonChoice()
 {
-    return m_handlingMenuCommand && m_commandBar && m_commandBar->GetPopupMenu()->m_rightButtonChosen;
+    return m_commandBar && std::exchange(m_commandBar->GetPopupMenu()->m_rightButtonChosen, false);
 }
 
 bool CMainFrame::RunFrameCommand(UINT id)

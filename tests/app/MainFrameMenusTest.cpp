@@ -182,21 +182,24 @@ TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)
     EXPECT_STREQ(info.lpszText, L"Fullscreen");
 }
 
-TEST_F(MainFrameMenus, ARightButtonChoiceCountsOnlyForTheMenusCommand)
+TEST_F(MainFrameMenus, ARightButtonChoiceCountsOnceAndOnlyForAMenusCommand)
 {
-    Bar().GetPopupMenu()->m_rightButtonChosen = true;
+    bool& chosen = Bar().GetPopupMenu()->m_rightButtonChosen;
+    chosen = true;
     EXPECT_FALSE(Frame().IsRightButtonMenuCommand()) << "no command is being handled";
     Script().runs.clear();
     Bed().Command(kPageUp);
+    Bed().Command(kPageUp);  // a later menu's choice does not inherit it
+    chosen = true;
     Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, 1), 0);  // a shortcut key
     Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, BN_CLICKED), reinterpret_cast<LPARAM>(Bar().m_hWnd));
-    Bar().GetPopupMenu()->m_rightButtonChosen = false;
     Bed().Command(kPageUp);
     std::vector<bool> seen;
     for (const app_test::CCommandRun& run : Script().runs)
         seen.push_back(run.rightButton);
-    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false, true}));
     EXPECT_FALSE(Frame().IsRightButtonMenuCommand());
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(MainFrameMenus, TheMenusCarryTheToolbarsIconsAtTheFramesDpi)

@@ -42,6 +42,21 @@ bool IsCommandText(const std::wstring& text)
            text.find(L'\n', lineBreak + 1) == std::wstring::npos;
 }
 
+// The widths of the icon group's images, each checked to be square.
+std::vector<LONG> SquareIconWidths(UINT id)
+{
+    CIconGroup group;
+    group.Load(MAKEINTRESOURCEW(id));
+    std::vector<SIZE> sizes;
+    group.GetSizes(sizes);
+    std::vector<LONG> widths;
+    for (const SIZE& size : sizes) {
+        EXPECT_EQ(size.cx, size.cy) << "square";
+        widths.push_back(size.cx);
+    }
+    return widths;
+}
+
 // The colour bits of the icon loaded at the size.
 std::vector<BYTE> IconPixels(WORD id, int size)
 {
@@ -214,14 +229,7 @@ TEST(ResourceAudit, EveryToolbarCommandHasItsIconAtTheMenuSizes)
     std::set<std::vector<BYTE>> pictures;
     for (WORD id : commands) {
         SCOPED_TRACE(id);
-        CIconGroup group;
-        group.Load(MAKEINTRESOURCEW(id));
-        std::vector<SIZE> sizes;
-        group.GetSizes(sizes);
-        std::vector<LONG> widths;
-        for (const SIZE& size : sizes)
-            widths.push_back(size.cx);
-        EXPECT_EQ(widths, (std::vector<LONG>{16, 20, 24, 32}));
+        EXPECT_EQ(SquareIconWidths(id), (std::vector<LONG>{16, 20, 24, 32}));
         pictures.insert(IconPixels(id, 16));
     }
     EXPECT_EQ(pictures.size(), commands.size()) << "every command has a picture of its own";
@@ -260,15 +268,6 @@ TEST(ResourceAudit, TheCursorSourcesAndCaptionIconsHaveTheirSizes)
     };
     for (const auto& [id, expected] : groups) {
         SCOPED_TRACE(id);
-        CIconGroup group;
-        group.Load(MAKEINTRESOURCEW(id));
-        std::vector<SIZE> sizes;
-        group.GetSizes(sizes);
-        std::vector<LONG> widths;
-        for (const SIZE& size : sizes) {
-            EXPECT_EQ(size.cx, size.cy) << "square";
-            widths.push_back(size.cx);
-        }
-        EXPECT_EQ(widths, expected);
+        EXPECT_EQ(SquareIconWidths(id), expected);
     }
 }
