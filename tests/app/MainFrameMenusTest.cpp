@@ -208,6 +208,8 @@ TEST_F(MainFrameMenus, TheMenusCarryTheToolbarsIconsAtTheFramesDpi)
     ASSERT_TRUE(popup->HasImages());
     EXPECT_EQ(popup->GetImageList()->GetImageCount(), 18);
     EXPECT_GE(popup->GetToolBar()->FindCommand(kFullScreen), 0);
+    // The bar listens for DPI changes from the first applied settings on.
+    Frame().ApplySetting();
     RECT rect{};
     Frame().GetWindowRect(&rect);
     Frame().SendMessage(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rect));
