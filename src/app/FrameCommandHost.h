@@ -21,6 +21,9 @@ public:
     virtual void ApplySetting() = 0;
     // The frame's window state stored into the current settings.
     virtual void SaveSetting() = 0;
+    // Whether the frame is handling a menu's WM_COMMAND whose item was
+    // released with the right mouse button in the command bar's popup.
+    virtual bool IsRightButtonMenuCommand() const = 0;
 
     // The published frame, or null.
     static inline IFrameCommandHost* Instance = nullptr;

@@ -109,6 +109,10 @@ public:
     BOOL OnIdle() override;
     const std::shared_ptr<CCommandBar>& GetCommandBar() const { return m_commandBar; }
     const std::shared_ptr<CMenuPanel>& GetMenuPanel() const { return m_menuPanel; }
+    // Whether the WM_COMMAND being handled came from a menu (no control,
+    // code 0) whose item the command bar's popup saw released with the
+    // right mouse button.
+    bool IsRightButtonMenuCommand() const { return m_rightButtonMenuCommand; }
 
     // The host of the main view.
     HWND GetCommandWindow() const override { return m_hWnd; }
@@ -195,6 +199,7 @@ private:
 
     // The ids the frame handles itself; false for any other.
     bool RunFrameCommand(UINT id);
+    bool TakeRightButtonChoice();
     void OnViewInfo();
     void OnTopMost();
     void OnViewScrollBar();
@@ -236,6 +241,8 @@ private:
     CFocusFollower m_focusFollower;
     std::vector<CIsInputKey*> m_inputKeys;
     HACCEL m_userAccel = nullptr;
+    // Set while a menu's WM_COMMAND chosen with the right button is handled.
+    bool m_rightButtonMenuCommand = false;
     std::shared_ptr<CCommandBar> m_commandBar;
     std::shared_ptr<CAddressBar> m_addressBar;
     std::shared_ptr<CMainView> m_mainView;

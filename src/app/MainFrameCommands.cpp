@@ -1,10 +1,13 @@
 #include "app/MainFrame.h"
 
+#include "app/CommandBar.h"
 #include "app/CommandRouter.h"
 #include "app/DialogRunners.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
+
+#include <utility>
 
 namespace fvt {
 
@@ -24,16 +27,39 @@ void FireLayoutChanged()
         manager->FireLayoutChanged(nullptr);
 }
 
+// Holds a flag at a value for its life, then puts the previous one back.
+class CFlagScope
+{
+public:
+    CFlagScope(bool& flag, bool value) : m_flag(flag), m_previous(std::exchange(flag, value)) {}
+    ~CFlagScope() { m_flag = m_previous; }
+    CFlagScope(const CFlagScope&) = delete;
+    CFlagScope& operator=(const CFlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
 }  // namespace
 
-void CMainFrame::OnCommand(UINT, int id, HWND)
+void CMainFrame::OnCommand(UINT notifyCode, int id, HWND control)
 {
     const UINT commandId = static_cast<UINT>(id) & 0xFFFF;
+    // A command may pump messages (a dialog) and meet another WM_COMMAND.
+    const CFlagScope rightButton(m_rightButtonMenuCommand, notifyCode == 0 && !control && TakeRightButtonChoice());
     ICommandRouter* const router = ICommandRouter::Instance;
     if (router && router->Route(commandId))
         return;
     if (!RunFrameCommand(commandId))
         SetMsgHandled(FALSE);
+}
+
+// The popup keeps its record until it opens again: taken once, it cannot
+// follow a later command from another menu.
+bool CMainFrame::TakeRightButtonChoice()
+{
+    return m_commandBar && std::exchange(m_commandBar->GetPopupMenu()->m_rightButtonChosen, false);
 }
 
 bool CMainFrame::RunFrameCommand(UINT id)

@@ -83,7 +83,8 @@ int GetCommandOrigin()
         if (buttons != 0)
             return static_cast<int>(buttons);
     }
-    return 1;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame && frame->IsRightButtonMenuCommand() ? 2 : 1;
 }
 
 void RunViewAction(const CActionPtr& action, bool doIt)

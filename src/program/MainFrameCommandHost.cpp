@@ -35,3 +35,8 @@ void CMainFrameCommandHost::SaveSetting()
 {
     m_frame.SaveSetting();
 }
+
+bool CMainFrameCommandHost::IsRightButtonMenuCommand() const
+{
+    return m_frame.IsRightButtonMenuCommand();
+}

@@ -21,6 +21,7 @@ public:
     fvt::CMainView* GetMainView() const override;
     void ApplySetting() override;
     void SaveSetting() override;
+    bool IsRightButtonMenuCommand() const override;
 
 private:
     fvt::CMainFrame& m_frame;

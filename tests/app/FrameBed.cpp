@@ -35,7 +35,7 @@ public:
         if (m_slot == CCommandTable::kOpenDataSlot && !Script().openDataRuns)
             throw my::CException(40015);
         if (doIt)
-            Script().runs.push_back({m_slot, m_id, m_serial});
+            Script().runs.push_back({m_slot, m_id, m_serial, g_mainFrame && g_mainFrame->IsRightButtonMenuCommand()});
     }
 
 private:

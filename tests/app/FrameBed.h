@@ -27,6 +27,8 @@ struct CCommandRun
     size_t slot = 0;
     UINT id = 0;
     int serial = 0;
+    // The frame saw a menu item released with the right button.
+    bool rightButton = false;
 };
 
 // The commands of the bed's table, shared by every table the bed builds.

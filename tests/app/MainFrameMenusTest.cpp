@@ -4,13 +4,16 @@
 #include "app/CommandBar.h"
 #include "app/MenuPanel.h"
 #include "atl/AtlApp.h"
+#include "atl/AtlImageList.h"
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
+#include "uikit/ToolBarResource.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -177,4 +180,41 @@ TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)
     Frame().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     ASSERT_TRUE(info.lpszText);
     EXPECT_STREQ(info.lpszText, L"Fullscreen");
+}
+
+TEST_F(MainFrameMenus, ARightButtonChoiceCountsOnceAndOnlyForAMenusCommand)
+{
+    bool& chosen = Bar().GetPopupMenu()->m_rightButtonChosen;
+    chosen = true;
+    EXPECT_FALSE(Frame().IsRightButtonMenuCommand()) << "no command is being handled";
+    Script().runs.clear();
+    Bed().Command(kPageUp);
+    Bed().Command(kPageUp);  // a later menu's choice does not inherit it
+    chosen = true;
+    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, 1), 0);  // a shortcut key
+    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, BN_CLICKED), reinterpret_cast<LPARAM>(Bar().m_hWnd));
+    Bed().Command(kPageUp);
+    std::vector<bool> seen;
+    for (const app_test::CCommandRun& run : Script().runs)
+        seen.push_back(run.rightButton);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_FALSE(Frame().IsRightButtonMenuCommand());
+    EXPECT_FALSE(chosen);
+}
+
+TEST_F(MainFrameMenus, TheMenusCarryTheToolbarsIconsAtTheFramesDpi)
+{
+    const auto& popup = Bar().GetPopupMenu();
+    ASSERT_TRUE(popup->HasImages());
+    EXPECT_EQ(popup->GetImageList()->GetImageCount(), 18);
+    EXPECT_GE(popup->GetToolBar()->FindCommand(kFullScreen), 0);
+    // The bar listens for DPI changes from the first applied settings on.
+    Frame().ApplySetting();
+    RECT rect{};
+    Frame().GetWindowRect(&rect);
+    Frame().SendMessage(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rect));
+    SIZE size{};
+    popup->GetImageList()->GetIconSize(size);
+    EXPECT_EQ(size.cx, 24);
+    EXPECT_EQ(popup->GetImageList()->GetImageCount(), 18);
 }

@@ -1,8 +1,11 @@
+#include "atl/AtlImageList.h"
 #include "resources/CommandIds.h"
 #include "settings/Accel.h"
 #include "settings/CommandNames.h"
 #include "support/ProgramMenu.h"
 #include "uikit/IconGroup.h"
+#include "uikit/PopupMenu.h"
+#include "uikit/ToolBarResource.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,39 @@ bool IsCommandText(const std::wstring& text)
     const size_t lineBreak = text.find(L'\n');
     return lineBreak != std::wstring::npos && lineBreak > 0 && lineBreak + 1 < text.size() &&
            text.find(L'\n', lineBreak + 1) == std::wstring::npos;
+}
+
+// The widths of the icon group's images, each checked to be square.
+std::vector<LONG> SquareIconWidths(UINT id)
+{
+    CIconGroup group;
+    group.Load(MAKEINTRESOURCEW(id));
+    std::vector<SIZE> sizes;
+    group.GetSizes(sizes);
+    std::vector<LONG> widths;
+    for (const SIZE& size : sizes) {
+        EXPECT_EQ(size.cx, size.cy) << "square";
+        widths.push_back(size.cx);
+    }
+    return widths;
+}
+
+// The colour bits of the icon loaded at the size.
+std::vector<BYTE> IconPixels(WORD id, int size)
+{
+    const HICON icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+    if (!icon)
+        return {};
+    ICONINFO info{};
+    std::vector<BYTE> bits(static_cast<size_t>(size) * size * 4);
+    if (GetIconInfo(icon, &info)) {
+        GetBitmapBits(info.hbmColor, static_cast<LONG>(bits.size()), bits.data());
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    DestroyIcon(icon);
+    return bits;
 }
 
 }  // namespace
@@ -166,7 +202,7 @@ TEST(ResourceAudit, TheToolbarNamesMainMenuCommandsForItsSixteenPixelStrip)
     EXPECT_EQ(words[2], 16);
     const WORD count = words[3];
     ASSERT_EQ(bytes, 8u + 2u * count);
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 18);
 
     const std::vector<UINT> ids = MainMenuIds();
     for (WORD i = 0; i < count; ++i)
@@ -183,6 +219,44 @@ TEST(ResourceAudit, TheToolbarNamesMainMenuCommandsForItsSixteenPixelStrip)
     DeleteObject(strip);
 }
 
+TEST(ResourceAudit, EveryToolbarCommandHasItsIconAtTheMenuSizes)
+{
+    CToolBarResource toolBar;
+    ASSERT_TRUE(toolBar.Load(137));
+    const std::vector<WORD>& commands = toolBar.GetCommandIds();
+    ASSERT_EQ(commands.size(), 18u);
+    EXPECT_EQ(std::set<WORD>(commands.begin(), commands.end()).size(), commands.size()) << "no command twice";
+    std::set<std::vector<BYTE>> pictures;
+    for (WORD id : commands) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SquareIconWidths(id), (std::vector<LONG>{16, 20, 24, 32}));
+        pictures.insert(IconPixels(id, 16));
+    }
+    EXPECT_EQ(pictures.size(), commands.size()) << "every command has a picture of its own";
+}
+
+TEST(ResourceAudit, ThePopupMenuLoadsTheToolbarsIconsAtTheDpi)
+{
+    qzr::CPopupMenu popup;
+    for (const auto& [dpi, size] : {std::pair{96, 16}, {144, 24}}) {
+        SCOPED_TRACE(dpi);
+        const CDpiPair pair{dpi, dpi};
+        ASSERT_TRUE(popup.LoadToolBarImages(137, &pair));
+        EXPECT_EQ(popup.GetImageList()->GetImageCount(), 18);
+        SIZE icon{};
+        popup.GetImageList()->GetIconSize(icon);
+        EXPECT_EQ(icon.cx, size);
+        EXPECT_EQ(icon.cy, size);
+    }
+    // A menu item finds its command's icon; one outside the toolbar has none.
+    const int copy = popup.GetToolBar()->FindCommand(ID_EDIT_COPY);
+    EXPECT_EQ(copy, 6);
+    const HICON icon = ImageList_GetIcon(popup.GetImageList()->m_hImageList, copy, ILD_NORMAL);
+    EXPECT_NE(icon, nullptr);
+    DestroyIcon(icon);
+    EXPECT_EQ(popup.GetToolBar()->FindCommand(ID_APP_EXIT), -1);
+}
+
 TEST(ResourceAudit, TheCursorSourcesAndCaptionIconsHaveTheirSizes)
 {
     const std::vector<LONG> cursor = {32, 48, 64, 96, 128};
@@ -194,15 +268,6 @@ TEST(ResourceAudit, TheCursorSourcesAndCaptionIconsHaveTheirSizes)
     };
     for (const auto& [id, expected] : groups) {
         SCOPED_TRACE(id);
-        CIconGroup group;
-        group.Load(MAKEINTRESOURCEW(id));
-        std::vector<SIZE> sizes;
-        group.GetSizes(sizes);
-        std::vector<LONG> widths;
-        for (const SIZE& size : sizes) {
-            EXPECT_EQ(size.cx, size.cy) << "square";
-            widths.push_back(size.cx);
-        }
-        EXPECT_EQ(widths, expected);
+        EXPECT_EQ(SquareIconWidths(id), expected);
     }
 }

@@ -123,6 +123,21 @@ TEST_F(ProgramCommand, TheOriginIsTheViewsRecordedButtonsElseOne)
     EXPECT_EQ(fvt::GetCommandOrigin(), 1);
 }
 
+TEST_F(ProgramCommand, ARightButtonMenuChoiceGivesTwoUnlessTheViewRecordedButtons)
+{
+    m_frame.m_rightButtonMenuCommand = true;
+    EXPECT_EQ(fvt::GetCommandOrigin(), 2);
+    // The view's own mouse action or context menu speaks first.
+    m_view.SetCommandPoint(POINT{10, 10});
+    m_view.SetInvokingButtons(MK_LBUTTON);
+    EXPECT_EQ(fvt::GetCommandOrigin(), 1);
+    // A point without buttons leaves it to the menu.
+    m_view.SetInvokingButtons(0);
+    EXPECT_EQ(fvt::GetCommandOrigin(), 2);
+    m_frame.m_rightButtonMenuCommand = false;
+    EXPECT_EQ(fvt::GetCommandOrigin(), 1);
+}
+
 TEST_F(ProgramCommand, AViewActionIsQueuedOrDryRun)
 {
     const fvt::CActionPtr action = fvt::CActionNone::Create();

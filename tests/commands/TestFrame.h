@@ -31,10 +31,12 @@ public:
             throw my::CException(40024);
     }
     void SaveSetting() override { ++m_saved; }
+    bool IsRightButtonMenuCommand() const override { return m_rightButtonMenuCommand; }
 
     fvt::CMainView* m_view;
     HWND m_window;
     bool m_applyFails = false;
+    bool m_rightButtonMenuCommand = false;
     int m_applied = 0;
     int m_saved = 0;
 

@@ -92,6 +92,14 @@ CCanvas Draw(const Glyph& glyph, int size)
     return canvas;
 }
 
+std::vector<CCanvas> DrawSizes(const Glyph& glyph, const std::vector<int>& sizes)
+{
+    std::vector<CCanvas> images;
+    for (int size : sizes)
+        images.push_back(Draw(glyph, size));
+    return images;
+}
+
 Glyph AppGlyph()
 {
     return {{Box(0.06, 0.12, 0.94, 0.88), kInk},
@@ -119,16 +127,36 @@ Glyph Sheet(double l, double t, double r, double b)
     return {{Box(l, t, r, b), kPaper}, {Outline(l, t, r, b, 0.07), kInk}};
 }
 
-Glyph Magnifier(bool plus)
+enum class Lens { Plain, Minus, Plus };
+
+Glyph Magnifier(Lens lens)
 {
     Glyph glyph{{Disc(0.42, 0.42, 0.26), kPaper},
                 {Ring(0.42, 0.42, 0.2, 0.3), kInk},
                 {Bar(0.62, 0.62, 0.88, 0.88, 0.08), kInk}};
-    if (plus) {
+    if (lens != Lens::Plain)
         glyph.push_back({Bar(0.3, 0.42, 0.54, 0.42, 0.05), kBlue});
+    if (lens == Lens::Plus)
         glyph.push_back({Bar(0.42, 0.3, 0.42, 0.54, 0.05), kBlue});
-    }
     return glyph;
+}
+
+// A folder with an arrow to the next (right) or the previous (left) one.
+Glyph FolderStep(bool next)
+{
+    const double tip = next ? 0.74 : 0.18, back = next ? 0.42 : 0.5;
+    return Join(FolderGlyph(0), {{Triangle(tip, 0.55, back, 0.38, back, 0.72), kBlue}});
+}
+
+Glyph RefreshGlyph()
+{
+    return {{[](double u, double v) { return Ring(0.5, 0.52, 0.22, 0.34)(u, v) && !(u > 0.5 && v < 0.52); }, kGreen},
+            {Triangle(0.5, 0.06, 0.5, 0.46, 0.76, 0.26), kGreen}};
+}
+
+Glyph InformationGlyph()
+{
+    return {{Disc(0.5, 0.5, 0.42), kBlue}, {Disc(0.5, 0.28, 0.07), kPaper}, {Box(0.44, 0.42, 0.56, 0.76), kPaper}};
 }
 
 Glyph Gear()
@@ -156,12 +184,19 @@ Glyph Corners()
     return glyph;
 }
 
+// The menu icons at 96, 120, 144 and 192 DPI; other sizes are scaled from
+// the nearest.
+const std::vector<int> kMenuIconSizes = {16, 20, 24, 32};
+
 // Menu icon order of the toolbar strip, with the command of each.
 const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
 {
     static const std::vector<std::pair<int, Glyph>> glyphs = {
         {57601, Join(FolderGlyph(0), {{Triangle(0.5, 0.38, 0.72, 0.58, 0.28, 0.58), kBlue}})},
+        {617, FolderStep(true)},
+        {618, FolderStep(false)},
         {797, Join(FolderGlyph(0.08), FolderGlyph(-0.06))},
+        {53276, RefreshGlyph()},
         {57635, {{Bar(0.3, 0.1, 0.62, 0.62, 0.06), kInk}, {Bar(0.7, 0.1, 0.38, 0.62, 0.06), kInk},
                  {Ring(0.3, 0.74, 0.08, 0.15), kRed}, {Ring(0.7, 0.74, 0.08, 0.15), kRed}}},
         {57634, Join(Sheet(0.1, 0.1, 0.6, 0.7), Sheet(0.4, 0.3, 0.9, 0.9))},
@@ -170,10 +205,13 @@ const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
         {53278, {{Bar(0.2, 0.2, 0.8, 0.8, 0.1), kRed}, {Bar(0.8, 0.2, 0.2, 0.8, 0.1), kRed}}},
         {625, {{[](double u, double v) { return Ring(0.5, 0.5, 0.24, 0.36)(u, v) && !(u < 0.5 && v < 0.5); }, kBlue},
                {Triangle(0.5, 0.02, 0.5, 0.42, 0.26, 0.22), kBlue}}},
-        {53280, Magnifier(true)},
+        {53280, Magnifier(Lens::Plus)},
+        {53281, Magnifier(Lens::Minus)},
         {53272, Corners()},
         {757, {{Triangle(0.24, 0.12, 0.24, 0.88, 0.86, 0.5), kGreen}}},
-        {629, Magnifier(false)},
+        {758, {{Box(0.22, 0.22, 0.78, 0.78), kRed}}},
+        {628, InformationGlyph()},
+        {629, Magnifier(Lens::Plain)},
         {53275, Gear()},
     };
     return glyphs;
@@ -240,12 +278,7 @@ Glyph ExitGlyph()
 
 CIconPicture Icon(int id, Glyph (*glyph)(), std::vector<int> sizes)
 {
-    return {id, [glyph, sizes] {
-                std::vector<CCanvas> images;
-                for (int size : sizes)
-                    images.push_back(Draw(glyph(), size));
-                return images;
-            }};
+    return {id, [glyph, sizes] { return DrawSizes(glyph(), sizes); }};
 }
 
 Glyph FullScreenGlyph()
@@ -262,15 +295,16 @@ Glyph LeaveFullScreenGlyph()
 
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps)
 {
-    icons.push_back({137, [] {
-                         std::vector<CCanvas> images;
-                         for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256})
-                             images.push_back(Draw(AppGlyph(), size));
-                         return images;
-                     }});
+    icons.push_back(Icon(137, AppGlyph, {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}));
+    // The command icons take the image ids 60001 and up, ten per command:
+    // command ids are too large for the id * 100 rule.
     std::vector<int> commands;
-    for (const auto& entry : MenuGlyphs())
-        commands.push_back(entry.first);
+    unsigned firstImage = 60001;
+    for (const auto& [command, glyph] : MenuGlyphs()) {
+        commands.push_back(command);
+        icons.push_back({command, [glyph = glyph] { return DrawSizes(glyph, kMenuIconSizes); }, firstImage});
+        firstImage += 10;
+    }
     bitmaps.push_back({137, commands, [] {
                            const auto& glyphs = MenuGlyphs();
                            CCanvas strip(16 * static_cast<int>(glyphs.size()), 16);

@@ -44,7 +44,7 @@ bool WritePictures(const std::wstring& folder)
     AddCommandPictures(icons, bitmaps);
     AddFramePictures(icons);
     for (const CIconPicture& icon : icons)
-        if (!SaveIconGroup(folder, icon.id, icon.draw()))
+        if (!SaveIconGroup(folder, icon.id, icon.FirstImage(), icon.draw()))
             return Fail(folder + L"/ico" + std::to_wstring(icon.id));
     for (const CBitmapPicture& bitmap : bitmaps) {
         const std::wstring strip = folder + L"/bmp" + std::to_wstring(bitmap.id) + L".bmp";

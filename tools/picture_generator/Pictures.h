@@ -17,11 +17,15 @@ struct CPicture
 // animation and the anchor marks.
 void AddRenderPictures(std::vector<CPicture>& pictures);
 
-// An icon group: one image per size.
+// An icon group: one image per size. Its images take the resource ids
+// firstImage and up; 0 gives id * 100 + 1, which fits the groups below 655.
 struct CIconPicture
 {
     int id;
     std::function<std::vector<CCanvas>()> draw;
+    unsigned firstImage = 0;
+
+    unsigned FirstImage() const { return firstImage ? firstImage : static_cast<unsigned>(id) * 100 + 1; }
 };
 
 // A toolbar: the strip of its 16-pixel button images and the command of each.
@@ -32,7 +36,8 @@ struct CBitmapPicture
     std::function<CCanvas()> draw;
 };
 
-// The program icon and the menu icons of the common commands.
+// The program icon and the menu icons of the common commands: the strip of
+// toolbar 137 and an icon group per command, named by the command's id.
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps);
 
 // The cursor sources 287 and 288 and the caption icons 321 to 325 of the

@@ -76,7 +76,7 @@ void Mask(CBytes& out, const CCanvas& image)
 
 }  // namespace
 
-bool SaveIconGroup(const std::wstring& folder, int id, const std::vector<CCanvas>& images)
+bool SaveIconGroup(const std::wstring& folder, int id, unsigned firstImage, const std::vector<CCanvas>& images)
 {
     const std::wstring stem = L"ico" + std::to_wstring(id);
     CBytes group;
@@ -91,7 +91,7 @@ bool SaveIconGroup(const std::wstring& folder, int id, const std::vector<CCanvas
         const std::wstring file = stem + L"_" + std::to_wstring(i + 1) + L".dib";
         if (!entry.Save(folder + L"/" + file))
             return false;
-        const unsigned imageId = static_cast<unsigned>(id * 100 + 1 + i);
+        const unsigned imageId = firstImage + static_cast<unsigned>(i);
         group.U8(image.Width() >= 256 ? 0 : static_cast<unsigned>(image.Width()));
         group.U8(image.Height() >= 256 ? 0 : static_cast<unsigned>(image.Height()));
         group.U8(0), group.U8(0), group.U16(1), group.U16(32);

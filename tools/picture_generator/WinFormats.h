@@ -10,8 +10,8 @@
 
 // An icon group as raw resources: "icoID_N.dib" per image, the group
 // directory "icoID.grp" and "icoID.rc", which declares them. The images take
-// the resource ids ID * 100 + 1 and up: windres numbers the images of an
-// ICON statement from 1 in each script, which would clash with the test
-// programs' own icons when both are linked.
-bool SaveIconGroup(const std::wstring& folder, int id, const std::vector<CCanvas>& images);
+// the resource ids firstImage and up, chosen by the caller: windres numbers
+// the images of an ICON statement from 1 in each script, which would clash
+// with the test programs' own icons when both are linked.
+bool SaveIconGroup(const std::wstring& folder, int id, unsigned firstImage, const std::vector<CCanvas>& images);
 bool SaveBmp(const std::wstring& path, const CCanvas& image);
