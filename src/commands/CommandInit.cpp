@@ -12,6 +12,7 @@
 #include "document/FolderCache.h"
 #include "document/ListTaskChecker.h"
 #include "document/NaviHistory.h"
+#include "foundation/AppInfo.h"
 #include "settings/CommandNames.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -111,8 +112,9 @@ void CCommandInit::LoadSevenZip()
         CDll* library = CDll::GetInstance();
         if (!library)
             ThrowInternalError(L"the 7-Zip library holder does not exist");
-        // The bare name: the system's library search order applies.
-        library->Load(L"7z.dll");
+        // Beside the program only: a bare name would also search the
+        // current folder, where anyone could plant a library.
+        library->Load(GetProgramFolder() + L"7z.dll");
     });
     if (err.m_id != 0)
         m_msg->ShowError(err);

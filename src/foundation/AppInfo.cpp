@@ -25,6 +25,13 @@ std::wstring OwnModulePath()
 
 }  // namespace
 
+std::wstring GetProgramFolder()
+{
+    std::wstring path = OwnModulePath();
+    path.erase(path.find_last_of(L"\\/") + 1);
+    return path;
+}
+
 AppInfo::AppInfo() : m_lock(GetAppCriticalSection())
 {
 }

@@ -51,6 +51,9 @@ public:
 // The program's record.
 AppInfo& GetAppInfo();
 
+// The folder of the running program file, with a trailing backslash.
+std::wstring GetProgramFolder();
+
 // The user's application-data folder, created when missing; false (folder
 // untouched) when the shell cannot tell it.
 bool GetAppDataFolder(std::wstring& folder);
