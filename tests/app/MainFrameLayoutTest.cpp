@@ -5,6 +5,7 @@
 #include "uikit/AutoHideManager.h"
 #include "uikit/WindowUtil.h"
 #include "view/MainView.h"
+#include "view/ViewClock.h"
 
 #include "../uikit/ControlHost.h"
 #include "../uikit/RectText.h"
@@ -137,6 +138,11 @@ TEST_F(MainFrameLayout, ShowingsAreVetoedWhileSomethingElseIsShown)
 
 TEST_F(MainFrameLayout, TrackingWaitsForTheFirstShowingAndItsGate)
 {
+    // The view's own tick tracks too, while the pumps below run: it reads
+    // the time this test drives.
+    DWORD now = 5000;
+    fvt::SetViewClock([&now] { return now; });
+    const std::shared_ptr<void> restoreClock(nullptr, [](void*) { fvt::SetViewClock({}); });
     ::SetForegroundWindow(Bed().Window());
     auto moveTo = [&](POINT client) {
         ::ClientToScreen(Bed().Window(), &client);
@@ -146,18 +152,21 @@ TEST_F(MainFrameLayout, TrackingWaitsForTheFirstShowingAndItsGate)
         fvt_test::PumpMessages();
     };
     moveTo({0, m_client.bottom / 2});
-    Frame().TrackAutoHide(5000);
+    Frame().TrackAutoHide(now);
     EXPECT_FALSE(Visible(m_side)) << "not before the frame was shown once";
 
     Frame().ApplySetting();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !Frame().IsShowPending(); }));
+    now = 10000;
     moveTo({0, m_client.bottom / 2});
-    Frame().TrackAutoHide(10000);
+    Frame().TrackAutoHide(now);
     EXPECT_TRUE(Visible(m_side)) << "the left edge shows the side panel";
 
+    now = 10099;
     moveTo({m_client.right / 2, m_client.bottom / 2});
-    Frame().TrackAutoHide(10099);
+    Frame().TrackAutoHide(now);
     EXPECT_TRUE(Visible(m_side)) << "within 100 ms of the last pass";
-    Frame().TrackAutoHide(10100);
+    now = 10100;
+    Frame().TrackAutoHide(now);
     EXPECT_FALSE(Visible(m_side));
 }
