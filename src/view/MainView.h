@@ -175,9 +175,6 @@ public:
     const CTargets& GetSortedTargets() const { return m_sortedTargets; }
     int GetAnchorIndex() const { return m_anchorIndex; }
     void SetAnchorIndex(int index) { m_anchorIndex = index; }
-    // The mouse buttons of the click that runs the current command.
-    UINT GetInvokingButtons() const { return m_invokingButtons; }
-    void SetInvokingButtons(UINT buttons) { m_invokingButtons = buttons; }
     int GetFocusedIndex() const { return m_focusedIndex; }
     IMainFrameHost& GetHost() const { return m_host; }
     // Where step errors are shown: the view's instant message unless a test

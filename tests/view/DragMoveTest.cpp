@@ -74,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        View().GetDropTarget().SetDropTargetOfItem(fvt::GetShellDropTargetOfItem);
+        View().GetDropTarget().SetDropTargetOfItem(::GetShellDropTargetOfItem);
         fvt::SetMsgSink(m_previousSink);
         SelectOnly(View(), {});
     }
