@@ -38,23 +38,44 @@ void CSelectMaskWindow::SetRect(const RECT& selection)
 
 void CSelectMaskWindow::Show(bool show)
 {
-    if (m_hWnd)
-        ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    m_shown = show;
+    Reposition();
 }
 
+// An empty band hides the window rather than sizing it to nothing, and an
+// unchanged one leaves it alone: under Wine every new size of a layered
+// window makes a new surface, a round trip to the X server.
 void CSelectMaskWindow::Reposition()
 {
     if (!m_hWnd)
         return;
     RECT client{};
     ::GetClientRect(m_owner, &client);
-    m_frame = CalcSelectMaskFrame(m_selection, client, m_frameWidth);
+    const RECT frame = CalcSelectMaskFrame(m_selection, client, m_frameWidth);
     RECT rect{};
     ::IntersectRect(&rect, &m_selection, &client);
-    auto* corners = reinterpret_cast<POINT*>(&rect);
-    if (::ClientToScreen(m_owner, &corners[0]))
-        ::ClientToScreen(m_owner, &corners[1]);
-    MoveWindow(&rect, FALSE);
+    if (::IsRectEmpty(&rect)) {
+        SetVisible(false);
+        return;
+    }
+    ::MapWindowPoints(m_owner, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    RECT placed{};
+    GetWindowRect(&placed);
+    const bool reframed = !::EqualRect(&frame, &m_frame);
+    m_frame = frame;
+    if (!::EqualRect(&rect, &placed))
+        SetWindowPos(nullptr, &rect, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+    const bool resized = rect.right - rect.left != placed.right - placed.left ||
+                         rect.bottom - rect.top != placed.bottom - placed.top;
+    if (reframed && !resized)
+        Redraw();
+    SetVisible(m_shown);
+}
+
+void CSelectMaskWindow::SetVisible(bool show)
+{
+    if (show != (IsWindowVisible() != FALSE))
+        ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 
 LRESULT CSelectMaskWindow::OnSize(UINT, WPARAM wParam, LPARAM, BOOL&)

@@ -34,6 +34,8 @@ public:
 
     // The band in the owner's client coordinates, normalised.
     void SetRect(const RECT& selection);
+    // Shown, the window stays hidden while the band within the owner's
+    // client area is empty.
     void Show(bool show);
 
     const RECT& GetFrame() const { return m_frame; }
@@ -44,6 +46,8 @@ public:
 
 private:
     void Reposition();
+    // Shows or hides the window unless it already is so.
+    void SetVisible(bool show);
     void Redraw();
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
@@ -51,5 +55,6 @@ private:
 
     HWND m_owner = nullptr;
     RECT m_selection{};
+    bool m_shown = false;
     RECT m_frame{};  // effective widths: left, top, right, bottom
 };

@@ -6,8 +6,11 @@ namespace fvt_test {
 
 void PumpMessages()
 {
+    // A timer due again before its message is handled keeps the queue full
+    // for ever (a slow machine): dispatch for a few seconds at most.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (std::chrono::steady_clock::now() < end && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

@@ -5,7 +5,7 @@
 
 namespace fvt_test {
 
-// Dispatches every message waiting for this thread.
+// Dispatches every message waiting for this thread, for 5 seconds at most.
 void PumpMessages();
 
 // Pumps messages until the condition holds; false when the deadline passed

@@ -51,14 +51,32 @@ TEST(SelectMaskWindowTest, WindowIsTheBandClippedToTheOwnerOnScreen)
     EXPECT_EQ(RectText(overlay->GetFrame()), RectText({0, 1, 0, 1}));
 }
 
-TEST(SelectMaskWindowTest, BandOutsideTheOwnerGivesAnEmptyWindow)
+// Wine can hang moving a layered window to a zero size: an empty band hides
+// the window instead, which keeps its last place.
+TEST(SelectMaskWindowTest, AnEmptyBandHidesTheWindowUntilTheBandHasAnArea)
 {
     CHiddenWindow owner({}, {100, 100, 420, 340});
     std::shared_ptr<CSelectMaskWindow> overlay;
     CSelectMaskWindow::CreateOverlay(overlay, owner.Handle());
-    overlay->SetRect({-80, -60, -10, -5});
-    const RECT rect = WindowRect(*overlay);
-    EXPECT_TRUE(rect.right == rect.left || rect.bottom == rect.top) << RectText(rect);
+    const RECT client = OwnerClientOnScreen(owner.Handle());
+    const RECT placed = {client.left + 10, client.top + 20, client.left + 50, client.top + 60};
+    overlay->SetRect({10, 20, 50, 60});
+    overlay->Show(true);
+    EXPECT_TRUE(::IsWindowVisible(*overlay));
+
+    const RECT empties[] = {{-80, -60, -10, -5}, {30, 30, 30, 70}, {30, 30, 70, 30}};
+    for (const RECT& empty : empties) {
+        SCOPED_TRACE(RectText(empty));
+        overlay->SetRect(empty);
+        EXPECT_FALSE(::IsWindowVisible(*overlay));
+        EXPECT_EQ(RectText(WindowRect(*overlay)), RectText(placed));
+    }
+    overlay->SetRect({10, 20, 50, 60});
+    EXPECT_TRUE(::IsWindowVisible(*overlay));
+
+    overlay->Show(false);
+    overlay->SetRect({20, 20, 60, 60});
+    EXPECT_FALSE(::IsWindowVisible(*overlay)) << "a hidden band stays hidden when it moves";
 }
 
 struct AlphaFrameCase
