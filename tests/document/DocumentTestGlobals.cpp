@@ -1,34 +1,10 @@
-#include "foundation/StartupGlobals.h"
-#include "imaging/WicFactory.h"
-
-#include <gtest/gtest.h>
-
-#include <optional>
+#include "support/ImagingGlobals.h"
 
 namespace {
 
-// What start-up builds before the document exists, for the whole run: the
-// foundation's tables and the imaging factory (the orientation tests turn
-// real pixels).
-class CDocumentGlobals : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_globals.emplace(std::initializer_list<CGlobalsStep>{kFoundationGlobals});
-        wic::CreateImagingFactory();
-    }
-    void TearDown() override
-    {
-        wic::ReleaseImagingFactory();
-        m_globals.reset();
-    }
-
-private:
-    std::optional<CStartupGlobals> m_globals;
-};
-
+// What start-up builds before the document exists: the foundation's tables
+// and the imaging factory (the orientation tests turn real pixels).
 [[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new CDocumentGlobals);
+    ::testing::AddGlobalTestEnvironment(new fvt_test::CImagingGlobals<kFoundationGlobals>);
 
 }  // namespace
