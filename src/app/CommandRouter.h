@@ -69,6 +69,16 @@ public:
     // Whether the create-folder command of the tree runs.
     virtual bool IsCreateFolderRunning() const { return false; }
 
+    // The address bar's commands. Until the table builds them a confirmed
+    // path opens nothing and a search text filters nothing.
+    // Opens a typed or picked path text: a folder or an archive as the
+    // location, any other text its parent folder with that item current.
+    virtual void RunAddressOpen(const wchar_t* /*pathText*/) {}
+    // Filters the shown location by a search text (empty removes the
+    // filter); push makes a new history record, otherwise the current one
+    // is refined. The source becomes the origin of the document's change event.
+    virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
+
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;
 
