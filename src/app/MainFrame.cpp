@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AddressBar.h"
 #include "app/CommandBar.h"
 #include "app/CommandLineParser.h"
 #include "app/CommandRouter.h"
@@ -12,6 +13,7 @@
 #include "foundation/ErrorGuard.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/ProgramMsg.h"
+#include "document/NaviHistory.h"
 #include "view/MainView.h"
 
 #include <string>
@@ -56,6 +58,7 @@ CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
         m_menuPanel = std::make_shared<CMenuPanel>();
         m_sidePanel = std::make_shared<CSidePanel>(*this);
         m_commandBar = std::make_shared<CCommandBar>();
+        m_addressBar = std::make_shared<CAddressBar>(m_doc, GetNaviHistory());
         m_autoHide.resize(kAutoHideCount);
     } catch (...) {
         g_mainFrame = nullptr;
@@ -201,6 +204,11 @@ void CMainFrame::AddAutoHideBar(size_t index, HWND bar, int edge)
     manager->m_edge = edge;
     manager->m_beforeShowListeners.Add(MakeMemfunListener(this, &CMainFrame::OnAutoHideShowing));
     m_autoHide[index] = std::move(manager);
+}
+
+HWND CMainFrame::GetAddressBarWindow() const
+{
+    return m_addressBar ? m_addressBar->m_hWnd : nullptr;
 }
 
 bool CMainFrame::IsMenuActive() const

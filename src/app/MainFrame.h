@@ -109,6 +109,7 @@ public:
     BOOL OnIdle() override;
     const std::shared_ptr<CCommandBar>& GetCommandBar() const { return m_commandBar; }
     const std::shared_ptr<CMenuPanel>& GetMenuPanel() const { return m_menuPanel; }
+    const std::shared_ptr<CAddressBar>& GetAddressBar() const { return m_addressBar; }
     // Whether the WM_COMMAND being handled came from a menu (no control,
     // code 0) whose item the command bar's popup saw released with the
     // right mouse button.
@@ -143,7 +144,7 @@ public:
     const CTargets& GetBandListedTargets() const override;
     CNaviPtr GetBandNavi() const override;
     HWND GetMenuPanelWindow() const override { return GetBarWindow(kMenuBar); }
-    HWND GetAddressBarWindow() const override { return nullptr; }
+    HWND GetAddressBarWindow() const override;
 
     CMainView* GetMainView() const { return m_mainView.get(); }
     const std::shared_ptr<CDropOpenCtrler>& GetDropTarget() const { return m_dropTarget; }

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AddressBar.h"
 #include "app/CommandBar.h"
 #include "app/CommandRouter.h"
 #include "app/FrameIdleUpdate.h"
@@ -42,15 +43,24 @@ void CMainFrame::CreateMenuBars()
         ::SetMenu(m_hWnd, nullptr);
         ::DestroyMenu(own);
     }
+    // Without its window the bar is left out of the panel.
+    m_addressBar->Create(m_hWnd);
     if (!m_menuPanel->Create(m_hWnd))
         return;
     m_menuPanel->ShowWindow(SW_HIDE);
-    m_menuPanel->AddBands(m_commandBar->m_hWnd, nullptr);
+    m_menuPanel->AddBands(m_commandBar->m_hWnd, m_addressBar->m_hWnd);
     AddAutoHideBar(kMenuBar, m_menuPanel->m_hWnd, CAutoHideManager::EDGE_TOP);
 }
 
 void CMainFrame::ResizeMenuBands()
 {
+    // The address bar sets its own height from its boxes' font.
+    if (m_menuPanel->IsWindow() && m_addressBar->IsWindow()) {
+        RECT bar{};
+        m_addressBar->GetWindowRect(&bar);
+        m_menuPanel->SetBandHeight(m_menuPanel->IdToIndex(CMenuPanel::kAddressBarBand),
+                                   static_cast<UINT>(bar.bottom - bar.top));
+    }
     if (!m_menuPanel->IsWindow() || !m_commandBar->IsWindow())
         return;
     SIZE size{};
@@ -62,6 +72,7 @@ void CMainFrame::ApplyMenuBarSettings()
 {
     m_commandBar->ApplySetting(m_dpiListeners, m_fullScreenListeners, m_inputKeys);
     m_menuPanel->ApplySetting(m_autoHide.At(kMenuBar), m_commandBar.get());
+    m_addressBar->ApplySetting(m_inputKeys);
 }
 
 void CMainFrame::AddToMessageLoop()
@@ -89,6 +100,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
         parts.inputKeys = &m_inputKeys;
         parts.userAccel = m_userAccel;
         parts.commandBar = m_commandBar->IsWindow() ? m_commandBar.get() : nullptr;
+        parts.addressBarFilter = m_addressBar->IsWindow() ? m_addressBar.get() : nullptr;
         return FilterFrameMessage(*msg, parts, ICommandRouter::Instance);
     } catch (...) {
         ATL::AtlHandleCaughtException(std::current_exception());
