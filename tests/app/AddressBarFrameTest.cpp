@@ -51,6 +51,13 @@ protected:
         BYTE keys[256]{};
         SetKeyboardState(keys);
         PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+        RunLoopToMarker();
+        // The characters the translation posted.
+        RunLoopToMarker();
+    }
+
+    void RunLoopToMarker()
+    {
         PostMessageW(m_bed->Window(), kMarker, 0, 0);
         MSG msg{};
         while (GetMessageW(&msg, nullptr, 0, 0) && msg.message != kMarker) {
@@ -95,6 +102,7 @@ TEST_F(AddressBarInFrame, TheBarIsTheSecondBandOnARowBelowTheCommandBar)
 TEST_F(AddressBarInFrame, AKeyTypedIntoTheSearchBoxStaysThere)
 {
     SetFocus(SearchEdit());
+    ASSERT_EQ(GetFocus(), SearchEdit());
     Script().runs.clear();
     PressKey('P');
     EXPECT_EQ(Script().CountSlot(kPageUpSlot), 0u);

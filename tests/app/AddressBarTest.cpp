@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -150,6 +151,16 @@ protected:
     void TypeSearch(wchar_t character)
     {
         SendMessageW(SearchEdit(), WM_CHAR, character, 1);
+    }
+
+    // Replaces the edit's text key by key, as typing does (a text set
+    // directly tells the combo nothing).
+    static void Type(HWND edit, const std::wstring& text)
+    {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+        for (const wchar_t character : text)
+            SendMessageW(edit, WM_CHAR, character, 1);
     }
 
     // The bar's timer ticks once at the clock's time.
@@ -306,7 +317,7 @@ TEST_F(AddressBar, APickedEntryOrAnEnteredTextOpensOnce)
     }
     ASSERT_EQ(m_router.m_opened, std::vector<std::wstring>{L"C:\\Older"});
 
-    SetWindowTextW(PathEdit(), L"  D:\\Typed  ");
+    Type(PathEdit(), L"  D:\\Typed  ");
     PressEnter(PathEdit(), true);
     EXPECT_EQ(m_router.m_opened.size(), 1u) << "a held Enter opens nothing more";
     PressEnter(PathEdit());
@@ -320,7 +331,7 @@ TEST_F(AddressBar, LeavingThePathBoxRestoresThePath)
 {
     ReportListing(L"C:\\Current");
     SetFocus(PathEdit());
-    SetWindowTextW(PathEdit(), L"C:\\Elsewhere");
+    Type(PathEdit(), L"C:\\Elsewhere");
     SetFocus(SearchEdit());
     fvt_test::PumpMessages();
     EXPECT_EQ(WindowText(Bar().GetPathCombo()), L"C:\\Current");
@@ -355,12 +366,10 @@ TEST_F(AddressBar, TypingRunsOneSearchAfterThePause)
 TEST_F(AddressBar, EnterSearchesAtOnceAndRecordsTheText)
 {
     for (int round = 0; round < 2; ++round) {
-        TypeSearch(L'x');
+        Type(SearchEdit(), L"x");
         PressEnter(SearchEdit());
-        SetWindowTextW(SearchEdit(), L"");
-        TypeSearch(L'y');
+        Type(SearchEdit(), L"y");
         PressEnter(SearchEdit());
-        SetWindowTextW(SearchEdit(), L"");
     }
     ASSERT_EQ(m_router.m_searches.size(), 4u);
     EXPECT_EQ(m_router.m_searches[0].text, L"x");
@@ -393,30 +402,38 @@ TEST_F(AddressBar, TheHintShowsOnlyInAnEmptyUnfocusedSearchBox)
     const int hint = Bar().GetSearchCombo().m_edit.m_cue->m_w;
     RECT client{};
     Bar().GetSearchCombo().m_edit.GetClientRect(&client);
-    // The lens's rim is dark ink, drawn nowhere else in an empty box.
-    auto hintShown = [&] {
-        RedrawWindow(SearchEdit(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const int margin = (Height(client) - hint) / 2;
+    // The lens's rim is a bluish ink over several columns where the hint
+    // goes; a caret is one column and the text's ink is grey.
+    auto hintDrawn = [&] {
         const fvt_test::CPixels pixels = fvt_test::CaptureClient(SearchEdit());
-        const int margin = (Height(client) - hint) / 2;
-        for (int y = margin; y < margin + hint && y < pixels.height; ++y)
-            for (int x = margin; x < margin + hint && x < pixels.width; ++x) {
+        int columns = 0;
+        for (int x = margin; x < margin + hint && x < pixels.width; ++x)
+            for (int y = margin; y < margin + hint && y < pixels.height; ++y) {
                 const uint32_t rgb = pixels.At(x, y);
-                if (((rgb >> 16) & 0xFF) < 0x70 && ((rgb >> 8) & 0xFF) < 0x70 && (rgb & 0xFF) < 0x90)
-                    return true;
+                const int red = static_cast<int>((rgb >> 16) & 0xFF);
+                if (red < 0x70 && static_cast<int>(rgb & 0xFF) >= red + 20) {
+                    ++columns;
+                    break;
+                }
             }
-        return false;
+        return columns >= 4;
+    };
+    // Wine hands a repainted window to the screen a little later.
+    auto hintShows = [&](bool shown) {
+        RedrawWindow(SearchEdit(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return fvt_test::PollUntil([&] { return hintDrawn() == shown; }, std::chrono::seconds(5));
     };
     SetFocus(PathEdit());
-    fvt_test::PumpMessages();
-    EXPECT_TRUE(hintShown());
+    EXPECT_TRUE(hintShows(true));
     SetFocus(SearchEdit());
-    fvt_test::PumpMessages();
-    EXPECT_FALSE(hintShown()) << "focused";
+    EXPECT_TRUE(hintShows(false)) << "focused";
     SetFocus(PathEdit());
-    fvt_test::PumpMessages();
-    EXPECT_TRUE(hintShown());
-    SetWindowTextW(SearchEdit(), L"    ");
-    EXPECT_FALSE(hintShown()) << "with text";
+    EXPECT_TRUE(hintShows(true));
+    ReportListing(L"C:\\There", L"zz");
+    EXPECT_TRUE(hintShows(false)) << "with a listing's filter";
+    ReportListing(L"C:\\There");
+    EXPECT_TRUE(hintShows(true));
 }
 
 TEST_F(AddressBar, BackAndForwardFollowTheirProbesAndTheButtonsRunTheirSlots)
