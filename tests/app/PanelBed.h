@@ -50,8 +50,9 @@ private:
     fvt::ICommandRouter* m_inner;
 };
 
-// The frame bed with its panels; the view's own tick timer is stopped and
-// its clock is the test's, so only the ticks a test sends arrive.
+// The frame bed with its panels and the settings applied; the view's own
+// tick timer is stopped and its clock is the test's, so only the ticks a
+// test sends arrive.
 class PanelTest : public ::testing::Test
 {
 protected:
@@ -61,6 +62,10 @@ protected:
         fvt::SetViewClock([this] { return m_now; });
         m_bed.emplace();
         ASSERT_TRUE(m_bed->Create());
+        // The bed's start-up command records its run and applies nothing.
+        if (m_applySettings)
+            Frame().ApplySetting();
+        // After the settings, which start it.
         View().StopHybridTimer();
         ASSERT_TRUE(Panel().IsWindow());
         ASSERT_TRUE(Scroll().IsWindow());
@@ -86,6 +91,7 @@ protected:
     bool IsViewIdle();
 
     DWORD m_now = 50000;
+    bool m_applySettings = true;
     std::optional<CFrameBed> m_bed;
     std::optional<fvt_test::CTempDir> m_folder;
 };

@@ -51,6 +51,13 @@ protected:
     }
 };
 
+// Before the frame's settings apply, the view has no layout yet.
+class PlayPanelUnapplied : public PanelTest
+{
+protected:
+    PlayPanelUnapplied() { m_applySettings = false; }
+};
+
 }  // namespace
 
 TEST_F(PlayPanel, IsTheBottomBarAndAContainerOfTheFramesButtonStates)
@@ -181,17 +188,19 @@ TEST_F(PlayPanel, ADoubledDialogFontScalesEveryMetric)
 
 TEST_F(PlayPanel, ThePageGroupHidesWhatPassesItsLimit)
 {
+    // The panel itself is auto-hidden: its controls' own flags tell.
+    auto shown = [this](int id) { return (::GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1400, 120, TRUE);
     for (const int id : {747, 748, 405})
-        EXPECT_TRUE(::IsWindowVisible(Item(id))) << id;
+        EXPECT_TRUE(shown(id)) << id;
     // Narrow: the groups around the play button leave no room for the slider.
     ::MoveWindow(Panel().m_hWnd, 0, 0, 760, 120, TRUE);
-    EXPECT_FALSE(::IsWindowVisible(Item(405)));
+    EXPECT_FALSE(shown(405));
     ::MoveWindow(Panel().m_hWnd, 0, 0, 560, 120, TRUE);
     for (const int id : {747, 748, 405})
-        EXPECT_FALSE(::IsWindowVisible(Item(id))) << id;
+        EXPECT_FALSE(shown(id)) << id;
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1400, 120, TRUE);
-    EXPECT_TRUE(::IsWindowVisible(Item(405)));
+    EXPECT_TRUE(shown(405));
 }
 
 TEST_F(PlayPanel, TheCustomButtonShowsItsTypeOrHides)
@@ -227,13 +236,15 @@ TEST_F(PlayPanel, ApplySettingTakesThePlaySectionAndTheRows)
     EXPECT_EQ(2500u, m_bed->m_setting.Play.SlideshowTime);
 }
 
-TEST_F(PlayPanel, SlidersDoNothingWithoutALayout)
+TEST_F(PlayPanelUnapplied, SlidersDoNothingWithoutALayout)
 {
+    ASSERT_EQ(nullptr, View().GetLayout());
+    const fvt::CActionPtr before = View().GetAction();
     ::SendMessageW(Panel().m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
                    reinterpret_cast<LPARAM>(Panel().m_posBar.m_hWnd));
     ::SendMessageW(Panel().m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2),
                    reinterpret_cast<LPARAM>(Panel().m_rowsBar.m_hWnd));
-    EXPECT_TRUE(IsViewIdle());
+    EXPECT_EQ(before, View().GetAction());
     EXPECT_EQ(nullptr, View().GetLayout());
 }
 
@@ -281,12 +292,16 @@ TEST_F(PlayPanel, AClickOnAShortcutButtonReachesTheFrame)
     MSG stale;
     while (::PeekMessageW(&stale, Frame().m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
-    ::SendMessageW(Item(748), BM_CLICK, 0, 0);
+    // The bed leaves 748's slot empty, so the idle pass disabled its button;
+    // the click is the button's notification.
+    const size_t runs = Script().runs.size();
+    ::SendMessageW(Panel().m_hWnd, WM_COMMAND, MAKEWPARAM(748, BN_CLICKED), reinterpret_cast<LPARAM>(Item(748)));
     MSG msg{};
     ASSERT_TRUE(::PeekMessageW(&msg, Frame().m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(748, LOWORD(msg.wParam));
     EXPECT_EQ(BN_CLICKED, HIWORD(msg.wParam));
     EXPECT_EQ(reinterpret_cast<LPARAM>(Item(748)), msg.lParam);
+    EXPECT_EQ(runs, Script().runs.size()) << "posted: the frame runs it when the loop delivers it";
 }
 
 TEST_F(PlayPanel, ThePlayButtonTogglesPlaying)

@@ -37,6 +37,13 @@ protected:
     }
 };
 
+// Before the frame's settings apply, the view has no layout yet.
+class ScrollPanelUnapplied : public PanelTest
+{
+protected:
+    ScrollPanelUnapplied() { m_applySettings = false; }
+};
+
 }  // namespace
 
 TEST(ScrollPanelWidth, FollowsTheLineHeightOverEighteen)
@@ -101,8 +108,6 @@ TEST_F(ScrollPanel, AfterAViewStepTheBarShowsTheLayoutsRange)
 
 TEST_F(ScrollPanel, AJumpScrollsAtOnceWhileStepsQueueActions)
 {
-    SendScroll(SB_LINEDOWN);
-    EXPECT_TRUE(IsViewIdle()) << "nothing without a layout";
     m_bed->m_setting.Layout.Rows = 2;
     Frame().ApplySetting();
     ASSERT_TRUE(OpenPictures(30));
@@ -118,7 +123,7 @@ TEST_F(ScrollPanel, AJumpScrollsAtOnceWhileStepsQueueActions)
     {
         int code;
         bool page;
-    } queued[] = {{SB_LINEUP, false}, {SB_LINEDOWN, false}, {SB_PAGEUP, true}, {SB_PAGEDOWN, true}};
+    } queued[] = {{SB_LINEUP, false}, {SB_PAGEUP, true}, {SB_LINEDOWN, false}, {SB_PAGEDOWN, true}};
     for (const auto& c : queued) {
         SCOPED_TRACE(c.code);
         const fvt::CLayoutPtr before = View().GetLayout();
@@ -126,7 +131,6 @@ TEST_F(ScrollPanel, AJumpScrollsAtOnceWhileStepsQueueActions)
         ASSERT_FALSE(IsViewIdle());
         EXPECT_EQ(c.page, dynamic_cast<fvt::CActionPage*>(View().GetAction().get()) != nullptr);
         EXPECT_EQ(before, View().GetLayout());
-        SettleView();
     }
 }
 
@@ -140,6 +144,19 @@ TEST_F(ScrollPanel, TheWheelQueuesAScrollMarkedAsWheel)
     ASSERT_NE(nullptr, action);
     EXPECT_EQ(nullptr, dynamic_cast<const fvt::CActionPage*>(action));
     EXPECT_EQ(16u, action->m_flags & 16u);
+}
+
+TEST_F(ScrollPanelUnapplied, InputDoesNothingWithoutALayout)
+{
+    ASSERT_EQ(nullptr, View().GetLayout());
+    const fvt::CActionPtr before = View().GetAction();
+    for (const int code : {SB_LINEDOWN, SB_PAGEUP, SB_BOTTOM}) {
+        ::SendMessageW(Scroll().m_hWnd, WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(Scroll().m_scrollBar));
+        EXPECT_EQ(before, View().GetAction()) << code;
+    }
+    ::SendMessageW(Scroll().m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(before, View().GetAction());
+    EXPECT_EQ(nullptr, View().GetLayout());
 }
 
 TEST_F(ScrollPanel, TheHideVetoHoldsWhileTheCaptureIsInside)

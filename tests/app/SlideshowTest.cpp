@@ -145,6 +145,7 @@ TEST_F(Slideshow, HoldsWhileTheViewOrTheUserIsBusy)
         Tick(now, c.flags);
         EXPECT_EQ(0u, Advances());
         EXPECT_EQ(now, Started()) << "the period counts again";
+        ASSERT_FALSE(m_router->m_restarts.empty());
         EXPECT_EQ(now, m_router->m_restarts.back()) << "the auto-scroll's wait counts again";
     }
     EXPECT_TRUE(m_router->m_ticks.empty()) << "a held tick does not run the auto-scroll";
