@@ -94,11 +94,7 @@ CPlayPanel::CPlayPanel(CMainFrame& frame, CDoc& doc) : m_frame(frame), m_doc(doc
     BuildRows();
 }
 
-CPlayPanel::~CPlayPanel()
-{
-    for (const auto& listener : m_listeners)
-        listener->Detach();
-}
+CPlayPanel::~CPlayPanel() = default;
 
 void CPlayPanel::BuildRows()
 {
@@ -207,19 +203,14 @@ void CPlayPanel::RegisterOnce()
     if (m_registered)
         return;
     m_registered = true;
-    auto listen = [this](CEventListenerList& list, CDetachableListener<CPlayPanel>::Method method) {
-        auto listener = MakeDetachableListener(this, method);
-        list.Add(listener);
-        m_listeners.push_back(listener);
-    };
     if (CMainView* view = m_frame.GetMainView()) {
-        listen(view->GetTickStatusListeners(), &CPlayPanel::OnTick);
-        listen(view->GetStepListeners(), &CPlayPanel::OnViewStep);
+        m_listeners.Listen(view->GetTickStatusListeners(), &CPlayPanel::OnTick);
+        m_listeners.Listen(view->GetStepListeners(), &CPlayPanel::OnViewStep);
     }
-    listen(m_doc.GetTargetListeners(), &CPlayPanel::OnTargetsChanged);
-    listen(m_frame.GetDpiChangeListeners(), &CPlayPanel::OnDpiChanged);
+    m_listeners.Listen(m_doc.GetTargetListeners(), &CPlayPanel::OnTargetsChanged);
+    m_listeners.Listen(m_frame.GetDpiChangeListeners(), &CPlayPanel::OnDpiChanged);
     if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kPlayBar))
-        listen(manager->m_beforeHideListeners, &CPlayPanel::CanHide);
+        m_listeners.Listen(manager->m_beforeHideListeners, &CPlayPanel::CanHide);
     m_frame.AddInputKey(this);
 }
 

@@ -169,7 +169,7 @@ private:
     ::CMsg* m_finishedMsg = nullptr;
     bool m_registered = false;
     bool m_inLayout = false;
-    std::vector<std::shared_ptr<CDetachableListener<CPlayPanel>>> m_listeners;
+    CDetachableListeners<CPlayPanel> m_listeners{this};
 };
 
 }  // namespace fvt

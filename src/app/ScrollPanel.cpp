@@ -26,11 +26,7 @@ constexpr DWORD kFromWheel = 16;
 
 CScrollPanel::CScrollPanel(CMainFrame& frame) : m_frame(frame) {}
 
-CScrollPanel::~CScrollPanel()
-{
-    for (const auto& listener : m_listeners)
-        listener->Detach();
-}
+CScrollPanel::~CScrollPanel() = default;
 
 LRESULT CScrollPanel::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 {
@@ -63,16 +59,11 @@ void CScrollPanel::ApplySetting()
     if (m_registered)
         return;
     m_registered = true;
-    auto listen = [this](CEventListenerList& list, CDetachableListener<CScrollPanel>::Method method) {
-        auto listener = MakeDetachableListener(this, method);
-        list.Add(listener);
-        m_listeners.push_back(listener);
-    };
-    listen(m_frame.GetDpiChangeListeners(), &CScrollPanel::OnDpiChanged);
+    m_listeners.Listen(m_frame.GetDpiChangeListeners(), &CScrollPanel::OnDpiChanged);
     if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kScrollBar))
-        listen(manager->m_beforeHideListeners, &CScrollPanel::CanHide);
+        m_listeners.Listen(manager->m_beforeHideListeners, &CScrollPanel::CanHide);
     if (CMainView* view = m_frame.GetMainView())
-        listen(view->GetStepListeners(), &CScrollPanel::OnViewStep);
+        m_listeners.Listen(view->GetStepListeners(), &CScrollPanel::OnViewStep);
 }
 
 int CScrollPanel::CalcWidth(int scrollBarWidth, int lineHeight)

@@ -67,7 +67,7 @@ private:
 
     CMainFrame& m_frame;
     bool m_registered = false;
-    std::vector<std::shared_ptr<CDetachableListener<CScrollPanel>>> m_listeners;
+    CDetachableListeners<CScrollPanel> m_listeners{this};
 };
 
 }  // namespace fvt

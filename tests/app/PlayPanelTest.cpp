@@ -3,6 +3,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "support/MessagePump.h"
+#include "support/Screenshot.h"
 #include "../uikit/RectText.h"
 #include "uikit/AutoHideManager.h"
 #include "view/ActionScroll.h"
@@ -20,6 +21,9 @@ namespace {
 using app_test::PanelTest;
 using app_test::RectInPanel;
 using app_test::Script;
+
+// The colour of the play and pause glyphs.
+constexpr uint32_t kAccent = 0x2878D2;
 
 std::wstring TextOf(HWND window)
 {
@@ -304,13 +308,27 @@ TEST_F(PlayPanel, AClickOnAShortcutButtonReachesTheFrame)
     EXPECT_EQ(runs, Script().runs.size()) << "posted: the frame runs it when the loop delivers it";
 }
 
-TEST_F(PlayPanel, ThePlayButtonTogglesPlaying)
+TEST_F(PlayPanel, ThePlayButtonTogglesPlayingAndItsPicture)
 {
+    Frame().SetPlayPanelPinned(true);
+    // The middle of the button: inside the play triangle, between the two
+    // bars of the playing picture; a bar lies 4 pixels left of it.
+    auto shows = [this](int dx) {
+        ::RedrawWindow(Item(757), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        fvt_test::PumpMessages();
+        const fvt_test::CPixels pixels = fvt_test::CaptureWindow(Item(757));
+        return pixels.At(pixels.width / 2 + dx, pixels.height / 2) == kAccent;
+    };
+    EXPECT_TRUE(shows(0)) << "313, the play triangle";
+    EXPECT_FALSE(shows(-4));
     ::SendMessageW(Item(757), BM_CLICK, 0, 0);
     EXPECT_TRUE(Panel().IsPlaying());
     EXPECT_TRUE(Frame().IsPlaying());
+    EXPECT_FALSE(shows(0)) << "315, the two bars";
+    EXPECT_TRUE(shows(-4));
     ::SendMessageW(Item(757), BM_CLICK, 0, 0);
     EXPECT_FALSE(Panel().IsPlaying());
+    EXPECT_TRUE(shows(0));
 }
 
 TEST_F(PlayPanel, ThePlayMenuButtonRunsItsSlotAndARightClickOverTheLoupeItsSettings)
