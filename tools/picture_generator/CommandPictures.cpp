@@ -187,6 +187,8 @@ Glyph Corners()
 // The menu icons at 96, 120, 144 and 192 DPI; other sizes are scaled from
 // the nearest.
 const std::vector<int> kMenuIconSizes = {16, 20, 24, 32};
+// The pictures of the push buttons, drawn at their own size.
+constexpr int kButtonPictureSize = 16;
 
 // Menu icon order of the toolbar strip, with the command of each.
 const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
@@ -329,4 +331,52 @@ void AddFramePictures(std::vector<CIconPicture>& icons)
     icons.push_back(Icon(323, MinimizeGlyph, captionSizes));
     icons.push_back(Icon(324, LeaveFullScreenGlyph, captionSizes));
     icons.push_back(Icon(325, ExitGlyph, captionSizes));
+}
+
+namespace {
+
+const CColor kDisabled = Rgb(160, 164, 170);
+
+// The same shapes in the grey of a disabled button.
+Glyph Greyed(Glyph glyph)
+{
+    for (auto& layer : glyph)
+        if (layer.second.a > 0)
+            layer.second = kDisabled;
+    return glyph;
+}
+
+// An arrow pointing left (back) or right (forward).
+Glyph ArrowGlyph(bool forward)
+{
+    const double tip = forward ? 0.84 : 0.16, head = 0.5;
+    const double shaft = forward ? 0.16 : 0.84;
+    return {{Triangle(tip, 0.5, head, 0.2, head, 0.8), kBlue}, {Bar(shaft, 0.5, head, 0.5, 0.09), kBlue}};
+}
+
+// A downward triangle: the button opens a menu.
+Glyph MenuGlyph()
+{
+    return {{Triangle(0.22, 0.36, 0.78, 0.36, 0.5, 0.7), kInk}};
+}
+
+void AddButtonPicture(std::vector<CPicture>& pictures, int id, const Glyph& glyph)
+{
+    pictures.push_back({id, [glyph] { return Draw(glyph, kButtonPictureSize); }});
+    pictures.push_back({id + 1, [glyph] { return Draw(Greyed(glyph), kButtonPictureSize); }});
+}
+
+}  // namespace
+
+void AddAddressBarPictures(std::vector<CPicture>& pictures)
+{
+    AddButtonPicture(pictures, 307, ArrowGlyph(false));
+    AddButtonPicture(pictures, 309, ArrowGlyph(true));
+    AddButtonPicture(pictures, 311, MenuGlyph());
+}
+
+void AddAddressBarIcons(std::vector<CIconPicture>& icons)
+{
+    // The search box's hint, drawn at 13/21 of the box's height.
+    icons.push_back({289, [] { return DrawSizes(Magnifier(Lens::Plain), {13, 16, 20, 26, 32}); }});
 }

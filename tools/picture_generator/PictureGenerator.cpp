@@ -35,6 +35,7 @@ bool WritePictures(const std::wstring& folder)
     std::vector<CPicture> pictures;
     AddRenderPictures(pictures);
     AddPanelPictures(pictures);
+    AddAddressBarPictures(pictures);
     for (const CPicture& picture : pictures) {
         const std::wstring path = folder + L"/img" + std::to_wstring(picture.id) + L".png";
         if (!picture.draw().SavePng(path))
@@ -44,6 +45,7 @@ bool WritePictures(const std::wstring& folder)
     std::vector<CBitmapPicture> bitmaps;
     AddCommandPictures(icons, bitmaps);
     AddFramePictures(icons);
+    AddAddressBarIcons(icons);
     for (const CIconPicture& icon : icons)
         if (!SaveIconGroup(folder, icon.id, icon.FirstImage(), icon.draw()))
             return Fail(folder + L"/ico" + std::to_wstring(icon.id));

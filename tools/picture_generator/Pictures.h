@@ -45,3 +45,8 @@ void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPic
 // The cursor sources 287 and 288 and the caption icons 321 to 325 of the
 // frame's bars.
 void AddFramePictures(std::vector<CIconPicture>& icons);
+
+// The address bar's buttons (back 307, forward 309, search menu 311, each
+// followed by its disabled picture), and the search box's hint icon 289.
+void AddAddressBarPictures(std::vector<CPicture>& pictures);
+void AddAddressBarIcons(std::vector<CIconPicture>& icons);
