@@ -216,7 +216,10 @@ void CPlayPanel::RegisterOnce()
 
 void CPlayPanel::SaveSetting()
 {
-    GetCurrentSetting().Play = m_play;
+    // Before the first apply the panel holds defaults, not the user's section
+    // (a start-up that failed still quits through here).
+    if (m_registered)
+        GetCurrentSetting().Play = m_play;
 }
 
 void CPlayPanel::RefreshTimeText()

@@ -380,3 +380,12 @@ TEST_F(PlayPanel, PinnedWithTheSidePanelHiddenItSpansTheWidthAndRaisesTheViewsBo
     EXPECT_EQ(panel.top, view.bottom);
     EXPECT_EQ(client.right, panel.right);
 }
+
+TEST_F(PlayPanelUnapplied, ASaveBeforeTheFirstApplyKeepsTheStoredPlaySection)
+{
+    m_bed->m_setting.Play.SlideshowTime = 7000;
+    m_bed->m_setting.Play.Loop = true;
+    Frame().SaveSetting();
+    EXPECT_EQ(7000u, m_bed->m_setting.Play.SlideshowTime);
+    EXPECT_TRUE(m_bed->m_setting.Play.Loop);
+}
