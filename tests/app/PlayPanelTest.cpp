@@ -311,24 +311,25 @@ TEST_F(PlayPanel, AClickOnAShortcutButtonReachesTheFrame)
 TEST_F(PlayPanel, ThePlayButtonTogglesPlayingAndItsPicture)
 {
     Frame().SetPlayPanelPinned(true);
-    // The middle of the button: inside the play triangle, between the two
-    // bars of the playing picture; a bar lies 4 pixels left of it.
-    auto shows = [this](int dx) {
+    // Points of the 20-pixel picture centred on the button: its middle lies
+    // inside the play triangle and between the two bars of the playing
+    // picture; (13, 5) lies on the right bar, above the triangle.
+    auto shows = [this](int x, int y) {
         ::RedrawWindow(Item(757), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         fvt_test::PumpMessages();
         const fvt_test::CPixels pixels = fvt_test::CaptureWindow(Item(757));
-        return pixels.At(pixels.width / 2 + dx, pixels.height / 2) == kAccent;
+        return pixels.At((pixels.width - 20) / 2 + x, (pixels.height - 20) / 2 + y) == kAccent;
     };
-    EXPECT_TRUE(shows(0)) << "313, the play triangle";
-    EXPECT_FALSE(shows(-4));
+    EXPECT_TRUE(shows(10, 10)) << "313, the play triangle";
+    EXPECT_FALSE(shows(13, 5));
     ::SendMessageW(Item(757), BM_CLICK, 0, 0);
     EXPECT_TRUE(Panel().IsPlaying());
     EXPECT_TRUE(Frame().IsPlaying());
-    EXPECT_FALSE(shows(0)) << "315, the two bars";
-    EXPECT_TRUE(shows(-4));
+    EXPECT_FALSE(shows(10, 10)) << "315, the two bars";
+    EXPECT_TRUE(shows(13, 5));
     ::SendMessageW(Item(757), BM_CLICK, 0, 0);
     EXPECT_FALSE(Panel().IsPlaying());
-    EXPECT_TRUE(shows(0));
+    EXPECT_TRUE(shows(10, 10));
 }
 
 TEST_F(PlayPanel, ThePlayMenuButtonRunsItsSlotAndARightClickOverTheLoupeItsSettings)
