@@ -15,6 +15,7 @@ class CUpdateUIBase;
 namespace fvt {
 
 class CFolderView;
+struct CTickStatus;
 
 // What the frame and the panels use of the command table, which lives in a
 // library above them and implements this. Published for the table's life.
@@ -78,6 +79,22 @@ public:
     // filter); push makes a new history record, otherwise the current one
     // is refined. The source becomes the origin of the document's change event.
     virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
+
+    // The slideshow's auto-scroll (slot 45), run on every tick of a playing
+    // slideshow. Until the table builds it, the tick is ignored and every
+    // run answers 40034 "No space for scroll image position", so the
+    // slideshow period applies to every page.
+    // The tick event the next run reads; not kept past that run.
+    virtual void SetAutoScrollTick(const CTickStatus& /*tick*/) {}
+    // Runs the auto-scroll without a report and answers the message id it
+    // ended with: 0 moved or waiting, 40035 the path is done, any other id
+    // this page cannot be auto-scrolled.
+    virtual UINT ExecAutoScrollSilent() { return kNoAutoScrollRoom; }
+    // A wait in progress counts again in full from now.
+    virtual void RestartAutoScrollWait(DWORD /*now*/) {}
+    // Forgets the plan, so the next run plans the current image anew.
+    virtual void ResetAutoScroll() {}
+    static constexpr UINT kNoAutoScrollRoom = 40034;
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;

@@ -8,6 +8,8 @@
 #include "app/FrameMessageFilter.h"
 #include "app/GlobalResources.h"
 #include "app/MenuPanel.h"
+#include "app/PlayPanel.h"
+#include "app/ScrollPanel.h"
 #include "app/SidePanel.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
@@ -57,6 +59,8 @@ CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
         m_mainView = std::make_shared<CMainView>(*this, m_viewCommands, m_doc);
         m_menuPanel = std::make_shared<CMenuPanel>();
         m_sidePanel = std::make_shared<CSidePanel>(*this);
+        m_scrollPanel = std::make_shared<CScrollPanel>(*this);
+        m_playPanel = std::make_shared<CPlayPanel>(*this, m_doc);
         m_commandBar = std::make_shared<CCommandBar>();
         m_addressBar = std::make_shared<CAddressBar>(m_doc, GetNaviHistory());
         m_autoHide.resize(kAutoHideCount);
@@ -95,6 +99,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     CreateMenuBars();
     CreateMainView();
     CreateSidePanel();
+    CreateScrollPanel();
+    CreatePlayPanel();
     CreateMsgBand();
     RegisterDropTarget();
     m_titleListener = std::make_shared<CTitleListener>(this);
@@ -224,18 +230,18 @@ void CMainFrame::LeaveMenuHotTracking()
 
 bool CMainFrame::IsPlaying() const
 {
-    return false;
+    return m_playPanel && m_playPanel->IsPlaying();
 }
 
 bool CMainFrame::IsLoop() const
 {
-    return false;
+    return m_playPanel && m_playPanel->GetPlay().Loop;
 }
 
 const CScrollSteps& CMainFrame::GetScrollDirs() const
 {
     static const CScrollSteps none;
-    return none;
+    return m_playPanel ? m_playPanel->GetPlay().GetAutoScrollDirs() : none;
 }
 
 dx::CRenderResources& CMainFrame::GetRenderResources() const

@@ -138,6 +138,8 @@ public:
     CFocusFollower& GetFocusFollower() override { return m_focusFollower; }
     CAutoHideManager* GetSidePanelAutoHide() const override;
     const std::shared_ptr<CSidePanel>& GetSidePanel() const { return m_sidePanel; }
+    const std::shared_ptr<CScrollPanel>& GetScrollPanel() const { return m_scrollPanel; }
+    const std::shared_ptr<CPlayPanel>& GetPlayPanel() const { return m_playPanel; }
 
     // The host of the message band.
     const CTargets& GetBandShownTargets() const override;
@@ -222,6 +224,10 @@ private:
     LRESULT OnInitMenuPopup(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void CreateMainView();
     void CreateSidePanel();
+    // The scroll and play panels with their managers; a panel whose window
+    // cannot be made is left out.
+    void CreateScrollPanel();
+    void CreatePlayPanel();
     void CreateMsgBand();
     void RegisterDropTarget();
     void RunInitFrameCommand();

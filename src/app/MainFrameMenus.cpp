@@ -7,6 +7,7 @@
 #include "app/FrameMessageFilter.h"
 #include "app/GlobalResources.h"
 #include "app/MenuPanel.h"
+#include "app/PlayPanel.h"
 #include "atl/AtlException.h"
 #include "settings/CurrentSetting.h"
 #include "uikit/AutoHideManager.h"
@@ -99,6 +100,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
         parts.focusFollower = &m_focusFollower;
         parts.inputKeys = &m_inputKeys;
         parts.userAccel = m_userAccel;
+        parts.playPanelFilter = m_playPanel && m_playPanel->IsWindow() ? m_playPanel.get() : nullptr;
         parts.commandBar = m_commandBar->IsWindow() ? m_commandBar.get() : nullptr;
         parts.addressBarFilter = m_addressBar->IsWindow() ? m_addressBar.get() : nullptr;
         return FilterFrameMessage(*msg, parts, ICommandRouter::Instance);

@@ -2,6 +2,8 @@
 
 #include "app/CommandRouter.h"
 #include "app/GlobalResources.h"
+#include "app/PlayPanel.h"
+#include "app/ScrollPanel.h"
 #include "app/SidePanel.h"
 #include "document/Navi.h"
 #include "settings/CurrentSetting.h"
@@ -94,6 +96,10 @@ void CMainFrame::ApplySetting()
     ApplyMenuBarSettings();
     if (m_sidePanel)
         m_sidePanel->ApplySetting();
+    if (m_scrollPanel)
+        m_scrollPanel->ApplySetting();
+    if (m_playPanel)
+        m_playPanel->ApplySetting();
     // The view's timer needs its window.
     if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
@@ -117,6 +123,8 @@ void CMainFrame::SaveSetting()
             setting.*flag = m_autoHide.IsPinned(index);
     if (m_sidePanel)
         m_sidePanel->SaveSetting();
+    if (m_playPanel)
+        m_playPanel->SaveSetting();
     if (m_mainView)
         m_mainView->StoreLayoutState();
 }

@@ -75,19 +75,7 @@ LRESULT CSideTab::OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 
 LRESULT CSideTab::OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 {
-    HRGN region = ::CreateRectRgn(0, 0, 1, 1);
-    if (region && ::GetUpdateRgn(m_hWnd, region, FALSE) == ERROR) {
-        ::DeleteObject(region);
-        region = nullptr;
-    }
-    DefWindowProc(message, wParam, lParam);
-    if (const HDC dc = GetDC()) {
-        ::SelectClipRgn(dc, region);
-        m_pinButton.Draw(dc);
-        ReleaseDC(dc);
-    }
-    if (region)
-        ::DeleteObject(region);
+    PaintOverHost(m_pinButton, [&] { DefWindowProc(message, wParam, lParam); });
     return 0;
 }
 

@@ -183,6 +183,23 @@ void SetButtonIcon(CClientButton& button)
     button.UpdateImage({14, 14}, {20, 20}, true);
 }
 
+void PaintOverHost(CClientButton& button, const std::function<void()>& defaultPaint)
+{
+    HRGN region = ::CreateRectRgn(0, 0, 1, 1);
+    if (region && ::GetUpdateRgn(button.m_hWnd, region, FALSE) == ERROR) {
+        ::DeleteObject(region);
+        region = nullptr;
+    }
+    defaultPaint();
+    if (const HDC dc = ::GetDC(button.m_hWnd)) {
+        ::SelectClipRgn(dc, region);
+        button.Draw(dc);
+        ::ReleaseDC(button.m_hWnd, dc);
+    }
+    if (region)
+        ::DeleteObject(region);
+}
+
 int AlignExtent(int mode, int start, int range, int extent)
 {
     switch (mode) {

@@ -8,6 +8,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,10 @@ private:
 // The button's icon group at the best size for 70 % of its rectangle (the
 // group's smallest when none fits); a failed load keeps the old image.
 void SetButtonIcon(CClientButton& button);
+
+// Lets the host's own painting run (defaultPaint), then draws the button
+// over it, clipped to what needed painting before.
+void PaintOverHost(CClientButton& button, const std::function<void()>& defaultPaint);
 
 // Where an extent starts inside a range: 1 the far end, 2 centred, else the start.
 int AlignExtent(int mode, int start, int range, int extent);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace app_test {
@@ -34,6 +35,9 @@ public:
             throw my::CException(Script().initFrameError);
         if (m_slot == CCommandTable::kOpenDataSlot && !Script().openDataRuns)
             throw my::CException(40015);
+        const std::vector<size_t>& refusing = Script().refusingSlots;
+        if (m_id == 0 && std::find(refusing.begin(), refusing.end(), m_slot) != refusing.end())
+            throw my::CException(40024);
         if (doIt)
             Script().runs.push_back({m_slot, m_id, m_serial, g_mainFrame && g_mainFrame->IsRightButtonMenuCommand()});
     }

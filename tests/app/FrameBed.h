@@ -42,6 +42,8 @@ struct CCommandScript
     UINT initFrameError = 0;
     // The answer of slot 4's probe.
     bool openDataRuns = true;
+    // Slots whose commands refuse with 40024, probe and run alike.
+    std::vector<size_t> refusingSlots;
 
     size_t CountSlot(size_t slot) const;
     void Clear();

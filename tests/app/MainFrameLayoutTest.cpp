@@ -106,8 +106,9 @@ TEST_F(MainFrameLayout, SettersRelayoutOnlyOnAChange)
     Frame().SetPlayPanelPinned(true);
     EXPECT_EQ(RectText(View()), RectText({5, 5, 55, 55})) << "no change, no layout";
     Frame().SetScrollPanelPinned(true);
-    EXPECT_FALSE(Frame().IsScrollPanelPinned()) << "a bar not built keeps no flag";
-    EXPECT_EQ(RectText(View()), RectText({5, 5, 55, 55}));
+    EXPECT_TRUE(Frame().IsScrollPanelPinned());
+    EXPECT_NE(RectText(View()), RectText({5, 5, 55, 55})) << "a change lays out";
+    Frame().SetScrollPanelPinned(false);
     Frame().SetPlayPanelPinned(false);
     EXPECT_EQ(RectText(View()), RectText(m_client));
 }

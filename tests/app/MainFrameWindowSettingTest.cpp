@@ -236,7 +236,7 @@ TEST_F(MainFrameWindowSetting, SaveStoresTheWindowThePinsAndTheShownPlace)
         EXPECT_FALSE(Setting().FullScreen);
         EXPECT_EQ(RectText(Setting().NormalBounds), RectText({120, 130, 620, 530}));
         EXPECT_TRUE(Setting().IsSidePinned);
-        EXPECT_TRUE(Setting().IsScrollPinned) << "a bar not built keeps its stored flag";
+        EXPECT_FALSE(Setting().IsScrollPinned) << "the scroll panel's own flag";
         EXPECT_EQ(initial.Path, fixed ? L"D:\\kept" : L"C:\\pictures\\b.png");
         EXPECT_EQ(filter.GetPattern(), fixed ? L"" : L"cat");
         EXPECT_EQ(initial.SortType, fvt::SortType::FILE_SIZE);

@@ -34,6 +34,7 @@ bool WritePictures(const std::wstring& folder)
 {
     std::vector<CPicture> pictures;
     AddRenderPictures(pictures);
+    AddPanelPictures(pictures);
     AddAddressBarPictures(pictures);
     for (const CPicture& picture : pictures) {
         const std::wstring path = folder + L"/img" + std::to_wstring(picture.id) + L".png";

@@ -16,6 +16,8 @@ struct CPicture
 // tiles, the selection and focus marks, the frame pieces, the loading
 // animation and the anchor marks.
 void AddRenderPictures(std::vector<CPicture>& pictures);
+// The play panel's clock, button glyphs and slider pieces.
+void AddPanelPictures(std::vector<CPicture>& pictures);
 
 // An icon group: one image per size. Its images take the resource ids
 // firstImage and up; 0 gives id * 100 + 1, which fits the groups below 655.

@@ -1,0 +1,400 @@
+#include "app/PlayPanel.h"
+
+#include "app/CommandRouter.h"
+#include "app/MainFrame.h"
+#include "document/Doc.h"
+#include "foundation/Exception.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "uikit/AutoHideManager.h"
+#include "uikit/SettingAccessor.h"
+#include "view/ActionLayout.h"
+#include "view/ActionPosition.h"
+#include "view/ActionScroll.h"
+#include "view/MainView.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kPinIconId = 321;
+constexpr const wchar_t* kImageType = L"IMAGE";
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kToggle = kChild | WS_TABSTOP | BS_PUSHLIKE | BS_CHECKBOX;
+constexpr DWORD kText = kChild | SS_CENTERIMAGE;
+constexpr DWORD kSlider = kChild | WS_TABSTOP | SS_NOTIFY;
+constexpr DWORD kCombo = kChild | WS_TABSTOP | CBS_DROPDOWN;
+
+struct CtrlRow
+{
+    int id;
+    const wchar_t* className;
+    DWORD style;
+    int width;
+};
+
+// The controls of each row, in the order they are made.
+const CtrlRow kPositionRow[] = {{400, L"STATIC", kSlider, 0}};
+const CtrlRow kCountRow[] = {{401, L"STATIC", kText, 0}};
+const CtrlRow kLeftRow[] = {{402, L"COMBOBOX", kCombo, 48}, {403, L"STATIC", kText, 20},
+                            {628, L"BUTTON", kToggle, 31},  {629, L"BUTTON", kToggle, 31},
+                            {797, L"BUTTON", kPush, 46},    {759, L"BUTTON", kToggle, 31},
+                            {619, L"BUTTON", kPush, 46}};
+const CtrlRow kPlayRow[] = {{757, L"BUTTON", kPush, 46}};
+const CtrlRow kCustomRow[] = {{793, L"BUTTON", kPush, 46}};
+const CtrlRow kRightRow[] = {{617, L"BUTTON", kPush, 46},
+                             {760, L"BUTTON", kToggle, 31},
+                             {404, L"BUTTON", kPush, 46},
+                             {53272, L"BUTTON", kToggle, 31}};
+const CtrlRow kPageRow[] = {{747, L"BUTTON", kPush, 46}, {748, L"BUTTON", kPush, 46}, {405, L"STATIC", kSlider, 180}};
+
+// The image buttons with their picture; the pictures of the second kind
+// have their disabled picture at the next id.
+struct ButtonPicture
+{
+    int id;
+    UINT picture;
+    bool withDisabled;
+};
+const ButtonPicture kButtonPictures[] = {
+    {628, 303, false}, {629, 305, false},   {757, 313, false},   {617, 293, false},
+    {619, 291, false}, {797, 295, true},    {759, 297, false},   {760, 299, false},
+    {404, 311, false}, {53272, 301, false}, {747, 317, true},    {748, 319, true},
+};
+
+// The buttons whose clicks the frame's command routing runs.
+constexpr int kFrameCommands[] = {617, 619, 628, 629, 747, 748, 759, 760, 793, 797, 53272};
+
+// Slideshow periods of the list, in milliseconds.
+constexpr DWORD kPeriods[] = {0, 500, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+template <size_t N>
+void AddRow(CDlgCtrls& row, const CtrlRow (&ctrls)[N])
+{
+    for (const CtrlRow& ctrl : ctrls)
+        row.Add(ctrl.id, SIZE{ctrl.width, 0}, ctrl.className, ctrl.style);
+}
+
+std::wstring LoadText(UINT id)
+{
+    std::wstring text;
+    LoadResourceString(text, id, false);
+    return text;
+}
+
+}  // namespace
+
+CPlayPanel::CPlayPanel(CMainFrame& frame, CDoc& doc) : m_frame(frame), m_doc(doc)
+{
+    BuildRows();
+}
+
+CPlayPanel::~CPlayPanel() = default;
+
+void CPlayPanel::BuildRows()
+{
+    AddRow(m_rows[ROW_POSITION], kPositionRow);
+    AddRow(m_rows[ROW_COUNT], kCountRow);
+    AddRow(m_rows[ROW_LEFT], kLeftRow);
+    AddRow(m_rows[ROW_PLAY], kPlayRow);
+    AddRow(m_rows[ROW_CUSTOM], kCustomRow);
+    AddRow(m_rows[ROW_RIGHT], kRightRow);
+    AddRow(m_rows[ROW_PAGE], kPageRow);
+}
+
+LRESULT CPlayPanel::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
+{
+    const auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    SetUpPinButton();
+    for (const CDlgCtrls& row : m_rows)
+        row.CreateWindows(m_hWnd);
+    m_posBar.SubclassWindow(GetDlgItem(kPosBarId));
+    m_posBar.LoadBarImages(MAKEINTRESOURCEW(383), MAKEINTRESOURCEW(384), MAKEINTRESOURCEW(385), kImageType);
+    m_posBar.LoadFillImage(MAKEINTRESOURCEW(382), kImageType);
+    m_posBar.LoadThumbImages(MAKEINTRESOURCEW(386), MAKEINTRESOURCEW(387), kImageType);
+    m_countText = GetDlgItem(kCountTextId);
+    ::SendMessageW(m_countText, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetUpPeriodBox(font);
+    m_clockImage.SubclassWindow(GetDlgItem(kClockId));
+    m_clockImage.LoadImage(MAKEINTRESOURCEW(290), kImageType, 0);
+    SetUpButtons();
+    m_customButton = GetDlgItem(kCustomButtonId);
+    ::SendMessageW(m_customButton, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The rows slider has the track and the thumbs but no fill.
+    m_rowsBar.SubclassWindow(GetDlgItem(kRowsBarId));
+    m_rowsBar.LoadBarImages(MAKEINTRESOURCEW(383), MAKEINTRESOURCEW(384), MAKEINTRESOURCEW(385), kImageType);
+    m_rowsBar.LoadThumbImages(MAKEINTRESOURCEW(386), MAKEINTRESOURCEW(387), kImageType);
+    UpdateLayout();
+    return 0;
+}
+
+void CPlayPanel::SetUpPinButton()
+{
+    m_pinButton.m_hWnd = m_hWnd;
+    m_pinButton.m_rect = RECT{0, 0, 32, 32};
+    m_pinButton.SetInvertOnLightText(true);
+    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CPlayPanel::OnPinClicked));
+}
+
+void CPlayPanel::OnPinClicked(void*, void*)
+{
+    m_frame.SetPlayPanelPinned(!m_frame.IsPlayPanelPinned());
+}
+
+void CPlayPanel::SetUpPeriodBox(HFONT font)
+{
+    const HWND combo = GetDlgItem(kPeriodBoxId);
+    m_timeCombo.Bind(combo, &m_play, FieldAccessor<&CPlaySetting::SlideshowTime>());
+    ::SetWindowLongPtrW(combo, GWL_EXSTYLE, ::GetWindowLongPtrW(combo, GWL_EXSTYLE) | WS_EX_RIGHT);
+    m_timeCombo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const DWORD period : kPeriods)
+        m_timeCombo.AddString(m_timeCombo.m_converter.Format(period).c_str());
+    m_timeCombo.m_changed.Add(MakeMemfunListener(this, &CPlayPanel::OnTimeChanged));
+}
+
+void CPlayPanel::SetUpButtons()
+{
+    for (const ButtonPicture& picture : kButtonPictures) {
+        auto button = std::make_unique<CImageButton>();
+        button->SubclassWindow(GetDlgItem(picture.id));
+        if (picture.withDisabled)
+            button->LoadImages(picture.picture, kImageType);
+        else
+            button->LoadStateImage(MAKEINTRESOURCEW(picture.picture), kImageType, 0);
+        m_buttons.push_back(std::move(button));
+    }
+}
+
+void CPlayPanel::ApplySetting()
+{
+    if (!IsWindow())
+        return;
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left, kPanelHeight,
+                 SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    RegisterOnce();
+    const CSetting& setting = GetCurrentSetting();
+    m_play = setting.Play;
+    m_play.Normalize();
+    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
+    RefreshTimeText();
+    const int maxRows = setting.UI.MaxRows;
+    m_rowsBar.SetRange(1, maxRows, true);
+    m_rowsBar.SetPos(setting.Layout.Rows);
+    ApplyCustomButton();
+}
+
+void CPlayPanel::ApplyCustomButton()
+{
+    const auto type = static_cast<UINT>(GetCurrentSetting().UI.CustomButtonType);
+    ::SetWindowTextW(m_customButton, LoadText(234 + type).c_str());
+    ::ShowWindow(m_customButton, type != 0 ? SW_SHOWNA : SW_HIDE);
+}
+
+void CPlayPanel::RegisterOnce()
+{
+    if (m_registered)
+        return;
+    m_registered = true;
+    if (CMainView* view = m_frame.GetMainView()) {
+        m_listeners.Listen(view->GetTickStatusListeners(), &CPlayPanel::OnTick);
+        m_listeners.Listen(view->GetStepListeners(), &CPlayPanel::OnViewStep);
+    }
+    m_listeners.Listen(m_doc.GetTargetListeners(), &CPlayPanel::OnTargetsChanged);
+    m_listeners.Listen(m_frame.GetDpiChangeListeners(), &CPlayPanel::OnDpiChanged);
+    if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kPlayBar))
+        m_listeners.Listen(manager->m_beforeHideListeners, &CPlayPanel::CanHide);
+    m_frame.AddInputKey(this);
+}
+
+void CPlayPanel::SaveSetting()
+{
+    // Before the first apply the panel holds defaults, not the user's section
+    // (a start-up that failed still quits through here).
+    if (m_registered)
+        GetCurrentSetting().Play = m_play;
+}
+
+void CPlayPanel::RefreshTimeText()
+{
+    if (m_timeCombo.IsWindow())
+        m_timeCombo.ShowValue();
+}
+
+void CPlayPanel::OnTimeChanged(void*, void*)
+{
+    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
+    const DWORD derived = AutoScrollFlags::UseAutoScrollTime | AutoScrollFlags::UseAutoScrollSpeed;
+    if ((m_play.AutoScrollFlags & derived) == 0)
+        if (ICommandRouter* router = ICommandRouter::Instance)
+            router->ResetAutoScroll();
+}
+
+LRESULT CPlayPanel::OnSize(UINT, WPARAM, LPARAM, BOOL&)
+{
+    UpdateLayout();
+    Invalidate();
+    return 0;
+}
+
+LRESULT CPlayPanel::OnSetFont(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const BOOL redraw = LOWORD(lParam);
+    if (m_timeCombo.IsWindow())
+        m_timeCombo.SendMessage(WM_SETFONT, wParam, redraw);
+    ::SendMessageW(m_countText, WM_SETFONT, wParam, redraw);
+    ::SendMessageW(m_customButton, WM_SETFONT, wParam, redraw);
+    UpdateLayout();
+    return 0;
+}
+
+LRESULT CPlayPanel::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
+{
+    PAINTSTRUCT paint;
+    if (const HDC dc = ::BeginPaint(m_hWnd, &paint))
+        m_pinButton.Draw(dc);
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    const int id = LOWORD(wParam);
+    if (lParam == 0) {
+        handled = FALSE;
+        return 0;
+    }
+    if (id == kPlayButtonId) {
+        SetPlayImage(!m_playing);
+    } else if (id == kPlayMenuButtonId) {
+        if (ICommandRouter* router = ICommandRouter::Instance)
+            router->RunSlot(kPlayMenuSlot);
+    } else if (std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands)) {
+        m_frame.PostMessage(WM_COMMAND, wParam, lParam);
+    } else {
+        // The bound period box takes its own notifications back.
+        handled = FALSE;
+    }
+    return 0;
+}
+
+LRESULT CPlayPanel::OnContextMenu(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+{
+    RECT loupe{};
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (!::GetWindowRect(GetDlgItem(kLoupeButtonId), &loupe) || !::PtInRect(&loupe, point)) {
+        handled = FALSE;
+        return 0;
+    }
+    if (ICommandRouter* router = ICommandRouter::Instance)
+        router->RunSlot(kLoupeSettingsSlot);
+    return 0;
+}
+
+LRESULT CPlayPanel::OnHScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    const auto slider = reinterpret_cast<HWND>(lParam);
+    if (slider != m_posBar.m_hWnd && slider != m_rowsBar.m_hWnd) {
+        handled = FALSE;
+        return 0;
+    }
+    const bool rows = slider == m_rowsBar.m_hWnd;
+    OnSliderScroll(rows, LOWORD(wParam), (rows ? m_rowsBar : m_posBar).m_pos);
+    return 0;
+}
+
+void CPlayPanel::OnSliderScroll(bool rows, int code, int position)
+{
+    CMainView* view = m_frame.GetMainView();
+    const CLayoutPtr layout = view ? view->GetLayout() : nullptr;
+    if (!layout)
+        return;
+    CActionPtr action;
+    bool runNow = false;
+    if (code == SB_LINELEFT || code == SB_LINERIGHT) {
+        const int delta = code == SB_LINELEFT ? WHEEL_DELTA : -WHEEL_DELTA;
+        action = rows ? CActionRowsInOut::Create(delta, nullptr) : CActionPage::Create(delta, layout->m_rows, 0);
+    } else if (code == SB_THUMBTRACK) {
+        runNow = true;
+        if (rows)
+            action = CActionRows::CreateForLayout(*layout, position, nullptr);
+        else
+            action = CActionScrollTo::Create(layout->RowToIndex(position, layout->m_cols * layout->m_rows), 0);
+    }
+    if (action)
+        view->PushAction(action, runNow);
+}
+
+void CPlayPanel::OnViewStep(void* sender, void*)
+{
+    auto* view = static_cast<CMainView*>(sender);
+    const CLayoutPtr& layout = view->GetLayout();
+    if (!layout)
+        return;
+    int minimum = 0;
+    int maximum = 0;
+    const int page = layout->GetPageScroll(minimum, maximum, static_cast<int>(view->GetShownTargets().size()));
+    m_posBar.SetRange(minimum, maximum, true);
+    m_posBar.SetPos(page);
+    m_rowsBar.SetPos(layout->m_rows);
+}
+
+std::wstring CPlayPanel::FormatCount(size_t folders, size_t total)
+{
+    const size_t files = total - folders;
+    std::wstring text;
+    if (folders > 0) {
+        text = std::to_wstring(folders) + L" " + LoadText(177);
+        if (files > 0)
+            text += LoadText(179);
+    }
+    if (folders == 0 || files > 0)
+        text += std::to_wstring(files) + L" " + LoadText(178);
+    return text;
+}
+
+void CPlayPanel::OnTargetsChanged(void*, void*)
+{
+    const auto& targets = m_doc.GetTargets();
+    const size_t folders = static_cast<size_t>(
+        std::count_if(targets.begin(), targets.end(), [](const auto& target) { return target && target->IsFolder(); }));
+    ::SetWindowTextW(m_countText, FormatCount(folders, targets.size()).c_str());
+}
+
+void CPlayPanel::OnDpiChanged(void*, void*)
+{
+    // Reloaded at the new size by the next layout.
+    m_pinButton.SetImage(nullptr);
+    m_pinButton.Invalidate(true);
+}
+
+void CPlayPanel::CanHide(void*, void* argument)
+{
+    bool& cancel = *static_cast<bool*>(argument);
+    if (m_frame.IsMenuActive() || IsSameOrChildWindow(m_hWnd, ::GetCapture()))
+        cancel = true;
+}
+
+bool CPlayPanel::IsInputKey(UINT key, UINT modifiers)
+{
+    const HWND focus = ::GetFocus();
+    if (m_posBar.m_hWnd && focus == m_posBar.m_hWnd)
+        return m_posBar.IsInputKey(key, modifiers);
+    if (m_rowsBar.m_hWnd && focus == m_rowsBar.m_hWnd)
+        return m_rowsBar.IsInputKey(key, modifiers);
+    return CIsInputKey::IsInputKey(key, modifiers);
+}
+
+BOOL CPlayPanel::PreTranslateMessage(MSG* msg)
+{
+    return IsWindow() && ::IsDialogMessageW(m_hWnd, msg);
+}
+
+}  // namespace fvt

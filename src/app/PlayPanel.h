@@ -1,0 +1,175 @@
+#pragma once
+
+#include "app/DetachableListener.h"
+#include "atl/AtlDialog.h"
+#include "atl/AtlMsgMap.h"
+#include "foundation/Idle.h"
+#include "settings/PlaySetting.h"
+#include "uikit/BoundValueCombo.h"
+#include "uikit/ClientButton.h"
+#include "uikit/DlgCtrls.h"
+#include "uikit/ImageButton.h"
+#include "uikit/ImageStatic.h"
+#include "uikit/InputKey.h"
+#include "uikit/MessageFilterImpl.h"
+#include "uikit/SlideBar.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMsg;
+
+namespace fvt {
+
+class CDoc;
+class CMainFrame;
+struct CTickStatus;
+
+// The gate of the call that keeps the display on while a slideshow plays.
+class CNeedDisplayIdle : public CIdle
+{
+public:
+    CNeedDisplayIdle() : CIdle(800) {}
+};
+
+// The gate of the slideshow period; its last time is when the current page
+// started to count.
+class CSlideShowIdle : public CIdle
+{
+public:
+    CSlideShowIdle() : CIdle(1000) {}
+};
+
+// The period box: milliseconds shown as seconds with three decimals.
+using CPeriodCombo = CComboBoxValue<CPlaySetting, CIntConverter<unsigned long, 3, 0>>;
+
+// The bar along the frame's bottom edge: the slideshow's controls, the
+// position and rows sliders, the shortcut buttons and the folder and file
+// count. It owns the slideshow: the playing flag, its two gates and its
+// working copy of the Play settings, and runs the slideshow step on every
+// tick of the main view. A modeless child dialog of the frame.
+class CPlayPanel : public ATL::CDialogImpl<CPlayPanel, ATL::CWindowW>,
+                   public CIsInputKeyImpl<CPlayPanel>,
+                   public CMessageFilterImpl
+{
+public:
+    enum { IDD = 140 };
+
+    // The ids of the panel's controls and pictures.
+    enum : int {
+        kPosBarId = 400,
+        kCountTextId = 401,
+        kPeriodBoxId = 402,
+        kClockId = 403,
+        kPlayMenuButtonId = 404,
+        kRowsBarId = 405,
+        kPlayButtonId = 757,
+        kLoupeButtonId = 629,
+        kCustomButtonId = 793,
+    };
+    static constexpr UINT kStoppedPicture = 313;
+    static constexpr UINT kPlayMenuSlot = 72;
+    static constexpr UINT kLoupeSettingsSlot = 49;
+    static constexpr UINT kPanelHeight = 120;
+
+    BEGIN_MSG_MAP(CPlayPanel)
+        MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        MESSAGE_HANDLER(WM_SIZE, OnSize)
+        MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+        MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
+        MESSAGE_HANDLER(WM_HSCROLL, OnHScroll)
+        CHAIN_MSG_MAP_MEMBER(m_pinButton)
+        REFLECT_NOTIFICATIONS()
+    END_MSG_MAP()
+
+    // The frame and the document outlive the panel; no window is made.
+    CPlayPanel(CMainFrame& frame, CDoc& doc);
+    ~CPlayPanel() override;
+
+    // Settings: the first call also registers the panel's listeners and key
+    // routing, once for the panel's life.
+    void ApplySetting();
+    void SaveSetting();
+    void RefreshTimeText();
+
+    // The slideshow.
+    void SetPlayImage(bool playing);
+    void SetSlideshowTime(DWORD ms);
+    void SetAutoSkip(bool on);
+    void SetLoop(bool on);
+    void OnTick(void* sender, void* argument);
+    void OnTimeChanged(void* sender, void* argument);
+    bool IsPlaying() const { return m_playing; }
+    const CPlaySetting& GetPlay() const { return m_play; }
+    const CIdle& GetSlideShowIdle() const { return m_slideShowIdle; }
+    // Where "Slideshow finished" shows: the main view's popup unless a test
+    // gives its own (null puts the popup back).
+    void SetFinishedMsgSink(::CMsg* sink) { m_finishedMsg = sink; }
+
+    // Listeners of the view, the document, the frame and the auto-hide manager.
+    void OnViewStep(void* sender, void* argument);
+    void OnTargetsChanged(void* sender, void* argument);
+    void OnDpiChanged(void* sender, void* argument);
+    void CanHide(void* sender, void* argument);
+
+    bool IsInputKey(UINT key, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void UpdateLayout();
+
+    // The count text of d folders among total targets.
+    static std::wstring FormatCount(size_t folders, size_t total);
+
+    CSlideBar m_posBar;
+    CSlideBar m_rowsBar;
+    CPeriodCombo m_timeCombo;
+    CClientButton m_pinButton;
+
+private:
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnSetFont(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnContextMenu(UINT, WPARAM, LPARAM lParam, BOOL& handled);
+    LRESULT OnHScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
+
+    void BuildRows();
+    void SetUpPinButton();
+    void SetUpPeriodBox(HFONT font);
+    void SetUpButtons();
+    void RegisterOnce();
+    void ApplyCustomButton();
+    void OnPinClicked(void* sender, void* argument);
+    // The slideshow step's parts.
+    bool IsHeld(DWORD flags) const;
+    void Hold(DWORD now);
+    void Advance();
+    void OnSliderScroll(bool rows, int code, int position);
+
+    CMainFrame& m_frame;
+    CDoc& m_doc;
+    CNeedDisplayIdle m_needDisplayIdle;
+    CSlideShowIdle m_slideShowIdle;
+    bool m_playing = false;
+    std::vector<int> m_metrics;
+    CPlaySetting m_play;
+    // Rows in order: position, count, left group, play, custom, right group, page group.
+    enum Row { ROW_POSITION, ROW_COUNT, ROW_LEFT, ROW_PLAY, ROW_CUSTOM, ROW_RIGHT, ROW_PAGE, ROW_COUNT_ALL };
+    std::array<CDlgCtrls, ROW_COUNT_ALL> m_rows;
+    HWND m_countText = nullptr;
+    CImageStatic m_clockImage;
+    std::vector<std::unique_ptr<CImageButton>> m_buttons;
+    HWND m_customButton = nullptr;
+    ::CMsg* m_finishedMsg = nullptr;
+    bool m_registered = false;
+    bool m_inLayout = false;
+    CDetachableListeners<CPlayPanel> m_listeners{this};
+};
+
+}  // namespace fvt

@@ -1,0 +1,138 @@
+#include "app/PlayPanel.h"
+
+#include "app/CommandRouter.h"
+#include "app/MainFrame.h"
+#include "app/SlideshowHold.h"
+#include "document/Doc.h"
+#include "foundation/Exception.h"
+#include "foundation/TimerResolution.h"
+#include "uikit/Msg.h"
+#include "view/MainView.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+
+namespace fvt {
+
+namespace {
+
+// The slots the step runs.
+constexpr size_t kNextPageSlot = 38;
+constexpr size_t kNextFolderSlot = 6;
+constexpr size_t kFirstTargetSlot = 36;
+constexpr size_t kStopSlot = 65;
+
+constexpr UINT kScrollEnd = 40035;  // "Scroll image position is end"
+constexpr UINT kFinished = 40000;   // "Slideshow finished"
+
+}  // namespace
+
+void CPlayPanel::SetPlayImage(bool playing)
+{
+    const DWORD now = ::timeGetTime();
+    if (CTimerResolution* resolution = GetTimerResolution())
+        resolution->SetTime(now);
+    m_slideShowIdle.SetLast(now);
+    for (const auto& button : m_buttons) {
+        if (::GetDlgCtrlID(button->m_hWnd) == kPlayButtonId) {
+            button->LoadStateImage(MAKEINTRESOURCEW(kStoppedPicture + 2 * (playing ? 1 : 0)), L"IMAGE", 0);
+            button->Invalidate();
+        }
+    }
+    m_playing = playing;
+}
+
+void CPlayPanel::SetSlideshowTime(DWORD ms)
+{
+    m_play.SlideshowTime = ms;
+    m_slideShowIdle.SetPeriod(std::max<DWORD>(ms, 1));
+    RefreshTimeText();
+}
+
+void CPlayPanel::SetAutoSkip(bool on)
+{
+    m_play.AutoSkip = on;
+    if (on)
+        m_play.Loop = false;
+}
+
+void CPlayPanel::SetLoop(bool on)
+{
+    m_play.Loop = on;
+    if (on)
+        m_play.AutoSkip = false;
+}
+
+void CPlayPanel::OnTick(void*, void* argument)
+{
+    if (!m_playing)
+        return;
+    const CTickStatus& tick = *static_cast<const CTickStatus*>(argument);
+    const DWORD now = tick.m_time;
+    if (m_needDisplayIdle.IsDue(now)) {
+        KeepDisplayOn();
+        m_needDisplayIdle.SetLast(now);
+    }
+    if (IsHeld(tick.m_status)) {
+        Hold(now);
+        return;
+    }
+    ICommandRouter* router = ICommandRouter::Instance;
+    UINT result = ICommandRouter::kNoAutoScrollRoom;
+    if (router) {
+        router->SetAutoScrollTick(tick);
+        result = router->ExecAutoScrollSilent();
+    }
+    if (result == 0)
+        return;
+    if (tick.m_status & TickStatus::NotLoaded) {
+        // The period counts from the moment the page is fully loaded.
+        m_slideShowIdle.SetLast(now);
+        return;
+    }
+    if (result == kScrollEnd || m_slideShowIdle.IsDue(now)) {
+        m_slideShowIdle.SetLast(now);
+        Advance();
+    }
+}
+
+bool CPlayPanel::IsHeld(DWORD flags) const
+{
+    constexpr DWORD kBusy = TickStatus::Stepped | TickStatus::MotionRunning | TickStatus::Listed;
+    return (flags & kBusy) != 0 || m_doc.IsOpening() || IsUserBusy();
+}
+
+void CPlayPanel::Hold(DWORD now)
+{
+    m_slideShowIdle.SetLast(now);
+    if (ICommandRouter* router = ICommandRouter::Instance)
+        router->RestartAutoScrollWait(now);
+}
+
+void CPlayPanel::Advance()
+{
+    ICommandRouter* router = ICommandRouter::Instance;
+    if (!router)
+        return;
+    if (router->ProbeSlot(kNextPageSlot)) {
+        router->RunSlot(kNextPageSlot);
+        return;
+    }
+    // A slot whose command is not built yet is passed over.
+    if (m_play.AutoSkip && router->RunSlot(kNextFolderSlot))
+        return;
+    if (m_play.Loop && router->RunSlot(kFirstTargetSlot))
+        return;
+    // Without its Stop command the slideshow still ends here.
+    if (!router->RunSlot(kStopSlot))
+        SetPlayImage(false);
+    std::wstring text;
+    LoadResourceString(text, kFinished, false);
+    if (m_finishedMsg)
+        m_finishedMsg->Show(text, 0);
+    else if (CMainView* view = m_frame.GetMainView())
+        view->ShowInstantMsg(text, 0);
+}
+
+}  // namespace fvt
