@@ -112,8 +112,12 @@ void CCommandOpen::ExecImpl(bool doIt)
     if (!m_navi)
         ThrowInternalError(L"CCommandOpen::ExecImpl\nno location to open");
     CSimpleErr missing;
-    if (CheckPathMissing(m_navi->m_path, missing))
+    if (CheckPathMissing(m_navi->m_path, missing)) {
+        // The ancestor keeps its separator; the shown record must not, so
+        // that it compares equal with a later request for the same folder.
+        NormalizeFolderPath(m_navi->m_path);
         m_msg->ShowError(missing);
+    }
     const CSetting& setting = GetCurrentSetting();
     if (!m_keepSortType && (setting.UI.UIFlags & UIFlags::ResetSortTypeOnOpen))
         m_navi->m_sortType = setting.UI.DefaultSortType;
