@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -391,8 +391,22 @@ TEST_F(PreloadDlgTest, CancelDuringALongListingReturnsOnceTheListingEnded)
 {
     const std::filesystem::path many = m_dir.Path() / L"many";
     std::filesystem::create_directory(many);
-    for (int i = 0; i < 10000; ++i)
-        std::ofstream(many / (L"f" + std::to_wstring(i) + L".jpg"));
+    // Four makers at once: one file costs milliseconds under Wine.
+    std::atomic<int> made{0};
+    std::vector<std::thread> makers;
+    for (int part = 0; part < 4; ++part) {
+        makers.emplace_back([&many, &made, part] {
+            for (int i = part; i < 10000; i += 4) {
+                const std::wstring name = (many / (L"f" + std::to_wstring(i) + L".jpg")).wstring();
+                const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+                made += file != INVALID_HANDLE_VALUE;
+                ::CloseHandle(file);
+            }
+        });
+    }
+    for (std::thread& maker : makers)
+        maker.join();
+    ASSERT_EQ(made, 10000);
     CPreloadDlg dlg;
     int cancelledPhase = 0;
 
@@ -410,7 +424,7 @@ TEST_F(PreloadDlgTest, CancelDuringALongListingReturnsOnceTheListingEnded)
 }
 
 // A listing that asks this thread something (a password prompt) once Cancel
-// was pressed: the stop answers it while it waits, so Cancel finishes.
+// has told it to stop: the stop answers it while it waits, so Cancel finishes.
 TEST_F(PreloadDlgTest, CancelFinishesWhileTheListingWaitsInAPrompt)
 {
     int prompts = 0;
@@ -419,19 +433,20 @@ TEST_F(PreloadDlgTest, CancelFinishesWhileTheListingWaitsInAPrompt)
         result = 0;
         return msg == kPromptMessage;
     });
-    std::atomic<bool> cancelled{false};
     const HWND promptWindow = prompt.Handle();
-    g_heldListing = [&cancelled, promptWindow](CArchiver& archiver) {
-        while (!cancelled.load())
+    std::atomic<bool> listing{false};
+    g_heldListing = [promptWindow, &listing](CArchiver& archiver) {
+        listing = true;
+        while (!archiver.IsTerminated())
             ::Sleep(1);
         ::SendMessageW(promptWindow, kPromptMessage, 0, 0);
-        HoldUntil(archiver, std::atomic<bool>{false});
     };
     CPreloadDlg dlg;
+    bool pressed = false;
 
     const int result = Run(dlg, Request(m_dir.WriteFile(L"place.held", "")), [&] {
-        if (IsShown(dlg) && !cancelled) {
-            cancelled = true;
+        if (IsShown(dlg) && listing && !pressed) {
+            pressed = true;
             Press(dlg, IDCANCEL);
         }
     });
