@@ -482,6 +482,47 @@ TEST_F(PreloadDlgTest, CancelPressedInsideTheListingsPromptEndsAfterIt)
     EXPECT_FALSE(dlg.GetListThread().IsRunning());
 }
 
+int IconWidth(HWND iconStatic)
+{
+    const auto icon = reinterpret_cast<HICON>(::SendMessageW(iconStatic, STM_GETICON, 0, 0));
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// Wine sends no WM_DPICHANGED: the test does, after resizing the icon's
+// control as a new DPI would.
+TEST_F(PreloadDlgTest, ADpiChangeLoadsTheIconAtItsControlsNewSize)
+{
+    std::atomic<bool> released{false};
+    g_heldListing = [&released](CArchiver& archiver) { HoldUntil(archiver, released); };
+    CPreloadDlg dlg;
+    int before = 0;
+    int after = 0;
+
+    const int result = Run(dlg, Request(m_dir.WriteFile(L"place.held", "")), [&] {
+        if (!IsShown(dlg) || released)
+            return;
+        const HWND icon = ::GetDlgItem(dlg.m_hWnd, CPreloadDlg::kIconId);
+        before = IconWidth(icon);
+        ::SetWindowPos(icon, nullptr, 0, 0, before + 16, before + 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT suggested{};
+        ::GetWindowRect(dlg.m_hWnd, &suggested);
+        ::SendMessageW(dlg.m_hWnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        after = IconWidth(icon);
+        released = true;
+    });
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before + 16);
+}
+
 TEST_F(PreloadDlgTest, TheTipAdvancesPerDialogAndWraps)
 {
     std::filesystem::create_directory(m_dir.Path() / L"empty");
