@@ -198,6 +198,17 @@ protected:
         return m_dir / folder;
     }
 
+    // The folder's targets as a dialog lists them, without information.
+    fvt::CTargets ListWithoutInfo(const std::wstring& folder)
+    {
+        const int preload = m_setting.System.PreloadCount;
+        m_setting.System.PreloadCount = 0;
+        CPreloadDlg listing;
+        const int result = Run(listing, Request(folder));
+        m_setting.System.PreloadCount = preload;
+        return result == IDOK ? listing.GetResult() : fvt::CTargets();
+    }
+
     // Runs the dialog over the owner window with the request; tick, when
     // given, sees the dialog every 20 ms while it runs.
     int Run(CPreloadDlg& dlg, fvt::CNaviPtr request, CTicker::Tick tick = {})
@@ -295,12 +306,9 @@ TEST_F(PreloadDlgTest, AnEmptyFolderClosesWithNoTargets)
 TEST_F(PreloadDlgTest, TargetsHandedInSkipTheListing)
 {
     const std::wstring folder = WritePictures(L"pics", 2);
-    CPreloadDlg listing;
-    m_setting.System.PreloadCount = 0;
-    ASSERT_EQ(Run(listing, Request(folder)), IDOK);
-    m_setting.System.PreloadCount = 12;
     CPreloadDlg dlg;
-    dlg.GetResult() = listing.GetResult();
+    dlg.GetResult() = ListWithoutInfo(folder);
+    ASSERT_FALSE(dlg.GetResult().empty());
     CTextRecorder recorder;
 
     // A place that cannot be listed: a listing would fail the open.
@@ -317,12 +325,9 @@ TEST_F(PreloadDlgTest, TargetsHandedInSkipTheListing)
 TEST_F(PreloadDlgTest, AbortOpensWithoutThePreloadButWithFreshRandomKeys)
 {
     const std::wstring folder = WritePictures(L"pics", 5);
-    CPreloadDlg listing;
-    m_setting.System.PreloadCount = 0;
-    ASSERT_EQ(Run(listing, Request(folder)), IDOK);
-    m_setting.System.PreloadCount = 12;
     CPreloadDlg dlg;
-    dlg.GetResult() = listing.GetResult();
+    dlg.GetResult() = ListWithoutInfo(folder);
+    ASSERT_FALSE(dlg.GetResult().empty());
     for (const fvt::CTargetPtr& target : dlg.GetResult())
         target->m_randomKey = -1;
 
