@@ -1,7 +1,11 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandFactory.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandReload.h"
+#include "commands/CommandRotate.h"
+#include "commands/CommandSelect.h"
 
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
@@ -20,7 +24,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {618, nullptr},    // 7 fvt::CCommandOpenNext (false, -1)
             {619, nullptr},    // 8 fvt::CCommandOpenNext (true, -1)
             {797, nullptr},    // 9 fvt::CCommandOpenParent
-            {620, nullptr},    // 10 fvt::CCommandSkipEmptyFolder
+            {620, &MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
             {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
             {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
             {621, nullptr},    // 13 fvt::CCommandCopyAs (621)
@@ -30,17 +34,17 @@ const CommandTableLayout& GetProgramCommandTable()
             {57638, nullptr},  // 17 fvt::CCommandPaste (1)
             {53278, nullptr},  // 18 fvt::CCommandDelete (0)
             {624, nullptr},    // 19 fvt::CCommandDelete (1)
-            {57642, nullptr},  // 20 fvt::CCommandSelectAll
-            {799, nullptr},    // 21 fvt::CCommandDeselectAll
-            {625, nullptr},    // 22 fvt::CCommandRotate (6)
-            {627, nullptr},    // 23 fvt::CCommandRotate (8)
-            {626, nullptr},    // 24 fvt::CCommandRotate (3)
+            {57642, &MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
+            {799, &MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
+            {625, &MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
+            {627, &MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
+            {626, &MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
             {53275, nullptr},  // 25 fvt::CCommandSetting (0)
             {721, nullptr},    // 26 fvt::CCommandSetting (163)
             {722, nullptr},    // 27 fvt::CCommandSetting (168)
             {719, nullptr},    // 28 fvt::CCommandAddMargin (+1)
             {720, nullptr},    // 29 fvt::CCommandAddMargin (-1)
-            {53276, nullptr},  // 30 fvt::CCommandReload
+            {53276, &MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
             {804, nullptr},    // 31 fvt::CCommandExplorer (0)
             {805, nullptr},    // 32 fvt::CCommandExplorer (1)
             {0, nullptr},      // 33 fvt::CCommandBackForward (back), the address bar

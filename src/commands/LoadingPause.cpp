@@ -1,0 +1,25 @@
+#include "commands/LoadingPause.h"
+
+#include "view/MainView.h"
+
+namespace fvt {
+
+CLoadingPause::CLoadingPause(CMainView* view) : m_view(view)
+{
+    if (m_view)
+        m_view->PauseLoading();
+}
+
+CLoadingPause::~CLoadingPause()
+{
+    if (!m_view)
+        return;
+    try {
+        m_view->ResumeLoading();
+    } catch (...) {
+        // Loading is resumed already; only its scheduling failed, which the
+        // view's next tick does again.
+    }
+}
+
+}  // namespace fvt
