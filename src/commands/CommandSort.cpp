@@ -1,5 +1,6 @@
 #include "commands/CommandSort.h"
 
+#include "archive/FileItem.h"
 #include "atl/AtlUpdateUI.h"
 #include "commands/LoadingPause.h"
 #include "document/Doc.h"
@@ -49,9 +50,9 @@ void NameMeantTarget(CNavi& navi)
 
 CCommandSort::CCommandSort(CMsg* msg, int sortType) : CCommandOpen(msg), m_sortType(sortType)
 {
-    SetRelist(false);
+    m_relist = false;
     // An order that needs the re-open must survive "ResetSortTypeOnOpen".
-    SetKeepSortType(true);
+    m_keepSortType = true;
 }
 
 std::shared_ptr<::CCommand> CCommandSort::Create(CMsg* msg, UINT id)
