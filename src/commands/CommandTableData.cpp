@@ -122,6 +122,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {53269, 69, 135},  // "Open usage": the second web address
         },
         {628, 798, 723, 53272, 806, 807, 57664, 57665},
+        {},
     };
     return layout;
 }
