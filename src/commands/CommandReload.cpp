@@ -1,6 +1,8 @@
 #include "commands/CommandReload.h"
 
 #include "archive/PasswordManager.h"
+#include "commands/CommandOpen.h"
+#include "commands/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"
 #include "document/ListThread.h"
@@ -10,20 +12,12 @@
 
 namespace fvt {
 
-namespace {
-
-constexpr UINT kErrNoLayout = 40024;
-
-}  // namespace
-
 void CCommandReload::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CDoc* const doc = CDoc::GetInstance();
-    const CNaviPtr navi = CNavi::GetCurrent(true);
-    if (!navi || !doc)
-        throw my::CException(kErrNoLayout);
+    const CNaviPtr navi = GetShownNavi(true);
+    CDoc& doc = GetCommandDoc();
     if (CPasswordManager* passwords = CPasswordManager::GetInstance()) {
         passwords->SetPassword(navi->m_path, std::wstring());
         passwords->ClearCanceledPath();
@@ -31,8 +25,8 @@ void CCommandReload::ExecImpl(bool doIt)
     // The folders' representative items are looked up again, as their
     // contents may have changed too.
     if (CFolderCaches* caches = GetFolderCaches())
-        caches->Remove(doc->GetTargets());
-    doc->GetListThread()->Request(CListThread::RELOAD);
+        caches->Remove(doc.GetTargets());
+    doc.GetListThread()->Request(CListThread::RELOAD);
 }
 
 void CCommandSkipEmptyFolder::ExecImpl(bool doIt)

@@ -1,7 +1,7 @@
 #include "commands/CommandRotate.h"
 
 #include "archive/FileItem.h"
-#include "commands/LoadingPause.h"
+#include "commands/ShownLocation.h"
 #include "view/MainView.h"
 
 namespace fvt {

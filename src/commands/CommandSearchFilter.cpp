@@ -1,6 +1,7 @@
 #include "commands/CommandSearchFilter.h"
 
-#include "commands/LoadingPause.h"
+#include "commands/CommandOpen.h"
+#include "commands/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
 #include "settings/CurrentSetting.h"
@@ -8,20 +9,12 @@
 
 namespace fvt {
 
-namespace {
-
-constexpr UINT kErrNoLayout = 40024;
-
-}  // namespace
-
 void CCommandSearchFilter::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CDoc* const doc = CDoc::GetInstance();
-    const CNaviPtr navi = CNavi::GetCurrent(false);
-    if (!navi || !doc)
-        throw my::CException(kErrNoLayout);
+    const CNaviPtr navi = GetShownNavi(false);
+    CDoc& doc = GetCommandDoc();
     const CLoadingPause pause(FindCommandView());
     const bool hadFilter = navi->m_searchFilter != nullptr;
     CNaviHistory& history = GetNaviHistory();
@@ -36,7 +29,7 @@ void CCommandSearchFilter::ExecImpl(bool doIt)
     CDocChangeEvent event;
     event.m_navi = std::make_shared<CNavi>(*filtered);
     event.m_origin = m_source;
-    doc->FireTargetsChanged(event);
+    doc.FireTargetsChanged(event);
 }
 
 }  // namespace fvt

@@ -2,7 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "atl/AtlUpdateUI.h"
-#include "commands/LoadingPause.h"
+#include "commands/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
 #include "document/TargetList.h"
@@ -14,7 +14,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNoLayout = 40024;
 constexpr UINT kFirstSortId = 736;
 constexpr int kSortTypeCount = 11;
 // The one image the user means: the current one, the first selected, or
@@ -74,17 +73,15 @@ void CCommandSort::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CDoc* const doc = CDoc::GetInstance();
-    const CNaviPtr navi = CNavi::GetCurrent(false);
-    if (!navi || !doc)
-        throw my::CException(kErrNoLayout);
+    const CNaviPtr navi = GetShownNavi(false);
+    CDoc& doc = GetCommandDoc();
     const CLoadingPause pause(FindCommandView());
     NameMeantTarget(*navi);
     const SortType chosen = static_cast<SortType>(m_sortType);
     const SortType shown = navi->m_sortType;
     auto sorted = std::make_shared<CNavi>(*navi);
     sorted->m_sortType = NextSortType(chosen, shown);
-    if (sorted->NeedsImageInfo() && !AllTargetsHaveInfo(doc->GetTargets())) {
+    if (sorted->NeedsImageInfo() && !AllTargetsHaveInfo(doc.GetTargets())) {
         SetNavi(sorted);
         CCommandOpen::ExecImpl(true);
         return;
@@ -92,11 +89,11 @@ void CCommandSort::ExecImpl(bool doIt)
     CNaviHistory& history = GetNaviHistory();
     history.Replace(navi);
     if (chosen == SortType::RANDOM && shown == SortType::RANDOM)
-        ShuffleTargets(doc->GetTargets(), true, 0, GetCurrentSetting().InitialPath);
+        ShuffleTargets(doc.GetTargets(), true, 0, GetCurrentSetting().InitialPath);
     history.Push(sorted);
     CDocChangeEvent event;
     event.m_navi = std::make_shared<CNavi>(*sorted);
-    doc->FireTargetsChanged(event);
+    doc.FireTargetsChanged(event);
 }
 
 }  // namespace fvt

@@ -1,3 +1,4 @@
+#include "LoadTestSupport.h"
 #include "ShownFolderBed.h"
 
 #include "archive/PasswordManager.h"
@@ -9,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
-#include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 using commands_test::CShownFolderBed;
@@ -56,27 +53,6 @@ protected:
     int m_source = 0;
 };
 
-void WriteZip(const std::wstring& path, const std::vector<std::string>& entries, const std::string& bytes)
-{
-    int error = 0;
-    zip_t* archive = zip_open(std::filesystem::path(path).string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("zip_open failed");
-    for (const std::string& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        if (!source || zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            throw std::runtime_error("zip_file_add failed");
-        }
-    }
-    // The buffer must live until the archive is written.
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        throw std::runtime_error("zip_close failed");
-    }
-}
-
 }  // namespace
 
 TEST_F(ListingCommand, TypingAndRefiningMakeOneRecordAndClearingRemovesTheFilter)
@@ -118,9 +94,9 @@ TEST_F(ListingCommand, NothingShownRefusesReloadAndSearch)
 TEST_F(ListingCommand, ReloadForgetsTheArchivesPasswordAndListsAgain)
 {
     const std::wstring zip = m_dir / L"pictures.zip";
-    WriteZip(zip, {"a.png", "b.png"}, fvt_test::WritePng({fvt_test::SolidFrame(20, 20, 0xFF806040)}));
+    load_test::WriteZip(zip, "a.png", fvt_test::WritePng({fvt_test::SolidFrame(20, 20, 0xFF806040)}));
     m_bed.Show(zip);
-    ASSERT_EQ(m_bed.m_view.GetShownTargets().size(), 2u);
+    ASSERT_EQ(m_bed.m_view.GetShownTargets().size(), 1u);
     // A prompt the user cancelled, for another archive, and a password
     // stored for the shown one.
     fvt_test::CHiddenWindow owner([](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {

@@ -1,8 +1,17 @@
-#include "commands/LoadingPause.h"
+#include "commands/ShownLocation.h"
 
+#include "document/Doc.h"
 #include "view/MainView.h"
 
 namespace fvt {
+
+CNaviPtr GetShownNavi(bool clearItem)
+{
+    CNaviPtr navi = CNavi::GetCurrent(clearItem);
+    if (!navi || !CDoc::GetInstance())
+        throw my::CException(40024);
+    return navi;
+}
 
 CLoadingPause::CLoadingPause(CMainView* view) : m_view(view)
 {
