@@ -2,6 +2,8 @@
 
 #include "archive/FileItem.h"
 #include "commands/ShownLocation.h"
+#include "document/Database.h"
+#include "document/Target.h"
 #include "view/MainView.h"
 
 namespace fvt {
@@ -47,8 +49,9 @@ void ReloadAffected(const CTargets& shown, const CDataList& records)
     }
 }
 
-}  // namespace
-
+// The records of the targets in record order, one per file content; a
+// target without one gets it from its file. Every record is checked before
+// anything is stored: the read's errors, and 53903 naming an empty file.
 CDataList CollectTargetRecords(const CTargets& targets)
 {
     CDataList records;
@@ -64,6 +67,8 @@ CDataList CollectTargetRecords(const CTargets& targets)
     }
     return records;
 }
+
+}  // namespace
 
 void CCommandRotate::ExecImpl(bool doIt)
 {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "commands/ProgramCommand.h"
-#include "document/Database.h"
-#include "document/Target.h"
 
 namespace fvt {
 
@@ -24,10 +22,5 @@ public:
 private:
     int m_orientation;
 };
-
-// The records of the targets in record order, one per file content; a
-// target without one gets it from its file. Throws the read's errors and
-// 53903 naming an empty file, before anything is stored.
-CDataList CollectTargetRecords(const CTargets& targets);
 
 }  // namespace fvt
