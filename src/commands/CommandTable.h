@@ -85,6 +85,17 @@ protected:
     ~IDropDataCommand() = default;
 };
 
+// A command that looks at the messages of the frame's loop.
+class IMessageCommand
+{
+public:
+    // True when the command consumed the message.
+    virtual bool PreTranslate(const MSG& msg) = 0;
+
+protected:
+    ~IMessageCommand() = default;
+};
+
 // The main view's context-menu command as the view reaches it.
 class IMainViewMenuCommand
 {
@@ -137,6 +148,9 @@ public:
     // Builds a search-filter command for this one search and runs it through
     // the plain entry, so its errors reach the message dialog.
     void RunSearchFilter(const wchar_t* text, bool push, void* source) override;
+    bool OfferMessage(size_t slot, const MSG& msg) override;
+    void RunAddressOpen(const wchar_t* pathText) override;
+    void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
@@ -157,4 +171,6 @@ private:
 
     CommandTableLayout m_layout;
     std::vector<std::shared_ptr<CCommand>> m_slots;
+    // The folder tags' opener while the table lives.
+    std::shared_ptr<CCommand> m_folderTagOpen;
 };

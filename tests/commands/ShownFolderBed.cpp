@@ -78,7 +78,7 @@ std::wstring CShownFolderBed::CurrentName() const
     return m_view.GetCurrentItemName();
 }
 
-void WritePictures(const fvt_test::CTempDir& dir, int count)
+void WriteSizedPictures(const fvt_test::CTempDir& dir, int count)
 {
     for (int i = 0; i < count; ++i) {
         wchar_t name[32];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedMsg.h"
+#include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 
 #include "commands/CommandTable.h"
@@ -63,6 +63,6 @@ private:
 // Writes count PNGs "pic00.png", ... into dir; picture i is (20 + 7 * i)
 // wide and (40 + 3 * ((i * 5) % count)) high, so that width, height and
 // proportion give three different orders.
-void WritePictures(const fvt_test::CTempDir& dir, int count);
+void WriteSizedPictures(const fvt_test::CTempDir& dir, int count);
 
 }  // namespace commands_test

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         fvt::GetNaviHistory().Clear();
-        commands_test::WritePictures(m_dir, kPictures);
+        commands_test::WriteSizedPictures(m_dir, kPictures);
     }
     void TearDown() override { fvt::GetNaviHistory().Clear(); }
 
