@@ -12,23 +12,16 @@
 #include "uikit/ProgramMsg.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace commands_test {
 
-namespace {
-
-void RegisterArchivers()
-{
-    CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
-    fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
-}
-
-}  // namespace
-
-CShownFolderBed::CShownFolderBed()
+CShownFolderBed::CShownFolderBed() : m_previousFactories(CArchiverManager::GetInstance().GetFactories())
 {
     m_previousSink = fvt::SetMsgSink(&m_msg);
-    RegisterArchivers();
+    CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
+    fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
     m_setting.Motion.Transition = TransitionType::None;
     m_view.Create(m_host.Handle(), RECT{0, 0, kWidth, kHeight});
     m_view.ApplySettings();
@@ -41,7 +34,11 @@ CShownFolderBed::~CShownFolderBed()
     m_view.StopLoading();
     if (m_view.m_hWnd)
         m_view.DestroyWindow();
-    CArchiverManager::GetInstance().Clear();
+    // The archivers the program registered serve the next tests.
+    CArchiverManager& registry = CArchiverManager::GetInstance();
+    registry.Clear();
+    for (const CArchiverManager::FactoryPtr& factory : m_previousFactories)
+        registry.AddFactory(factory);
     fvt::SetMsgSink(m_previousSink);
 }
 
@@ -78,14 +75,17 @@ std::wstring CShownFolderBed::CurrentName() const
     return m_view.GetCurrentItemName();
 }
 
-void WriteSizedPictures(const fvt_test::CTempDir& dir, int count)
+void WriteSizedPictures(const std::wstring& folder, int count)
 {
     for (int i = 0; i < count; ++i) {
         wchar_t name[32];
         swprintf(name, 32, L"pic%02d.png", i);
         const int width = 20 + 7 * i;
         const int height = 40 + 3 * ((i * 5) % count);
-        dir.WriteFile(name, fvt_test::WritePng({fvt_test::SolidFrame(width, height, 0xFF000000u | (i * 0x081020u))}));
+        const std::string bytes =
+            fvt_test::WritePng({fvt_test::SolidFrame(width, height, 0xFF000000u | (i * 0x081020u))});
+        std::ofstream(std::filesystem::path(folder) / name, std::ios::binary).write(bytes.data(),
+                                                                                   static_cast<std::streamsize>(bytes.size()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 
+#include "archive/ArchiverManager.h"
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
 #include "render/DxInit.h"
@@ -58,11 +59,12 @@ public:
 
 private:
     ::CMsg* m_previousSink = nullptr;
+    CArchiverManager::Factories m_previousFactories;
 };
 
-// Writes count PNGs "pic00.png", ... into dir; picture i is (20 + 7 * i)
+// Writes count PNGs "pic00.png", ... into the folder; picture i is (20 + 7 * i)
 // wide and (40 + 3 * ((i * 5) % count)) high, so that width, height and
 // proportion give three different orders.
-void WriteSizedPictures(const fvt_test::CTempDir& dir, int count);
+void WriteSizedPictures(const std::wstring& folder, int count);
 
 }  // namespace commands_test

@@ -2,6 +2,8 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/CommandSort.h"
+#include "commands/fixture/ProgramBed.h"
+#include "document/TargetList.h"
 #include "document/NaviHistory.h"
 #include "support/TempDir.h"
 
@@ -53,7 +55,7 @@ protected:
     void SetUp() override
     {
         fvt::GetNaviHistory().Clear();
-        commands_test::WriteSizedPictures(m_dir, kPictures);
+        commands_test::WriteSizedPictures(m_dir.Path().wstring(), kPictures);
     }
     void TearDown() override { fvt::GetNaviHistory().Clear(); }
 
@@ -120,4 +122,47 @@ TEST_F(SortCommand, TheRadioMarkFollowsTheShownOrderElseTheStartOrder)
     Show(SortType::UPDATE_TIME_REV);
     static_cast<fvt::ICommandRouter&>(*m_bed.m_table).UpdateRangeUI(kSortName, ui);
     EXPECT_EQ(ui.Marked(), std::vector<UINT>{739});
+}
+
+namespace {
+
+// Whether the document was opening at each change it fired: the loading
+// dialog of a re-open runs inside the open sequence.
+class COpeningRecorder : public CEventListener
+{
+public:
+    explicit COpeningRecorder(fvt::CDoc& doc) : m_doc(doc) {}
+    void OnEvent(void*, void*) override { m_opening.push_back(m_doc.IsOpening()); }
+
+    fvt::CDoc& m_doc;
+    std::vector<bool> m_opening;
+};
+
+}  // namespace
+
+TEST(SortReopen, ASizeOrderMissingSizesReopensOnceEvenWithTheResetThenSortsInPlace)
+{
+    commands_test::CProgramBed bed;
+    commands_test::WriteSizedPictures(bed.Root(), kPictures);
+    bed.Setting().UI.UIFlags |= fvt::UIFlags::ResetSortTypeOnOpen;
+    ASSERT_TRUE(bed.StartAt(bed.Root()));
+    auto recorder = std::make_shared<COpeningRecorder>(bed.Doc());
+    bed.Doc().GetTargetListeners().Add(recorder);
+    // One picture off the page surely lacks its size.
+    bed.Doc().GetTargets().back()->m_imgCache.m_info.reset();
+    ASSERT_FALSE(fvt::AllTargetsHaveInfo(bed.Doc().GetTargets()));
+
+    bed.Command(742);
+    EXPECT_EQ(recorder->m_opening, std::vector<bool>{true}) << "the loading dialog read the sizes";
+    EXPECT_EQ(bed.Shown()->m_sortType, SortType::IMAGE_SIZE) << "the reset kept away from the chosen order";
+    EXPECT_TRUE(fvt::AllTargetsHaveInfo(bed.Doc().GetTargets()));
+    const std::vector<std::wstring> small = bed.ShownNames();
+
+    bed.Command(743);
+    EXPECT_EQ(recorder->m_opening, (std::vector<bool>{true, false}));
+    EXPECT_EQ(bed.Shown()->m_sortType, SortType::IMAGE_SIZE_REV);
+    const std::vector<std::wstring> large = bed.ShownNames();
+    ASSERT_EQ(large.size(), small.size());
+    EXPECT_EQ(large.front(), small.back());
+    EXPECT_TRUE(bed.Msg().m_errors.empty());
 }
