@@ -29,24 +29,23 @@ std::vector<WTL::CUpdateUIEntry> SortMap()
     return map;
 }
 
+const std::vector<WTL::CUpdateUIEntry> g_sortMap = SortMap();
+
 class CSortUI : public WTL::CUpdateUIBase
 {
 public:
-    CSortUI() : CUpdateUIBase(m_map) {}
+    CSortUI() : CUpdateUIBase(g_sortMap) {}
 
     // The ids that carry the radio mark.
     std::vector<UINT> Marked() const
     {
         std::vector<UINT> ids;
-        for (const WTL::CUpdateUIEntry& entry : m_map) {
+        for (const WTL::CUpdateUIEntry& entry : g_sortMap) {
             if (UIGetState(entry.m_id) & WTL::UPDUI_RADIO)
                 ids.push_back(entry.m_id);
         }
         return ids;
     }
-
-private:
-    std::vector<WTL::CUpdateUIEntry> m_map = SortMap();
 };
 
 class SortCommand : public ::testing::Test
