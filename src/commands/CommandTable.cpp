@@ -1,5 +1,7 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandSearchFilter.h"
+
 #include "commands/CommandAddressOpen.h"
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
@@ -214,4 +216,21 @@ bool CCommandTable::Probe(UINT id)
     if (const CommandRangeEntry* range = FindRange(id))
         return range->make != nullptr;
     return false;
+}
+
+void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+{
+    for (const CommandUpdaterEntry& updater : m_layout.updaters) {
+        if (updater.first == firstId && updater.update)
+            updater.update(ui);
+    }
+}
+
+void CCommandTable::RunSearchFilter(const wchar_t* text, bool push, void* source)
+{
+    auto command = std::make_shared<fvt::CCommandSearchFilter>(&fvt::GetMsgSink());
+    command->m_text = text ? text : L"";
+    command->m_push = push;
+    command->m_source = source;
+    command->::CCommand::Exec(true, false);
 }

@@ -1,6 +1,7 @@
 #include "commands/CommandTable.h"
 
 #include "commands/CommandBackForward.h"
+#include "commands/CommandFactory.h"
 #include "commands/CommandFileOpen.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
@@ -9,7 +10,11 @@
 #include "commands/CommandOpenNext.h"
 #include "commands/CommandOpenParent.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandReload.h"
+#include "commands/CommandRotate.h"
 #include "commands/CommandScrollTo.h"
+#include "commands/CommandSelect.h"
+#include "commands/CommandSort.h"
 
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
@@ -28,7 +33,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {618, &fvt::MakeCommandOpenPrevious},  // 7 fvt::CCommandOpenNext (false, -1)
             {619, &fvt::MakeCommandSkipPrevious},  // 8 fvt::CCommandOpenNext (true, -1)
             {797, &fvt::MakeCommandOpenParent},  // 9 fvt::CCommandOpenParent
-            {620, nullptr},    // 10 fvt::CCommandSkipEmptyFolder
+            {620, &MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
             {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
             {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
             {621, nullptr},    // 13 fvt::CCommandCopyAs (621)
@@ -38,17 +43,17 @@ const CommandTableLayout& GetProgramCommandTable()
             {57638, nullptr},  // 17 fvt::CCommandPaste (1)
             {53278, nullptr},  // 18 fvt::CCommandDelete (0)
             {624, nullptr},    // 19 fvt::CCommandDelete (1)
-            {57642, nullptr},  // 20 fvt::CCommandSelectAll
-            {799, nullptr},    // 21 fvt::CCommandDeselectAll
-            {625, nullptr},    // 22 fvt::CCommandRotate (6)
-            {627, nullptr},    // 23 fvt::CCommandRotate (8)
-            {626, nullptr},    // 24 fvt::CCommandRotate (3)
+            {57642, &MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
+            {799, &MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
+            {625, &MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
+            {627, &MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
+            {626, &MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
             {53275, nullptr},  // 25 fvt::CCommandSetting (0)
             {721, nullptr},    // 26 fvt::CCommandSetting (163)
             {722, nullptr},    // 27 fvt::CCommandSetting (168)
             {719, nullptr},    // 28 fvt::CCommandAddMargin (+1)
             {720, nullptr},    // 29 fvt::CCommandAddMargin (-1)
-            {53276, nullptr},  // 30 fvt::CCommandReload
+            {53276, &MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
             {804, nullptr},    // 31 fvt::CCommandExplorer (0)
             {805, nullptr},    // 32 fvt::CCommandExplorer (1)
             {0, &fvt::MakeCommandBack},  // 33 fvt::CCommandBackForward (back), the address bar
@@ -114,7 +119,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {727, 730, nullptr},      // fvt::CCommandCc: filter bit 256, 4, 8, 16
             {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
             {735, 735, nullptr},      // fvt::CCommandSceneFilter: filter bit 128
-            {736, 746, nullptr},      // fvt::CCommandSort: sort type id - 736
+            {736, 746, &fvt::CCommandSort::Create},  // fvt::CCommandSort: sort type id - 736
             {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
             {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
             {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
@@ -126,6 +131,9 @@ const CommandTableLayout& GetProgramCommandTable()
             {53269, 69, 135},  // "Open usage": the second web address
         },
         {628, 798, 723, 53272, 806, 807, 57664, 57665},
+        {
+            {736, &fvt::CCommandSort::UpdateUI},
+        },
     };
     return layout;
 }

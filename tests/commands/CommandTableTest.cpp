@@ -1,5 +1,6 @@
 #include "commands/CommandTable.h"
 
+#include "atl/AtlUpdateUI.h"
 #include "uikit/Msg.h"
 #include "uikit/ProgramMsg.h"
 
@@ -381,4 +382,34 @@ TEST_F(CommandTable, DropDataReachesTheOpenDataCommandOnly)
     CCommandTable table(layout);
     static_cast<fvt::ICommandRouter&>(table).SetDropData(nullptr);
     EXPECT_EQ(g_log, (std::vector<std::string>{"make page-up", "make url", "no data"}));
+}
+
+namespace {
+
+std::vector<WTL::CUpdateUIEntry> g_uiMap = {{736, WTL::UPDUI_MENUPOPUP}};
+
+class CTestUI : public WTL::CUpdateUIBase
+{
+public:
+    CTestUI() : CUpdateUIBase(g_uiMap) {}
+};
+
+void LogSortUpdate(WTL::CUpdateUIBase&)
+{
+    g_log.push_back("update sort");
+}
+
+}  // namespace
+
+TEST_F(CommandTable, TheIdlePassRunsTheUpdaterOfTheNamedRangeOnly)
+{
+    CommandTableLayout layout = TestLayout();
+    layout.updaters = {{736, &LogSortUpdate}};
+    CCommandTable table(layout);
+    CTestUI ui;
+    g_log.clear();
+    fvt::ICommandRouter& router = table;
+    router.UpdateRangeUI(736, ui);
+    router.UpdateRangeUI(632, ui);
+    EXPECT_EQ(g_log, std::vector<std::string>{"update sort"});
 }
