@@ -124,6 +124,14 @@ void CCommandTable::SetDropData(IDataObject* data)
         command->SetData(data);
 }
 
+void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+{
+    for (const CommandUpdaterEntry& updater : m_layout.updaters) {
+        if (updater.firstId == firstId && updater.update)
+            updater.update(ui);
+    }
+}
+
 bool CCommandTable::IsContextMenuShowing() const
 {
     const auto* menu = dynamic_cast<const IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());

@@ -38,6 +38,16 @@ struct CommandAddressEntry
     UINT address = 0;
 };
 
+// Sets the states of a command class's ids in the frame's UI map.
+using CommandUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
+
+// The updater of an idle-pass step, named by the first id it sets.
+struct CommandUpdaterEntry
+{
+    UINT firstId = 0;
+    CommandUIUpdater update = nullptr;
+};
+
 // Everything the routing knows, as data; the index of a slot is its number.
 struct CommandTableLayout
 {
@@ -46,6 +56,8 @@ struct CommandTableLayout
     std::vector<CommandAddressEntry> addresses;
     // Ids the frame handles itself, without a command.
     std::vector<UINT> frameIds;
+    // The idle pass's updates of numbered ranges and marks, as built.
+    std::vector<CommandUpdaterEntry> updaters;
 };
 
 // The program's table: 84 slots, sixteen ranges, the two web addresses of
@@ -122,6 +134,7 @@ public:
     bool Probe(UINT id) override;
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
+    void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui) override;
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
