@@ -112,10 +112,9 @@ TEST_F(LayoutCommand, ProbesAreTheActionsDryRuns)
         EXPECT_EQ(probes(), expected);
     }
     {
-        SCOPED_TRACE("last page");
-        for (int i = 0; i < 10 && Bed().Probe(ID_PAGE_DOWN); ++i)
-            Bed().Run(ID_PAGE_DOWN);
-        EXPECT_GT(Layout().m_first, 0);
+        SCOPED_TRACE("the page that starts at the last picture");
+        Bed().RunAction(fvt::CActionScrollTo::Create(29, fvt::ActionFlags::NoMotion));
+        EXPECT_EQ(Layout().m_first, 29);
         expected[ID_PAGE_UP] = expected[ID_FRAME_UP] = expected[ID_SCROLL_UP] = expected[ID_SCROLL_LEFT] = true;
         expected[ID_PAGE_DOWN] = expected[ID_FRAME_DOWN] = expected[ID_SCROLL_DOWN] = expected[ID_SCROLL_RIGHT] =
             false;
@@ -149,22 +148,27 @@ TEST_F(LayoutCommand, HorizontalScrollsFollowTheReadingDirection)
 TEST_F(LayoutCommand, AHeldKeyStopsAtTheEdgeOfAZoomedPicture)
 {
     Bed().RunAction(fvt::CActionRate::Create(::RateType::CUSTOM, 4.0, 3, {0.5, 0.5}, nullptr));
+    // A key message as the frame translates it; the view ticks once while
+    // the key is held, so a held key's messages meet the running scroll.
     const auto scrollDown = [](LPARAM lParam) {
         const MSG key{Bed().m_bed->m_host.Handle(), WM_KEYDOWN, VK_DOWN, lParam};
         fvt::CKeyDispatchScope scope(key.hwnd, key);
         EXPECT_TRUE(Bed().m_table.Route(ID_SCROLL_DOWN));
         const DWORD flags = View().GetAction()->m_flags;
-        EXPECT_TRUE(Bed().Settle());
+        Bed().m_bed->Tick();
         return flags;
     };
+    constexpr LPARAM kRepeat = 1 | 1 << 30;
     EXPECT_EQ(scrollDown(1) & fvt::ActionFlags::StopAtEdge, 0u) << "a single press";
-    EXPECT_NE(scrollDown(1 | 1 << 30) & fvt::ActionFlags::StopAtEdge, 0u) << "an auto-repeated key";
+    EXPECT_NE(scrollDown(kRepeat) & fvt::ActionFlags::StopAtEdge, 0u) << "an auto-repeated key";
     // Held down to the edge and beyond, it stays on its picture.
-    for (int i = 0; i < 40; ++i)
-        scrollDown(1 | 1 << 30);
+    for (int i = 0; i < 200; ++i)
+        scrollDown(kRepeat);
+    EXPECT_TRUE(Bed().Settle());
     EXPECT_EQ(Layout().m_first, 3);
     // A single press there goes on to the next picture.
     scrollDown(1);
+    EXPECT_TRUE(Bed().Settle());
     EXPECT_EQ(Layout().m_first, 4);
 }
 

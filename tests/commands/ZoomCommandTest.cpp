@@ -141,8 +141,9 @@ TEST_F(ZoomCommand, MedianAndMeanOfTheShownPictures)
 {
     const fvt::CTargets& targets = View().GetShownTargets();
     ASSERT_EQ(targets.size(), 27u);
+    // Without ticks, so that the load pool does not read the sizes again.
     const auto ratioOf = [&](UINT id) {
-        Bed().Run(id);
+        EXPECT_TRUE(Bed().m_table.Route(id));
         return Bed().m_setting.Layout.Ratio;
     };
     const auto keepInfo = [&](size_t count) {
@@ -162,6 +163,7 @@ TEST_F(ZoomCommand, MedianAndMeanOfTheShownPictures)
     EXPECT_DOUBLE_EQ(ratioOf(ID_RATIO_MEDIAN), 1.0);
     EXPECT_DOUBLE_EQ(ratioOf(ID_RATIO_MEAN), 1.0);
     EXPECT_DOUBLE_EQ(ratioOf(ID_RATIO_16X9), 16.0 / 9);
+    EXPECT_TRUE(Bed().Settle());
     EXPECT_DOUBLE_EQ(Layout().m_ratio, 16.0 / 9);
 
     CFrameUI ui;
