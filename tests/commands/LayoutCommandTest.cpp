@@ -147,7 +147,7 @@ TEST_F(LayoutCommand, HorizontalScrollsFollowTheReadingDirection)
 
 TEST_F(LayoutCommand, AHeldKeyStopsAtTheEdgeOfAZoomedPicture)
 {
-    Bed().RunAction(fvt::CActionRate::Create(::RateType::CUSTOM, 4.0, 3, {0.5, 0.5}, nullptr));
+    Bed().RunAction(fvt::CActionRate::Create(::RateType::CUSTOM, 10.0, 3, {0.5, 0.5}, nullptr));
     // A key message as the frame translates it; the view ticks once while
     // the key is held, so a held key's messages meet the running scroll.
     const auto scrollDown = [](LPARAM lParam) {
