@@ -15,14 +15,23 @@ constexpr UINT kRateFitId = 672;
 constexpr UINT kRateFullId = 673;
 constexpr UINT kFirstRateId = 674;
 
+// The view to zoom; null when "As first" took the command point over, or
+// when only probing. 40024 without a layout.
+CMainView* GetZoomView(bool doIt)
+{
+    CMainView& view = GetCommandView();
+    RequireViewLayout(view);
+    return view.HitTestCommandTarget(doIt) || !doIt ? nullptr : &view;
+}
+
 }  // namespace
 
 void CCommandRate::ExecImpl(bool doIt)
 {
-    CMainView& view = GetCommandView();
-    RequireViewLayout(view);
-    if (view.HitTestCommandTarget(doIt) || !doIt)
+    CMainView* const zoomed = GetZoomView(doIt);
+    if (!zoomed)
         return;
+    CMainView& view = *zoomed;
     const CLayoutPtr layout = view.GetLayout();
     if (layout->m_rate == 0)
         view.SingledRows() = layout->m_rows;
@@ -54,10 +63,10 @@ void CCommandRate::UpdateUI(WTL::CUpdateUIBase& ui)
 
 void CCommandZooming::ExecImpl(bool doIt)
 {
-    CMainView& view = GetCommandView();
-    RequireViewLayout(view);
-    if (view.HitTestCommandTarget(doIt) || !doIt)
+    CMainView* const zoomed = GetZoomView(doIt);
+    if (!zoomed)
         return;
+    CMainView& view = *zoomed;
     const CLayoutPtr layout = view.GetLayout();
     DWORD found = 0;
     const int anchor = GetAnchorIndex(view, found);

@@ -1,8 +1,5 @@
 #include "ViewCommandBed.h"
 
-#include "app/DialogRunners.h"
-#include "app/FrameIdleUpdate.h"
-#include "atl/AtlUpdateUI.h"
 #include "resources/CommandIds.h"
 #include "settings/SettingEnums.h"
 #include "render/SettingListener.h"
@@ -10,31 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
 
 using commands_test::CViewCommandBed;
 
 namespace {
 
-// Replaces the loupe dialog's runner for one test.
-class CLoupeDialogScope
-{
-public:
-    explicit CLoupeDialogScope(fvt::LoupeDialogRunner runner)
-        : m_saved(std::exchange(fvt::GetDialogRunners().loupe, std::move(runner)))
-    {
-    }
-    ~CLoupeDialogScope() { fvt::GetDialogRunners().loupe = std::move(m_saved); }
-
-private:
-    fvt::LoupeDialogRunner m_saved;
-};
-
-class CFrameUI : public WTL::CUpdateUIBase
-{
-public:
-    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
-};
+using CLoupeDialogScope = commands_test::CDialogRunnerScope<fvt::LoupeDialogRunner, &fvt::CDialogRunners::loupe>;
+using commands_test::CFrameUI;
 
 class LoupeCommand : public ::testing::Test
 {
@@ -168,7 +147,7 @@ TEST_F(LoupeCommand, MarksFollowTheLoupeTheViewDraws)
         for (const UINT first : {ID_SHOW_LOUPE, ID_LOUPE_RATE_1_10, ID_LOUPE_SIZE_100})
             Bed().m_table.UpdateRangeUI(first, ui);
     };
-    const auto marked = [&](UINT id) { return (ui.UIGetState(static_cast<int>(id)) & (WTL::UPDUI_RADIO | WTL::UPDUI_CHECKED)) != 0; };
+    const auto marked = [&](UINT id) { return ui.IsMarked(id); };
     Bed().Run(ID_LOUPE_RATE_2_1);
     Bed().Run(ID_LOUPE_SIZE_500);
     update();

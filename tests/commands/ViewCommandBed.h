@@ -4,6 +4,9 @@
 #include "TestFrame.h"
 #include "ViewBed.h"
 
+#include "app/DialogRunners.h"
+#include "app/FrameIdleUpdate.h"
+#include "atl/AtlUpdateUI.h"
 #include "commands/CommandTable.h"
 #include "render/DxInit.h"
 #include "settings/CurrentSetting.h"
@@ -15,9 +18,49 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace commands_test {
+
+// Replaces one runner of the program's dialog-runner table for its life.
+template <class TRunner, TRunner fvt::CDialogRunners::*Member>
+class CDialogRunnerScope
+{
+public:
+    explicit CDialogRunnerScope(TRunner runner)
+        : m_saved(std::exchange(fvt::GetDialogRunners().*Member, std::move(runner)))
+    {
+    }
+    ~CDialogRunnerScope() { fvt::GetDialogRunners().*Member = std::move(m_saved); }
+    CDialogRunnerScope(const CDialogRunnerScope&) = delete;
+    CDialogRunnerScope& operator=(const CDialogRunnerScope&) = delete;
+
+private:
+    TRunner m_saved;
+};
+
+// The frame's UI states, for the idle pass's updates.
+class CFrameUI : public WTL::CUpdateUIBase
+{
+public:
+    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
+
+    bool IsMarked(UINT id) const
+    {
+        return (UIGetState(static_cast<int>(id)) & (WTL::UPDUI_RADIO | WTL::UPDUI_CHECKED)) != 0;
+    }
+    // The ids of first to last that carry a mark.
+    std::vector<UINT> Marked(UINT first, UINT last) const
+    {
+        std::vector<UINT> marked;
+        for (UINT id = first; id <= last; ++id) {
+            if (IsMarked(id))
+                marked.push_back(id);
+        }
+        return marked;
+    }
+};
 
 // Puts a sink in place of the program's message sink for its life.
 class CMsgSinkScope

@@ -1,8 +1,5 @@
 #include "ViewCommandBed.h"
 
-#include "app/DialogRunners.h"
-#include "app/FrameIdleUpdate.h"
-#include "atl/AtlUpdateUI.h"
 #include "commands/CommandRatio.h"
 #include "imaging/ImgInfo.h"
 #include "render/Layout.h"
@@ -18,37 +15,9 @@ using commands_test::CViewCommandBed;
 
 namespace {
 
-// The frame's UI states, for the idle pass's updates.
-class CFrameUI : public WTL::CUpdateUIBase
-{
-public:
-    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
-
-    // The ids of first to last whose radio or check mark is set.
-    std::vector<UINT> Marked(UINT first, UINT last) const
-    {
-        std::vector<UINT> marked;
-        for (UINT id = first; id <= last; ++id) {
-            if (UIGetState(static_cast<int>(id)) & (WTL::UPDUI_RADIO | WTL::UPDUI_CHECKED))
-                marked.push_back(id);
-        }
-        return marked;
-    }
-};
-
-// Replaces the custom-ratio runner for one test.
-class CCustomRatioScope
-{
-public:
-    explicit CCustomRatioScope(fvt::CustomRatioDialogRunner runner)
-        : m_saved(std::exchange(fvt::GetDialogRunners().customRatio, std::move(runner)))
-    {
-    }
-    ~CCustomRatioScope() { fvt::GetDialogRunners().customRatio = std::move(m_saved); }
-
-private:
-    fvt::CustomRatioDialogRunner m_saved;
-};
+using CCustomRatioScope =
+    commands_test::CDialogRunnerScope<fvt::CustomRatioDialogRunner, &fvt::CDialogRunners::customRatio>;
+using commands_test::CFrameUI;
 
 void SetInfo(const fvt::CTargetPtr& target, int width, int height)
 {
