@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedMsg.h"
+#include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "ViewBed.h"
 
