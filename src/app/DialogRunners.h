@@ -9,12 +9,25 @@ class CSimpleFontSetting;
 
 namespace fvt {
 
+struct CLoupeSetting;
+
 // Asks for the password of an archive, owned by owner: true when the user
 // confirmed; password receives the field's text either way.
 using PasswordDialogRunner =
     std::function<bool(HWND owner, const std::wstring& archivePath, std::wstring& password)>;
 // Shows the About dialog modally, owned by owner, in the dialog font.
 using AboutDialogRunner = std::function<void(HWND owner, const CSimpleFontSetting& dialogFont)>;
+// The loupe dialog, owned by owner, in the dialog font, editing record;
+// every change of a control calls onChange with the dialog's record. The
+// dialog's end code: IDOK when confirmed, -1 when it could not be created.
+using LoupeDialogRunner =
+    std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, CLoupeSetting& record,
+                          const std::function<void(const CLoupeSetting&)>& onChange)>;
+// The custom-ratio dialog, showing ratio and leaving the confirmed one in
+// it; every change calls onChange with the dialog's ratio. The end code as
+// for the loupe dialog.
+using CustomRatioDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont,
+                                                      double& ratio, const std::function<void(double)>& onChange)>;
 
 // The program's modal dialogs, one replaceable runner each. The dialogs live
 // in libraries above the frame: the entry function fills the table, tests
@@ -23,6 +36,8 @@ struct CDialogRunners
 {
     PasswordDialogRunner password;
     AboutDialogRunner about;
+    LoupeDialogRunner loupe;
+    CustomRatioDialogRunner customRatio;
 };
 
 // The one table of the process. User-interface thread only.

@@ -1,20 +1,25 @@
 #include "commands/CommandTable.h"
 
 #include "commands/CommandBackForward.h"
-#include "commands/CommandFactory.h"
 #include "commands/CommandFileOpen.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
+#include "commands/CommandLoupe.h"
 #include "commands/CommandOpenData.h"
 #include "commands/CommandOpenLinkTarget.h"
 #include "commands/CommandOpenNext.h"
 #include "commands/CommandOpenParent.h"
+#include "commands/CommandPageScroll.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandRatio.h"
 #include "commands/CommandReload.h"
 #include "commands/CommandRotate.h"
+#include "commands/CommandRows.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/CommandSelect.h"
 #include "commands/CommandSort.h"
+#include "commands/CommandZoom.h"
+#include "commands/SlotFactory.h"
 
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
@@ -33,7 +38,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {618, &fvt::MakeCommandOpenPrevious},  // 7 fvt::CCommandOpenNext (false, -1)
             {619, &fvt::MakeCommandSkipPrevious},  // 8 fvt::CCommandOpenNext (true, -1)
             {797, &fvt::MakeCommandOpenParent},  // 9 fvt::CCommandOpenParent
-            {620, &MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
+            {620, &fvt::MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
             {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
             {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
             {621, nullptr},    // 13 fvt::CCommandCopyAs (621)
@@ -43,43 +48,43 @@ const CommandTableLayout& GetProgramCommandTable()
             {57638, nullptr},  // 17 fvt::CCommandPaste (1)
             {53278, nullptr},  // 18 fvt::CCommandDelete (0)
             {624, nullptr},    // 19 fvt::CCommandDelete (1)
-            {57642, &MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
-            {799, &MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
-            {625, &MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
-            {627, &MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
-            {626, &MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
+            {57642, &fvt::MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
+            {799, &fvt::MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
+            {625, &fvt::MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
+            {627, &fvt::MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
+            {626, &fvt::MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
             {53275, nullptr},  // 25 fvt::CCommandSetting (0)
             {721, nullptr},    // 26 fvt::CCommandSetting (163)
             {722, nullptr},    // 27 fvt::CCommandSetting (168)
-            {719, nullptr},    // 28 fvt::CCommandAddMargin (+1)
-            {720, nullptr},    // 29 fvt::CCommandAddMargin (-1)
-            {53276, &MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
+            {719, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, 1>},    // 28 fvt::CCommandAddMargin (+1)
+            {720, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, -1>},   // 29 fvt::CCommandAddMargin (-1)
+            {53276, &fvt::MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
             {804, nullptr},    // 31 fvt::CCommandExplorer (0)
             {805, nullptr},    // 32 fvt::CCommandExplorer (1)
             {0, &fvt::MakeCommandBack},  // 33 fvt::CCommandBackForward (back), the address bar
             {0, &fvt::MakeCommandForward},  // 34 fvt::CCommandBackForward (forward), the address bar
             {0, &fvt::MakeCommandBack},  // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
             {0, &fvt::MakeCommandScrollToFirst},  // 36 fvt::CCommandScrollTo (0, 0x50, true), the slideshow loop
-            {0, nullptr},      // 37 fvt::CCommandPage (17)
-            {0, nullptr},      // 38 fvt::CCommandPage (16), the slideshow step
-            {747, nullptr},    // 39 fvt::CCommandPage (1)
-            {748, nullptr},    // 40 fvt::CCommandPage (0)
-            {57712, nullptr},  // 41 fvt::CCommandScroll (0)
-            {57713, nullptr},  // 42 fvt::CCommandScroll (2)
-            {57718, nullptr},  // 43 fvt::CCommandScroll (3)
-            {57719, nullptr},  // 44 fvt::CCommandScroll (1)
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 17>},          // 37 fvt::CCommandPage (17)
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 16>},          // 38 fvt::CCommandPage (16), the slideshow step
+            {747, &fvt::MakeSlotCommand<fvt::CCommandPage, 1>},         // 39 fvt::CCommandPage (1)
+            {748, &fvt::MakeSlotCommand<fvt::CCommandPage, 0>},         // 40 fvt::CCommandPage (0)
+            {57712, &fvt::MakeSlotCommand<fvt::CCommandScroll, 0>},     // 41 fvt::CCommandScroll (0)
+            {57713, &fvt::MakeSlotCommand<fvt::CCommandScroll, 2>},     // 42 fvt::CCommandScroll (2)
+            {57718, &fvt::MakeSlotCommand<fvt::CCommandScroll, 3>},     // 43 fvt::CCommandScroll (3)
+            {57719, &fvt::MakeSlotCommand<fvt::CCommandScroll, 1>},     // 44 fvt::CCommandScroll (1)
             {0, nullptr},      // 45 fvt::CCommandAutoScroll, the slideshow tick
-            {749, nullptr},    // 46 fvt::CCommandFrame (1)
-            {750, nullptr},    // 47 fvt::CCommandFrame (0)
-            {629, nullptr},    // 48 fvt::CCommandLoupe (0)
-            {0, nullptr},      // 49 fvt::CCommandLoupe (2), the play panel
-            {630, nullptr},    // 50 fvt::CCommandLoupeRateInOut (0)
-            {631, nullptr},    // 51 fvt::CCommandLoupeRateInOut (1)
-            {653, nullptr},    // 52 fvt::CCommandLoupeSizeInOut (0)
-            {654, nullptr},    // 53 fvt::CCommandLoupeSizeInOut (1)
-            {751, nullptr},    // 54 fvt::CCommandZooming
-            {53280, nullptr},  // 55 fvt::CCommandZoom (0)
-            {53281, nullptr},  // 56 fvt::CCommandZoom (1)
+            {749, &fvt::MakeSlotCommand<fvt::CCommandFrame, 1>},        // 46 fvt::CCommandFrame (1)
+            {750, &fvt::MakeSlotCommand<fvt::CCommandFrame, 0>},        // 47 fvt::CCommandFrame (0)
+            {629, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 0>},        // 48 fvt::CCommandLoupe (0)
+            {0, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 2>},          // 49 fvt::CCommandLoupe (2), the play panel
+            {630, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, false>},  // 50 fvt::CCommandLoupeRateInOut (0)
+            {631, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, true>},   // 51 fvt::CCommandLoupeRateInOut (1)
+            {653, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, false>},  // 52 fvt::CCommandLoupeSizeInOut (0)
+            {654, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, true>},   // 53 fvt::CCommandLoupeSizeInOut (1)
+            {751, &fvt::MakeSlotCommand<fvt::CCommandZooming>},         // 54 fvt::CCommandZooming
+            {53280, &fvt::MakeSlotCommand<fvt::CCommandZoom, 0>},       // 55 fvt::CCommandZoom (0)
+            {53281, &fvt::MakeSlotCommand<fvt::CCommandZoom, 1>},       // 56 fvt::CCommandZoom (1)
             {0, nullptr},      // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
             {752, nullptr},    // 58 fvt::CCommandExplorerBookmark
             {753, nullptr},    // 59 fvt::CCommandAddFavorite (0)
@@ -97,11 +102,11 @@ const CommandTableLayout& GetProgramCommandTable()
             {0, nullptr},      // 71 fvt::CCommandSearchMenu, the address bar
             {0, nullptr},      // 72 fvt::CCommandPlayMenu, the play panel
             {0, nullptr},      // 73 fvt::CCommandFolderViewMenu, the folder view
-            {800, nullptr},    // 74 fvt::CCommandAsFirst
-            {801, nullptr},    // 75 fvt::CCommandAsRatio
+            {800, &fvt::MakeSlotCommand<fvt::CCommandAsFirst>},         // 74 fvt::CCommandAsFirst
+            {801, &fvt::MakeSlotCommand<fvt::CCommandAsRatio>},         // 75 fvt::CCommandAsRatio
             {802, nullptr},    // 76 fvt::CCommandAsWallpaper
-            {672, nullptr},    // 77 fvt::CCommandRate (fit, 1.0)
-            {673, nullptr},    // 78 fvt::CCommandRate (full, 1.0)
+            {672, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FIT>},   // 77 fvt::CCommandRate (fit, 1.0)
+            {673, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FULL>},  // 78 fvt::CCommandRate (full, 1.0)
             {53279, nullptr},  // 79 fvt::CCommandShellOpen
             {53274, nullptr},  // 80 fvt::CCommandCreateFile (folder: true)
             {53277, nullptr},  // 81 fvt::CCommandRename
@@ -109,12 +114,12 @@ const CommandTableLayout& GetProgramCommandTable()
             {0, nullptr},      // 83 CCommandClearClipboard (no owner window yet), Esc
         },
         {
-            {632, 652, nullptr},      // fvt::CCommandLoupeRate: loupe rate step id - 632
-            {655, 671, nullptr},      // fvt::CCommandLoupeSize: loupe size step id - 655
-            {674, 694, nullptr},      // fvt::CCommandRate: mode 2, zoom step id - 674
-            {695, 698, nullptr},      // fvt::CCommandOpenMode: (open, from right) by id - 695
-            {699, 708, nullptr},      // fvt::CCommandRatio: ratio kind id - 699
-            {709, 718, nullptr},      // fvt::CCommandRows: rows id - 708
+            {632, 652, &fvt::CCommandLoupeRate::Create},  // fvt::CCommandLoupeRate: loupe rate step id - 632
+            {655, 671, &fvt::CCommandLoupeSize::Create},  // fvt::CCommandLoupeSize: loupe size step id - 655
+            {674, 694, &fvt::CCommandRate::Create},       // fvt::CCommandRate: mode 2, zoom step id - 674
+            {695, 698, &fvt::CCommandOpenMode::Create},   // fvt::CCommandOpenMode: (open, from right) by id - 695
+            {699, 708, &fvt::CCommandRatio::Create},      // fvt::CCommandRatio: ratio kind id - 699
+            {709, 718, &fvt::CCommandRows::Create},       // fvt::CCommandRows: rows id - 708
             {724, 726, nullptr},      // fvt::CCommandFilter: filter kind id - 724
             {727, 730, nullptr},      // fvt::CCommandCc: filter bit 256, 4, 8, 16
             {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
@@ -132,6 +137,13 @@ const CommandTableLayout& GetProgramCommandTable()
         },
         {628, 798, 723, 53272, 806, 807, 57664, 57665},
         {
+            {629, &fvt::CCommandLoupe::UpdateUI},
+            {632, &fvt::CCommandLoupeRate::UpdateUI},
+            {655, &fvt::CCommandLoupeSize::UpdateUI},
+            {672, &fvt::CCommandRate::UpdateUI},
+            {695, &fvt::CCommandOpenMode::UpdateUI},
+            {699, &fvt::CCommandRatio::UpdateUI},
+            {709, &fvt::CCommandRows::UpdateUI},
             {736, &fvt::CCommandSort::UpdateUI},
         },
     };

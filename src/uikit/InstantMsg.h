@@ -43,6 +43,8 @@ public:
 
     // Ignores the type; always IDOK.
     int Show(const std::wstring& text, UINT type) override;
+    // The text shown last.
+    const std::wstring& GetText() const { return m_text; }
 
     void Layout() override {}
     void Draw(HDC dc, bool newSurface) override;

@@ -41,8 +41,8 @@ const CLayout& RequireCurrent(const CLayoutPtr& current)
     return *current;
 }
 
-// The point's place in the image of the cell under it, as fractions; the
-// centre without a point, and the point dropped when no cell lies under it.
+}  // namespace
+
 CImagePos ImagePosAt(const CLayout& layout, std::shared_ptr<POINT>& point)
 {
     if (!point)
@@ -61,8 +61,6 @@ CImagePos ImagePosAt(const CLayout& layout, std::shared_ptr<POINT>& point)
     return {static_cast<double>(point->x - r.left) / (r.right - r.left),
             static_cast<double>(point->y - r.top) / (r.bottom - r.top)};
 }
-
-}  // namespace
 
 std::shared_ptr<CActionRows> CActionRows::Create(int rows, int index, std::shared_ptr<POINT> point, bool isOpen,
                                                  bool fromRight)

@@ -149,6 +149,10 @@ public:
     }
 };
 
+// The point's place in the image of the cell under it, as fractions; the
+// centre without a point, and the point dropped when no cell lies under it.
+CImagePos ImagePosAt(const CLayout& layout, std::shared_ptr<POINT>& point);
+
 // The zoom of the wheel and the zoom commands about a point (the context
 // point when the caller has one): a rate step on a zoomed page, a row step
 // otherwise; the idle action without a layout or with delta 0.

@@ -32,6 +32,46 @@ void LoupeChanged(CLoupeSetting& loupe)
 
 }  // namespace
 
+CMargin& GetGapMargin(CLayoutSetting& setting, const CLayout* layout)
+{
+    if (!layout)
+        throw my::CException(40024);
+    if (layout->m_rate != 0)
+        throw my::CException(40030);
+    return setting.UseMargin1 && layout->m_rows == 1 ? setting.Margin1 : setting.Margin;
+}
+
+LONG StepGap(const CMargin& margin, int step)
+{
+    const LONG value = std::max<LONG>(0, margin.cx + step);
+    if (value == margin.cx)
+        throw my::CException(40030);
+    return value;
+}
+
+std::wstring SetLoupeRate(CLoupeSetting& loupe, double rate)
+{
+    loupe.Rate = rate;
+    LoupeChanged(loupe);
+    return FormatRatePercent(rate);
+}
+
+std::wstring SetLoupeWidth(CLoupeSetting& loupe, int width, int dpi)
+{
+    const bool useHeight = (loupe.Flags & LoupeFlags::UseHeight) != 0;
+    const SIZE old = loupe.Size;
+    LONG height = old.cy;
+    if (useHeight) {
+        height = old.cx <= 0 || old.cy <= 0 ? width
+                                            : static_cast<LONG>(static_cast<double>(old.cy) * width / old.cx + 0.5);
+    }
+    loupe.Size = {width, height};
+    LoupeChanged(loupe);
+    const int shownWidth = ::MulDiv(width, dpi, 96);
+    const int shownHeight = useHeight ? ::MulDiv(height, dpi, 96) : shownWidth;
+    return FormatSizeText(shownWidth, shownHeight);
+}
+
 CActionPtr CActionMarginInOut::Create(int delta)
 {
     if (delta > 0)
@@ -42,15 +82,9 @@ CActionPtr CActionMarginInOut::Create(int delta)
 void CActionMarginInOut::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion,
                                const CLayoutPtr& current, const CTargets& targets, bool doIt)
 {
-    if (!current)
-        throw my::CException(40024);
-    if (current->m_rate != 0)
-        throw my::CException(40030);
     CLayoutSetting& setting = scene.GetSetting().Layout;
-    CMargin& margin = setting.UseMargin1 && current->m_rows == 1 ? setting.Margin1 : setting.Margin;
-    const LONG value = std::max<LONG>(0, margin.cx + StepOf(m_flags));
-    if (value == margin.cx)
-        throw my::CException(40030);
+    CMargin& margin = GetGapMargin(setting, current.get());
+    const LONG value = StepGap(margin, StepOf(m_flags));
     if (!doIt)
         return;
     motion = StartMotion(scene);
@@ -78,11 +112,8 @@ void CActionLoupeRateInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&,
 {
     CLoupeSetting& loupe = scene.GetSetting().Loupe;
     const double rate = StepRateTable(InitLoupeRateTable(), loupe.Rate, StepOf(m_flags));
-    if (!doIt)
-        return;
-    loupe.Rate = rate;
-    LoupeChanged(loupe);
-    scene.ShowInstantMsg(FormatRatePercent(rate), kPopupType);
+    if (doIt)
+        scene.ShowInstantMsg(SetLoupeRate(loupe, rate), kPopupType);
 }
 
 CActionPtr CActionLoupeSizeInOut::Create(int delta)
@@ -97,22 +128,8 @@ void CActionLoupeSizeInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&,
 {
     CLoupeSetting& loupe = scene.GetSetting().Loupe;
     const int width = StepRateTable(InitLoupeSizeTable(), static_cast<int>(loupe.Size.cx), StepOf(m_flags));
-    if (!doIt)
-        return;
-    const bool useHeight = (loupe.Flags & LoupeFlags::UseHeight) != 0;
-    const SIZE old = loupe.Size;
-    LONG height = old.cy;
-    if (useHeight) {
-        height = old.cx <= 0 || old.cy <= 0
-                     ? width
-                     : static_cast<LONG>(static_cast<double>(old.cy) * width / old.cx + 0.5);
-    }
-    loupe.Size = {width, height};
-    LoupeChanged(loupe);
-    const int dpi = scene.GetDpi();
-    const int shownWidth = ::MulDiv(width, dpi, 96);
-    const int shownHeight = useHeight ? ::MulDiv(height, dpi, 96) : shownWidth;
-    scene.ShowInstantMsg(FormatSizeText(shownWidth, shownHeight), kPopupType);
+    if (doIt)
+        scene.ShowInstantMsg(SetLoupeWidth(loupe, width, scene.GetDpi()), kPopupType);
 }
 
 }  // namespace fvt

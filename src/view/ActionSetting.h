@@ -1,8 +1,14 @@
 #pragma once
 
+#include "settings/Margin.h"
 #include "view/Action.h"
 
+#include <string>
+
 namespace fvt {
+
+struct CLayoutSetting;
+struct CLoupeSetting;
 
 // A leaf of a wheel family: its class and flags only name the direction
 // (merging needs equal classes).
@@ -64,6 +70,22 @@ public:
 protected:
     using CActionLoupeInOut::CActionLoupeInOut;
 };
+
+// The margin whose horizontal gap the margin wheel and commands change:
+// Margin1 for one row with UseMargin1, else Margin. 40024 without a layout,
+// 40030 while zoomed.
+CMargin& GetGapMargin(CLayoutSetting& setting, const CLayout* layout);
+// The gap one step (+1 or -1 pixel) away, never below 0; 40030 when it
+// stays.
+LONG StepGap(const CMargin& margin, int step);
+
+// Shared by the loupe's wheel actions and commands: each turns the loupe
+// on, sets the value, tells the loupe's listeners and answers the popup text.
+// The rate as a percentage.
+std::wstring SetLoupeRate(CLoupeSetting& loupe, double rate);
+// The width; with UseHeight the height keeps the aspect. The text is the
+// size on a screen of dpi (the width twice without UseHeight).
+std::wstring SetLoupeWidth(CLoupeSetting& loupe, int width, int dpi);
 
 using CActionMarginIn = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion>;
 using CActionMarginOut = CWheelLeaf<CActionMarginInOut, ActionFlags::NoMotion | ActionFlags::Backward>;

@@ -185,9 +185,12 @@ TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
 
 TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
 {
-    CCommandTable table;
+    CommandTableLayout layout = GetProgramCommandTable();
+    layout.slots[kPageUpSlot].make = nullptr;
+    layout.ranges.front().make = nullptr;
+    CCommandTable table(layout);
     for (size_t slot = 0; slot < CCommandTable::kSlotCount; ++slot) {
-        if (GetProgramCommandTable().slots[slot].make)
+        if (layout.slots[slot].make)
             continue;
         EXPECT_FALSE(table.ProbeSlot(slot)) << slot;
         EXPECT_FALSE(table.RunSlot(slot)) << slot;
@@ -242,7 +245,10 @@ TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
 TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
 {
     {
-        CCommandTable empty;
+        CommandTableLayout unbuilt = GetProgramCommandTable();
+        unbuilt.slots[CCommandTable::kMainViewMenuSlot].make = nullptr;
+        unbuilt.slots[CCommandTable::kAsFirstSlot].make = nullptr;
+        CCommandTable empty(unbuilt);
         fvt::IMainViewCommands& view = empty;
         EXPECT_FALSE(view.IsContextMenuShowing());
         view.RunContextMenu(1);

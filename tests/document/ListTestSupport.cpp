@@ -15,7 +15,11 @@ constexpr UINT kPromptMessage = WM_APP + 7;
 CListRegistry::CListRegistry() : m_saved(CArchiverManager::GetInstance().GetFactories())
 {
     CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
-    fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
+    // A manager of its own would leave the published one unset when it goes.
+    if (fvt::CSettingManager* manager = fvt::CSettingManager::Get())
+        manager->RebuildArchiverFactories(factories, L"");
+    else
+        fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
 }
 
 CListRegistry::~CListRegistry()

@@ -47,7 +47,7 @@ HRESULT AnswerLost(const dx::DeviceHandle&)
 
 }  // namespace
 
-CViewBed::CViewBed() : m_view(m_host, m_host, m_doc)
+CViewBed::CViewBed(fvt::IMainViewCommands* commands) : m_view(m_host, commands ? *commands : m_host, m_doc)
 {
     fvt::SetViewClock([this] { return m_now; });
     GetCurrentSetting().Motion.Transition = TransitionType::None;

@@ -22,7 +22,9 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
-    CViewBed();
+    // The view's commands are the host's unless given (they outlive the
+    // bed).
+    explicit CViewBed(fvt::IMainViewCommands* commands = nullptr);
     ~CViewBed();
     CViewBed(const CViewBed&) = delete;
     CViewBed& operator=(const CViewBed&) = delete;
