@@ -1,6 +1,7 @@
 #include "commands/CommandTable.h"
 
 #include "foundation/ErrorGuard.h"
+#include "settings/CurrentSetting.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/ProgramMsg.h"
 
@@ -122,6 +123,16 @@ void CCommandTable::SetDropData(IDataObject* data)
 {
     if (auto* command = dynamic_cast<IDropDataCommand*>(Slot(kOpenDataSlot).get()))
         command->SetData(data);
+}
+
+void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+{
+    // The updaters read the current settings.
+    if (!HasCurrentSetting())
+        return;
+    const CommandRangeEntry* range = FindRange(firstId);
+    if (range && range->first == firstId && range->update)
+        range->update(ui);
 }
 
 bool CCommandTable::IsContextMenuShowing() const

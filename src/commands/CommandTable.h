@@ -15,6 +15,9 @@ class CMsg;
 using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
 // Makes the command of one id of a numbered range, for one message.
 using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
+// Sets the states of a range's ids in the frame's UI map from the current
+// settings, in the frame's idle pass.
+using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
 
 struct CommandSlotEntry
 {
@@ -27,6 +30,7 @@ struct CommandRangeEntry
     UINT first = 0;
     UINT last = 0;  // inclusive
     RangeCommandFactory make = nullptr;  // null until the command is built
+    RangeUIUpdater update = nullptr;     // null while the range marks nothing
 };
 
 // An id that runs a slot's command after selecting the web address the
@@ -102,6 +106,7 @@ public:
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
     static constexpr size_t kOpenDataSlot = 4;
+    static constexpr size_t kReloadSlot = 30;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
@@ -122,6 +127,7 @@ public:
     bool Probe(UINT id) override;
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
+    void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui) override;
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;

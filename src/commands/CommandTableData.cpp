@@ -1,7 +1,10 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandFilter.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandSceneFilter.h"
+#include "commands/CommandSetting.h"
 
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
@@ -35,9 +38,9 @@ const CommandTableLayout& GetProgramCommandTable()
             {625, nullptr},    // 22 fvt::CCommandRotate (6)
             {627, nullptr},    // 23 fvt::CCommandRotate (8)
             {626, nullptr},    // 24 fvt::CCommandRotate (3)
-            {53275, nullptr},  // 25 fvt::CCommandSetting (0)
-            {721, nullptr},    // 26 fvt::CCommandSetting (163)
-            {722, nullptr},    // 27 fvt::CCommandSetting (168)
+            {53275, &fvt::MakeCommandSettingGeneral},    // 25 fvt::CCommandSetting (0)
+            {721, &fvt::MakeCommandSettingDesign},       // 26 fvt::CCommandSetting (163)
+            {722, &fvt::MakeCommandSettingSlideshow},    // 27 fvt::CCommandSetting (168)
             {719, nullptr},    // 28 fvt::CCommandAddMargin (+1)
             {720, nullptr},    // 29 fvt::CCommandAddMargin (-1)
             {53276, nullptr},  // 30 fvt::CCommandReload
@@ -102,16 +105,16 @@ const CommandTableLayout& GetProgramCommandTable()
             {695, 698, nullptr},      // fvt::CCommandOpenMode: (open, from right) by id - 695
             {699, 708, nullptr},      // fvt::CCommandRatio: ratio kind id - 699
             {709, 718, nullptr},      // fvt::CCommandRows: rows id - 708
-            {724, 726, nullptr},      // fvt::CCommandFilter: filter kind id - 724
-            {727, 730, nullptr},      // fvt::CCommandCc: filter bit 256, 4, 8, 16
-            {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
-            {735, 735, nullptr},      // fvt::CCommandSceneFilter: filter bit 128
+            {724, 726, &fvt::MakeCommandFilter, &fvt::CCommandFilter::UpdateUI},  // fvt::CCommandFilter: filter kind id - 724
+            {727, 730, &fvt::MakeCommandCc, &fvt::CCommandCc::UpdateUI},  // fvt::CCommandCc: filter bit 256, 4, 8, 16
+            {731, 734, &fvt::MakeCommandInvert, &fvt::CCommandInvert::UpdateUI},  // fvt::CCommandInvert: filter bits 0, 32, 64, 96
+            {735, 735, &fvt::MakeCommandSceneFilter, &fvt::CCommandSceneFilter::UpdateUI},  // fvt::CCommandSceneFilter: filter bit 128
             {736, 746, nullptr},      // fvt::CCommandSort: sort type id - 736
             {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
             {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
             {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
             {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
-            {30000, 30999, nullptr},  // fvt::CCommandFileFilter: file-type group id - 30000
+            {30000, 30999, &fvt::MakeCommandFileFilter},  // fvt::CCommandFileFilter: file-type group id - 30000
         },
         {
             {53268, 69, 134},  // "Open homepage": the first web address
