@@ -35,6 +35,13 @@ constexpr DWORD kInvertY = FilterFlags::InvertY;
 constexpr DWORD kSpotlight = FilterFlags::Spotlight;
 constexpr DWORD kColorBalance = FilterFlags::ColorBalance;
 
+// The frame's UI states alone.
+class CFrameUI : public WTL::CUpdateUIBase
+{
+public:
+    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
+};
+
 // Counts the filter or file-filter announcements and keeps the Flags each
 // one saw.
 class CRecordingListener : public CEventListener
@@ -56,7 +63,6 @@ protected:
     {
         m_manager.m_filterListeners.Add(m_filterFired);
         m_manager.m_fileFilterListeners.Add(m_fileFilterFired);
-        m_previousSink = fvt::SetMsgSink(&m_msg);
     }
     ~FilterCommands() override
     {
@@ -103,10 +109,11 @@ protected:
     std::shared_ptr<CRecordingListener> m_fileFilterFired = std::make_shared<CRecordingListener>();
     CTestFrame m_frame;
     CScriptedMsg m_msg;
-    ::CMsg* m_previousSink = nullptr;
+    // Before the table, whose commands keep the sink they were made with.
+    ::CMsg* m_previousSink = fvt::SetMsgSink(&m_msg);
     fvt::CDialogRunners m_previousRunners = fvt::GetDialogRunners();
     CCommandTable m_table;
-    WTL::CUpdateUIBase m_ui{fvt::GetMainFrameUIMap()};
+    CFrameUI m_ui;
     std::vector<std::string> m_opened;
 };
 

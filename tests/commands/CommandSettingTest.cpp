@@ -4,6 +4,7 @@
 #include "app/DialogRunners.h"
 #include "archive/ArchiverManager.h"
 #include "commands/CommandTable.h"
+#include "commands/ProgramCommand.h"
 #include "document/Doc.h"
 #include "document/LoadThread.h"
 #include "document/Navi.h"
@@ -81,10 +82,9 @@ protected:
     SettingCommand()
     {
         g_reloads = 0;
-        m_previousSink = fvt::SetMsgSink(&m_msg);
         m_location.m_navi = std::make_shared<fvt::CNavi>();
         m_location.m_navi->m_path = L"C:\\";
-        fvt::GetNaviHistory().SetMax(20);
+        fvt::GetNaviHistory().CNaviHistoryImpl::SetMax(20);
         CArchiverManager::GetInstance().Clear();
     }
     ~SettingCommand() override
@@ -119,7 +119,8 @@ protected:
     CTestFrame m_frame{&m_view};
     CShownLocation m_location;
     CScriptedMsg m_msg;
-    ::CMsg* m_previousSink = nullptr;
+    // Before the table, whose commands keep the sink they were made with.
+    ::CMsg* m_previousSink = fvt::SetMsgSink(&m_msg);
     fvt::CDialogRunners m_previousRunners = fvt::GetDialogRunners();
     CCommandTable m_table{LayoutWithRecordingReload()};
     std::vector<int> m_startPages;
