@@ -130,7 +130,6 @@ void CCommandTable::SetDropData(IDataObject* data)
         command->SetData(data);
 }
 
-<<<<<<< HEAD
 void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
 {
     // The updaters read the current settings.
@@ -139,7 +138,8 @@ void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
     const CommandRangeEntry* range = FindRange(firstId);
     if (range && range->first == firstId && range->update)
         range->update(ui);
-=======
+}
+
 bool CCommandTable::OfferMessage(size_t slot, const MSG& msg)
 {
     auto* command = dynamic_cast<IMessageCommand*>(Slot(slot).get());
@@ -160,7 +160,6 @@ void CCommandTable::OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, b
     fvt::CCommandFolderViewOpen command(&fvt::GetMsgSink(), view, item);
     command.SetRecordHistory(recordHistory);
     command.::CCommand::Exec(true, false);
->>>>>>> ACB
 }
 
 bool CCommandTable::IsContextMenuShowing() const

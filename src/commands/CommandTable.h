@@ -138,13 +138,10 @@ public:
     bool Probe(UINT id) override;
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
-<<<<<<< HEAD
     void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui) override;
-=======
     bool OfferMessage(size_t slot, const MSG& msg) override;
     void RunAddressOpen(const wchar_t* pathText) override;
     void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
->>>>>>> ACB
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
