@@ -1,10 +1,13 @@
 #pragma once
 
+#include "settings/FilterSetting.h"
+
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
+class CSetting;
 class CSimpleFontSetting;
 
 namespace fvt {
@@ -28,6 +31,20 @@ using LoupeDialogRunner =
 // for the loupe dialog.
 using CustomRatioDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont,
                                                       double& ratio, const std::function<void(double)>& onChange)>;
+// Shows the parameter dialog of a display filter modally, owned by owner, in
+// the dialog font. It edits record, its working record, and calls changed
+// with it after each value it commits, so that the view follows live.
+// Returns the dialog's result: IDOK, IDCANCEL, or -1 when the dialog could
+// not be created; throws when its template cannot be loaded.
+template <class TRecord>
+using FilterDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, TRecord& record,
+                                                 const std::function<void(const TRecord&)>& changed)>;
+// Shows the settings sheet modally, owned by owner, opened at the page whose
+// dialog id is startPage (0 for the first), in the dialog font of current.
+// Its pages edit working, which the runner first makes a copy of current.
+// Returns the sheet's result (IDOK when the user confirmed).
+using SettingDialogRunner =
+    std::function<INT_PTR(HWND owner, int startPage, const CSetting& current, CSetting& working)>;
 
 // The program's modal dialogs, one replaceable runner each. The dialogs live
 // in libraries above the frame: the entry function fills the table, tests
@@ -38,6 +55,12 @@ struct CDialogRunners
     AboutDialogRunner about;
     LoupeDialogRunner loupe;
     CustomRatioDialogRunner customRatio;
+    FilterDialogRunner<CUnsharpSetting> unsharp;
+    FilterDialogRunner<CMosaicSetting> mosaic;
+    FilterDialogRunner<CColorBalanceSetting> colorBalance;
+    FilterDialogRunner<CLevelSetting> level;
+    FilterDialogRunner<CSpotlightSetting> spotlight;
+    SettingDialogRunner setting;
 };
 
 // The one table of the process. User-interface thread only.

@@ -6,6 +6,7 @@
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
 #include "foundation/ErrorGuard.h"
+#include "settings/CurrentSetting.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/ProgramMsg.h"
 
@@ -220,6 +221,9 @@ bool CCommandTable::Probe(UINT id)
 
 void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
 {
+    // The updaters read the current settings.
+    if (!HasCurrentSetting())
+        return;
     for (const CommandUpdaterEntry& updater : m_layout.updaters) {
         if (updater.first == firstId && updater.update)
             updater.update(ui);

@@ -15,7 +15,8 @@ class CMsg;
 using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
 // Makes the command of one id of a numbered range, for one message.
 using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
-// Sets the idle states of the ids one command class owns.
+// Sets the states of a range's ids in the frame's UI map from the current
+// settings, in the frame's idle pass.
 using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
 
 struct CommandSlotEntry
@@ -124,6 +125,7 @@ public:
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
     static constexpr size_t kOpenDataSlot = 4;
+    static constexpr size_t kReloadSlot = 30;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.

@@ -2,6 +2,7 @@
 
 #include "commands/CommandBackForward.h"
 #include "commands/CommandFileOpen.h"
+#include "commands/CommandFilter.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
 #include "commands/CommandLoupe.h"
@@ -15,8 +16,10 @@
 #include "commands/CommandReload.h"
 #include "commands/CommandRotate.h"
 #include "commands/CommandRows.h"
+#include "commands/CommandSceneFilter.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/CommandSelect.h"
+#include "commands/CommandSetting.h"
 #include "commands/CommandSort.h"
 #include "commands/CommandZoom.h"
 #include "commands/SlotFactory.h"
@@ -53,9 +56,9 @@ const CommandTableLayout& GetProgramCommandTable()
             {625, &fvt::MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
             {627, &fvt::MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
             {626, &fvt::MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
-            {53275, nullptr},  // 25 fvt::CCommandSetting (0)
-            {721, nullptr},    // 26 fvt::CCommandSetting (163)
-            {722, nullptr},    // 27 fvt::CCommandSetting (168)
+            {53275, &fvt::MakeCommandSettingGeneral},    // 25 fvt::CCommandSetting (0)
+            {721, &fvt::MakeCommandSettingDesign},       // 26 fvt::CCommandSetting (163)
+            {722, &fvt::MakeCommandSettingSlideshow},    // 27 fvt::CCommandSetting (168)
             {719, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, 1>},    // 28 fvt::CCommandAddMargin (+1)
             {720, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, -1>},   // 29 fvt::CCommandAddMargin (-1)
             {53276, &fvt::MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
@@ -120,16 +123,16 @@ const CommandTableLayout& GetProgramCommandTable()
             {695, 698, &fvt::CCommandOpenMode::Create},   // fvt::CCommandOpenMode: (open, from right) by id - 695
             {699, 708, &fvt::CCommandRatio::Create},      // fvt::CCommandRatio: ratio kind id - 699
             {709, 718, &fvt::CCommandRows::Create},       // fvt::CCommandRows: rows id - 708
-            {724, 726, nullptr},      // fvt::CCommandFilter: filter kind id - 724
-            {727, 730, nullptr},      // fvt::CCommandCc: filter bit 256, 4, 8, 16
-            {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
-            {735, 735, nullptr},      // fvt::CCommandSceneFilter: filter bit 128
+            {724, 726, &fvt::MakeCommandFilter},  // fvt::CCommandFilter: filter kind id - 724
+            {727, 730, &fvt::MakeCommandCc},  // fvt::CCommandCc: filter bit 256, 4, 8, 16
+            {731, 734, &fvt::MakeCommandInvert},  // fvt::CCommandInvert: filter bits 0, 32, 64, 96
+            {735, 735, &fvt::MakeCommandSceneFilter},  // fvt::CCommandSceneFilter: filter bit 128
             {736, 746, &fvt::CCommandSort::Create},  // fvt::CCommandSort: sort type id - 736
             {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
             {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
             {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
             {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
-            {30000, 30999, nullptr},  // fvt::CCommandFileFilter: file-type group id - 30000
+            {30000, 30999, &fvt::MakeCommandFileFilter},  // fvt::CCommandFileFilter: file-type group id - 30000
         },
         {
             {53268, 69, 134},  // "Open homepage": the first web address
@@ -144,6 +147,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {695, &fvt::CCommandOpenMode::UpdateUI},
             {699, &fvt::CCommandRatio::UpdateUI},
             {709, &fvt::CCommandRows::UpdateUI},
+            {724, &fvt::CCommandFilter::UpdateUI},
+            {727, &fvt::CCommandCc::UpdateUI},
+            {731, &fvt::CCommandInvert::UpdateUI},
+            {735, &fvt::CCommandSceneFilter::UpdateUI},
             {736, &fvt::CCommandSort::UpdateUI},
         },
     };

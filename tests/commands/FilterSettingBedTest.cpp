@@ -1,0 +1,123 @@
+#include "commands/fixture/PictureTree.h"
+#include "commands/fixture/ProgramBed.h"
+
+#include "app/CommandBar.h"
+#include "app/DialogRunners.h"
+#include "app/MainFrame.h"
+#include "settings/SearchText.h"
+#include "settings/Setting.h"
+#include "uikit/PopupMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using commands_test::CProgramBed;
+
+constexpr UINT kLevels = 728;
+constexpr UINT kSettings = 53275;
+constexpr UINT kShowInfo = 628;
+constexpr UINT kRawImages = 30000;
+constexpr UINT kErrInternal = 53602;
+
+// The program over a folder, its dialog runners put back afterwards.
+class CommandsOnTheBed : public ::testing::Test
+{
+protected:
+    ~CommandsOnTheBed() override { fvt::GetDialogRunners() = m_previousRunners; }
+
+    // As a menu item released with the right mouse button.
+    void RightClick(UINT id)
+    {
+        m_bed.Frame().GetCommandBar()->GetPopupMenu()->m_rightButtonChosen = true;
+        m_bed.Command(id);
+    }
+
+    bool IsChecked(UINT id)
+    {
+        m_bed.Frame().OnIdle();
+        return (m_bed.Frame().UIGetState(static_cast<int>(id)) & WTL::UPDUI_CHECKED) != 0;
+    }
+
+    fvt::CDialogRunners m_previousRunners = fvt::GetDialogRunners();
+    CProgramBed m_bed;
+};
+
+}  // namespace
+
+TEST_F(CommandsOnTheBed, RawImagesChosenHidesTheRawFilesAndChosenAgainBringsThemBack)
+{
+    for (const wchar_t* name : {L"a.jpg", L"b.nef", L"c.jpg", L"d.nef"})
+        commands_test::WritePicture(m_bed.Root() + L"\\" + name);
+    ASSERT_TRUE(m_bed.Start());
+    const std::vector<std::wstring> all{L"a.jpg", L"b.nef", L"c.jpg", L"d.nef"};
+    ASSERT_EQ(m_bed.ShownNames(), all);
+    const fvt::CSearchTexts& filters = m_bed.Setting().Search.FileFilters;
+
+    m_bed.Command(kRawImages);
+    EXPECT_TRUE(filters[0]->GetUse());
+    EXPECT_EQ(m_bed.ShownNames(), (std::vector<std::wstring>{L"a.jpg", L"c.jpg"}));
+    m_bed.Command(kRawImages);
+    EXPECT_EQ(m_bed.ShownNames(), all);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+
+    m_bed.Command(static_cast<UINT>(kRawImages + filters.size()));
+    EXPECT_EQ(m_bed.Msg().m_errors, std::vector<UINT>{kErrInternal});
+    EXPECT_EQ(m_bed.ShownNames(), all);
+    for (const fvt::CSearchTextPtr& filter : filters)
+        EXPECT_FALSE(filter->GetUse());
+}
+
+TEST_F(CommandsOnTheBed, ARightClickOpensTheDialogLiveAndItsCancelSwitchesTheFilterOffAgain)
+{
+    ASSERT_TRUE(m_bed.Start());
+    CSetting& setting = m_bed.Setting();
+    ASSERT_EQ(setting.Filter.Flags & FilterFlags::Level, 0u);
+    const int min = setting.Filter.Level.Min;
+    std::vector<bool> checkedWhileOpen;
+    HWND owner = nullptr;
+    fvt::GetDialogRunners().level = [&](HWND dialogOwner, const CSimpleFontSetting&, fvt::CLevelSetting& record,
+                                        const std::function<void(const fvt::CLevelSetting&)>& changed) {
+        owner = dialogOwner;
+        record.Min = min + 10;
+        changed(record);
+        EXPECT_EQ(setting.Filter.Level.Min, min + 10);
+        checkedWhileOpen.push_back(IsChecked(kLevels));
+        return static_cast<INT_PTR>(IDCANCEL);
+    };
+    RightClick(kLevels);
+    EXPECT_EQ(checkedWhileOpen, std::vector<bool>{true});
+    EXPECT_EQ(owner, m_bed.FrameWindow()) << "the active window owns the dialog";
+    EXPECT_EQ(setting.Filter.Flags & FilterFlags::Level, 0u);
+    EXPECT_EQ(setting.Filter.Level.Min, min);
+    EXPECT_FALSE(IsChecked(kLevels));
+
+    // The left button only toggles.
+    m_bed.Command(kLevels);
+    EXPECT_TRUE(IsChecked(kLevels));
+    EXPECT_EQ(checkedWhileOpen.size(), 1u);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(CommandsOnTheBed, SettingsConfirmedInTheSheetReachTheFrame)
+{
+    ASSERT_TRUE(m_bed.Start());
+    ASSERT_FALSE(m_bed.Setting().Layout.ShowInfo);
+    HWND owner = nullptr;
+    fvt::GetDialogRunners().setting = [&](HWND sheetOwner, int, const CSetting& current, CSetting& working) {
+        owner = sheetOwner;
+        working.Assign(current);
+        working.Layout.ShowInfo = true;
+        return static_cast<INT_PTR>(IDOK);
+    };
+    m_bed.Command(kSettings);
+    EXPECT_EQ(owner, m_bed.FrameWindow());
+    EXPECT_TRUE(m_bed.Setting().Layout.ShowInfo);
+    // The frame's apply ends with its idle pass, which marks the menu item.
+    EXPECT_NE(m_bed.Frame().UIGetState(static_cast<int>(kShowInfo)) & WTL::UPDUI_CHECKED, 0);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
