@@ -12,7 +12,13 @@ TEST(MenuRouting, EveryMainMenuItemRoutesToTheTableOrTheFrame)
 {
     const std::vector<UINT> ids = MainMenuIds();
     ASSERT_GT(ids.size(), 200u);
-    CCommandTable table;  // empty slots: routing drops the ids, runs nothing
+    // The program's ids without commands: routing drops the ids, runs nothing.
+    CommandTableLayout layout = GetProgramCommandTable();
+    for (CommandSlotEntry& slot : layout.slots)
+        slot.make = nullptr;
+    for (CommandRangeEntry& range : layout.ranges)
+        range.make = nullptr;
+    CCommandTable table(layout);
     for (UINT id : ids)
         EXPECT_TRUE(table.IsFrameId(id) || table.Route(id)) << id;
 }
