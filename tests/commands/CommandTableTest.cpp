@@ -1,6 +1,8 @@
 #include "commands/CommandTable.h"
 
 #include "atl/AtlUpdateUI.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 #include "uikit/Msg.h"
 #include "uikit/ProgramMsg.h"
 
@@ -411,6 +413,8 @@ TEST_F(CommandTable, TheIdlePassRunsTheUpdaterOfTheNamedRangeOnly)
 {
     CommandTableLayout layout = TestLayout();
     layout.updaters = {{736, &LogSortUpdate}};
+    CSetting setting;  // the updaters read the current settings
+    CCurrentSettingScope settingScope(setting);
     CCommandTable table(layout);
     CTestUI ui;
     g_log.clear();
