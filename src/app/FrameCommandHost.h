@@ -24,6 +24,9 @@ public:
     // Whether the frame is handling a menu's WM_COMMAND whose item was
     // released with the right mouse button in the command bar's popup.
     virtual bool IsRightButtonMenuCommand() const = 0;
+    // The interface font made from the Design setting "Font"; null when the
+    // frame has none.
+    virtual HFONT GetUIFont() const { return nullptr; }
 
     // The published frame, or null.
     static inline IFrameCommandHost* Instance = nullptr;

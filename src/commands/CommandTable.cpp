@@ -1,5 +1,8 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandAddressOpen.h"
+#include "commands/CommandFolderTagOpen.h"
+#include "commands/CommandFolderViewOpen.h"
 #include "foundation/ErrorGuard.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/ProgramMsg.h"
@@ -19,6 +22,7 @@ CCommandTable::CCommandTable(const CommandTableLayout& layout) : m_layout(layout
             if (m_layout.slots[i].make)
                 m_slots[i] = m_layout.slots[i].make(msg);
         }
+        m_folderTagOpen = std::make_shared<fvt::CCommandFolderTagOpen>(msg);
     } catch (...) {
         // No table exists after a failed construction: nothing may reach it.
         ReleaseSlots();
@@ -49,6 +53,7 @@ void CCommandTable::Unpublish()
 
 void CCommandTable::ReleaseSlots()
 {
+    m_folderTagOpen.reset();
     for (size_t i = m_slots.size(); i > 0; --i)
         m_slots[i - 1].reset();
 }
@@ -122,6 +127,28 @@ void CCommandTable::SetDropData(IDataObject* data)
 {
     if (auto* command = dynamic_cast<IDropDataCommand*>(Slot(kOpenDataSlot).get()))
         command->SetData(data);
+}
+
+bool CCommandTable::OfferMessage(size_t slot, const MSG& msg)
+{
+    auto* command = dynamic_cast<IMessageCommand*>(Slot(slot).get());
+    return command && command->PreTranslate(msg);
+}
+
+// The commands of the windows run once each through the plain entry, so
+// their errors reach the program's message dialog.
+void CCommandTable::RunAddressOpen(const wchar_t* pathText)
+{
+    fvt::CCommandAddressOpen command(&fvt::GetMsgSink());
+    command.m_text = pathText ? pathText : L"";
+    command.::CCommand::Exec(true, false);
+}
+
+void CCommandTable::OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory)
+{
+    fvt::CCommandFolderViewOpen command(&fvt::GetMsgSink(), view, item);
+    command.SetRecordHistory(recordHistory);
+    command.::CCommand::Exec(true, false);
 }
 
 bool CCommandTable::IsContextMenuShowing() const

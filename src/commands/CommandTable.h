@@ -74,6 +74,17 @@ protected:
     ~IDropDataCommand() = default;
 };
 
+// A command that looks at the messages of the frame's loop.
+class IMessageCommand
+{
+public:
+    // True when the command consumed the message.
+    virtual bool PreTranslate(const MSG& msg) = 0;
+
+protected:
+    ~IMessageCommand() = default;
+};
+
 // The main view's context-menu command as the view reaches it.
 class IMainViewMenuCommand
 {
@@ -122,6 +133,9 @@ public:
     bool Probe(UINT id) override;
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
+    bool OfferMessage(size_t slot, const MSG& msg) override;
+    void RunAddressOpen(const wchar_t* pathText) override;
+    void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
 
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
@@ -142,4 +156,6 @@ private:
 
     CommandTableLayout m_layout;
     std::vector<std::shared_ptr<CCommand>> m_slots;
+    // The folder tags' opener while the table lives.
+    std::shared_ptr<CCommand> m_folderTagOpen;
 };

@@ -1,7 +1,15 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandBackForward.h"
+#include "commands/CommandFileOpen.h"
 #include "commands/CommandInit.h"
+#include "commands/CommandInitOpen.h"
+#include "commands/CommandOpenData.h"
+#include "commands/CommandOpenLinkTarget.h"
+#include "commands/CommandOpenNext.h"
+#include "commands/CommandOpenParent.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandScrollTo.h"
 
 // The slots in creation order, each with the id that runs it and, once its
 // command exists, the factory that makes it (the class and its constructor
@@ -13,13 +21,13 @@ const CommandTableLayout& GetProgramCommandTable()
             {0, &fvt::MakeCommandInit},       // 0 fvt::CCommandInit, run once by the run function
             {0, &fvt::MakeCommandInitFrame},  // 1 fvt::CCommandInitFrame
             {0, &fvt::MakeCommandQuit},       // 2 fvt::CCommandQuit (skip saving: true)
-            {0, nullptr},      // 3 fvt::CCommandInitOpen (keep sort type: true)
-            {616, nullptr},    // 4 fvt::CCommandOpenData
-            {57601, nullptr},  // 5 fvt::CCommandFileOpen
-            {617, nullptr},    // 6 fvt::CCommandOpenNext (false, +1)
-            {618, nullptr},    // 7 fvt::CCommandOpenNext (false, -1)
-            {619, nullptr},    // 8 fvt::CCommandOpenNext (true, -1)
-            {797, nullptr},    // 9 fvt::CCommandOpenParent
+            {0, &fvt::MakeCommandInitOpen},  // 3 fvt::CCommandInitOpen (keep sort type: true)
+            {616, &fvt::MakeCommandOpenData},  // 4 fvt::CCommandOpenData
+            {57601, &fvt::MakeCommandFileOpen},  // 5 fvt::CCommandFileOpen
+            {617, &fvt::MakeCommandOpenNext},  // 6 fvt::CCommandOpenNext (false, +1)
+            {618, &fvt::MakeCommandOpenPrevious},  // 7 fvt::CCommandOpenNext (false, -1)
+            {619, &fvt::MakeCommandSkipPrevious},  // 8 fvt::CCommandOpenNext (true, -1)
+            {797, &fvt::MakeCommandOpenParent},  // 9 fvt::CCommandOpenParent
             {620, nullptr},    // 10 fvt::CCommandSkipEmptyFolder
             {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
             {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
@@ -43,10 +51,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {53276, nullptr},  // 30 fvt::CCommandReload
             {804, nullptr},    // 31 fvt::CCommandExplorer (0)
             {805, nullptr},    // 32 fvt::CCommandExplorer (1)
-            {0, nullptr},      // 33 fvt::CCommandBackForward (back), the address bar
-            {0, nullptr},      // 34 fvt::CCommandBackForward (forward), the address bar
-            {0, nullptr},      // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
-            {0, nullptr},      // 36 fvt::CCommandScrollTo (0, 0x50, true), the slideshow loop
+            {0, &fvt::MakeCommandBack},  // 33 fvt::CCommandBackForward (back), the address bar
+            {0, &fvt::MakeCommandForward},  // 34 fvt::CCommandBackForward (forward), the address bar
+            {0, &fvt::MakeCommandBack},  // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
+            {0, &fvt::MakeCommandScrollToFirst},  // 36 fvt::CCommandScrollTo (0, 0x50, true), the slideshow loop
             {0, nullptr},      // 37 fvt::CCommandPage (17)
             {0, nullptr},      // 38 fvt::CCommandPage (16), the slideshow step
             {747, nullptr},    // 39 fvt::CCommandPage (1)
@@ -71,8 +79,8 @@ const CommandTableLayout& GetProgramCommandTable()
             {752, nullptr},    // 58 fvt::CCommandExplorerBookmark
             {753, nullptr},    // 59 fvt::CCommandAddFavorite (0)
             {754, nullptr},    // 60 fvt::CCommandAddFavorite (1)
-            {803, nullptr},    // 61 fvt::CCommandOpenLinkTarget (0)
-            {755, nullptr},    // 62 fvt::CCommandOpenLinkTarget (1)
+            {803, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
+            {755, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
             {756, nullptr},    // 63 fvt::CCommandExplorerFavorite
             {757, nullptr},    // 64 fvt::CCommandPlay
             {758, nullptr},    // 65 fvt::CCommandStop

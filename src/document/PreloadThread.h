@@ -24,6 +24,8 @@ public:
     // Ends the workers (see WaitLoadWorkers) and drops the queued tasks; the
     // finished ones stay for ApplyResults.
     void Stop();
+    // Forgets the finished tasks unapplied.
+    void DiscardResults() { m_sink->m_done.ClearTasks(); }
 
     size_t GetDoneCount() const { return m_sink->m_done.GetCount(); }
     int GetQueued() const { return m_queued; }

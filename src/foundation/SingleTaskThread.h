@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MessagePurge.h"
 #include "foundation/Task.h"
 #include "foundation/Thread.h"
 
@@ -22,6 +23,20 @@ public:
         if (m_owner)
             ::PostMessageW(m_owner, m_message, reinterpret_cast<WPARAM>(this), 0);
         return 0;
+    }
+
+    // Ends the run and waits for the thread without limit, answering the
+    // messages other threads send to this one meanwhile (a task waiting in
+    // a prompt of this thread can then finish and see the stop); then drops
+    // the owner's queued messages of this thread's number, so no report of
+    // the ended run arrives afterwards. Call on the owner's thread.
+    void Stop()
+    {
+        this->Terminate(true);
+        if (const HANDLE handle = this->GetThreadHandle())
+            WaitAnsweringSentMessages(*this, handle);
+        if (m_owner)
+            PurgeMessages(m_owner, m_message);
     }
 
     void SetOwner(HWND owner, UINT message)

@@ -40,3 +40,8 @@ bool CMainFrameCommandHost::IsRightButtonMenuCommand() const
 {
     return m_frame.IsRightButtonMenuCommand();
 }
+
+HFONT CMainFrameCommandHost::GetUIFont() const
+{
+    return m_frame.GetUIFont();
+}

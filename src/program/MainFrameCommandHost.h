@@ -22,6 +22,7 @@ public:
     void ApplySetting() override;
     void SaveSetting() override;
     bool IsRightButtonMenuCommand() const override;
+    HFONT GetUIFont() const override;
 
 private:
     fvt::CMainFrame& m_frame;

@@ -1,5 +1,6 @@
 #include "program/ProgramGlobals.h"
 
+#include "commands/CommandInitOpen.h"
 #include "settings/NamedValueLists.h"
 #include "uikit/UikitGlobals.h"
 
@@ -9,5 +10,6 @@ void BuildProgramGlobals(std::optional<CStartupGlobals>& globals)
         kFoundationGlobals,
         kUikitGlobals,
         kSettingsGlobals,
+        kCommandsGlobals,
     });
 }

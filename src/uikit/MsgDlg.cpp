@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "uikit/DialogTemplate.h"
+#include "uikit/DlgIcon.h"
 #include "uikit/DlgCtrls.h"
 #include "uikit/FontUtil.h"
 #include "uikit/WindowUtil.h"
@@ -168,12 +169,8 @@ void CMsgDlg::PlaceIcon(const std::vector<int>& s, LPCWSTR icon)
         return;
     }
     ::MoveWindow(control, s[LEFT], s[TOP], s[ICON], s[ICON], TRUE);
-    RECT rect{};
-    ::GetWindowRect(control, &rect);
-    const int size = ((rect.right - rect.left) + (rect.bottom - rect.top)) / 2;
-    const auto handle =
-        static_cast<HICON>(::LoadImageW(nullptr, icon, IMAGE_ICON, size, size, LR_SHARED));
-    ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(handle), 0);
+    HICON shared = nullptr;
+    SetDlgIcon(control, shared, nullptr, icon, LR_SHARED);
     ::ShowWindow(control, SW_SHOWNA);
 }
 

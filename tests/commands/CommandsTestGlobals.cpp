@@ -1,12 +1,10 @@
-#include "settings/NamedValueLists.h"
-#include "support/ImagingGlobals.h"
-#include "uikit/UikitGlobals.h"
+#include "commands/fixture/ProgramBed.h"
 
 namespace {
 
-// The start-up steps the commands stand on and the imaging factory (the
-// global resources read pictures).
-[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(
-    new fvt_test::CImagingGlobals<kFoundationGlobals, kUikitGlobals, kSettingsGlobals>);
+// The program's start-up steps and the imaging factory (the global resources
+// read pictures).
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new commands_test::CProgramGlobals);
 
 }  // namespace

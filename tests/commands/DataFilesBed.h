@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptedMsg.h"
+#include "commands/fixture/ScriptedMsg.h"
 #include "archive/LzmaDll.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandQuit.h"

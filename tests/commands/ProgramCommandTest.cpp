@@ -1,4 +1,4 @@
-#include "ScriptedMsg.h"
+#include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 
 #include "commands/ProgramCommand.h"

@@ -1,4 +1,4 @@
-#include "uikit/MessagePurge.h"
+#include "foundation/MessagePurge.h"
 
 void PurgeMessages(HWND window, UINT first, UINT last)
 {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commands/CommandOpen.h"
+#include "commands/CommandTable.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace fvt {
+
+// Walks the navigation history: slots 33 (back) and 34 (forward), the
+// address bar's buttons, and slot 35, the mouse's extra buttons through the
+// frame's message filter. The history's own record at the new cursor is
+// opened, so what the open repairs in it stays there.
+class CCommandBackForward : public CCommandOpen, public IMessageCommand
+{
+public:
+    CCommandBackForward(::CMsg* msg, bool forward);
+
+    // The probe fails with 40045 or 40046 at the history's end; a run
+    // there, or while an open runs, does nothing.
+    void ExecImpl(bool doIt) override;
+    // Runs on an extra button press: the first goes back, the second
+    // forward for that one run. True when the message was one of them.
+    bool PreTranslate(const MSG& msg) override;
+
+    bool m_forward;
+};
+
+std::shared_ptr<::CCommand> MakeCommandBack(::CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandForward(::CMsg* msg);
+
+}  // namespace fvt

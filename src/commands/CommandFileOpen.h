@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/CommandOpen.h"
+
+#include <memory>
+
+namespace fvt {
+
+// Slot 5, 57601 "&Open...": picks a picture in the open-file dialog and
+// opens its folder with it focused. Cancelling shows nothing.
+class CCommandFileOpen : public CCommandOpen
+{
+public:
+    using CCommandOpen::CCommandOpen;
+
+    // The probe always passes; a failing dialog throws 53635.
+    void ExecImpl(bool doIt) override;
+};
+
+std::shared_ptr<::CCommand> MakeCommandFileOpen(::CMsg* msg);
+
+}  // namespace fvt

@@ -1,0 +1,26 @@
+#include "commands/CommandFolderViewOpen.h"
+
+#include "app/FolderView.h"
+
+namespace fvt {
+
+CCommandFolderViewOpen::CCommandFolderViewOpen(::CMsg* msg, CFolderView& view, HTREEITEM item)
+    : CCommandOpen(msg), m_view(view), m_item(item)
+{
+}
+
+void CCommandFolderViewOpen::ExecImpl(bool doIt)
+{
+    if (!doIt || !m_item)
+        return;
+    CItemIDList list;
+    m_view.GetItemIDList(m_item, list);
+    const std::wstring path = GetShellPath(list);
+    const CNaviPtr navi = MakeFocusedNavi();
+    navi->m_sideViewIndex = m_view.GetSideViewIndex();
+    navi->Set(path, std::wstring());
+    SetNavi(navi);
+    CCommandOpen::ExecImpl(doIt);
+}
+
+}  // namespace fvt

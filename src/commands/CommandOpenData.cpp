@@ -1,0 +1,48 @@
+#include "commands/CommandOpenData.h"
+
+#include "archive/ArchiverManager.h"
+#include "shell/DroppedIDLists.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kErrNoPaths = 53704;
+
+}  // namespace
+
+CCommandOpenData::CCommandOpenData(::CMsg* msg) : CCommandOpen(msg)
+{
+}
+
+void CCommandOpenData::SetData(IDataObject* data)
+{
+    m_items.clear();
+    RunCapturing(m_dataErr, [&] { ReadDroppedIDLists(data, m_items, false); });
+}
+
+void CCommandOpenData::ExecImpl(bool doIt)
+{
+    if (m_dataErr.m_id)
+        throw m_dataErr;
+    // Nothing was read: there is nothing to open.
+    if (m_items.empty())
+        ThrowErrorHr(kErrNoPaths, E_FAIL);
+    if (!doIt)
+        return;
+    ThrowIfOpening();
+    const CItemIDList& first = m_items.front();
+    const std::wstring path = GetShellPath(first);
+    const bool openable = CArchiverManager::GetInstance().CreateArchiver(first) != nullptr;
+    const CNaviPtr navi = MakeFocusedNavi();
+    SetNaviPath(*navi, path, openable);
+    SetNavi(navi);
+    CCommandOpen::ExecImpl(doIt);
+}
+
+std::shared_ptr<::CCommand> MakeCommandOpenData(::CMsg* msg)
+{
+    return std::make_shared<CCommandOpenData>(msg);
+}
+
+}  // namespace fvt

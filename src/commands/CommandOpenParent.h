@@ -1,0 +1,22 @@
+#pragma once
+
+#include "commands/CommandOpen.h"
+
+#include <memory>
+
+namespace fvt {
+
+// Slot 9, 797: opens the parent of the folder selected in the side panel's
+// current tree, with that folder focused. Nothing on a tab without a tree.
+class CCommandOpenParent : public CCommandOpen
+{
+public:
+    using CCommandOpen::CCommandOpen;
+
+    // 40050 without a selection, 40051 when the selection has no parent.
+    void ExecImpl(bool doIt) override;
+};
+
+std::shared_ptr<::CCommand> MakeCommandOpenParent(::CMsg* msg);
+
+}  // namespace fvt

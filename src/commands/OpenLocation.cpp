@@ -1,0 +1,85 @@
+#include "commands/CommandOpen.h"
+
+#include "app/MainFrame.h"
+#include "app/SidePanel.h"
+#include "app/SideTab.h"
+#include "archive/ArchiverManager.h"
+#include "document/Doc.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "shell/ShellPath.h"
+
+#include <shlwapi.h>
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kErrNowOpening = 40020;
+
+}  // namespace
+
+CSideTab* FindSideTab()
+{
+    if (!g_mainFrame || !g_mainFrame->GetSidePanel())
+        return nullptr;
+    CSideTab& tab = g_mainFrame->GetSidePanel()->GetSideTab();
+    return tab.IsWindow() ? &tab : nullptr;
+}
+
+CFolderView* FindSideTreeView()
+{
+    const CSideTab* tab = FindSideTab();
+    return tab ? tab->GetActiveTreeView() : nullptr;
+}
+
+int GetSideViewIndex()
+{
+    const CSideTab* tab = FindSideTab();
+    return tab ? tab->GetCurSel() : 0;
+}
+
+CDoc& GetCommandDoc()
+{
+    CDoc* doc = CDoc::GetInstance();
+    if (!doc)
+        ThrowInternalError(L"no document to open into");
+    return *doc;
+}
+
+void ThrowIfOpening()
+{
+    if (GetCommandDoc().IsOpening())
+        throw my::CException(kErrNowOpening);
+}
+
+bool IsOpenableLocation(const std::wstring& path)
+{
+    if (::PathIsDirectoryW(path.c_str()))
+        return true;
+    std::wstring extension;
+    GetFileExt(path, extension);
+    return CArchiverManager::GetInstance().CreateArchiver(nullptr, path, extension) != nullptr;
+}
+
+std::wstring GetShellPath(const CItemIDListHandle& item)
+{
+    return IDListToShellPath(item, SHGDN_FORPARSING | SHGDN_INFOLDER);
+}
+
+CNaviPtr MakeFocusedNavi()
+{
+    return CNavi::GetFocusedNavi(GetCurrentSetting());
+}
+
+void SetNaviPath(CNavi& navi, const std::wstring& path, bool openable)
+{
+    if (openable)
+        navi.Set(path, std::wstring());
+    else
+        navi.SplitPath(path);
+}
+
+}  // namespace fvt

@@ -1,0 +1,233 @@
+#include "commands/fixture/DropData.h"
+#include "commands/fixture/FileDialogAnswer.h"
+#include "commands/fixture/PictureTree.h"
+#include "commands/fixture/ProgramBed.h"
+
+#include "app/FolderView.h"
+#include "app/MainFrame.h"
+#include "app/SidePanel.h"
+#include "app/SideTab.h"
+#include "app/TreeViewUtil.h"
+#include "atl/AtlApp.h"
+#include "commands/CommandBackForward.h"
+#include "commands/CommandTable.h"
+#include "document/Doc.h"
+#include "settings/Setting.h"
+#include "view/MainView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using commands_test::CPictureTree;
+using commands_test::CProgramBed;
+
+constexpr UINT kOpenDropped = 616;
+constexpr UINT kOpenNext = 617;
+constexpr UINT kOpenPrevious = 618;
+constexpr UINT kSkipPrevious = 619;
+constexpr UINT kOpenParent = 797;
+constexpr UINT kFileOpen = 57601;
+constexpr UINT kOpenLinkTarget = 803;
+constexpr size_t kMouseBackSlot = 35;
+constexpr UINT kErrNotShortcut = 40052;
+
+class NavigationTest : public ::testing::Test
+{
+protected:
+    void Start(const std::wstring& folder)
+    {
+        ASSERT_TRUE(m_bed.StartAt(folder));
+        m_bed.Msg().Clear();
+    }
+
+
+
+    // Gives the view's focus to the shown target of that name.
+    void Focus(const std::wstring& name)
+    {
+        const std::vector<std::wstring> names = m_bed.ShownNames();
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(names.end(), found);
+        m_bed.View().SetFocusIndex(static_cast<int>(found - names.begin()));
+    }
+
+    // An extra mouse button pressed over the view, through the loop's
+    // filters as the frame's message loop runs them.
+    bool PressExtraButton(WORD button)
+    {
+        MSG msg{m_bed.View().m_hWnd, WM_XBUTTONDOWN, MAKEWPARAM(button, button == MK_XBUTTON1 ? XBUTTON1 : XBUTTON2), 0};
+        return _Module.GetMessageLoop()->PreTranslateMessage(&msg) != FALSE;
+    }
+
+    CProgramBed m_bed;
+    CPictureTree m_tree{m_bed.Root()};
+};
+
+struct CStepCase
+{
+    const wchar_t* from;
+    UINT command;
+    bool skipEmpty;
+    const wchar_t* to;
+};
+
+TEST_F(NavigationTest, NextAndPreviousWalkTheTreeSkippingEmptyFoldersOnlyWhenAsked)
+{
+    const CStepCase cases[] = {
+        {L"a", kOpenNext, true, L"c"},     {L"a", kOpenNext, false, L"b"},
+        {L"c", kOpenPrevious, true, L"a"}, {L"c", kOpenPrevious, false, L"b"},
+        {L"c", kOpenNext, true, L"c\\d"},
+    };
+    Start(m_tree.a);
+    for (const CStepCase& step : cases) {
+        SCOPED_TRACE(std::wstring(step.from) + L" " + std::to_wstring(step.command) + L" " + step.to);
+        m_bed.OpenAddress(m_tree.root + L"\\" + step.from);
+        m_bed.Setting().UI.SkipEmptyFolder = step.skipEmpty;
+        m_bed.Command(step.command);
+        EXPECT_EQ(m_tree.root + L"\\" + step.to, m_bed.ShownPath());
+        EXPECT_TRUE(m_bed.Shown()->m_itemName.empty());
+        EXPECT_EQ(0, m_bed.Shown()->m_skips);
+    }
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(NavigationTest, SkipPreviousScrollsToTheFirstPictureThenOpensThePreviousFolder)
+{
+    Start(m_tree.c);
+    ASSERT_TRUE(m_bed.ScrollTo(1));
+    ASSERT_EQ(L"c02.png", m_bed.FirstName());
+    m_bed.Command(kSkipPrevious);
+    ASSERT_TRUE(m_bed.WaitViewIdle());
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_EQ(L"c01.png", m_bed.FirstName());
+
+    m_bed.Command(kSkipPrevious);
+    EXPECT_EQ(m_tree.a, m_bed.ShownPath());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(NavigationTest, ParentOpensAboveTheTreesFolderWithItFocused)
+{
+    Start(m_tree.c);
+    const fvt::CFolderView* tree = m_bed.Frame().GetSidePanel()->GetSideTab().GetActiveTreeView();
+    ASSERT_NE(nullptr, tree);
+    ASSERT_TRUE(CProgramBed::WaitFor([&] {
+        std::wstring text;
+        return GetTreeItemText(*tree, tree->GetSelectedItem(), text) && text == L"c";
+    }));
+    m_bed.Command(kOpenParent);
+    EXPECT_EQ(m_tree.root, m_bed.ShownPath());
+    EXPECT_EQ(L"c", m_bed.Shown()->m_itemName);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+struct CLinkCase
+{
+    const wchar_t* target;  // below the root
+    const wchar_t* folder;
+    const wchar_t* item;
+};
+
+TEST_F(NavigationTest, LinkTargetsOpenWhereTheShortcutLeads)
+{
+    const CLinkCase cases[] = {
+        {L"c\\c02.png", L"c", L"c02.png"},
+        {L"c\\d", L"c", L"d"},
+        {L"e.zip\\z02.png", L"e.zip", L"z02.png"},
+    };
+    for (const CLinkCase& link : cases)
+        commands_test::WriteShortcut(m_tree.root + L"\\links\\" + std::wstring(link.item) + L".lnk",
+                                     m_tree.root + L"\\" + link.target);
+    commands_test::WritePicture(m_tree.root + L"\\links\\plain.png");
+    Start(m_tree.root + L"\\links");
+    for (const CLinkCase& link : cases) {
+        SCOPED_TRACE(link.target);
+        m_bed.OpenAddress(m_tree.root + L"\\links");
+        Focus(std::wstring(link.item) + L".lnk");
+        ASSERT_TRUE(m_bed.Table().Probe(kOpenLinkTarget));
+        m_bed.Command(kOpenLinkTarget);
+        EXPECT_EQ(m_tree.root + L"\\" + link.folder, m_bed.ShownPath());
+        EXPECT_EQ(link.item, m_bed.Shown()->m_itemName);
+    }
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+
+    m_bed.OpenAddress(m_tree.root + L"\\links");
+    Focus(L"plain.png");
+    EXPECT_FALSE(m_bed.Table().Probe(kOpenLinkTarget));
+    m_bed.Command(kOpenLinkTarget);
+    EXPECT_EQ(std::vector<UINT>{kErrNotShortcut}, m_bed.Msg().m_errors);
+}
+
+TEST_F(NavigationTest, AddressTextsOpenAPicturesFolderAZipOrAFolder)
+{
+    Start(m_tree.a);
+    m_bed.OpenAddress(m_tree.c + L"\\c02.png");
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_EQ(L"c02.png", m_bed.Shown()->m_itemName);
+
+    m_bed.OpenAddress(m_tree.zip);
+    EXPECT_EQ(m_tree.zip, m_bed.ShownPath());
+    EXPECT_EQ((std::vector<std::wstring>{L"z01.png", L"z02.png"}), m_bed.ShownNames());
+
+    m_bed.OpenAddress(m_tree.d);
+    EXPECT_EQ(m_tree.d, m_bed.ShownPath());
+    EXPECT_TRUE(m_bed.Shown()->m_itemName.empty());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(NavigationTest, ADropOpensTheFirstFilesFolderWithTheFileFocused)
+{
+    Start(m_tree.a);
+    m_bed.Table().SetDropData(commands_test::MakeDroppedFiles({m_tree.c + L"\\c02.png", m_tree.a + L"\\a01.png"}));
+    ASSERT_TRUE(m_bed.Table().Probe(kOpenDropped));
+    m_bed.Command(kOpenDropped);
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_EQ(L"c02.png", m_bed.Shown()->m_itemName);
+
+    m_bed.Table().SetDropData(commands_test::MakeDroppedFiles({m_tree.d}));
+    m_bed.Command(kOpenDropped);
+    EXPECT_EQ(m_tree.d, m_bed.ShownPath());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+
+    m_bed.Table().SetDropData(commands_test::MakeDroppedText(L"c02.png"));
+    EXPECT_FALSE(m_bed.Table().Probe(kOpenDropped));
+}
+
+TEST_F(NavigationTest, TheFileDialogOpensThePickedPicturesFolderAndCancelOpensNothing)
+{
+    Start(m_tree.a);
+    {
+        commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), m_tree.c + L"\\c02.png");
+        m_bed.Command(kFileOpen);
+        EXPECT_TRUE(answer.Wait());
+    }
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_EQ(L"c02.png", m_bed.Shown()->m_itemName);
+
+    const int events = m_bed.EventCount();
+    {
+        commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), std::wstring());
+        m_bed.Command(kFileOpen);
+        EXPECT_TRUE(answer.Wait());
+    }
+    EXPECT_EQ(events, m_bed.EventCount());
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(NavigationTest, ExtraMouseButtonsGoBackAndForwardThroughTheFramesFilter)
+{
+    Start(m_tree.a);
+    m_bed.OpenAddress(m_tree.c);
+    ASSERT_TRUE(PressExtraButton(MK_XBUTTON1));
+    EXPECT_EQ(m_tree.a, m_bed.ShownPath());
+    ASSERT_TRUE(PressExtraButton(MK_XBUTTON2));
+    EXPECT_EQ(m_tree.c, m_bed.ShownPath());
+    EXPECT_FALSE(m_bed.SlotAs<fvt::CCommandBackForward>(kMouseBackSlot).m_forward);
+    ASSERT_TRUE(PressExtraButton(MK_XBUTTON1));
+    EXPECT_EQ(m_tree.a, m_bed.ShownPath());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+}  // namespace
