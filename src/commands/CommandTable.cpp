@@ -1,5 +1,7 @@
 #include "commands/CommandTable.h"
 
+#include "commands/CommandAutoScroll.h"
+
 #include "commands/CommandAddressOpen.h"
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
@@ -214,4 +216,39 @@ bool CCommandTable::Probe(UINT id)
     if (const CommandRangeEntry* range = FindRange(id))
         return range->make != nullptr;
     return false;
+}
+
+void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
+{
+    for (const CommandUpdaterEntry& updater : m_layout.updaters) {
+        if (updater.first == firstId && updater.update)
+            updater.update(ui);
+    }
+}
+
+void CCommandTable::SetAutoScrollTick(const fvt::CTickStatus& tick)
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->m_tick = tick;
+}
+
+UINT CCommandTable::ExecAutoScrollSilent()
+{
+    auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get());
+    if (!command)
+        return kNoAutoScrollRoom;
+    command->ExecSilent();
+    return command->GetErr().m_id;
+}
+
+void CCommandTable::RestartAutoScrollWait(DWORD now)
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->RestartWait(now);
+}
+
+void CCommandTable::ResetAutoScroll()
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->Reset();
 }

@@ -15,6 +15,8 @@ class CMsg;
 using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
 // Makes the command of one id of a numbered range, for one message.
 using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
+// Sets the idle states of the ids one command class owns.
+using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
 
 struct CommandSlotEntry
 {
@@ -27,6 +29,13 @@ struct CommandRangeEntry
     UINT first = 0;
     UINT last = 0;  // inclusive
     RangeCommandFactory make = nullptr;  // null until the command is built
+};
+
+// The updater the frame's idle pass runs for the range named by its first id.
+struct CommandUpdaterEntry
+{
+    UINT first = 0;
+    RangeUIUpdater update = nullptr;
 };
 
 // An id that runs a slot's command after selecting the web address the
@@ -46,6 +55,8 @@ struct CommandTableLayout
     std::vector<CommandAddressEntry> addresses;
     // Ids the frame handles itself, without a command.
     std::vector<UINT> frameIds;
+    // The idle-pass updaters of the ranges, by first id.
+    std::vector<CommandUpdaterEntry> updaters;
 };
 
 // The program's table: 84 slots, sixteen ranges, the two web addresses of
@@ -113,6 +124,7 @@ public:
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
     static constexpr size_t kOpenDataSlot = 4;
+    static constexpr size_t kAutoScrollSlot = 45;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
@@ -133,6 +145,11 @@ public:
     bool Probe(UINT id) override;
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
+    void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui) override;
+    void SetAutoScrollTick(const fvt::CTickStatus& tick) override;
+    UINT ExecAutoScrollSilent() override;
+    void RestartAutoScrollWait(DWORD now) override;
+    void ResetAutoScroll() override;
     bool OfferMessage(size_t slot, const MSG& msg) override;
     void RunAddressOpen(const wchar_t* pathText) override;
     void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;

@@ -2,6 +2,7 @@
 
 #include "commands/CommandBackForward.h"
 #include "commands/CommandFileOpen.h"
+#include "commands/CommandAutoScroll.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
 #include "commands/CommandOpenData.h"
@@ -9,6 +10,7 @@
 #include "commands/CommandOpenNext.h"
 #include "commands/CommandOpenParent.h"
 #include "commands/CommandQuit.h"
+#include "commands/CommandSlideshow.h"
 #include "commands/CommandScrollTo.h"
 
 // The slots in creation order, each with the id that runs it and, once its
@@ -63,7 +65,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {57713, nullptr},  // 42 fvt::CCommandScroll (2)
             {57718, nullptr},  // 43 fvt::CCommandScroll (3)
             {57719, nullptr},  // 44 fvt::CCommandScroll (1)
-            {0, nullptr},      // 45 fvt::CCommandAutoScroll, the slideshow tick
+            {0, &fvt::MakeCommandAutoScroll},  // 45 fvt::CCommandAutoScroll, the slideshow tick
             {749, nullptr},    // 46 fvt::CCommandFrame (1)
             {750, nullptr},    // 47 fvt::CCommandFrame (0)
             {629, nullptr},    // 48 fvt::CCommandLoupe (0)
@@ -82,10 +84,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {803, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
             {755, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
             {756, nullptr},    // 63 fvt::CCommandExplorerFavorite
-            {757, nullptr},    // 64 fvt::CCommandPlay
-            {758, nullptr},    // 65 fvt::CCommandStop
-            {759, nullptr},    // 66 fvt::CCommandLoop
-            {760, nullptr},    // 67 fvt::CCommandAutoSkip
+            {757, &fvt::MakeCommandPlay},  // 64 fvt::CCommandPlay
+            {758, &fvt::MakeCommandStop},  // 65 fvt::CCommandStop
+            {759, &fvt::MakeCommandLoop},  // 66 fvt::CCommandLoop
+            {760, &fvt::MakeCommandAutoSkip},  // 67 fvt::CCommandAutoSkip
             {0, nullptr},      // 68 stays empty
             {0, nullptr},      // 69 CCommandOpenUrl, run by the address ids below
             {0, nullptr},      // 70 fvt::CCommandMainViewMenu, the main view
@@ -115,9 +117,9 @@ const CommandTableLayout& GetProgramCommandTable()
             {731, 734, nullptr},      // fvt::CCommandInvert: filter bits 0, 32, 64, 96
             {735, 735, nullptr},      // fvt::CCommandSceneFilter: filter bit 128
             {736, 746, nullptr},      // fvt::CCommandSort: sort type id - 736
-            {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
-            {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
-            {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
+            {761, 769, &fvt::CCommandSlideshowTime::Create},  // fvt::CCommandSlideshowTime: the period of id - 761
+            {770, 783, &fvt::CCommandTransitionTime::Create},  // fvt::CCommandTransitionTime: the time of id - 770
+            {784, 792, &fvt::CCommandTransition::Create},  // fvt::CCommandTransition: transition kind id - 784
             {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
             {30000, 30999, nullptr},  // fvt::CCommandFileFilter: file-type group id - 30000
         },
@@ -126,6 +128,13 @@ const CommandTableLayout& GetProgramCommandTable()
             {53269, 69, 135},  // "Open usage": the second web address
         },
         {628, 798, 723, 53272, 806, 807, 57664, 57665},
+        {
+            {757, &fvt::CCommandPlay::UpdateUI},
+            {759, &fvt::CCommandLoop::UpdateUI},
+            {761, &fvt::CCommandSlideshowTime::UpdateUI},
+            {770, &fvt::CCommandTransitionTime::UpdateUI},
+            {784, &fvt::CCommandTransition::UpdateUI},
+        },
     };
     return layout;
 }
