@@ -68,7 +68,8 @@ TEST_F(ScrollDirsCommands, AddAppendsAStepAfterTheTrailingBlanks)
         DWORD dirs;
         const wchar_t* after;
     } cases[] = {
-        {L"D|F| ", ScrollDir::B | ScrollDir::D, L"D|F|BD"},
+        // D after D would be two successive downward steps (40041).
+        {L"D|F| ", ScrollDir::B | ScrollDir::U, L"D|F|BU"},
         {L"D\xFF5C\x3000\t", ScrollDir::F | ScrollDir::U, L"D|FU"},
         {L"", ScrollDir::D, L"D"},
     };
