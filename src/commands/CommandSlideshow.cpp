@@ -40,6 +40,22 @@ const T& EntryOf(const std::array<T, N>& table, UINT firstId, UINT id)
     return table[id - firstId];
 }
 
+template <class TCommand, size_t N>
+std::shared_ptr<::CCommand> MakeTimeCommand(CMsg* msg, const std::array<DWORD, N>& table, UINT id)
+{
+    auto command = std::make_shared<TCommand>(msg);
+    command->m_value = EntryOf(table, TCommand::kFirstId, id);
+    return command;
+}
+
+// The radio mark on the entry of the time, none when no entry has it.
+template <size_t N>
+void MarkTime(WTL::CUpdateUIBase& ui, UINT firstId, const std::array<DWORD, N>& table, const DWORD* time)
+{
+    for (size_t i = 0; i < N; ++i)
+        ui.UISetRadio(static_cast<int>(firstId + i), time && *time == table[i]);
+}
+
 // The panel of the published frame, or null (no frame, or the idle pass
 // of a frame whose panel is gone).
 CPlayPanel* FindPlayPanel()
@@ -118,9 +134,7 @@ void CCommandAutoSkip::ExecImpl(bool doIt)
 
 std::shared_ptr<::CCommand> CCommandSlideshowTime::Create(CMsg* msg, UINT id)
 {
-    auto command = std::make_shared<CCommandSlideshowTime>(msg);
-    command->m_value = EntryOf(kSlideshowTimes, kFirstId, id);
-    return command;
+    return MakeTimeCommand<CCommandSlideshowTime>(msg, kSlideshowTimes, id);
 }
 
 void CCommandSlideshowTime::ExecImpl(bool doIt)
@@ -132,15 +146,12 @@ void CCommandSlideshowTime::ExecImpl(bool doIt)
 void CCommandSlideshowTime::UpdateUI(WTL::CUpdateUIBase& ui)
 {
     const CPlayPanel* panel = FindPlayPanel();
-    for (size_t i = 0; i < kSlideshowTimes.size(); ++i)
-        ui.UISetRadio(static_cast<int>(kFirstId + i), panel && panel->GetPlay().SlideshowTime == kSlideshowTimes[i]);
+    MarkTime(ui, kFirstId, kSlideshowTimes, panel ? &panel->GetPlay().SlideshowTime : nullptr);
 }
 
 std::shared_ptr<::CCommand> CCommandTransitionTime::Create(CMsg* msg, UINT id)
 {
-    auto command = std::make_shared<CCommandTransitionTime>(msg);
-    command->m_value = EntryOf(kTransitionTimes, kFirstId, id);
-    return command;
+    return MakeTimeCommand<CCommandTransitionTime>(msg, kTransitionTimes, id);
 }
 
 void CCommandTransitionTime::ExecImpl(bool doIt)
@@ -152,11 +163,7 @@ void CCommandTransitionTime::ExecImpl(bool doIt)
 
 void CCommandTransitionTime::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    if (!HasCurrentSetting())
-        return;
-    const DWORD period = GetCurrentSetting().Motion.PagePeriod;
-    for (size_t i = 0; i < kTransitionTimes.size(); ++i)
-        ui.UISetRadio(static_cast<int>(kFirstId + i), period == kTransitionTimes[i]);
+    MarkTime(ui, kFirstId, kTransitionTimes, HasCurrentSetting() ? &GetCurrentSetting().Motion.PagePeriod : nullptr);
 }
 
 std::shared_ptr<::CCommand> CCommandTransition::Create(CMsg* msg, UINT id)

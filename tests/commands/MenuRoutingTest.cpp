@@ -12,7 +12,14 @@ TEST(MenuRouting, EveryMainMenuItemRoutesToTheTableOrTheFrame)
 {
     const std::vector<UINT> ids = MainMenuIds();
     ASSERT_GT(ids.size(), 200u);
-    CCommandTable table;  // empty slots: routing drops the ids, runs nothing
+    // Without commands routing drops the ids and runs nothing (a built
+    // command would show its errors in the real message dialog).
+    CommandTableLayout layout = GetProgramCommandTable();
+    for (CommandSlotEntry& slot : layout.slots)
+        slot.make = nullptr;
+    for (CommandRangeEntry& range : layout.ranges)
+        range.make = nullptr;
+    CCommandTable table(layout);
     for (UINT id : ids)
         EXPECT_TRUE(table.IsFrameId(id) || table.Route(id)) << id;
 }
