@@ -226,6 +226,8 @@ void CPreloadDlg::OnTimer(UINT_PTR id)
     }
     if (m_endPending)
         return;
+    // The finished count is read under its queue's lock: the workers append
+    // to it meanwhile.
     if (m_phase == PHASE_PRELOADING && m_pool.GetDoneCount() >= static_cast<size_t>(m_pool.GetQueued()))
         m_phase = PHASE_COMPLETE;
     ShowProgress();

@@ -77,11 +77,7 @@ public:
     CNaviPtr GetNavi() const;
 
     int GetPhase() const { return m_phase; }
-    int GetResultCode() const { return m_result; }
-    // The dots counter of the status line (ticks since the phase began).
-    int GetDots() const { return m_dots; }
     const CListingThread& GetListThread() const { return m_listThread; }
-    CPreloadThread& GetPreloadPool() { return m_pool; }
 
     BEGIN_MSG_MAP_EX(CPreloadDlg)
         MSG_WM_INITDIALOG(OnInitDialog)

@@ -12,8 +12,7 @@ TEST(MenuRouting, EveryMainMenuItemRoutesToTheTableOrTheFrame)
 {
     const std::vector<UINT> ids = MainMenuIds();
     ASSERT_GT(ids.size(), 200u);
-    // Without commands routing drops the ids and runs nothing (a built
-    // command would show its errors in the real message dialog).
+    // The program's ids without commands: routing drops the ids, runs nothing.
     CommandTableLayout layout = GetProgramCommandTable();
     for (CommandSlotEntry& slot : layout.slots)
         slot.make = nullptr;

@@ -288,3 +288,45 @@ TEST(SingleTaskThread, PostsToItsOwnerAfterTheClientHeard)
     EXPECT_EQ(2u, client.Count());
     EXPECT_EQ(1u, posted.size());
 }
+
+TEST(SingleTaskThread, StopAnswersWhatTheTaskSendsAndDropsItsReport)
+{
+    constexpr UINT kDoneMessage = WM_APP + 7;
+    constexpr UINT kPromptMessage = WM_APP + 8;
+    int prompts = 0;
+    int reports = 0;
+    fvt_test::CHiddenWindow window([&](UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        prompts += msg == kPromptMessage;
+        reports += msg == kDoneMessage;
+        result = 0;
+        return msg == kPromptMessage || msg == kDoneMessage;
+    });
+    std::atomic<bool> stopping{false};
+    const HWND owner = window.Handle();
+    // Asks this thread (as a password prompt does) only once Stop waits, then
+    // runs until it sees the stop.
+    auto task = std::make_shared<CTestTask>(1, [&stopping, owner](CTestTask& self) {
+        while (!stopping.load())
+            ::Sleep(1);
+        ::SendMessageW(owner, kPromptMessage, 0, 0);
+        for (;;) {
+            self.CheckTerminated();
+            ::Sleep(1);
+        }
+    });
+
+    CSingleTaskThread<CTestTask> thread;
+    thread.SetTask(task);
+    thread.SetOwner(owner, kDoneMessage);
+    ASSERT_TRUE(thread.Start());
+    stopping = true;
+    thread.Stop();
+
+    EXPECT_EQ(1, prompts);
+    EXPECT_EQ(nullptr, thread.GetThreadHandle());
+    EXPECT_EQ(kTerminatedId, task->Err().m_id);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageW(&msg, owner, kDoneMessage, kDoneMessage, PM_NOREMOVE));
+    fvt_test::PumpMessages();
+    EXPECT_EQ(0, reports);
+}

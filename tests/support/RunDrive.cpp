@@ -23,6 +23,19 @@ std::wstring FolderOf(const std::wstring& path)
     return folder.c_str();
 }
 
+// The first open's loading dialog, a dialog the frame owns, has closed: the
+// view then shows the listed pictures.
+bool IsLoadingDialogGone(const CViewerProcess& viewer, HWND frame)
+{
+    for (HWND window : viewer.VisibleWindows()) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (::GetWindow(window, GW_OWNER) == frame && std::wstring(name) == L"#32770")
+            return false;
+    }
+    return true;
+}
+
 bool TitleNames(HWND frame, const std::wstring& folder)
 {
     return ::StrStrIW(WindowText(frame).c_str(), folder.c_str()) != nullptr;
@@ -52,6 +65,7 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
     if (!start.arguments.empty()) {
         const std::wstring folder = FolderOf(start.arguments.front());
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
+        PollUntil([&] { return IsLoadingDialogGone(viewer, frame); }, kTitleDeadline);
     }
     result.title = WindowText(frame);
     ::GetWindowRect(frame, &result.frameRect);
