@@ -14,6 +14,8 @@ namespace fvt {
 
 struct CLoupeSetting;
 
+struct CWipeSetting;
+
 // Asks for the password of an archive, owned by owner: true when the user
 // confirmed; password receives the field's text either way.
 using PasswordDialogRunner =
@@ -45,6 +47,11 @@ using FilterDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSe
 // Returns the sheet's result (IDOK when the user confirmed).
 using SettingDialogRunner =
     std::function<INT_PTR(HWND owner, int startPage, const CSetting& current, CSetting& working)>;
+// Edits a copy of the wipe parameters modally, owned by owner, in the dialog
+// font; changed receives the dialog's record after every change. Answers the
+// dialog's end code, or -1 when the dialog could not be made.
+using WipeDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, CWipeSetting& wipe,
+                                               const std::function<void(const CWipeSetting&)>& changed)>;
 
 // The program's modal dialogs, one replaceable runner each. The dialogs live
 // in libraries above the frame: the entry function fills the table, tests
@@ -61,6 +68,7 @@ struct CDialogRunners
     FilterDialogRunner<CLevelSetting> level;
     FilterDialogRunner<CSpotlightSetting> spotlight;
     SettingDialogRunner setting;
+    WipeDialogRunner wipe;
 };
 
 // The one table of the process. User-interface thread only.

@@ -5,6 +5,7 @@
 namespace fvt {
 
 class CMainView;
+class CPlayPanel;
 
 // What the program's commands need of the main frame, which implements it;
 // the frame publishes itself for its lifetime. Commands run with no frame
@@ -27,6 +28,8 @@ public:
     // The interface font made from the Design setting "Font"; null when the
     // frame has none.
     virtual HFONT GetUIFont() const { return nullptr; }
+    // The play panel, which holds the slideshow; null when the frame has none.
+    virtual CPlayPanel* GetPlayPanel() const { return nullptr; }
 
     // The published frame, or null.
     static inline IFrameCommandHost* Instance = nullptr;

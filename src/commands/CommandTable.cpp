@@ -2,6 +2,8 @@
 
 #include "commands/CommandSearchFilter.h"
 
+#include "commands/CommandAutoScroll.h"
+
 #include "commands/CommandAddressOpen.h"
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
@@ -237,4 +239,31 @@ void CCommandTable::RunSearchFilter(const wchar_t* text, bool push, void* source
     command->m_push = push;
     command->m_source = source;
     command->::CCommand::Exec(true, false);
+}
+
+void CCommandTable::SetAutoScrollTick(const fvt::CTickStatus& tick)
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->m_tick = tick;
+}
+
+UINT CCommandTable::ExecAutoScrollSilent()
+{
+    auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get());
+    if (!command)
+        return kNoAutoScrollRoom;
+    command->ExecSilent();
+    return command->GetErr().m_id;
+}
+
+void CCommandTable::RestartAutoScrollWait(DWORD now)
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->RestartWait(now);
+}
+
+void CCommandTable::ResetAutoScroll()
+{
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+        command->Reset();
 }

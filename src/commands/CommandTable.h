@@ -126,6 +126,7 @@ public:
     static constexpr size_t kAsFirstSlot = 74;
     static constexpr size_t kOpenDataSlot = 4;
     static constexpr size_t kReloadSlot = 30;
+    static constexpr size_t kAutoScrollSlot = 45;
 
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
@@ -150,6 +151,10 @@ public:
     // Builds a search-filter command for this one search and runs it through
     // the plain entry, so its errors reach the message dialog.
     void RunSearchFilter(const wchar_t* text, bool push, void* source) override;
+    void SetAutoScrollTick(const fvt::CTickStatus& tick) override;
+    UINT ExecAutoScrollSilent() override;
+    void RestartAutoScrollWait(DWORD now) override;
+    void ResetAutoScroll() override;
     bool OfferMessage(size_t slot, const MSG& msg) override;
     void RunAddressOpen(const wchar_t* pathText) override;
     void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;

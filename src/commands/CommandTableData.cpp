@@ -3,6 +3,7 @@
 #include "commands/CommandBackForward.h"
 #include "commands/CommandFileOpen.h"
 #include "commands/CommandFilter.h"
+#include "commands/CommandAutoScroll.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
 #include "commands/CommandLoupe.h"
@@ -17,6 +18,7 @@
 #include "commands/CommandRotate.h"
 #include "commands/CommandRows.h"
 #include "commands/CommandSceneFilter.h"
+#include "commands/CommandSlideshow.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/CommandSelect.h"
 #include "commands/CommandSetting.h"
@@ -76,7 +78,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {57713, &fvt::MakeSlotCommand<fvt::CCommandScroll, 2>},     // 42 fvt::CCommandScroll (2)
             {57718, &fvt::MakeSlotCommand<fvt::CCommandScroll, 3>},     // 43 fvt::CCommandScroll (3)
             {57719, &fvt::MakeSlotCommand<fvt::CCommandScroll, 1>},     // 44 fvt::CCommandScroll (1)
-            {0, nullptr},      // 45 fvt::CCommandAutoScroll, the slideshow tick
+            {0, &fvt::MakeCommandAutoScroll},  // 45 fvt::CCommandAutoScroll, the slideshow tick
             {749, &fvt::MakeSlotCommand<fvt::CCommandFrame, 1>},        // 46 fvt::CCommandFrame (1)
             {750, &fvt::MakeSlotCommand<fvt::CCommandFrame, 0>},        // 47 fvt::CCommandFrame (0)
             {629, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 0>},        // 48 fvt::CCommandLoupe (0)
@@ -95,10 +97,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {803, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
             {755, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
             {756, nullptr},    // 63 fvt::CCommandExplorerFavorite
-            {757, nullptr},    // 64 fvt::CCommandPlay
-            {758, nullptr},    // 65 fvt::CCommandStop
-            {759, nullptr},    // 66 fvt::CCommandLoop
-            {760, nullptr},    // 67 fvt::CCommandAutoSkip
+            {757, &fvt::MakeCommandPlay},  // 64 fvt::CCommandPlay
+            {758, &fvt::MakeCommandStop},  // 65 fvt::CCommandStop
+            {759, &fvt::MakeCommandLoop},  // 66 fvt::CCommandLoop
+            {760, &fvt::MakeCommandAutoSkip},  // 67 fvt::CCommandAutoSkip
             {0, nullptr},      // 68 stays empty
             {0, nullptr},      // 69 CCommandOpenUrl, run by the address ids below
             {0, nullptr},      // 70 fvt::CCommandMainViewMenu, the main view
@@ -128,9 +130,9 @@ const CommandTableLayout& GetProgramCommandTable()
             {731, 734, &fvt::MakeCommandInvert},  // fvt::CCommandInvert: filter bits 0, 32, 64, 96
             {735, 735, &fvt::MakeCommandSceneFilter},  // fvt::CCommandSceneFilter: filter bit 128
             {736, 746, &fvt::CCommandSort::Create},  // fvt::CCommandSort: sort type id - 736
-            {761, 769, nullptr},      // fvt::CCommandSlideshowTime: the period of id - 761
-            {770, 783, nullptr},      // fvt::CCommandTransitionTime: the time of id - 770
-            {784, 792, nullptr},      // fvt::CCommandTransition: transition kind id - 784
+            {761, 769, &fvt::CCommandSlideshowTime::Create},  // fvt::CCommandSlideshowTime: the period of id - 761
+            {770, 783, &fvt::CCommandTransitionTime::Create},  // fvt::CCommandTransitionTime: the time of id - 770
+            {784, 792, &fvt::CCommandTransition::Create},  // fvt::CCommandTransition: transition kind id - 784
             {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
             {30000, 30999, &fvt::MakeCommandFileFilter},  // fvt::CCommandFileFilter: file-type group id - 30000
         },
@@ -152,6 +154,11 @@ const CommandTableLayout& GetProgramCommandTable()
             {731, &fvt::CCommandInvert::UpdateUI},
             {735, &fvt::CCommandSceneFilter::UpdateUI},
             {736, &fvt::CCommandSort::UpdateUI},
+            {757, &fvt::CCommandPlay::UpdateUI},
+            {759, &fvt::CCommandLoop::UpdateUI},
+            {761, &fvt::CCommandSlideshowTime::UpdateUI},
+            {770, &fvt::CCommandTransitionTime::UpdateUI},
+            {784, &fvt::CCommandTransition::UpdateUI},
         },
     };
     return layout;

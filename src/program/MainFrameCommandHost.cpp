@@ -45,3 +45,8 @@ HFONT CMainFrameCommandHost::GetUIFont() const
 {
     return m_frame.GetUIFont();
 }
+
+fvt::CPlayPanel* CMainFrameCommandHost::GetPlayPanel() const
+{
+    return m_frame.GetPlayPanel().get();
+}

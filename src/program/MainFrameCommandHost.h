@@ -23,6 +23,7 @@ public:
     void SaveSetting() override;
     bool IsRightButtonMenuCommand() const override;
     HFONT GetUIFont() const override;
+    fvt::CPlayPanel* GetPlayPanel() const override;
 
 private:
     fvt::CMainFrame& m_frame;

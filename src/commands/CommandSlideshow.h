@@ -1,0 +1,112 @@
+#pragma once
+
+#include "commands/ProgramCommand.h"
+#include "settings/MotionSetting.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class CMsg;
+
+namespace WTL {
+class CUpdateUIBase;
+}
+
+namespace fvt {
+
+class CPlayPanel;
+
+// Starts a stopped slideshow and stops a running one.
+class CCommandPlay : public CCommand
+{
+public:
+    using CCommand::CCommand;
+    void ExecImpl(bool doIt) override;
+    // 757 marked while playing, 758 while stopped.
+    static void UpdateUI(WTL::CUpdateUIBase& ui);
+};
+
+// Stops the slideshow and forgets the auto-scroll's plan; 40048 while stopped.
+class CCommandStop : public CCommand
+{
+public:
+    using CCommand::CCommand;
+    void ExecImpl(bool doIt) override;
+};
+
+// Switches looping at the end of the list; on turns auto-skip off.
+class CCommandLoop : public CCommand
+{
+public:
+    using CCommand::CCommand;
+    void ExecImpl(bool doIt) override;
+    // 759 checked while looping, 760 while skipping to the next folder.
+    static void UpdateUI(WTL::CUpdateUIBase& ui);
+};
+
+// Switches skipping to the next folder at the end; on turns looping off.
+class CCommandAutoSkip : public CCommand
+{
+public:
+    using CCommand::CCommand;
+    void ExecImpl(bool doIt) override;
+};
+
+// Sets the slideshow period of one menu entry.
+class CCommandSlideshowTime : public CCommand
+{
+public:
+    static constexpr UINT kFirstId = 761;
+    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    void ExecImpl(bool doIt) override;
+    // The entry whose period is the panel's marked, none for another period.
+    static void UpdateUI(WTL::CUpdateUIBase& ui);
+
+    DWORD m_value = 0;
+
+    using CCommand::CCommand;
+};
+
+// Sets the duration of the page transition.
+class CCommandTransitionTime : public CCommand
+{
+public:
+    static constexpr UINT kFirstId = 770;
+    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    void ExecImpl(bool doIt) override;
+    static void UpdateUI(WTL::CUpdateUIBase& ui);
+
+    DWORD m_value = 0;
+
+    using CCommand::CCommand;
+};
+
+// Sets the kind of the page transition; the wipe chosen with the right
+// button also opens its parameters with a live preview.
+class CCommandTransition : public CCommand
+{
+public:
+    static constexpr UINT kFirstId = 784;
+    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    void ExecImpl(bool doIt) override;
+    static void UpdateUI(WTL::CUpdateUIBase& ui);
+
+    TransitionType m_kind = TransitionType::None;
+    bool m_rightButton = false;
+
+    using CCommand::CCommand;
+
+private:
+    void EditWipe(TransitionType previous);
+};
+
+// The play panel of the published frame; 53602 when there is none.
+CPlayPanel& GetCommandPlayPanel();
+
+std::shared_ptr<::CCommand> MakeCommandPlay(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandStop(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandLoop(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandAutoSkip(CMsg* msg);
+
+}  // namespace fvt

@@ -1,0 +1,214 @@
+#include "commands/fixture/ProgramBed.h"
+
+#include "app/CommandBar.h"
+#include "app/DialogRunners.h"
+#include "app/MainFrame.h"
+#include "app/PlayPanel.h"
+#include "commands/CommandTable.h"
+#include "settings/Setting.h"
+#include "uikit/PopupMenu.h"
+#include "view/MainView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using commands_test::CProgramBed;
+
+constexpr UINT kPlay = 757;
+constexpr UINT kStop = 758;
+constexpr UINT kLoop = 759;
+constexpr UINT kAutoSkip = 760;
+constexpr UINT kWipeId = 790;
+
+// The program bed, started, with the dialog runners put back afterwards.
+class SlideshowCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_bed.Start()); }
+    void TearDown() override
+    {
+        if (Panel().IsPlaying())
+            Panel().SetPlayImage(false);
+        fvt::GetDialogRunners() = m_previousRunners;
+    }
+
+    fvt::CPlayPanel& Panel() { return *m_bed.Frame().GetPlayPanel(); }
+    WORD State(UINT id)
+    {
+        m_bed.Frame().OnIdle();
+        return m_bed.Frame().UIGetState(static_cast<int>(id));
+    }
+    bool Radio(UINT id) { return (State(id) & WTL::UPDUI_RADIO) != 0; }
+    bool Checked(UINT id) { return (State(id) & WTL::UPDUI_CHECKED) != 0; }
+    bool ButtonChecked(UINT id)
+    {
+        m_bed.Frame().OnIdle();
+        return ::SendMessageW(::GetDlgItem(Panel().m_hWnd, static_cast<int>(id)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void ChooseWithRightButton(UINT id)
+    {
+        m_bed.Frame().GetCommandBar()->GetPopupMenu()->m_rightButtonChosen = true;
+        m_bed.Command(id);
+    }
+
+    CProgramBed m_bed;
+    fvt::CDialogRunners m_previousRunners = fvt::GetDialogRunners();
+};
+
+TEST_F(SlideshowCommands, PlayTogglesAndTheMenuFollows)
+{
+    EXPECT_TRUE(Radio(kStop));
+    m_bed.Command(kPlay);
+    EXPECT_TRUE(Panel().IsPlaying());
+    EXPECT_TRUE(Radio(kPlay));
+    EXPECT_FALSE(Radio(kStop));
+    m_bed.Command(kPlay);
+    EXPECT_FALSE(Panel().IsPlaying());
+    EXPECT_TRUE(Radio(kStop));
+}
+
+TEST_F(SlideshowCommands, StopWhileStoppedIsANoticeInTheViewsPopup)
+{
+    EXPECT_FALSE(m_bed.Table().Probe(kStop));
+    m_bed.Msg().Clear();
+    m_bed.Command(kStop);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+    EXPECT_TRUE(::IsWindowVisible(m_bed.View().GetInstantMsg().m_hWnd));
+    m_bed.Command(kPlay);
+    EXPECT_TRUE(m_bed.Table().Probe(kStop));
+    m_bed.Command(kStop);
+    EXPECT_FALSE(Panel().IsPlaying());
+}
+
+TEST_F(SlideshowCommands, LoopAndAutoSkipAreNeverBothMarked)
+{
+    m_bed.Command(kLoop);
+    EXPECT_TRUE(Checked(kLoop));
+    EXPECT_FALSE(Checked(kAutoSkip));
+    EXPECT_TRUE(ButtonChecked(kLoop));
+    m_bed.Command(kAutoSkip);
+    EXPECT_FALSE(Panel().GetPlay().Loop);
+    EXPECT_FALSE(Checked(kLoop));
+    EXPECT_TRUE(Checked(kAutoSkip));
+    EXPECT_FALSE(ButtonChecked(kLoop));
+    EXPECT_TRUE(ButtonChecked(kAutoSkip));
+    m_bed.Command(kLoop);
+    EXPECT_FALSE(Panel().GetPlay().AutoSkip);
+    EXPECT_TRUE(Checked(kLoop));
+    EXPECT_FALSE(Checked(kAutoSkip));
+    m_bed.Command(kLoop);
+    EXPECT_FALSE(Checked(kLoop));
+    EXPECT_FALSE(Checked(kAutoSkip));
+}
+
+TEST_F(SlideshowCommands, ThePeriodEntriesMarkThePanelsPeriod)
+{
+    m_bed.Command(761);
+    EXPECT_EQ(0u, Panel().GetPlay().SlideshowTime);
+    EXPECT_EQ(1u, Panel().GetSlideShowIdle().GetPeriod());
+    wchar_t text[32] = {};
+    ::GetWindowTextW(Panel().m_timeCombo.m_hWnd, text, 32);
+    EXPECT_EQ(0.0, std::stod(text)) << text;
+    for (UINT id = 761; id <= 769; ++id)
+        EXPECT_EQ(id == 761, Radio(id)) << id;
+    m_bed.Command(768);
+    EXPECT_EQ(60000u, Panel().GetPlay().SlideshowTime);
+    EXPECT_TRUE(Radio(768));
+    // A period typed into the panel's box is in no entry.
+    Panel().SetSlideshowTime(2500);
+    for (UINT id = 761; id <= 769; ++id)
+        EXPECT_FALSE(Radio(id)) << id;
+}
+
+TEST_F(SlideshowCommands, TheTransitionTimesFollowThePagePeriod)
+{
+    const struct {
+        UINT id;
+        DWORD ms;
+    } cases[] = {{770, 100}, {778, 900}, {779, 1000}, {783, 5000}};
+    for (const auto& c : cases) {
+        m_bed.Command(c.id);
+        EXPECT_EQ(c.ms, m_bed.Setting().Motion.PagePeriod) << c.id;
+        for (UINT id = 770; id <= 783; ++id)
+            EXPECT_EQ(id == c.id, Radio(id)) << c.id << " " << id;
+    }
+    m_bed.Setting().Motion.PagePeriod = 1500;
+    for (UINT id = 770; id <= 783; ++id)
+        EXPECT_FALSE(Radio(id)) << id;
+}
+
+TEST_F(SlideshowCommands, TheTransitionKindsInMenuOrder)
+{
+    const ::TransitionType kinds[] = {
+        ::TransitionType::None,       ::TransitionType::Random, ::TransitionType::Overlap,
+        ::TransitionType::Fade,       ::TransitionType::CustomFade, ::TransitionType::Scroll,
+        ::TransitionType::Wipe,       ::TransitionType::MonoFade, ::TransitionType::RippleFade};
+    for (UINT i = 0; i < 9; ++i) {
+        m_bed.Command(784 + i);
+        EXPECT_EQ(kinds[i], m_bed.Setting().Motion.Transition) << i;
+        for (UINT id = 784; id <= 792; ++id)
+            EXPECT_EQ(id == 784 + i, Radio(id)) << i << " " << id;
+    }
+}
+
+TEST_F(SlideshowCommands, WipeWithTheLeftButtonOnlySwitches)
+{
+    int runs = 0;
+    fvt::GetDialogRunners().wipe = [&](HWND, const CSimpleFontSetting&, fvt::CWipeSetting&,
+                                       const std::function<void(const fvt::CWipeSetting&)>&) -> INT_PTR {
+        ++runs;
+        return IDOK;
+    };
+    m_bed.Command(kWipeId);
+    EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
+    EXPECT_EQ(0, runs);
+}
+
+TEST_F(SlideshowCommands, WipeRightClickedPreviewsLiveAndCancelRestores)
+{
+    m_bed.Setting().Motion.Transition = ::TransitionType::Fade;
+    const fvt::CWipeSetting before = m_bed.Setting().Motion.Wipe;
+    std::vector<int> seen;
+    fvt::GetDialogRunners().wipe = [&](HWND, const CSimpleFontSetting&, fvt::CWipeSetting& wipe,
+                                       const std::function<void(const fvt::CWipeSetting&)>& changed) -> INT_PTR {
+        for (int start : {45, 90}) {
+            wipe.Start = start;
+            changed(wipe);
+            seen.push_back(m_bed.Setting().Motion.Wipe.Start);
+        }
+        EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
+        return IDCANCEL;
+    };
+    ChooseWithRightButton(kWipeId);
+    EXPECT_EQ((std::vector<int>{45, 90}), seen);
+    EXPECT_EQ(::TransitionType::Fade, m_bed.Setting().Motion.Transition);
+    EXPECT_EQ(before.Start, m_bed.Setting().Motion.Wipe.Start);
+}
+
+TEST_F(SlideshowCommands, WipeRightClickedKeepsTheChangesOnOk)
+{
+    fvt::GetDialogRunners().wipe = [&](HWND, const CSimpleFontSetting&, fvt::CWipeSetting& wipe,
+                                       const std::function<void(const fvt::CWipeSetting&)>& changed) -> INT_PTR {
+        wipe.Power = 3;
+        changed(wipe);
+        return IDOK;
+    };
+    ChooseWithRightButton(kWipeId);
+    EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
+    EXPECT_EQ(3, m_bed.Setting().Motion.Wipe.Power);
+}
+
+TEST_F(SlideshowCommands, WipeRightClickedWithoutItsDialogRestoresSilently)
+{
+    fvt::GetDialogRunners().wipe = nullptr;
+    m_bed.Setting().Motion.Transition = ::TransitionType::Fade;
+    m_bed.Msg().Clear();
+    ChooseWithRightButton(kWipeId);
+    EXPECT_EQ(::TransitionType::Fade, m_bed.Setting().Motion.Transition);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+}  // namespace
