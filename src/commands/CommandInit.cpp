@@ -61,7 +61,11 @@ void CCommandInit::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    GetCommandLineParser().Parse(m_commandLine);
+    // Each run parses its own line: a path left by an earlier run in this
+    // process must not become this run's first location.
+    CCommandLineParser& parser = GetCommandLineParser();
+    parser = CCommandLineParser();
+    parser.Parse(m_commandLine);
     if (!LoadSettings()) {
         m_quit = true;
         return;
