@@ -49,11 +49,6 @@ CFilterSetting& GetFilterSetting()
     return GetCurrentSetting().Filter;
 }
 
-const CSimpleFontSetting& GetCurrentDialogFont()
-{
-    return GetCurrentSetting().Design.DlgFont;
-}
-
 void AnnounceFilterChange()
 {
     if (CSettingManager* manager = CSettingManager::Get())

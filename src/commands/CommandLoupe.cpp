@@ -2,6 +2,7 @@
 
 #include "app/DialogRunners.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/ParameterDialog.h"
 #include "commands/SlotFactory.h"
 #include "render/LoupeRenderer.h"
 #include "settings/CurrentSetting.h"
@@ -77,10 +78,7 @@ void CCommandLoupe::RunDialog()
 {
     const CLoupeSetting backup = GetCurrentSetting().Loupe;
     CLoupeSetting record = backup;
-    INT_PTR result = -1;
-    if (const LoupeDialogRunner& run = GetDialogRunners().loupe)
-        result = run(::GetActiveWindow(), GetCurrentSetting().Design.DlgFont, record, &SetLoupe);
-    if (result != IDOK)
+    if (RunParameterDialog(GetDialogRunners().loupe, record, &SetLoupe) != IDOK)
         SetLoupe(backup);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DialogRunners.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/ParameterDialog.h"
 #include "commands/SlotFactory.h"
 #include "commands/ViewCommandSupport.h"
 #include "imaging/ImgInfo.h"
@@ -57,12 +58,10 @@ bool CCommandRatio::RunCustomRatioDialog(CMainView& view, double& ratio) const
 {
     const double previous = view.GetLayout()->m_ratio;
     ratio = previous;
-    INT_PTR result = -1;
-    if (const CustomRatioDialogRunner& run = GetDialogRunners().customRatio) {
-        // The grid previews each change; the view outlives the modal run.
-        result = run(::GetActiveWindow(), GetCurrentSetting().Design.DlgFont, ratio,
-                     [&view](double changed) { PushRatio(view, changed, view.GetCommandPoint()); });
-    }
+    // The grid previews each change; the view outlives the modal run.
+    const INT_PTR result = RunParameterDialog(GetDialogRunners().customRatio, ratio, [&view](double changed) {
+        PushRatio(view, changed, view.GetCommandPoint());
+    });
     if (result == IDOK)
         return true;
     PushRatio(view, previous, view.GetCommandPoint());

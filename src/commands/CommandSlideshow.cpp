@@ -5,6 +5,7 @@
 #include "app/FrameCommandHost.h"
 #include "app/PlayPanel.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/ParameterDialog.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "settings/CurrentSetting.h"
@@ -190,15 +191,11 @@ void CCommandTransition::EditWipe(TransitionType previous)
 {
     CSetting& setting = GetCurrentSetting();
     const CWipeSetting before = setting.Motion.Wipe;
-    const WipeDialogRunner& runner = GetDialogRunners().wipe;
-    INT_PTR result = -1;
-    if (runner) {
-        CWipeSetting edited = before;
-        result = runner(::GetActiveWindow(), setting.Design.DlgFont, edited, [&setting](const CWipeSetting& wipe) {
-            // The preview: the next page action already shows the change.
-            setting.Motion.Wipe = wipe;
-        });
-    }
+    CWipeSetting edited = before;
+    const INT_PTR result = RunParameterDialog(GetDialogRunners().wipe, edited, [&setting](const CWipeSetting& wipe) {
+        // The preview: the next page action already shows the change.
+        setting.Motion.Wipe = wipe;
+    });
     if (result == IDOK)
         return;
     setting.Motion.Transition = previous;

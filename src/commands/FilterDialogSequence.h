@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DialogRunners.h"
+#include "commands/ParameterDialog.h"
 #include "settings/FilterSetting.h"
 
 #include <windows.h>
@@ -12,8 +13,6 @@ namespace fvt {
 
 // The Filter section of the current settings.
 CFilterSetting& GetFilterSetting();
-// The Design "DlgFont" of the current settings.
-const CSimpleFontSetting& GetCurrentDialogFont();
 // The filter listeners rebuild their filters from the Filter section and the
 // main view repaints.
 void AnnounceFilterChange();
@@ -47,10 +46,9 @@ void RunFilterDialog(const FilterDialogRunner<TRecord>& runner, TRecord CFilterS
         AnnounceFilterChange();
     };
     TRecord working = backup;
-    INT_PTR result = -1;  // no dialog registered: as one that cannot be created
+    INT_PTR result = -1;
     try {
-        if (runner)
-            result = runner(::GetActiveWindow(), GetCurrentDialogFont(), working, changed);
+        result = RunParameterDialog(runner, working, changed);
     } catch (...) {
         restore();
         throw;
