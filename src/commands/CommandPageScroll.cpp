@@ -42,7 +42,7 @@ void CCommandScroll::ExecImpl(bool doIt)
     const int delta = backward ? kBackward : kForward;
     CActionPtr action;
     if (layout.m_rate > 0) {
-        DWORD flags = horizontal ? ActionFlags::Horizontal : 0;
+        DWORD flags = horizontal ? static_cast<DWORD>(ActionFlags::Horizontal) : 0u;
         if (IsAutoRepeatKeyDown())
             flags |= ActionFlags::StopAtEdge;
         action = CActionScrollPos::Create(delta, flags);

@@ -51,8 +51,9 @@ protected:
     {
         m_bed.View().PushAction(fvt::CActionRate::Create(type, rate, 0, {0.0, 0.0}, nullptr), true);
         ASSERT_TRUE(m_bed.WaitViewIdle());
-        if (type != ::RateType::FIT)
+        if (type != ::RateType::FIT) {
             ASSERT_TRUE(CProgramBed::WaitFor([&] { return Room().highY - Room().lowY + Room().highX - Room().lowX > 0; }));
+        }
     }
     void SetDirs(const std::wstring& dirs)
     {

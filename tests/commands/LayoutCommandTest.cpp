@@ -151,7 +151,7 @@ TEST_F(LayoutCommand, AHeldKeyStopsAtTheEdgeOfAZoomedPicture)
     // A key message as the frame translates it; the view ticks once while
     // the key is held, so a held key's messages meet the running scroll.
     const auto scrollDown = [](LPARAM lParam) {
-        const MSG key{Bed().m_bed->m_host.Handle(), WM_KEYDOWN, VK_DOWN, lParam};
+        const MSG key{Bed().m_bed->m_host.Handle(), WM_KEYDOWN, VK_DOWN, lParam, 0, {}};
         fvt::CKeyDispatchScope scope(key.hwnd, key);
         EXPECT_TRUE(Bed().m_table.Route(ID_SCROLL_DOWN));
         const DWORD flags = View().GetAction()->m_flags;

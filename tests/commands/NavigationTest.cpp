@@ -56,7 +56,8 @@ protected:
     // filters as the frame's message loop runs them.
     bool PressExtraButton(WORD button)
     {
-        MSG msg{m_bed.View().m_hWnd, WM_XBUTTONDOWN, MAKEWPARAM(button, button == MK_XBUTTON1 ? XBUTTON1 : XBUTTON2), 0};
+        MSG msg{m_bed.View().m_hWnd, WM_XBUTTONDOWN, MAKEWPARAM(button, button == MK_XBUTTON1 ? XBUTTON1 : XBUTTON2), 0,
+                0, {}};
         return _Module.GetMessageLoop()->PreTranslateMessage(&msg) != FALSE;
     }
 
