@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class CBookmarkMenuItem;
 class CSetting;
 class CSimpleFontSetting;
 
@@ -52,6 +54,32 @@ using SettingDialogRunner =
 // dialog's end code, or -1 when the dialog could not be made.
 using WipeDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, CWipeSetting& wipe,
                                                const std::function<void(const CWipeSetting&)>& changed)>;
+// Names a new file or folder modally, owned by owner, in the dialog font:
+// name holds the proposal and receives the confirmed text; the dialog sits
+// centred on anchorRect (on the owner when empty), above or below itemRect.
+// Answers the dialog's end code, or -1 when the dialog could not be made.
+using CreateFileDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont,
+                                                     bool folderMode, std::wstring& name, const RECT& anchorRect,
+                                                     const RECT& itemRect)>;
+// What the bookmark command hands the bookmark editor.
+struct CBookmarkEditRequest
+{
+    // The entry: an "&Add..." entry adds to its folder, another one is edited.
+    std::shared_ptr<CBookmarkMenuItem> item;
+    // The proposed target: the current path with its focused item.
+    std::wstring target;
+    // The System setting "SpecialFnameFirst".
+    std::wstring specialFnameFirst;
+    bool textLinkAllowed = true;
+    bool editAllowed = false;
+    // Shown while editing is not allowed.
+    std::wstring disabledText;
+};
+// Runs the bookmark editor modally, owned by owner, in the dialog font; the
+// dialog writes, renames or deletes the bookmark file itself. Answers the
+// dialog's end code, or -1 when the dialog could not be made.
+using BookmarkDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont,
+                                                   const CBookmarkEditRequest& request)>;
 
 // The program's modal dialogs, one replaceable runner each. The dialogs live
 // in libraries above the frame: the entry function fills the table, tests
@@ -69,6 +97,8 @@ struct CDialogRunners
     FilterDialogRunner<CSpotlightSetting> spotlight;
     SettingDialogRunner setting;
     WipeDialogRunner wipe;
+    CreateFileDialogRunner createFile;
+    BookmarkDialogRunner bookmark;
 };
 
 // The one table of the process. User-interface thread only.
