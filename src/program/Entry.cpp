@@ -1,6 +1,8 @@
 #include "program/Entry.h"
 
+#include "app/DialogRunners.h"
 #include "atl/AtlApp.h"
+#include "dialogs/ViewDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
 
@@ -36,6 +38,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     // The dialog-runner table (app/DialogRunners.h) gets its runners here
     // once the password and About dialogs exist; until then both are empty
     // and the frame answers as the table says.
+    fvt::RegisterViewDialogs(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();

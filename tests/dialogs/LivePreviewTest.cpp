@@ -1,0 +1,189 @@
+#include "DialogTesting.h"
+
+#include "app/CommandBar.h"
+#include "app/DialogRunners.h"
+#include "app/MainFrame.h"
+#include "commands/CommandTable.h"
+#include "commands/fixture/PictureTree.h"
+#include "commands/fixture/ProgramBed.h"
+#include "dialogs/CustomRatioDlg.h"
+#include "dialogs/LoupeDlg.h"
+#include "dialogs/ViewDialogs.h"
+#include "dialogs/WipeDlg.h"
+#include "render/Layout.h"
+#include "render/SettingListener.h"
+#include "settings/Setting.h"
+#include "settings/SettingManager.h"
+#include "support/DialogDriver.h"
+#include "support/MessagePump.h"
+#include "support/Screenshot.h"
+#include "uikit/PopupMenu.h"
+#include "view/MainView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace dialogs_test;
+using commands_test::CProgramBed;
+
+constexpr UINT kRatioCustomId = 701;
+constexpr UINT kWipeId = 790;
+// The play panel's loupe button: the command with its dialog.
+constexpr size_t kLoupeDialogSlot = 49;
+constexpr COLORREF kLineColor = RGB(255, 0, 255);
+
+// The program's objects with the real view dialogs in the runner table,
+// over a folder of pictures; the frame stands in the screen's top left
+// corner, so that a dialog moved to the bottom right covers none of the
+// view's first rows.
+class LivePreview : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fvt::RegisterViewDialogs(fvt::GetDialogRunners());
+        const std::wstring folder = m_bed.Root() + L"\\pictures";
+        commands_test::WritePictures(folder, 6);
+        ASSERT_TRUE(m_bed.StartAt(folder));
+        ::SetWindowPos(m_bed.FrameWindow(), nullptr, 0, 0, 1000, 800, SWP_NOZORDER);
+        ASSERT_TRUE(m_bed.WaitViewIdle());
+    }
+    void TearDown() override { fvt::GetDialogRunners() = m_previousRunners; }
+
+    fvt::CMainView& View() { return m_bed.View(); }
+
+    // The dialog out of the view's way.
+    static void MoveAside(HWND dialog)
+    {
+        RECT rect{};
+        ::GetWindowRect(dialog, &rect);
+        ::SetWindowPos(dialog, nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0,
+                       0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    CProgramBed m_bed;
+    fvt::CDialogRunners m_previousRunners = fvt::GetDialogRunners();
+};
+
+// The loupe as a rectangle framed in the line colour, shown around a
+// cursor 300 pixels (at 96 DPI) into the view.
+class LoupePreview : public LivePreview
+{
+protected:
+    void SetUp() override
+    {
+        LivePreview::SetUp();
+        fvt::CLoupeSetting& loupe = m_bed.Setting().Loupe;
+        loupe.Shape = LoupeShape::Rect;
+        loupe.LineWidth = 30;
+        loupe.LineColor = kLineColor;
+        RECT view{};
+        ::GetWindowRect(View().m_hWnd, &view);
+        m_cursor = {view.left + Scaled(300), view.top + Scaled(300)};
+        ::SetCursorPos(m_cursor.x, m_cursor.y);
+        ::SetFocus(View().m_hWnd);
+    }
+
+    int Scaled(int pixels) { return ::MulDiv(pixels, View().GetDpi(), USER_DEFAULT_SCREEN_DPI); }
+
+    // The distance between the outer ends of the frame line on the cursor's
+    // row; 0 when no line shows.
+    int ShownWidth()
+    {
+        const int reach = Scaled(290);
+        const RECT row = {m_cursor.x - reach, m_cursor.y, m_cursor.x + reach, m_cursor.y + 1};
+        const fvt_test::CPixels pixels = fvt_test::CaptureScreen(row);
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < pixels.width; ++x) {
+            const uint32_t rgb = pixels.At(x, 0);
+            const bool line = (rgb >> 16 & 0xFF) > 0xC0 && (rgb >> 8 & 0xFF) < 0x40 && (rgb & 0xFF) > 0xC0;
+            if (!line)
+                continue;
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+        return first < 0 ? 0 : last - first + 1;
+    }
+
+    bool WaitForWidth(int width)
+    {
+        return fvt_test::PollUntil([&] { return std::abs(ShownWidth() - width) <= 4; });
+    }
+
+    POINT m_cursor{};
+};
+
+}  // namespace
+
+TEST_F(LoupePreview, TheWidthTypedResizesTheLoupeAndCancelPutsItBack)
+{
+    int fired = 0;
+    fvt::CSettingListener listener(&fvt::CSettingManager::Get()->m_loupeListeners, [&] { ++fired; });
+    int firedAtCancel = 0;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Loupe", [&](HWND dialog) {
+        MoveAside(dialog);
+        EXPECT_TRUE(WaitForWidth(Scaled(300))) << ShownWidth();
+        Retype(dialog, fvt::CLoupeDlg::kWidthCombo, L"200");
+        EXPECT_TRUE(WaitForWidth(Scaled(200))) << ShownWidth();
+        EXPECT_EQ(m_bed.Setting().Loupe.Size.cx, 200);
+        firedAtCancel = fired;
+        Press(dialog, IDCANCEL);
+    });
+    m_bed.Table().RunSlot(kLoupeDialogSlot);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(m_bed.Setting().Loupe.Size.cx, 300);
+    EXPECT_EQ(fired, firedAtCancel + 1) << "the restored loupe is announced once";
+    EXPECT_TRUE(WaitForWidth(Scaled(300))) << ShownWidth();
+}
+
+TEST_F(LivePreview, TheCustomRatioReshapesTheGridAndCancelPutsItBack)
+{
+    const auto cellRatio = [&] {
+        const RECT& cell = View().GetLayout()->m_cells.front()->m_cellRect;
+        return static_cast<double>(cell.right - cell.left) / (cell.bottom - cell.top);
+    };
+    const double before = cellRatio();
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Custom ratio", [&](HWND dialog) {
+        MoveAside(dialog);
+        Drag(dialog, fvt::CCustomRatioDlg::kPositionBar, 20);
+        EXPECT_TRUE(m_bed.WaitViewIdle());
+        EXPECT_DOUBLE_EQ(View().GetLayout()->m_ratio, 4.0);
+        EXPECT_NEAR(cellRatio(), 4.0, 0.1);
+        Press(dialog, IDCANCEL);
+    });
+    m_bed.Command(kRatioCustomId);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(m_bed.WaitViewIdle());
+    EXPECT_NEAR(cellRatio(), before, 0.01);
+}
+
+TEST_F(LivePreview, TheWipeDialogPreviewsIntoTheSettingsAndCancelRestoresThem)
+{
+    fvt::CMotionSetting& motion = m_bed.Setting().Motion;
+    motion.Transition = ::TransitionType::Fade;
+    const fvt::CWipeSetting before = motion.Wipe;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Wipe", [&](HWND dialog) {
+        EXPECT_EQ(motion.Transition, ::TransitionType::Wipe);
+        Click(dialog, fvt::CWipeDlg::kCyclicCheck);
+        Retype(dialog, fvt::CWipeDlg::kPowerCombo, L"3");
+    });
+    driver.Then(L"Wipe", [&](HWND dialog) {
+        EXPECT_EQ(motion.Wipe.Power, 3);
+        EXPECT_EQ(motion.Wipe.Flags, 7u);
+        Press(dialog, IDCANCEL);
+    });
+    m_bed.Frame().GetCommandBar()->GetPopupMenu()->m_rightButtonChosen = true;
+    m_bed.Command(kWipeId);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(motion.Transition, ::TransitionType::Fade);
+    EXPECT_EQ(motion.Wipe.Power, before.Power);
+    EXPECT_EQ(motion.Wipe.Flags, before.Flags);
+}
