@@ -70,8 +70,9 @@ TEST(CustomRatioDlg, TheFieldsAndTheTrackBarFollowEachOther)
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_TRUE(driver.Finished());
         EXPECT_DOUBLE_EQ(dlg.GetRatio(), c.ratio);
-        if (!previews.empty())
+        if (!previews.empty()) {
             EXPECT_DOUBLE_EQ(previews.back(), c.ratio);
+        }
     }
 }
 

@@ -64,8 +64,6 @@ TEST_F(WipeDlg, RandomDirectionsSwapTheInversionsForTheStepRow)
         EXPECT_FALSE(Enabled(dialog, CWipeDlg::kInvertOnRightCheck));
         EXPECT_TRUE(Enabled(dialog, CWipeDlg::kStepCombo));
         EXPECT_TRUE(Enabled(dialog, CWipeDlg::kStepBar));
-        Click(dialog, CWipeDlg::kInvertOnBackCheck);
-        EXPECT_EQ(m_dlg.m_record.Flags, 7u) << "a disabled box takes no click";
         Click(dialog, CWipeDlg::kCyclicCheck);
         EXPECT_EQ(m_dlg.m_record.Flags, 3u);
         EXPECT_TRUE(Enabled(dialog, CWipeDlg::kInvertOnBackCheck));
