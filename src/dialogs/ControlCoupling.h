@@ -2,6 +2,8 @@
 
 #include "foundation/EventListener.h"
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,6 +23,16 @@ public:
 private:
     std::function<void()> m_handler;
 };
+
+// Binds a control of the dialog to its field, has changed run after each
+// value the control commits, and shows the field.
+template <class TCtrl, class TRecord, class TAccessor>
+void BindControl(TCtrl& ctrl, HWND window, TRecord* record, TAccessor accessor, std::function<void()> changed)
+{
+    ctrl.Bind(window, record, accessor);
+    ctrl.m_changed.Add(std::make_shared<CFunctionListener>(std::move(changed)));
+    ctrl.ShowValue();
+}
 
 // Makes a control's partner of the same field follow it: after `from` has
 // committed a value, `to` shows the field (without telling its own

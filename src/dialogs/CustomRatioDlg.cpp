@@ -1,6 +1,7 @@
 #include "dialogs/CustomRatioDlg.h"
 
 #include "dialogs/ControlCoupling.h"
+#include "settings/LayoutSetting.h"
 #include "settings_dialog/TrackBarSetup.h"
 
 #include <algorithm>
@@ -35,17 +36,17 @@ double CCustomRatioDlg::GetRatio() const
 {
     if (!(m_horizontal > 0.0) || !(m_vertical > 0.0))
         return 1.0;
-    return m_horizontal / m_vertical;
+    // The grid takes the ratio as it comes: 100000 : 0.001 would leave its
+    // cells no height.
+    return CLayoutSetting::kRatio.Clamp(m_horizontal / m_vertical);
 }
 
 void CCustomRatioDlg::InitControls()
 {
-    m_horizontalEdit.Bind(GetDlgItem(kHorizontalEdit), this, FieldAccessor<&CCustomRatioDlg::m_horizontal>());
-    m_horizontalEdit.m_changed.Add(std::make_shared<CFunctionListener>([this] { OnEdited(); }));
-    m_horizontalEdit.ShowValue();
-    m_verticalEdit.Bind(GetDlgItem(kVerticalEdit), this, FieldAccessor<&CCustomRatioDlg::m_vertical>());
-    m_verticalEdit.m_changed.Add(std::make_shared<CFunctionListener>([this] { OnEdited(); }));
-    m_verticalEdit.ShowValue();
+    BindControl(m_horizontalEdit, GetDlgItem(kHorizontalEdit), this, FieldAccessor<&CCustomRatioDlg::m_horizontal>(),
+                [this] { OnEdited(); });
+    BindControl(m_verticalEdit, GetDlgItem(kVerticalEdit), this, FieldAccessor<&CCustomRatioDlg::m_vertical>(),
+                [this] { OnEdited(); });
     m_positionBar.Bind(GetDlgItem(kPositionBar), this, FieldAccessor<&CCustomRatioDlg::m_position>());
     m_positionBar.m_changed.Add(std::make_shared<CFunctionListener>([this] { OnTracked(); }));
     SetUpTrackBar(m_positionBar, CTrackBarNumbers{kMinPosition, kMaxPosition, 1, 10, 10});

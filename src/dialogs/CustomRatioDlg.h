@@ -26,7 +26,7 @@ public:
 
     // A ratio that is not a positive number is taken as 1.
     void SetRatio(double ratio);
-    // 1 unless both members are positive.
+    // 1 unless both members are positive; kept in the Layout section's range.
     double GetRatio() const;
 
     void InitControls();

@@ -79,27 +79,21 @@ void CLoupeDlg::InitRate()
 
 void CLoupeDlg::InitLists()
 {
-    m_shape.Bind(GetDlgItem(kShapeList), &m_record, IndexAccessor<&CLoupeSetting::Shape>());
-    ListenChanged(m_shape);
-    AddTexts(m_shape, kFirstShapeText, kShapeTexts);
-    m_shape.ShowValue();
-    m_pos.Bind(GetDlgItem(kPosList), &m_record, IndexAccessor<&CLoupeSetting::Pos>());
-    m_pos.m_changed.Add(std::make_shared<CFunctionListener>([this] { Changed(true); }));
-    AddTexts(m_pos, kFirstPosText, kPosTexts);
-    m_pos.ShowValue();
+    AddTexts(GetDlgItem(kShapeList), kFirstShapeText, kShapeTexts);
+    BindControl(m_shape, GetDlgItem(kShapeList), &m_record, IndexAccessor<&CLoupeSetting::Shape>(),
+                [this] { Changed(false); });
+    AddTexts(GetDlgItem(kPosList), kFirstPosText, kPosTexts);
+    BindControl(m_pos, GetDlgItem(kPosList), &m_record, IndexAccessor<&CLoupeSetting::Pos>(),
+                [this] { Changed(true); });
 }
 
 void CLoupeDlg::InitFlags()
 {
     const auto flags = FieldAccessor<&CLoupeSetting::Flags>();
     m_invertPos.m_mask = LoupeFlags::InvertPos;
-    m_invertPos.Bind(GetDlgItem(kInvertPosCheck), &m_record, flags);
-    ListenChanged(m_invertPos);
-    m_invertPos.ShowValue();
+    BindControl(m_invertPos, GetDlgItem(kInvertPosCheck), &m_record, flags, [this] { Changed(false); });
     m_forceInside.m_mask = LoupeFlags::ForceInside;
-    m_forceInside.Bind(GetDlgItem(kForceInsideCheck), &m_record, flags);
-    ListenChanged(m_forceInside);
-    m_forceInside.ShowValue();
+    BindControl(m_forceInside, GetDlgItem(kForceInsideCheck), &m_record, flags, [this] { Changed(false); });
 }
 
 void CLoupeDlg::InitSizes()
@@ -133,9 +127,8 @@ void CLoupeDlg::InitSizes()
     }
 
     m_useHeight.m_mask = LoupeFlags::UseHeight;
-    m_useHeight.Bind(GetDlgItem(kUseHeightCheck), &m_record, FieldAccessor<&CLoupeSetting::Flags>());
-    m_useHeight.m_changed.Add(std::make_shared<CFunctionListener>([this] { Changed(true); }));
-    m_useHeight.ShowValue();
+    BindControl(m_useHeight, GetDlgItem(kUseHeightCheck), &m_record, FieldAccessor<&CLoupeSetting::Flags>(),
+                [this] { Changed(true); });
 }
 
 void CLoupeDlg::InitLine()
@@ -148,9 +141,8 @@ void CLoupeDlg::InitLine()
     CouplePair(m_lineWidth, m_lineWidthBar, [this] { Changed(true); });
     SetUpTrackBar(m_lineWidthBar, CTrackBarNumbers{0, 30, 1, 10, 10});
 
-    m_lineColor.Bind(GetDlgItem(kLineColorButton), &m_record, FieldAccessor<&CLoupeSetting::LineColor>());
-    ListenChanged(m_lineColor);
-    m_lineColor.ShowValue();
+    BindControl(m_lineColor, GetDlgItem(kLineColorButton), &m_record, FieldAccessor<&CLoupeSetting::LineColor>(),
+                [this] { Changed(false); });
 
     m_power.Bind(GetDlgItem(kPowerCombo), &m_record, FieldAccessor<&CLoupeSetting::Power>());
     m_power.SetRange(kPowerRange);

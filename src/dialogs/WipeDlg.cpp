@@ -50,21 +50,22 @@ void CWipeDlg::InitControls()
 void CWipeDlg::InitFlags()
 {
     const auto flags = FieldAccessor<&CWipeSetting::Flags>();
-    m_invertOnBack.m_mask = WipeFlags::InvertOnBack;
-    m_invertOnBack.Bind(GetDlgItem(kInvertOnBackCheck), &m_record, flags);
-    ListenChanged(m_invertOnBack);
-    m_invertOnBack.ShowValue();
-    m_invertOnRight.m_mask = WipeFlags::InvertOnRight;
-    m_invertOnRight.Bind(GetDlgItem(kInvertOnRightCheck), &m_record, flags);
-    ListenChanged(m_invertOnRight);
-    m_invertOnRight.ShowValue();
-    m_cyclic.m_mask = WipeFlags::Cyclic;
-    m_cyclic.Bind(GetDlgItem(kCyclicCheck), &m_record, flags);
-    m_cyclic.m_changed.Add(std::make_shared<CFunctionListener>([this] {
-        UpdateEnabling();
-        FireChanged(nullptr);
-    }));
-    m_cyclic.ShowValue();
+    const struct
+    {
+        CButtonFlags<CWipeSetting, DWORD>& check;
+        int id;
+        DWORD mask;
+    } checks[] = {{m_invertOnBack, kInvertOnBackCheck, WipeFlags::InvertOnBack},
+                  {m_invertOnRight, kInvertOnRightCheck, WipeFlags::InvertOnRight},
+                  {m_cyclic, kCyclicCheck, WipeFlags::Cyclic}};
+    for (const auto& c : checks) {
+        c.check.m_mask = c.mask;
+        BindControl(c.check, GetDlgItem(c.id), &m_record, flags, [this, cyclic = c.mask == WipeFlags::Cyclic] {
+            if (cyclic)
+                UpdateEnabling();
+            FireChanged(nullptr);
+        });
+    }
 }
 
 void CWipeDlg::ValidateCtrls()

@@ -42,6 +42,12 @@ const CRatioCase kCases[] = {
     {"vertical 0", 2.0, [](HWND d) { Retype(d, CCustomRatioDlg::kVerticalEdit, L"0"); }, L"2", L"0", 0, 1.0},
     {"vertical letters", 2.0, [](HWND d) { Retype(d, CCustomRatioDlg::kVerticalEdit, L"abc"); }, L"2", L"abc", 0,
      1.0},
+    {"beyond the grid's range", 1.0,
+     [](HWND d) {
+         Retype(d, CCustomRatioDlg::kHorizontalEdit, L"100000");
+         Retype(d, CCustomRatioDlg::kVerticalEdit, L"0.001");
+     },
+     L"100000", L"0.001", 20, 100.0},
     {"SetRatio(0)", 0.0, Nothing, L"1", L"1", 0, 1.0},
     {"SetRatio(-2)", -2.0, Nothing, L"1", L"1", 0, 1.0},
     {"SetRatio(NaN)", std::numeric_limits<double>::quiet_NaN(), Nothing, L"1", L"1", 0, 1.0},
