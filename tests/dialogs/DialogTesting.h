@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dialogs/ControlCoupling.h"
+#include "support/DialogDriver.h"
+#include "support/RecordingMsg.h"
 #include "uikit/ComboUtil.h"
 #include "uikit/WindowUtil.h"
 
@@ -9,6 +12,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 // What the tool-dialog tests do to a dialog the driver hands them, the way
@@ -105,5 +109,32 @@ inline void ExpectTheRunsDpi()
     EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), std::atoi(expected));
     ::ReleaseDC(nullptr, screen);
 }
+
+// A tool dialog of type TDlg run by the driver, with the program's message
+// sink recording and its change list counted.
+template <class TDlg>
+class CToolDlgTest : public testing::Test
+{
+protected:
+    CToolDlgTest() : m_sink(&m_msg)
+    {
+        m_dlg.m_changedListeners.Add(std::make_shared<fvt::CFunctionListener>([this] { ++m_changes; }));
+    }
+
+    // Answers the error box and checks its text.
+    void ThenError(const std::wstring& text)
+    {
+        m_driver.Then(L"Error", [this, text](HWND message) {
+            EXPECT_EQ(m_msg.m_lastText, text);
+            ::PostMessageW(message, WM_COMMAND, IDOK, 0);
+        });
+    }
+
+    fvt_test::CRecordingMsg m_msg;
+    fvt_test::CMsgSinkScope m_sink;
+    fvt_test::CDialogDriver m_driver;
+    TDlg m_dlg;
+    int m_changes = 0;
+};
 
 }  // namespace dialogs_test

@@ -1,10 +1,7 @@
 #include "DialogTesting.h"
 
-#include "dialogs/ControlCoupling.h"
 #include "dialogs/LoupeDlg.h"
-#include "support/DialogDriver.h"
 #include "support/DialogFit.h"
-#include "support/RecordingMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +12,8 @@ using fvt::CLoupeDlg;
 
 constexpr wchar_t kCaption[] = L"Loupe";
 
-class LoupeDlg : public testing::Test
+class LoupeDlg : public CToolDlgTest<CLoupeDlg>
 {
-protected:
-    LoupeDlg() : m_sink(&m_msg)
-    {
-        m_dlg.m_changedListeners.Add(std::make_shared<fvt::CFunctionListener>([this] { ++m_changes; }));
-    }
-
-    // Answers the error box and checks its text.
-    void ThenError(const std::wstring& text)
-    {
-        m_driver.Then(L"Error", [this, text](HWND message) {
-            EXPECT_EQ(m_msg.m_lastText, text);
-            ::PostMessageW(message, WM_COMMAND, IDOK, 0);
-        });
-    }
-
-    fvt_test::CRecordingMsg m_msg;
-    fvt_test::CMsgSinkScope m_sink;
-    fvt_test::CDialogDriver m_driver;
-    CLoupeDlg m_dlg;
-    int m_changes = 0;
 };
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "DialogTesting.h"
 
-#include "dialogs/ControlCoupling.h"
 #include "dialogs/WipeDlg.h"
-#include "support/DialogDriver.h"
 #include "support/DialogFit.h"
-#include "support/RecordingMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +12,8 @@ using fvt::CWipeDlg;
 
 constexpr wchar_t kCaption[] = L"Wipe";
 
-class WipeDlg : public testing::Test
+class WipeDlg : public CToolDlgTest<CWipeDlg>
 {
-protected:
-    WipeDlg() : m_sink(&m_msg)
-    {
-        m_dlg.m_changedListeners.Add(std::make_shared<fvt::CFunctionListener>([this] { ++m_changes; }));
-    }
-
-    void ThenError(const std::wstring& text)
-    {
-        m_driver.Then(L"Error", [this, text](HWND message) {
-            EXPECT_EQ(m_msg.m_lastText, text);
-            ::PostMessageW(message, WM_COMMAND, IDOK, 0);
-        });
-    }
-
-    fvt_test::CRecordingMsg m_msg;
-    fvt_test::CMsgSinkScope m_sink;
-    fvt_test::CDialogDriver m_driver;
-    CWipeDlg m_dlg;
-    int m_changes = 0;
 };
 
 }  // namespace
