@@ -15,8 +15,8 @@ INT_PTR RunCustomRatioDialog(HWND owner, const CSimpleFontSetting& dialogFont, d
 {
     CCustomRatioDlg dialog;
     dialog.SetRatio(ratio);
-    const INT_PTR result =
-        RunPreviewDialog(dialog, owner, dialogFont, [&onChange](const CCustomRatioDlg& shown) { onChange(shown.GetRatio()); });
+    const INT_PTR result = RunPreviewDialog(dialog, owner, dialogFont,
+                                            [&onChange](const CCustomRatioDlg& shown) { onChange(shown.GetRatio()); });
     if (result == IDOK)
         ratio = dialog.GetRatio();
     return result;
