@@ -20,8 +20,12 @@ constexpr size_t kMaxLinkChain = 16;
 
 const wchar_t kFullWidthLnk[] = L".\xFF2C\xFF2E\xFF2B";
 
-// The links being followed on this thread, outermost first.
-thread_local std::vector<std::wstring> t_linkChain;
+// The links being followed on this thread, outermost first; owned by the
+// outermost guard. A plain pointer: a thread-local object with a destructor
+// is destroyed at thread exit after the runtime has already freed its
+// storage, which corrupted the heap whenever a thread that had followed a
+// shortcut ended (the folder tree's worker ends each time its queue drains).
+thread_local std::vector<std::wstring>* t_linkChain = nullptr;
 
 // The in-folder display name of the list's last item.
 std::wstring LastItemName(const CItemIDListHandle& list)
@@ -136,14 +140,23 @@ void SplitAtExistingFile(std::wstring& path, std::vector<std::wstring>& names)
 
 CLinkChainGuard::CLinkChainGuard(const std::wstring& linkPath)
 {
-    const bool looped = std::any_of(t_linkChain.begin(), t_linkChain.end(),
-                                    [&linkPath](const std::wstring& held) { return IsSamePathNoCase(held, linkPath); });
-    if (looped || t_linkChain.size() >= kMaxLinkChain)
-        ThrowErrorHr(kErrResolve, HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), linkPath);
-    t_linkChain.push_back(linkPath);
+    if (t_linkChain) {
+        const std::vector<std::wstring>& chain = *t_linkChain;
+        const bool looped = std::any_of(chain.begin(), chain.end(), [&linkPath](const std::wstring& held) {
+            return IsSamePathNoCase(held, linkPath);
+        });
+        if (looped || chain.size() >= kMaxLinkChain)
+            ThrowErrorHr(kErrResolve, HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), linkPath);
+        t_linkChain->push_back(linkPath);
+        return;
+    }
+    m_chain = std::make_unique<std::vector<std::wstring>>(1, linkPath);
+    t_linkChain = m_chain.get();
 }
 
 CLinkChainGuard::~CLinkChainGuard()
 {
-    t_linkChain.pop_back();
+    t_linkChain->pop_back();
+    if (m_chain)
+        t_linkChain = nullptr;
 }

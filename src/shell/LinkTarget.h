@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,8 @@ public:
     ~CLinkChainGuard();
     CLinkChainGuard(const CLinkChainGuard&) = delete;
     CLinkChainGuard& operator=(const CLinkChainGuard&) = delete;
+
+private:
+    // The outermost guard of a thread owns the chain.
+    std::unique_ptr<std::vector<std::wstring>> m_chain;
 };

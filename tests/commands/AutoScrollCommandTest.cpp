@@ -25,6 +25,7 @@ constexpr UINT kNoRoom = 40034;
 constexpr UINT kScrollEnd = 40035;
 constexpr UINT kPlay = 757;
 constexpr UINT kStop = 758;
+constexpr UINT kZooming = 751;
 
 // One picture of a size in the bed's folder, shown zoomed from its top
 // left; the auto-scroll is run with scripted tick times.
@@ -37,10 +38,14 @@ protected:
             Panel().SetPlayImage(false);
     }
 
-    void Start(int width, int height, const std::wstring& dirs = L"D|F")
+    void WritePicture(const std::wstring& name, int width, int height)
     {
         const std::string bytes = fvt_test::WritePng({fvt_test::SolidFrame(width, height, 0xFF336699)});
-        std::ofstream(std::filesystem::path(m_bed.Root()) / L"pic.png", std::ios::binary) << bytes;
+        std::ofstream(std::filesystem::path(m_bed.Root()) / name, std::ios::binary) << bytes;
+    }
+    void Start(int width, int height, const std::wstring& dirs = L"D|F")
+    {
+        WritePicture(L"pic.png", width, height);
         m_bed.Setting().Play.SetAutoScrollDirs(dirs);
         ASSERT_TRUE(m_bed.Start());
         m_started = true;
@@ -102,6 +107,18 @@ TEST_F(AutoScrollCommand, ThePlanKeepsTheDirectionsWithRoom)
     EXPECT_FALSE(Command().m_wait);
     Zoom(::RateType::FIT, 0);
     EXPECT_EQ(kNoRoom, Run(3000));
+}
+
+// Back in the grid (not zoomed) there is no room to travel.
+TEST_F(AutoScrollCommand, TheGridHasNoRoom)
+{
+    WritePicture(L"pic2.png", 40, 4000);
+    Start(40, 4000);
+    ASSERT_EQ(0u, Run(1000));
+    m_bed.Command(kZooming);
+    ASSERT_TRUE(m_bed.WaitViewIdle());
+    ASSERT_EQ(0.0, m_bed.View().GetLayout()->m_rate);
+    EXPECT_EQ(kNoRoom, Run(2000));
 }
 
 TEST_F(AutoScrollCommand, TheSpeedSpreadsThePathOverThePeriod)

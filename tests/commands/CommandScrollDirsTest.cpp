@@ -12,7 +12,9 @@ namespace {
 using fvt::ScrollDir;
 
 constexpr UINT kErrInvalidData = 53626;
+constexpr UINT kErrOpposite = 40039;
 constexpr UINT kErrFbAndLr = 40040;
+constexpr UINT kErrSameTwice = 40041;
 
 // The Slideshow page as the commands see it: a working record and a real
 // direction box with two list items.
@@ -68,7 +70,6 @@ TEST_F(ScrollDirsCommands, AddAppendsAStepAfterTheTrailingBlanks)
         DWORD dirs;
         const wchar_t* after;
     } cases[] = {
-        // D after D would be two successive downward steps (40041).
         {L"D|F| ", ScrollDir::B | ScrollDir::U, L"D|F|BU"},
         {L"D\xFF5C\x3000\t", ScrollDir::F | ScrollDir::U, L"D|FU"},
         {L"", ScrollDir::D, L"D"},
@@ -95,11 +96,26 @@ TEST_F(ScrollDirsCommands, AResultInTheListSelectsItsItem)
 
 TEST_F(ScrollDirsCommands, AnInvalidResultLeavesTheRecord)
 {
-    Given(L"L");
-    Add(ScrollDir::F);
-    EXPECT_EQ(std::vector<UINT>{kErrFbAndLr}, m_msg.m_errors);
-    EXPECT_EQ(L"L", Text());
-    EXPECT_EQ(fvt::CScrollSteps{ScrollDir::L}, m_page.m_play.GetAutoScrollDirs());
+    const struct {
+        const wchar_t* before;
+        DWORD dirs;
+        UINT error;
+    } cases[] = {
+        {L"L", ScrollDir::F, kErrFbAndLr},
+        {L"U", ScrollDir::D | ScrollDir::U, kErrOpposite},
+        // BD after D goes down twice in a row: the checker refuses what the
+        // slideshow page would refuse if typed.
+        {L"D|F| ", ScrollDir::B | ScrollDir::D, kErrSameTwice},
+    };
+    for (const auto& c : cases) {
+        m_msg.Clear();
+        Given(c.before);
+        const fvt::CScrollSteps steps = m_page.m_play.GetAutoScrollDirs();
+        Add(c.dirs);
+        EXPECT_EQ(std::vector<UINT>{c.error}, m_msg.m_errors) << c.before;
+        EXPECT_EQ(c.before, Text());
+        EXPECT_EQ(steps, m_page.m_play.GetAutoScrollDirs()) << c.before;
+    }
 }
 
 TEST_F(ScrollDirsCommands, DeleteRemovesTheLastStep)

@@ -133,10 +133,10 @@ struct CLinkCase
     const wchar_t* item;
 };
 
-// Disabled: loading the thumbnails of a folder of shortcuts corrupts the
-// heap now and then (crashes in the load workers and the tags' text
-// measuring), which ends the whole test program.
-TEST_F(NavigationTest, DISABLED_LinkTargetsOpenWhereTheShortcutLeads)
+// Also the folder tree's worker follows the shortcuts as it lists the
+// folder, and ends each time its queue drains: this crashed the program
+// while the chain of followed links lived in a thread-local object.
+TEST_F(NavigationTest, LinkTargetsOpenWhereTheShortcutLeads)
 {
     const CLinkCase cases[] = {
         {L"c\\c02.png", L"c", L"c02.png"},
