@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <utility>
-#include <vector>
+#include <stdexcept>
 
 namespace ATL {
 
@@ -72,7 +72,12 @@ INT_PTR CALLBACK ForwardDialogProc(HWND self, UINT message, WPARAM, LPARAM)
     return FALSE;
 }
 
-thread_local std::vector<void*> t_creating;
+// The objects whose windows are being created on this thread, innermost
+// last. Plain storage: a thread-local object with a destructor is destroyed
+// at thread exit after the runtime has already freed its storage.
+constexpr size_t kMaxNestedCreates = 64;
+thread_local void* t_creating[kMaxNestedCreates];
+thread_local size_t t_creatingCount = 0;
 
 }  // namespace
 
@@ -144,22 +149,22 @@ void CWndProcThunk::DetachDialog(HWND window) noexcept
 
 void CAtlWinModule::AddCreateWndData(void* object)
 {
-    t_creating.push_back(object);
+    if (t_creatingCount == kMaxNestedCreates)
+        throw std::length_error("CAtlWinModule::AddCreateWndData: windows created too deeply nested");
+    t_creating[t_creatingCount++] = object;
 }
 
 void* CAtlWinModule::ExtractCreateWndData() noexcept
 {
-    if (t_creating.empty())
+    if (t_creatingCount == 0)
         return nullptr;
-    void* object = t_creating.back();
-    t_creating.pop_back();
-    return object;
+    return t_creating[--t_creatingCount];
 }
 
 void CAtlWinModule::CancelCreateWndData(void* object) noexcept
 {
-    if (!t_creating.empty() && t_creating.back() == object)
-        t_creating.pop_back();
+    if (t_creatingCount != 0 && t_creating[t_creatingCount - 1] == object)
+        --t_creatingCount;
 }
 
 }  // namespace ATL

@@ -140,23 +140,47 @@ private:
     ULONGLONG m_position = 0;
 };
 
+using SpareBuffer = std::shared_ptr<CReadBuffer>;
+
+void WINAPI FreeSpareBuffer(void* spare)
+{
+    delete static_cast<SpareBuffer*>(spare);
+}
+
+// The calling thread's spare, or null when none can be kept. It lives in
+// fiber-local storage, whose callback frees it when the thread ends: a
+// thread-local object with a destructor is destroyed at thread exit after
+// the runtime has already freed its storage.
+SpareBuffer* ThreadSpareBuffer()
+{
+    static const DWORD index = ::FlsAlloc(&FreeSpareBuffer);
+    if (index == FLS_OUT_OF_INDEXES)
+        return nullptr;
+    if (auto* spare = static_cast<SpareBuffer*>(::FlsGetValue(index)))
+        return spare;
+    auto spare = std::make_unique<SpareBuffer>();
+    if (!::FlsSetValue(index, spare.get()))
+        return nullptr;
+    return spare.release();
+}
+
 }  // namespace
 
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
 {
     // Each thread's own: no lock, and a buffer is only reused once every
     // stream over it has gone.
-    thread_local std::shared_ptr<CReadBuffer> spare;
-    if (spare && spare.use_count() == 1 && spare->capacity >= size) {
-        spare->size = size;
-        return spare;
+    SpareBuffer* spare = ThreadSpareBuffer();
+    if (spare && *spare && spare->use_count() == 1 && (*spare)->capacity >= size) {
+        (*spare)->size = size;
+        return *spare;
     }
     auto buffer = std::make_shared<CReadBuffer>();
     buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
     buffer->capacity = size;
     buffer->size = size;
-    if (size <= kSpareReadBufferLimit)
-        spare = buffer;
+    if (spare && size <= kSpareReadBufferLimit)
+        *spare = buffer;
     return buffer;
 }
 
