@@ -5,6 +5,7 @@
 #include "dialogs/ViewDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
+#include "settings_dialog/SettingDlgRunner.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -39,6 +40,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     // once the password and About dialogs exist; until then both are empty
     // and the frame answers as the table says.
     fvt::RegisterViewDialogs(fvt::GetDialogRunners());
+    fvt::RegisterSettingDialog(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();

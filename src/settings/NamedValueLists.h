@@ -33,8 +33,9 @@ struct CNamedValueLists
     CNamedInts sortType;
     CNamedInts tagBkType;
     CNamedInts wheelAction;
-    // The wheel actions offered while the loupe is shown.
-    CNamedInts loupeWheelAction;
+    // The wheel actions of a held context-menu button, normal and with the
+    // loupe: the eight from Zoom on.
+    CNamedInts contextMenuWheelAction;
     CNamedInts zoomDirection;
 };
 
