@@ -36,7 +36,7 @@ void BuildLists()
     lists->sortType.AddRange(0, 11, 242);
     lists->tagBkType.AddRange(1, 1, 326);
     lists->wheelAction.AddRange(0, 14, 202);
-    lists->loupeWheelAction.AddRange(6, 8, 208);
+    lists->contextMenuWheelAction.AddRange(6, 8, 208);
     lists->zoomDirection.AddRange(0, 4, 53572);
     Lists() = std::move(lists);
 }

@@ -33,8 +33,9 @@ struct CNamedValueLists
     CNamedInts sortType;
     CNamedInts tagBkType;
     CNamedInts wheelAction;
-    // The wheel actions offered while the loupe is shown.
-    CNamedInts loupeWheelAction;
+    // The wheel actions offered with the context menu held: zooming and
+    // the loupe's and margins' steps, from Zoom on.
+    CNamedInts contextMenuWheelAction;
     CNamedInts zoomDirection;
 };
 

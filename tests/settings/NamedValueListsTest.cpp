@@ -26,7 +26,7 @@ TEST(CNamedValueLists, HoldTheDisplayTextsInValueOrder)
     EXPECT_EQ(Names(lists.selectType), L"Light (white)=0;Lignt (blue)=1;");
     EXPECT_EQ(Names(lists.tagBkType), L"Velvet (Drak gray)=1;");
     EXPECT_EQ(Names(lists.zoomDirection), L"Up=0;Right=1;Down=2;Left=3;");
-    EXPECT_EQ(Names(lists.loupeWheelAction),
+    EXPECT_EQ(Names(lists.contextMenuWheelAction),
               L"Zoom=6;Zoom - reverse=7;Loupe rate=8;Loupe rate - reverse=9;Loupe size=10;"
               L"Loupe size - reverse=11;Image margin=12;Image margin - reverse=13;");
 
