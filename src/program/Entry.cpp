@@ -1,8 +1,10 @@
 #include "program/Entry.h"
 
+#include "app/DialogRunners.h"
 #include "atl/AtlApp.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
+#include "settings_dialog/SettingDlgRunner.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -36,6 +38,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     // The dialog-runner table (app/DialogRunners.h) gets its runners here
     // once the password and About dialogs exist; until then both are empty
     // and the frame answers as the table says.
+    fvt::RegisterSettingDialog(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();

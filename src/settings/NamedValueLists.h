@@ -33,8 +33,8 @@ struct CNamedValueLists
     CNamedInts sortType;
     CNamedInts tagBkType;
     CNamedInts wheelAction;
-    // The wheel actions offered with the context menu held: zooming and
-    // the loupe's and margins' steps, from Zoom on.
+    // The wheel actions of a held context-menu button, normal and with the
+    // loupe: the eight from Zoom on.
     CNamedInts contextMenuWheelAction;
     CNamedInts zoomDirection;
 };

@@ -42,6 +42,18 @@ constexpr auto FieldAccessor()
         [](TRecord& record, TValue value) { record.*Field = static_cast<typename Traits::Field>(value); }};
 }
 
+// The pair of one field seen as an int: an enum field under a drop-down
+// list over a table of named ints.
+template <auto Field>
+constexpr auto IntFieldAccessor()
+{
+    using Traits = setting_accessor_detail::CMemberTraits<decltype(Field)>;
+    using TRecord = typename Traits::Record;
+    return CSettingAccessor<TRecord, int>{
+        [](const TRecord& record) { return static_cast<int>(record.*Field); },
+        [](TRecord& record, int value) { record.*Field = static_cast<typename Traits::Field>(value); }};
+}
+
 // The pair of a getter and a setter member, for fields that are more than
 // one value (the auto-scroll mode, a filter's Use).
 template <class TRecord, class TValue, TValue (TRecord::*Get)() const, void (TRecord::*Set)(TValue)>

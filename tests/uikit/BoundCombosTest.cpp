@@ -310,3 +310,17 @@ TEST_F(StringCombo, DroppedWidthFitsTheLongestItem)
     m_combo.GetClientRect(&client);
     EXPECT_GT(::SendMessageW(m_combo, CB_GETDROPPEDWIDTH, 0, 0), client.right);
 }
+
+TEST(AppendSharedString, AddsOnlyATextNotListedInTheSameCase)
+{
+    CSameNamedStrings list;
+    EXPECT_TRUE(AppendSharedString(list, L"D|F"));
+    EXPECT_FALSE(AppendSharedString(list, L"D|F"));
+    EXPECT_TRUE(AppendSharedString(list, L"d|f"));
+    EXPECT_TRUE(AppendSharedString(list, L""));
+    EXPECT_FALSE(AppendSharedString(list, L""));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(*list[0], L"D|F");
+    EXPECT_EQ(*list[1], L"d|f");
+    EXPECT_EQ(*list[2], L"");
+}

@@ -1,0 +1,177 @@
+#include "settings_dialog/SettingPageGeneral.h"
+
+#include "commands/CommandBrowsePath.h"
+#include "document/NaviHistory.h"
+#include "settings/CurrentSetting.h"
+#include "settings/NamedValueLists.h"
+#include "settings/Setting.h"
+#include "uikit/ComboUtil.h"
+#include "uikit/ProgramMsg.h"
+
+#include <algorithm>
+
+namespace fvt {
+
+namespace {
+
+constexpr int kFixedId = 465;
+constexpr int kPathId = 466;
+constexpr int kBrowseId = 467;
+constexpr int kMaxHistoryId = 473;
+constexpr int kSaveHistoryId = 474;
+constexpr int kCustomButtonId = 476;
+constexpr int kSortResetIds[] = {477, 478};
+constexpr DWORD kSortResetMasks[] = {UIFlags::ResetSortTypeOnStart, UIFlags::ResetSortTypeOnOpen};
+constexpr int kSortTypeId = 479;
+constexpr int kContextMenuIds[] = {515, 516, 517};
+constexpr DWORD kContextMenuMasks[] = {ContextMenuFlags::ShowAllForFile, ContextMenuFlags::ShowAllForFolder,
+                                       ContextMenuFlags::ShowHelp};
+constexpr int kMaxHistoryListLast = 20;
+constexpr UINT kClearHistoryQuestionId = 40009;
+
+// The start path, empty when it cannot be resolved.
+std::wstring StartPathOrEmpty(const CInitialPathSetting& initialPath)
+{
+    std::wstring path;
+    CCtrlGuard guard;
+    guard.Run([&] { path = initialPath.GetStartPath(); });
+    return path;
+}
+
+void CopyUIFields(const CUISetting& from, CUISetting& to)
+{
+    to.UIFlags = from.UIFlags;
+    to.ContextMenuFlags = from.ContextMenuFlags;
+    to.SaveHistory = from.SaveHistory;
+    to.MaxHistory = from.MaxHistory;
+    to.DefaultSortType = from.DefaultSortType;
+    to.CustomButtonType = from.CustomButtonType;
+}
+
+template <size_t N>
+void BindFlagBoxes(HWND page, std::array<CButtonFlags<CUISetting, DWORD>, N>& boxes, const int (&ids)[N],
+                   const DWORD (&masks)[N], CUISetting& ui, CSettingAccessor<CUISetting, DWORD> accessor)
+{
+    for (size_t i = 0; i < N; ++i) {
+        boxes[i].m_mask = masks[i];
+        boxes[i].Bind(::GetDlgItem(page, ids[i]), &ui, accessor);
+        boxes[i].ShowValue();
+    }
+}
+
+void BindNamedList(HWND page, int id, CComboBoxEnum<CUISetting, CNamedInts, int>& combo, CUISetting& ui,
+                   CSettingAccessor<CUISetting, int> accessor, const CNamedInts& names)
+{
+    combo.Bind(::GetDlgItem(page, id), &ui, accessor, &names);
+    combo.AddNames();
+    FitComboDroppedWidth(combo);
+    combo.ShowValue();
+}
+
+// The count of a list; a negative one keeps nothing.
+void LimitHistory(CHistoryList& list, int maxCount, bool save)
+{
+    list.MaxSize = static_cast<UINT64>(std::max(maxCount, 0));
+    while (list.Items.size() > list.MaxSize)
+        list.Items.pop_back();
+    list.SaveContents = save;
+}
+
+}  // namespace
+
+void CSettingPageGeneral::Load(const CSetting& setting)
+{
+    m_initialPath = setting.InitialPath;
+    CopyUIFields(setting.UI, m_ui);
+    m_openPathes.Assign(setting.OpenPathes);
+    m_searchTexts.Assign(setting.SearchTexts);
+    m_pathText = StartPathOrEmpty(m_initialPath);
+}
+
+void CSettingPageGeneral::Store(CSetting& setting)
+{
+    setting.InitialPath = m_initialPath;
+    CopyUIFields(m_ui, setting.UI);
+    setting.OpenPathes.Assign(m_openPathes);
+    setting.SearchTexts.Assign(m_searchTexts);
+}
+
+void CSettingPageGeneral::ValidateCtrls()
+{
+    m_maxHistory.Commit(false, true);
+    if (m_initialPath.Fixed)
+        m_initialPath.Path = m_pathText;
+    LimitHistory(m_openPathes, m_ui.MaxHistory, m_ui.SaveHistory);
+    LimitHistory(m_searchTexts, m_ui.MaxHistory, m_ui.SaveHistory);
+}
+
+BOOL CSettingPageGeneral::OnInitDialog()
+{
+    const CInitialPathSetting defaults;
+    const std::wstring defaultStart = StartPathOrEmpty(defaults);
+    if (!defaultStart.empty())
+        AppendSharedString(m_pathList, defaultStart);
+
+    m_fixed.Bind(GetDlgItem(kFixedId), &m_initialPath, FieldAccessor<&CInitialPathSetting::Fixed>());
+    m_fixed.m_changed.Add(MakeMemfunListener(this, &CSettingPageGeneral::OnFixedChanged));
+    m_fixed.ShowValue();
+
+    m_path.Bind(GetDlgItem(kPathId), this, FieldAccessor<&CSettingPageGeneral::m_pathText>(), &m_pathList);
+    m_path.ShowValue();
+
+    BindFlagBoxes(m_hWnd, m_contextMenu, kContextMenuIds, kContextMenuMasks, m_ui,
+                  FieldAccessor<&CUISetting::ContextMenuFlags>());
+
+    m_maxHistory.Bind(GetDlgItem(kMaxHistoryId), &m_ui, FieldAccessor<&CUISetting::MaxHistory>());
+    m_maxHistory.SetRange(CUISetting::kMaxHistory);
+    FillComboRange(m_maxHistory, 0, kMaxHistoryListLast, 1, 0);
+    m_maxHistory.ShowValue();
+
+    m_saveHistory.Bind(GetDlgItem(kSaveHistoryId), &m_ui, FieldAccessor<&CUISetting::SaveHistory>());
+    m_saveHistory.ShowValue();
+
+    const CNamedValueLists& names = GetNamedValueLists();
+    BindNamedList(m_hWnd, kSortTypeId, m_sortType, m_ui, IntFieldAccessor<&CUISetting::DefaultSortType>(),
+                  names.sortType);
+    BindFlagBoxes(m_hWnd, m_sortReset, kSortResetIds, kSortResetMasks, m_ui, FieldAccessor<&CUISetting::UIFlags>());
+    BindNamedList(m_hWnd, kCustomButtonId, m_customButton, m_ui, IntFieldAccessor<&CUISetting::CustomButtonType>(),
+                  names.customButtonType);
+
+    UpdatePathEnabling();
+    return TRUE;
+}
+
+void CSettingPageGeneral::UpdatePathEnabling()
+{
+    const BOOL fixed = m_initialPath.Fixed ? TRUE : FALSE;
+    ::EnableWindow(GetDlgItem(kPathId), fixed);
+    ::EnableWindow(GetDlgItem(kBrowseId), fixed);
+}
+
+LRESULT CSettingPageGeneral::OnBrowse(WORD, WORD, HWND, BOOL&)
+{
+    CCommandBrowsePath browse(true, &GetMsgSink());
+    // The buffer ends at the first NUL anyway.
+    browse.m_dlg.SetPath(m_pathText.c_str());
+    browse.Exec(true, false);
+    if (browse.m_result == IDOK) {
+        m_pathText = browse.m_dlg.GetPath();
+        m_path.ShowValue();
+    }
+    return 0;
+}
+
+LRESULT CSettingPageGeneral::OnClearHistory(WORD, WORD, HWND, BOOL&)
+{
+    if (GetMsgSink().ShowString(kClearHistoryQuestionId, MB_OKCANCEL) != IDOK)
+        return 0;
+    m_openPathes.Items.clear();
+    m_searchTexts.Items.clear();
+    CSetting& current = GetCurrentSetting();
+    current.OpenPathes.Items.clear();
+    current.SearchTexts.Items.clear();
+    GetNaviHistory().Clear();
+    return 0;
+}
+
+}  // namespace fvt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "foundation/NamedValues.h"
+#include "settings/GeneralSettings.h"
+#include "settings/HistoryList.h"
+#include "settings/UISetting.h"
+#include "settings_dialog/SettingPage.h"
+#include "uikit/BoundButtons.h"
+#include "uikit/BoundListCombo.h"
+#include "uikit/BoundStringCombo.h"
+#include "uikit/BoundValueCombo.h"
+#include "uikit/SameNamedStrings.h"
+
+#include <array>
+#include <string>
+
+namespace fvt {
+
+// The "General" page: the start folder, the context-menu options, the size
+// and saving of the two history lists, the default sort order and the play
+// panel's custom button. "Clear the history" acts at once, on the running
+// program's lists too, whatever becomes of the sheet.
+class CSettingPageGeneral : public CTemplatePageImpl<CSettingPageGeneral>
+{
+public:
+    static constexpr WORD IDD = 158;
+
+    void Load(const CSetting& setting) override;
+    void Store(CSetting& setting) override;
+    // The path text becomes the fixed path; both lists take the count and
+    // the saving switch, cut to the count. A count that is no number
+    // stops OK here.
+    void ValidateCtrls() override;
+
+    BOOL OnInitDialog();
+
+    BEGIN_MSG_MAP(CSettingPageGeneral)
+        COMMAND_ID_HANDLER(467, OnBrowse)
+        COMMAND_ID_HANDLER(475, OnClearHistory)
+        CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageGeneral>)
+    END_MSG_MAP()
+
+    CInitialPathSetting m_initialPath;
+    // UIFlags, SaveHistory, MaxHistory, ContextMenuFlags, CustomButtonType
+    // and DefaultSortType are used.
+    CUISetting m_ui;
+    CHistoryList m_openPathes;
+    CHistoryList m_searchTexts;
+    // The path combo's text; the fixed path only at OK.
+    std::wstring m_pathText;
+    // What the path combo offers: the default start folder.
+    CSameNamedStrings m_pathList;
+
+    CButtonBool<CInitialPathSetting> m_fixed;
+    CComboBoxString<CSettingPageGeneral, CSameNamedStrings> m_path;
+    // 515, 516, 517.
+    std::array<CButtonFlags<CUISetting, DWORD>, 3> m_contextMenu;
+    CComboBoxInt<CUISetting> m_maxHistory;
+    CButtonBool<CUISetting> m_saveHistory;
+    CComboBoxEnum<CUISetting, CNamedInts, int> m_sortType;
+    // 477, 478.
+    std::array<CButtonFlags<CUISetting, DWORD>, 2> m_sortReset;
+    CComboBoxEnum<CUISetting, CNamedInts, int> m_customButton;
+
+private:
+    LRESULT OnBrowse(WORD, WORD, HWND, BOOL&);
+    LRESULT OnClearHistory(WORD, WORD, HWND, BOOL&);
+    // The path combo and "Browse..." only for a fixed path.
+    void UpdatePathEnabling();
+    void OnFixedChanged(void*, void*) { UpdatePathEnabling(); }
+};
+
+}  // namespace fvt

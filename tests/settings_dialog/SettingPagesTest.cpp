@@ -1,0 +1,300 @@
+#include "settings_dialog/SettingDlg.h"
+
+#include "document/Navi.h"
+#include "document/NaviHistory.h"
+#include "foundation/ResString.h"
+#include "settings/CommandNames.h"
+#include "settings/CurrentSetting.h"
+#include "settings/SettingFile.h"
+#include "settings_dialog/SettingDlgRunner.h"
+#include "settings_dialog/SheetTesting.h"
+#include "support/RecordingMsg.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using fvt_test::kSheetCaption;
+using namespace fvt_test;
+
+namespace {
+
+constexpr int kGeneralPage = 158;
+constexpr int kEditPage = 159;
+constexpr int kLayoutPage = 164;
+
+// General.
+constexpr int kFixedPathId = 465;
+constexpr int kPathId = 466;
+constexpr int kBrowseId = 467;
+constexpr int kMaxHistoryId = 473;
+constexpr int kClearHistoryId = 475;
+constexpr UINT kQueryCaptionId = 53249;
+
+// Layout.
+constexpr int kMarginCxId = 559;
+constexpr int kMargin1TopId = 562;
+constexpr int kCellMarginTopId = 568;
+constexpr int kCellMargin1TopId = 573;
+
+class SettingPages : public testing::Test, protected CSheetBed
+{
+protected:
+    INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
+};
+
+// The texts of four consecutive combos: top, left, right, bottom.
+std::wstring ComboTexts(HWND page, int firstId)
+{
+    std::wstring texts;
+    for (int id = firstId; id < firstId + 4; ++id)
+        texts += WindowText(ComboEdit(page, id)) + L" ";
+    return texts;
+}
+
+std::wstring Texts(const CSharedTextList& items)
+{
+    std::wstring texts;
+    for (const auto& item : items)
+        texts += *item + L";";
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(SettingPages, LayoutDerivesTheCellMarginsThatAreNotSwitchedOn)
+{
+    std::wstring defaults;
+    std::wstring defaults1;
+    std::wstring derived;
+    std::wstring derived1;
+    bool enabled[3] = {};
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        defaults = ComboTexts(page, kCellMarginTopId);
+        defaults1 = ComboTexts(page, kCellMargin1TopId);
+        enabled[0] = IsEnabled(page, kMargin1TopId);
+        enabled[1] = IsEnabled(page, kCellMarginTopId);
+        enabled[2] = IsEnabled(page, kCellMargin1TopId);
+        Retype(ComboEdit(page, kMarginCxId), L"0");
+    });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        derived = ComboTexts(page, kCellMarginTopId);
+        derived1 = ComboTexts(page, kCellMargin1TopId);
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kLayoutPage), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    EXPECT_EQ(defaults, L"8 7 7 7 ");
+    EXPECT_EQ(defaults1, L"16 0 0 16 ");
+    EXPECT_TRUE(enabled[0]);
+    EXPECT_FALSE(enabled[1]);
+    EXPECT_FALSE(enabled[2]);
+    // Truncation toward zero: (0 - 1) / 2 is 0, (0 - 2) / 2 is -1.
+    EXPECT_EQ(derived, L"8 0 -1 7 ");
+    EXPECT_EQ(derived1, L"16 0 0 16 ");
+    const fvt::CLayoutSetting& layout = m_working->Layout;
+    EXPECT_EQ(layout.Margin.cx, 0);
+    EXPECT_EQ(layout.CellMargin, (CMargin{0, 8, -1, 7, 0, 16}));
+    EXPECT_EQ(layout.CellMargin1, (CMargin{0, 16, 0, 16, 1, 1}));
+}
+
+TEST_F(SettingPages, LayoutSwitchesMoveTheDerivationAndTheEnabling)
+{
+    bool margin1Enabled = true;
+    bool cellMarginEnabled = false;
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        Click(page, 561);
+        Click(page, 567);
+        Retype(ComboEdit(page, kMarginCxId), L"4");
+    });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        margin1Enabled = IsEnabled(page, kMargin1TopId);
+        cellMarginEnabled = IsEnabled(page, kCellMarginTopId);
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kLayoutPage), IDOK);
+    EXPECT_FALSE(margin1Enabled);
+    EXPECT_TRUE(cellMarginEnabled);
+    const fvt::CLayoutSetting& layout = m_working->Layout;
+    EXPECT_FALSE(layout.UseMargin1);
+    EXPECT_TRUE(layout.UseCellMargin);
+    // Switched on: the last derived values stay and stop following.
+    EXPECT_EQ(layout.CellMargin, (CMargin{7, 8, 7, 7, 16, 16}));
+    // One row without its own margins follows Margin.
+    EXPECT_EQ(layout.CellMargin1, (CMargin{1, 16, 1, 16, 4, 16}));
+}
+
+TEST_F(SettingPages, EditEnablesTheVisibleFilesBoxesByTheBitsTheyNeed)
+{
+    m_current->UI.MaxRows = 3;
+    std::vector<std::pair<bool, bool>> enabling;
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        const auto record = [&] { enabling.emplace_back(IsEnabled(page, 471), IsEnabled(page, 472)); };
+        Click(page, 471);
+        record();
+        Click(page, 469);
+        record();
+        Click(page, 469);
+        record();
+        Click(page, 471);
+        record();
+        for (const int id : {472, 471, 470, 469, 468})
+            Click(page, id);
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kEditPage), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    const std::vector<std::pair<bool, bool>> expected{{true, false}, {false, false}, {true, false}, {true, true}};
+    EXPECT_EQ(enabling, expected);
+    EXPECT_EQ(m_working->UI.EditFlags, 0u);
+    EXPECT_EQ(m_working->UI.MaxRows, 3);
+}
+
+TEST_F(SettingPages, GeneralTakesThePathTextOnlyForAFixedPath)
+{
+    struct Case
+    {
+        bool uncheck;
+        const wchar_t* path;
+    };
+    for (const Case& c : {Case{true, L"C:\\start\\"}, Case{false, L"C:\\typed\\"}}) {
+        SCOPED_TRACE(c.uncheck);
+        m_current->InitialPath.Fixed = true;
+        m_current->InitialPath.Path = L"C:\\start\\";
+        bool enabledBefore = false;
+        bool enabledAfter = true;
+        m_driver.Then(kSheetCaption, [&](HWND sheet) {
+            const HWND page = ActivePage(sheet);
+            enabledBefore = IsEnabled(page, kPathId) && IsEnabled(page, kBrowseId);
+            Retype(ComboEdit(page, kPathId), L"C:\\typed\\");
+            if (c.uncheck)
+                Click(page, kFixedPathId);
+            enabledAfter = IsEnabled(page, kPathId) || IsEnabled(page, kBrowseId);
+            Press(sheet, IDOK);
+        });
+        EXPECT_EQ(Run(kGeneralPage), IDOK);
+        EXPECT_TRUE(m_driver.Finished());
+        EXPECT_TRUE(enabledBefore);
+        EXPECT_EQ(enabledAfter, !c.uncheck);
+        EXPECT_EQ(m_working->InitialPath.Fixed, !c.uncheck);
+        EXPECT_EQ(m_working->InitialPath.Path, c.path);
+    }
+}
+
+TEST_F(SettingPages, GeneralRefusesANegativeCountAndCutsTheListsToTheCount)
+{
+    for (const wchar_t* text : {L"Z:\\a", L"Z:\\b", L"Z:\\c"}) {
+        m_current->OpenPathes.Items.push_back(std::make_shared<std::wstring>(text));
+        m_current->SearchTexts.Items.push_back(std::make_shared<std::wstring>(text));
+    }
+    bool focusOnCount = false;
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        Retype(ComboEdit(ActivePage(sheet), kMaxHistoryId), L"-1");
+        Press(sheet, IDOK);
+    });
+    m_driver.Then(L"Error", [&](HWND box) { Press(box, IDOK); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND edit = ComboEdit(ActivePage(sheet), kMaxHistoryId);
+        const HWND focus = ::GetFocus();
+        focusOnCount = focus == edit || focus == ::GetParent(edit);
+        Retype(edit, L"1");
+        Click(ActivePage(sheet), 474);
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kGeneralPage), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    EXPECT_TRUE(focusOnCount);
+    EXPECT_EQ(m_working->UI.MaxHistory, 1);
+    for (const CHistoryList* list : {&m_working->OpenPathes, &m_working->SearchTexts}) {
+        EXPECT_EQ(Texts(list->Items), L"Z:\\a;");
+        EXPECT_EQ(list->MaxSize, 1u);
+        EXPECT_FALSE(list->SaveContents);
+    }
+}
+
+TEST_F(SettingPages, ClearTheHistoryActsAtOnceAndCancelKeepsIt)
+{
+    CRecordingMsg msg;
+    const CMsgSinkScope sink(&msg);
+    const CCurrentSettingScope published(*m_current);
+    m_current->OpenPathes.Items.push_back(std::make_shared<std::wstring>(L"Z:\\a"));
+    m_current->SearchTexts.Items.push_back(std::make_shared<std::wstring>(L"b"));
+    fvt::GetNaviHistory().Push(std::make_shared<fvt::CNavi>());
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), kClearHistoryId); });
+    m_driver.Then(CResString(kQueryCaptionId).Get(), [&](HWND question) { Press(question, IDOK); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(sheet, IDCANCEL); });
+    EXPECT_NE(Run(kGeneralPage), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    EXPECT_EQ(msg.m_lastText, CResString(40009).Get());
+    EXPECT_TRUE(m_current->OpenPathes.Items.empty());
+    EXPECT_TRUE(m_current->SearchTexts.Items.empty());
+    EXPECT_EQ(fvt::GetNaviHistory().GetCount(), 0u);
+}
+
+namespace {
+
+// A record whose every field that the three pages edit differs from the default.
+void ChangePageFields(CSetting& s)
+{
+    s.InitialPath.Fixed = true;
+    s.InitialPath.Path = L"Z:\\fixed\\";
+    s.UI.UIFlags = 3;
+    s.UI.ContextMenuFlags = 6;
+    s.UI.SaveHistory = false;
+    s.UI.MaxHistory = 5;
+    s.UI.DefaultSortType = fvt::SortType::RANDOM;
+    s.UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
+    s.UI.EditFlags = 9;
+    s.OpenPathes.Items.push_back(std::make_shared<std::wstring>(L"Z:\\a"));
+    s.SearchTexts.Items.push_back(std::make_shared<std::wstring>(L"b"));
+    s.SearchTexts.MaxSize = 5;
+    s.Layout.Margin = {1, 2, 3, 4, 5, 6};
+    s.Layout.Margin1 = {7, 8, 9, 10, 11, 12};
+    s.Layout.CellMargin = {1, 1, 1, 1, 2, 2};
+    s.Layout.CellMargin1 = {3, 3, 3, 3, 4, 4};
+    s.Layout.UseMargin1 = false;
+    s.Layout.UseCellMargin = true;
+    s.Layout.UseCellMargin1 = true;
+    s.Layout.Rows = 6;
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(SettingPages, LoadThenStoreLeavesTheWrittenFileAsItWas)
+{
+    CCommandNames names;
+    names.Load(nullptr);
+    const CTempDir dir;
+    const auto write = [&](const CSetting& setting, const std::wstring& name) {
+        CSettingWriter writer(names.m_menuIds);
+        EXPECT_TRUE(WriteSettingFile(writer, setting, dir / name)) << writer.m_doc.m_err.m_text;
+        return ReadBytes(dir / name);
+    };
+    ChangePageFields(*m_current);
+    const auto sheet = std::make_unique<fvt::CSettingDlg>();
+    for (fvt::CSettingPage* page : sheet->m_pageList) {
+        SCOPED_TRACE(page->GetDialogId());
+        // The copy keeps its own random seed: it is compared with itself.
+        m_working->Assign(*m_current);
+        const std::string before = write(*m_working, L"before.config");
+        page->Load(*m_current);
+        page->Store(*m_working);
+        EXPECT_TRUE(write(*m_working, L"after.config") == before);
+    }
+}

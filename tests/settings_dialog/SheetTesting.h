@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/StartupGlobals.h"
+#include "settings/Setting.h"
+#include "support/DialogDriver.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace fvt_test {
+
+// The settings sheet's caption, by which the driver finds it.
+inline constexpr wchar_t kSheetCaption[] = L"Settings";
+
+// The page the sheet shows; null when none.
+HWND ActivePage(HWND sheet);
+int ActivePageIndex(HWND sheet);
+// Shows the page at index, creating it on its first showing.
+HWND SelectPage(HWND sheet, int index);
+// Posts the click of a dialog's button, as the button itself sends it.
+void Press(HWND dialog, int id);
+// Types the text over the whole text of an edit, key by key.
+void Retype(HWND edit, const std::wstring& text);
+// The edit of a dialog's combo box.
+HWND ComboEdit(HWND dialog, int id);
+std::wstring WindowText(HWND window);
+bool IsChecked(HWND dialog, int id);
+void Click(HWND dialog, int id);
+bool IsEnabled(HWND dialog, int id);
+
+// What every sheet test needs: the start-up tables the pages read, the
+// driver and a current and a working record.
+class CSheetBed
+{
+public:
+    CSheetBed();
+    ~CSheetBed();
+    CSheetBed(const CSheetBed&) = delete;
+    CSheetBed& operator=(const CSheetBed&) = delete;
+
+    CStartupGlobals m_globals;
+    CDialogDriver m_driver;
+    std::unique_ptr<CSetting> m_current = std::make_unique<CSetting>();
+    std::unique_ptr<CSetting> m_working = std::make_unique<CSetting>();
+};
+
+}  // namespace fvt_test
