@@ -25,11 +25,6 @@ constexpr int kPagePeriodId = 613;
 constexpr int kScrollPeriodId = 614;
 constexpr int kDefaultPeriodId = 615;
 
-LRESULT Count(HWND page, int id)
-{
-    return ::SendDlgItemMessageW(page, id, CB_GETCOUNT, 0, 0);
-}
-
 class NumberPages : public testing::Test, protected CSheetBed
 {
 protected:
@@ -46,10 +41,10 @@ TEST_F(NumberPages, OptimizeShowsTheLargerThumbnailSideAndStoresBoth)
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
         shown = WindowText(ComboEdit(page, kThumbnailSizeId));
-        counts[0] = Count(page, kThreadCountId);
-        counts[1] = Count(page, kThumbnailSizeId);
-        counts[2] = Count(page, kCacheSizeId);
-        counts[3] = Count(page, kPreloadCountId);
+        counts[0] = ComboCount(page, kThreadCountId);
+        counts[1] = ComboCount(page, kThumbnailSizeId);
+        counts[2] = ComboCount(page, kCacheSizeId);
+        counts[3] = ComboCount(page, kPreloadCountId);
         Retype(ComboEdit(page, kThumbnailSizeId), L"400");
         Retype(ComboEdit(page, kCacheSizeId), L"512");
         Retype(ComboEdit(page, kPreloadCountId), L"0");
@@ -113,7 +108,7 @@ TEST_F(NumberPages, MotionTakesTypedNumbersInsideTheSectionsRanges)
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
         loadedRate = WindowText(ComboEdit(page, kRefreshRateId));
-        rateCount = Count(page, kRefreshRateId);
+        rateCount = ComboCount(page, kRefreshRateId);
         Retype(ComboEdit(page, kRefreshRateId), L"25");
         Click(page, kMultimediaTimerId);
         Retype(ComboEdit(page, kPagePeriodId), L"333");

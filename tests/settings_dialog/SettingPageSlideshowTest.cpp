@@ -49,13 +49,6 @@ void ClickNow(HWND page, int id)
     ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
 }
 
-void PickSpeedType(HWND page, int index)
-{
-    ::SendDlgItemMessageW(page, kSpeedTypeId, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kSpeedTypeId, CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(page, kSpeedTypeId)));
-}
-
 class SlideshowPage : public testing::Test, protected CSheetBed
 {
 protected:
@@ -98,7 +91,7 @@ TEST_F(SlideshowPage, DirectionButtonsEditTheText)
                 texts.push_back(WindowText(::GetDlgItem(page, kDirsId)));
             }
             if (std::wstring(c.before) == L"D|F|")
-                presetSelection = ::SendDlgItemMessageW(page, kDirsId, CB_GETCURSEL, 0, 0);
+                presetSelection = ComboSelection(page, kDirsId);
         }
         Press(sheet, IDOK);
     });
@@ -123,15 +116,15 @@ TEST_F(SlideshowPage, TheSpeedTypeEnablesItsNumberAndKeepsTheOtherFlags)
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
         const auto record = [&] { enabling.emplace_back(IsEnabled(page, kScrollTimeId), IsEnabled(page, kScrollSpeedId)); };
-        loadedSelection = ::SendDlgItemMessageW(page, kSpeedTypeId, CB_GETCURSEL, 0, 0);
+        loadedSelection = ComboSelection(page, kSpeedTypeId);
         record();
-        PickSpeedType(page, 0);
+        PickComboItem(page, kSpeedTypeId, 0);
         record();
-        PickSpeedType(page, 1);
+        PickComboItem(page, kSpeedTypeId, 1);
         record();
         // Auto-scroll divides by the scroll time: 0 is refused.
         Retype(ComboEdit(page, kScrollTimeId), L"0");
-        PickSpeedType(page, 2);
+        PickComboItem(page, kSpeedTypeId, 2);
         record();
         Retype(ComboEdit(page, kScrollSpeedId), L"420");
     });

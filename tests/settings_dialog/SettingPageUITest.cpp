@@ -21,16 +21,6 @@ constexpr int kSenseId = 513;
 constexpr int kSenseBarId = 514;
 constexpr int kHideCursorId = 499;
 
-LRESULT Count(HWND page, int id)
-{
-    return ::SendDlgItemMessageW(page, id, CB_GETCOUNT, 0, 0);
-}
-
-LRESULT Selection(HWND page, int id)
-{
-    return ::SendDlgItemMessageW(page, id, CB_GETCURSEL, 0, 0);
-}
-
 int BarPosition(HWND page)
 {
     return static_cast<int>(::SendDlgItemMessageW(page, kSenseBarId, TBM_GETPOS, 0, 0));
@@ -116,17 +106,15 @@ TEST_F(WheelPage, ListsOfferTheirTablesAndShowNoEntryForAnUnknownValue)
     LRESULT selections[3] = {};
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
-        counts[0] = Count(page, kWheelActionId);
-        counts[1] = Count(page, kLoupeContextMenuWheelId);
-        counts[2] = Count(page, kCoolTimeId);
-        counts[3] = Count(page, kHideCursorId);
-        selections[0] = Selection(page, kWheelActionId);
-        selections[1] = Selection(page, kContextMenuWheelId);
-        selections[2] = Selection(page, kHideCursorId);
+        counts[0] = ComboCount(page, kWheelActionId);
+        counts[1] = ComboCount(page, kLoupeContextMenuWheelId);
+        counts[2] = ComboCount(page, kCoolTimeId);
+        counts[3] = ComboCount(page, kHideCursorId);
+        selections[0] = ComboSelection(page, kWheelActionId);
+        selections[1] = ComboSelection(page, kContextMenuWheelId);
+        selections[2] = ComboSelection(page, kHideCursorId);
         // Loupe rate, the third entry of the context-menu list.
-        ::SendDlgItemMessageW(page, kLoupeContextMenuWheelId, CB_SETCURSEL, 2, 0);
-        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kLoupeContextMenuWheelId, CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(page, kLoupeContextMenuWheelId)));
+        PickComboItem(page, kLoupeContextMenuWheelId, 2);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(sheet, IDOK); });
     EXPECT_EQ(Run(), IDOK);
