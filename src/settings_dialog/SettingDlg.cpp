@@ -1,10 +1,12 @@
 #include "settings_dialog/SettingDlg.h"
 
+#include "atl/AtlException.h"
 #include "uikit/CtrlGuard.h"
 #include "uikit/DialogTemplate.h"
 #include "uikit/FontSetting.h"
 #include "uikit/Msg.h"
 
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -36,14 +38,17 @@ void PrepareSheetTemplate(void* dialogTemplate, int pointSize) noexcept
     if (pointSize <= 0 || pointSize > std::numeric_limits<WORD>::max())
         return;
     // Parsed and written back in the form it came in: only the size differs,
-    // so the bytes keep their length. A template without a font is left.
-    CCtrlGuard guard;
-    guard.Run([&] {
+    // so the bytes keep their length. Measured first, so that a template
+    // that cannot be written is left whole.
+    try {
         CDialogTemplate parsed;
         parsed.Parse(dialogTemplate);
         parsed.m_pointSize = static_cast<WORD>(pointSize);
+        parsed.Write(nullptr, true);
         parsed.Write(dialogTemplate, false);
-    });
+    } catch (...) {
+        ATL::AtlHandleCaughtException(std::current_exception());
+    }
 }
 
 namespace fvt {

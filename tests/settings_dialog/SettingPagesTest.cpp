@@ -1,5 +1,6 @@
 #include "settings_dialog/SettingDlg.h"
 
+#include "commands/fixture/FileDialogAnswer.h"
 #include "document/Navi.h"
 #include "document/NaviHistory.h"
 #include "foundation/ResString.h"
@@ -189,6 +190,34 @@ TEST_F(SettingPages, GeneralTakesThePathTextOnlyForAFixedPath)
         EXPECT_EQ(m_working->InitialPath.Fixed, !c.uncheck);
         EXPECT_EQ(m_working->InitialPath.Path, c.path);
     }
+}
+
+TEST_F(SettingPages, GeneralBrowsesForTheFixedFolder)
+{
+    const CTempDir dir;
+    const std::filesystem::path start = dir.Path() / L"pictures";
+    const std::filesystem::path chosen = start / L"chosen";
+    std::filesystem::create_directories(chosen);
+    m_current->InitialPath.Fixed = true;
+    m_current->InitialPath.Path = start.wstring() + L"\\";
+    bool answered = false;
+    std::wstring shown;
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        // The folder mode's dialog takes a name that does not exist and
+        // gives back its folder.
+        commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), (chosen / L"Select this folder").wstring());
+        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kBrowseId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(page, kBrowseId)));
+        answered = answer.Wait();
+        shown = WindowText(ComboEdit(page, kPathId));
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kGeneralPage), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shown, chosen.wstring() + L"\\");
+    EXPECT_EQ(m_working->InitialPath.Path, chosen.wstring() + L"\\");
 }
 
 TEST_F(SettingPages, GeneralRefusesANegativeCountAndCutsTheListsToTheCount)
