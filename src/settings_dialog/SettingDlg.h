@@ -6,6 +6,10 @@
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
 #include "settings_dialog/SettingPageLayout.h"
+#include "settings_dialog/SettingPageMotion.h"
+#include "settings_dialog/SettingPageOptimize.h"
+#include "settings_dialog/SettingPageSlideshow.h"
+#include "settings_dialog/SettingPageUI.h"
 #include "settings_dialog/SettingPagePlaceholder.h"
 
 #include <vector>
@@ -120,15 +124,15 @@ public:
     CSettingPageGeneral m_general;
     CSettingPageEdit m_edit;
     CSettingPagePlaceholder<160> m_mouse;
-    CSettingPagePlaceholder<161> m_wheel;
+    CSettingPageUI m_wheel;
     CSettingPagePlaceholder<162> m_keyboard;
     CSettingPagePlaceholder<163> m_design;
     CSettingPageLayout m_layout;
     CSettingPagePlaceholder<165> m_preview;
     CSettingPagePlaceholder<166> m_search;
-    CSettingPagePlaceholder<168> m_slideshow;
-    CSettingPagePlaceholder<169> m_motion;
-    CSettingPagePlaceholder<170> m_optimize;
+    CSettingPageSlideshow m_slideshow;
+    CSettingPageMotion m_motion;
+    CSettingPageOptimize m_optimize;
 
 private:
     // Validates, then stores every page; false keeps the sheet open.

@@ -272,7 +272,7 @@ TEST_F(SettingPages, ClearTheHistoryActsAtOnceAndCancelKeepsIt)
 
 namespace {
 
-// A record whose every field that the three pages edit differs from the default.
+// A record whose every field that the built pages edit differs from the default.
 void ChangePageFields(CSetting& s)
 {
     s.InitialPath.Fixed = true;
@@ -295,6 +295,28 @@ void ChangePageFields(CSetting& s)
     s.Layout.UseCellMargin = true;
     s.Layout.UseCellMargin1 = true;
     s.Layout.Rows = 6;
+    s.UI.WheelAction = ::WheelAction::Zoom;
+    s.UI.LoupeContextMenuWheelAction = ::WheelAction::MarginCx;
+    s.UI.WheelScrollCoolTime = 150;
+    s.UI.ReverseDragScroll = true;
+    s.UI.WheelSense = 1250;
+    s.UI.AutoHideCursorType = fvt::AutoHideCursorType::Playing;
+    s.UI.AutoHideCursorTime = 700;
+    s.Play.SetAutoScrollDirs(L"FD|BU");
+    s.Play.AutoScrollFlags = 1;
+    s.Play.AutoScrollSpeed = 420;
+    s.Play.AutoScrollTime = 9000;
+    s.Play.AutoScrollTurnTime = 200;
+    s.Play.SlideshowTime = 3000;
+    s.Motion.RefreshRate = 30;
+    s.Motion.UseMultimediaTimer = false;
+    s.Motion.PagePeriod = 700;
+    s.Motion.ScrollPosDelta = 50;
+    s.System.ThreadCount = 6;
+    s.System.ThumbnailSize = {320, 200};
+    s.System.CacheSize = 512;
+    s.System.PreloadCount = 40;
+    s.MainFrame.TopMostOnFullscreen = true;
 }
 
 std::string ReadBytes(const std::wstring& path)

@@ -66,6 +66,23 @@ bool IsEnabled(HWND dialog, int id)
     return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
 }
 
+LRESULT ComboCount(HWND dialog, int id)
+{
+    return ::SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0);
+}
+
+LRESULT ComboSelection(HWND dialog, int id)
+{
+    return ::SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
+}
+
+void PickComboItem(HWND dialog, int id, int index)
+{
+    const HWND combo = ::GetDlgItem(dialog, id);
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
 CSheetBed::CSheetBed() : m_globals{kFoundationGlobals, kUikitGlobals, kSettingsGlobals} {}
 
 CSheetBed::~CSheetBed() = default;

@@ -29,6 +29,10 @@ std::wstring WindowText(HWND window);
 bool IsChecked(HWND dialog, int id);
 void Click(HWND dialog, int id);
 bool IsEnabled(HWND dialog, int id);
+LRESULT ComboCount(HWND dialog, int id);
+LRESULT ComboSelection(HWND dialog, int id);
+// Selects the combo's item at index and tells the dialog, as a pick in the list does.
+void PickComboItem(HWND dialog, int id, int index);
 
 // What every sheet test needs: the start-up tables the pages read, the
 // driver and a current and a working record.

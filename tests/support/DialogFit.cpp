@@ -33,6 +33,9 @@ testing::AssertionResult FitsWorkArea(HWND dialog)
     RECT client{};
     ::GetClientRect(dialog, &client);
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        // The property sheet keeps its hidden Help button beyond its edge.
+        if (!::IsWindowVisible(child))
+            continue;
         RECT rect{};
         ::GetWindowRect(child, &rect);
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);

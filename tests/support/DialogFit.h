@@ -6,7 +6,7 @@
 
 namespace fvt_test {
 
-// The dialog lies inside its monitor's work area and every child inside the
+// The dialog lies inside its monitor's work area and every shown child inside the
 // dialog's client area; the failure names what sticks out.
 testing::AssertionResult FitsWorkArea(HWND dialog);
 

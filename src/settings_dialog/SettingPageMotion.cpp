@@ -1,0 +1,57 @@
+#include "settings_dialog/SettingPageMotion.h"
+
+#include "settings/Setting.h"
+#include "settings_dialog/NumberLists.h"
+#include "settings_dialog/PageCombos.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr int kRefreshRateId = 611;
+constexpr int kMultimediaTimerId = 612;
+constexpr int kPagePeriodId = 613;
+constexpr int kScrollPeriodId = 614;
+constexpr int kDefaultPeriodId = 615;
+
+// The five fields the page edits; the rest of the section stays.
+void CopyPageFields(const CMotionSetting& from, CMotionSetting& to)
+{
+    to.RefreshRate = from.RefreshRate;
+    to.UseMultimediaTimer = from.UseMultimediaTimer;
+    to.PagePeriod = from.PagePeriod;
+    to.ScrollPeriod = from.ScrollPeriod;
+    to.DefaultPeriod = from.DefaultPeriod;
+}
+
+}  // namespace
+
+
+void CSettingPageMotion::Load(const CSetting& setting)
+{
+    CopyPageFields(setting.Motion, m_motion);
+}
+
+void CSettingPageMotion::Store(CSetting& setting)
+{
+    CopyPageFields(m_motion, setting.Motion);
+}
+
+// The view divides by the rate and the motions by their periods, so a typed
+// value takes the section's ranges, which start at 1.
+BOOL CSettingPageMotion::OnInitDialog()
+{
+    BindNumberCombo(m_refreshRate, GetDlgItem(kRefreshRateId), &m_motion, FieldAccessor<&CMotionSetting::RefreshRate>(),
+                    CMotionSetting::kRefreshRate, &FillFrameRateCombo);
+    m_multimediaTimer.Bind(GetDlgItem(kMultimediaTimerId), &m_motion, FieldAccessor<&CMotionSetting::UseMultimediaTimer>());
+    m_multimediaTimer.ShowValue();
+    BindNumberCombo(m_pagePeriod, GetDlgItem(kPagePeriodId), &m_motion, FieldAccessor<&CMotionSetting::PagePeriod>(),
+                    CMotionSetting::kPeriod, &FillPeriodCombo);
+    BindNumberCombo(m_scrollPeriod, GetDlgItem(kScrollPeriodId), &m_motion,
+                    FieldAccessor<&CMotionSetting::ScrollPeriod>(), CMotionSetting::kPeriod, &FillPeriodCombo);
+    BindNumberCombo(m_defaultPeriod, GetDlgItem(kDefaultPeriodId), &m_motion,
+                    FieldAccessor<&CMotionSetting::DefaultPeriod>(), CMotionSetting::kPeriod, &FillPeriodCombo);
+    return TRUE;
+}
+
+}  // namespace fvt

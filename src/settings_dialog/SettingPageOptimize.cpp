@@ -1,0 +1,89 @@
+#include "settings_dialog/SettingPageOptimize.h"
+
+#include "settings/Setting.h"
+#include "settings_dialog/PageCombos.h"
+#include "uikit/ComboUtil.h"
+
+#include <algorithm>
+
+namespace fvt {
+
+namespace {
+
+constexpr int kThreadCountId = 588;
+constexpr int kThumbnailSizeId = 589;
+constexpr int kCacheSizeId = 590;
+constexpr int kPreloadCountId = 591;
+constexpr int kTopMostOnFullscreenId = 592;
+
+// Megabytes: the round hundreds and the powers of two between them.
+const DWORD kCacheSizes[] = {100, 128, 200, 256, 300, 400, 500, 512, 600, 700, 800, 900, 1000, 1024};
+
+constexpr CSettingAccessor<CSystemSetting, LONG> kThumbnailSide{
+    [](const CSystemSetting& system) { return std::max(system.ThumbnailSize.cx, system.ThumbnailSize.cy); },
+    [](CSystemSetting& system, LONG side) { system.ThumbnailSize = SIZE{side, side}; }};
+
+void FillThreadCounts(HWND combo)
+{
+    FillComboRange(combo, 1, 16, 1, 0);
+}
+
+void FillThumbnailSizes(HWND combo)
+{
+    FillComboRange(combo, 100, 380, 20, 0);
+    FillComboRange(combo, 400, 600, 50, 0);
+}
+
+void FillCacheSizes(HWND combo)
+{
+    AddComboNumbers(combo, kCacheSizes);
+}
+
+void FillPreloadCounts(HWND combo)
+{
+    FillComboRange(combo, 0, 90, 10, 0);
+    FillComboRange(combo, 100, 1000, 100, 0);
+}
+
+void CopyPageFields(const CSystemSetting& from, CSystemSetting& to)
+{
+    to.ThreadCount = from.ThreadCount;
+    to.ThumbnailSize = from.ThumbnailSize;
+    to.CacheSize = from.CacheSize;
+    to.PreloadCount = from.PreloadCount;
+}
+
+}  // namespace
+
+
+void CSettingPageOptimize::Load(const CSetting& setting)
+{
+    CopyPageFields(setting.System, m_system);
+    m_mainFrame.TopMostOnFullscreen = setting.MainFrame.TopMostOnFullscreen;
+}
+
+void CSettingPageOptimize::Store(CSetting& setting)
+{
+    CopyPageFields(m_system, setting.System);
+    setting.MainFrame.TopMostOnFullscreen = m_mainFrame.TopMostOnFullscreen;
+}
+
+// Typed numbers take the section's ranges: no pool of zero or thousands of
+// threads, no thumbnail of zero pixels, no negative cache or load count.
+BOOL CSettingPageOptimize::OnInitDialog()
+{
+    BindNumberCombo(m_threadCount, GetDlgItem(kThreadCountId), &m_system,
+                    FieldAccessor<&CSystemSetting::ThreadCount>(), CSystemSetting::kThreadCount, &FillThreadCounts);
+    BindNumberCombo(m_thumbnailSize, GetDlgItem(kThumbnailSizeId), &m_system, kThumbnailSide,
+                    CSystemSetting::kImageSize, &FillThumbnailSizes);
+    BindNumberCombo(m_cacheSize, GetDlgItem(kCacheSizeId), &m_system, FieldAccessor<&CSystemSetting::CacheSize>(),
+                    CSystemSetting::kCacheSize, &FillCacheSizes);
+    BindNumberCombo(m_preloadCount, GetDlgItem(kPreloadCountId), &m_system,
+                    FieldAccessor<&CSystemSetting::PreloadCount>(), CSystemSetting::kPreloadCount, &FillPreloadCounts);
+    m_topMostOnFullscreen.Bind(GetDlgItem(kTopMostOnFullscreenId), &m_mainFrame,
+                               FieldAccessor<&CMainFrameSetting::TopMostOnFullscreen>());
+    m_topMostOnFullscreen.ShowValue();
+    return TRUE;
+}
+
+}  // namespace fvt

@@ -1,0 +1,147 @@
+#include "settings_dialog/SettingPageSlideshow.h"
+
+#include "settings/NamedValueLists.h"
+#include "settings/Setting.h"
+#include "settings_dialog/NumberLists.h"
+#include "settings_dialog/PageCombos.h"
+#include "uikit/ProgramMsg.h"
+
+#include <string>
+
+namespace fvt {
+
+namespace {
+
+constexpr int kDirsId = 593;
+constexpr int kClearId = 594;
+constexpr int kDeleteId = 595;
+constexpr int kSpeedTypeId = 604;
+constexpr int kLoopOnMovieId = 610;
+constexpr int kScrollTimeId = 606;
+constexpr int kScrollSpeedId = 605;
+
+// The directions of the buttons 596 to 603.
+const DWORD kAddDirs[CSettingPageSlideshow::kAddCount] = {
+    ScrollDir::F,
+    ScrollDir::B,
+    ScrollDir::U,
+    ScrollDir::D,
+    ScrollDir::F | ScrollDir::U,
+    ScrollDir::F | ScrollDir::D,
+    ScrollDir::B | ScrollDir::U,
+    ScrollDir::B | ScrollDir::D,
+};
+
+const wchar_t* const kPresets[] = {L"",      L"D|F",       L"D|F|U",  L"D|F|U|B",   L"F|D",
+                                   L"F|D|B", L"F|D|B|U",   L"FD",     L"FD|BU",     L"D|FU|D",
+                                   L"D|FU|D|BU", L"F|BD|F", L"F|BD|F|BU"};
+
+struct CTimeRow
+{
+    int id;
+    CSettingAccessor<CPlaySetting, DWORD> accessor;
+    // Auto-scroll divides by the run time and the speed, so neither may be 0.
+    CSettingRange<DWORD> range;
+    void (*fill)(HWND combo);
+};
+
+const CTimeRow kTimeRows[CSettingPageSlideshow::kTimeCount] = {
+    {kScrollTimeId, FieldAccessor<&CPlaySetting::AutoScrollTime>(), CPlaySetting::kRunTime, &FillPeriodCombo},
+    {kScrollSpeedId, FieldAccessor<&CPlaySetting::AutoScrollSpeed>(), CPlaySetting::kSpeed, &FillAutoScrollSpeedCombo},
+    {607, FieldAccessor<&CPlaySetting::AutoScrollStartTime>(), CPlaySetting::kPause, &FillPeriodCombo},
+    {608, FieldAccessor<&CPlaySetting::AutoScrollTurnTime>(), CPlaySetting::kPause, &FillPeriodCombo},
+    {609, FieldAccessor<&CPlaySetting::AutoScrollEndTime>(), CPlaySetting::kPause, &FillPeriodCombo},
+};
+
+constexpr CSettingAccessor<CPlaySetting, std::wstring> kDirsText{
+    [](const CPlaySetting& play) { return play.AutoScrollDirsString; },
+    [](CPlaySetting& play, std::wstring text) { play.SetAutoScrollDirs(text); }};
+
+}  // namespace
+
+CSettingPageSlideshow::CSettingPageSlideshow()
+    : m_delete(std::make_shared<CCommandAutoScrollDirsDelete>(&GetMsgSink(), *this)),
+      m_clear(std::make_shared<CCommandAutoScrollDirsClear>(&GetMsgSink(), *this))
+{
+    for (int i = 0; i < kAddCount; ++i)
+        m_add[i] = std::make_shared<CCommandAutoScrollDirsAdd>(&GetMsgSink(), *this, kAddDirs[i]);
+}
+
+void CSettingPageSlideshow::ValidateCtrls()
+{
+    try {
+        CPlaySetting::CheckScrollDirs(m_play.AutoScrollDirsString);
+    } catch (const my::CException& error) {
+        my::CCtrlException named(error);
+        named.m_ctrl = GetDlgItem(kDirsId);
+        throw named;
+    }
+}
+
+void CSettingPageSlideshow::Load(const CSetting& setting)
+{
+    m_play = setting.Play;
+}
+
+void CSettingPageSlideshow::Store(CSetting& setting)
+{
+    setting.Play = m_play;
+}
+
+BOOL CSettingPageSlideshow::OnInitDialog()
+{
+    for (const wchar_t* preset : kPresets)
+        AppendSharedString(m_presets, preset);
+    m_dirs.Bind(GetDlgItem(kDirsId), &m_play, kDirsText, &m_presets);
+    m_dirs.ShowValue();
+    m_loopOnMovie.m_mask = AutoScrollFlags::LoopOnMovie;
+    m_loopOnMovie.Bind(GetDlgItem(kLoopOnMovieId), &m_play, FieldAccessor<&CPlaySetting::AutoScrollFlags>());
+    m_loopOnMovie.ShowValue();
+    m_speedType.Bind(GetDlgItem(kSpeedTypeId), &m_play,
+                     MethodAccessor<CPlaySetting, DWORD, &CPlaySetting::GetAutoScrollMode,
+                                    &CPlaySetting::SetAutoScrollMode>(),
+                     &GetNamedValueLists().autoScrollSpeedType);
+    m_speedType.AddNames();
+    m_speedType.m_changed.Add(MakeMemfunListener(this, &CSettingPageSlideshow::OnSpeedTypeChanged));
+    m_speedType.ShowValue();
+    BindTimes();
+    UpdateEnabling();
+    return TRUE;
+}
+
+void CSettingPageSlideshow::BindTimes()
+{
+    for (int i = 0; i < kTimeCount; ++i) {
+        const CTimeRow& row = kTimeRows[i];
+        BindNumberCombo(m_times[i], GetDlgItem(row.id), &m_play, row.accessor, row.range, row.fill);
+    }
+}
+
+void CSettingPageSlideshow::UpdateEnabling()
+{
+    const DWORD mode = m_play.GetAutoScrollMode();
+    if (mode > AutoScrollFlags::UseAutoScrollSpeed)
+        return;
+    ::EnableWindow(GetDlgItem(kScrollTimeId), mode == AutoScrollFlags::UseAutoScrollTime);
+    ::EnableWindow(GetDlgItem(kScrollSpeedId), mode == AutoScrollFlags::UseAutoScrollSpeed);
+}
+
+void CSettingPageSlideshow::OnSpeedTypeChanged(void*, void*)
+{
+    UpdateEnabling();
+}
+
+LRESULT CSettingPageSlideshow::OnCommandButton(WORD, WORD id, HWND, BOOL&)
+{
+    CCommand* command = nullptr;
+    if (id == kDeleteId)
+        command = m_delete.get();
+    else if (id == kClearId)
+        command = m_clear.get();
+    else
+        command = m_add[id - kFirstAddId].get();
+    command->Exec(true, false);
+    return 0;
+}
+
+}  // namespace fvt
