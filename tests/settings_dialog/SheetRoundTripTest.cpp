@@ -234,12 +234,8 @@ TEST_F(SheetRoundTrip, AFailingCheckOnAnotherPageSelectsItAndKeepsTheSheetOpen)
     EXPECT_EQ(m_working->Play.AutoScrollDirsString, m_current->Play.AutoScrollDirsString);
 }
 
-// In the resources' own 8 points: the default dialog font derives from the
-// system font in pixels and is turned into points at 96 DPI, so at 144 DPI
-// it is scaled twice and the sheet outgrows a 1280 x 1024 screen.
 TEST_F(SheetRoundTrip, FitsTheWorkAreaWithEveryPageShown)
 {
-    m_current->Design.DlgFont.m_size = -11;
     testing::AssertionResult fits = testing::AssertionFailure();
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         ShowEveryPage(sheet);

@@ -3,6 +3,7 @@
 #include "foundation/StartupGlobals.h"
 #include "settings/Setting.h"
 #include "support/DialogDriver.h"
+#include "uikit/Dpi.h"
 
 #include <windows.h>
 
@@ -34,6 +35,13 @@ LRESULT ComboSelection(HWND dialog, int id);
 // Selects the combo's item at index and tells the dialog, as a pick in the list does.
 void PickComboItem(HWND dialog, int id, int index);
 
+// The screen's DPI, measured before any record is made, as at start-up: the
+// default fonts derive from the system font, kept at 96 DPI.
+struct CMeasuredDpi : CDpi
+{
+    CMeasuredDpi() { Create(); }
+};
+
 // What every sheet test needs: the start-up tables the pages read, the
 // driver and a current and a working record.
 class CSheetBed
@@ -46,6 +54,7 @@ public:
 
     CStartupGlobals m_globals;
     CDialogDriver m_driver;
+    CMeasuredDpi m_dpi;
     std::unique_ptr<CSetting> m_current = std::make_unique<CSetting>();
     std::unique_ptr<CSetting> m_working = std::make_unique<CSetting>();
 };
