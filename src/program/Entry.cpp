@@ -1,6 +1,7 @@
 #include "program/Entry.h"
 
 #include "atl/AtlApp.h"
+#include "dialogs/FilterDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
 
@@ -36,6 +37,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     // The dialog-runner table (app/DialogRunners.h) gets its runners here
     // once the password and About dialogs exist; until then both are empty
     // and the frame answers as the table says.
+    fvt::RegisterFilterDialogs(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();
