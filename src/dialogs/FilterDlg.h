@@ -35,9 +35,9 @@ struct CValuePairRow
     int trackBarId = 0;
     CSettingAccessor<TRecord, TValue> field{};
     // Typed values beyond these are refused; none: any the type holds.
-    std::optional<TValue> typedMin;
-    std::optional<TValue> typedMax;
-    CComboListRange lists[2];
+    std::optional<TValue> typedMin{};
+    std::optional<TValue> typedMax{};
+    CComboListRange lists[2]{};
     // An int field's positions are its values. A double field's positions
     // run from 0 to (max - min) / step, position p being the value
     // (p * step + min) / scale.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <functional>
@@ -96,7 +97,7 @@ class FilterPreview : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::ofstream(m_bed.Root() + L"\\solid.png", std::ios::binary)
+        std::ofstream(std::filesystem::path(m_bed.Root()) / L"solid.png", std::ios::binary)
             << fvt_test::WritePng({fvt_test::SolidFrame(240, 180, 0xFF000000 | kColour)});
         fvt::RegisterFilterDialogs(fvt::GetDialogRunners());
         ASSERT_TRUE(m_bed.Start());
@@ -126,9 +127,10 @@ protected:
 
     uint32_t Centre()
     {
+        const RECT image = ImageRect();
         const POINT centre = CentrePoint();
         const fvt_test::CPixels frame = Frame();
-        if (::IsRectEmpty(&ImageRect()) || centre.x >= frame.width || centre.y >= frame.height)
+        if (::IsRectEmpty(&image) || centre.x >= frame.width || centre.y >= frame.height)
             return 0;
         return frame.At(centre.x, centre.y);
     }
