@@ -1,3 +1,5 @@
+#include "DialogInput.h"
+
 #include "dialogs/ColorBalanceDlg.h"
 #include "dialogs/LevelDlg.h"
 #include "dialogs/MosaicDlg.h"
@@ -6,7 +8,6 @@
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
 #include "support/RecordingMsg.h"
-#include "uikit/WindowUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,9 @@
 #include <string>
 #include <vector>
 
+using namespace dialogs_test;
+
 namespace {
-
-HWND ComboEdit(HWND dialog, int id)
-{
-    return GetComboEdit(::GetDlgItem(dialog, id));
-}
-
-std::wstring TextOf(HWND dialog, int id)
-{
-    std::wstring text;
-    GetWindowTextString(::GetDlgItem(dialog, id), text);
-    return text;
-}
 
 int PositionOf(HWND dialog, int id)
 {
@@ -39,17 +30,6 @@ int PositionOf(HWND dialog, int id)
 int ListCount(HWND dialog, int id)
 {
     return static_cast<int>(::SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
-}
-
-// Selects the whole text and types text over it in one go.
-void Retype(HWND dialog, int id, const std::wstring& text)
-{
-    const HWND edit = ComboEdit(dialog, id);
-    ::SendMessageW(edit, EM_SETSEL, 0, -1);
-    if (text.empty())
-        ::SendMessageW(edit, WM_CHAR, VK_BACK, 1);
-    for (const wchar_t c : text)
-        ::SendMessageW(edit, WM_CHAR, c, 1);
 }
 
 // The user drags the thumb to position, then lets go.
@@ -64,18 +44,6 @@ void EndDrag(HWND dialog, int id)
 {
     const HWND track = ::GetDlgItem(dialog, id);
     ::SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(track));
-}
-
-bool FocusIsIn(HWND dialog, int id)
-{
-    const HWND control = ::GetDlgItem(dialog, id);
-    const HWND focus = ::GetFocus();
-    return focus && (focus == control || ::IsChild(control, focus));
-}
-
-void Press(HWND dialog, int id)
-{
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 // A dialog of class TDlg run as the program's runner table runs it, with

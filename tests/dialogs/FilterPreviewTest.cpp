@@ -1,5 +1,7 @@
-#include "commands/fixture/ProgramBed.h"
+#include "DialogInput.h"
 #include "ViewBed.h"
+
+#include "commands/fixture/ProgramBed.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -10,7 +12,6 @@
 #include "settings/Setting.h"
 #include "support/DialogDriver.h"
 #include "support/PngWriter.h"
-#include "uikit/ComboUtil.h"
 #include "uikit/PopupMenu.h"
 #include "view/MainView.h"
 
@@ -22,9 +23,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <string>
+
+using namespace dialogs_test;
 
 namespace {
 
@@ -74,19 +77,6 @@ bool Close(uint32_t a, uint32_t b)
 std::wstring ColourText(uint32_t rgb)
 {
     return fvt_test::ColorText(rgb);
-}
-
-void Retype(HWND dialog, int id, const std::wstring& text)
-{
-    const HWND edit = GetComboEdit(::GetDlgItem(dialog, id));
-    ::SendMessageW(edit, EM_SETSEL, 0, -1);
-    for (const wchar_t c : text)
-        ::SendMessageW(edit, WM_CHAR, c, 1);
-}
-
-void Press(HWND dialog, int id)
-{
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 // The program over a folder with one solid picture, the filter dialogs in
