@@ -93,8 +93,8 @@ protected:
         ASSERT_TRUE(m_bed.Start());
         ASSERT_TRUE(CProgramBed::WaitFor([this] { return Centre() == kColour; })) << ColourText(Centre());
         const RECT image = ImageRect();
-        ASSERT_GE(image.right - image.left, 40);
-        ASSERT_GE(image.bottom - image.top, 40);
+        ASSERT_GE(image.right - image.left, 80);
+        ASSERT_GE(image.bottom - image.top, 80);
     }
 
     ~FilterPreview() override { fvt::GetDialogRunners() = m_previousRunners; }
@@ -178,10 +178,14 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
                        [&](HWND dialog) {
                            EXPECT_EQ(m_bed.Setting().Filter.Mosaic.Size, 2);
                            const fvt_test::CPixels frame = Frame();
-                           const POINT centre = CentrePoint();
+                           // A block a quarter in, where no rounding of the
+                           // picture's middle can shift a line.
+                           const RECT image = ImageRect();
+                           const int left = image.left + (image.right - image.left) / 4 - 8;
+                           const int top = image.top + (image.bottom - image.top) / 4 - 8;
                            int lines = 0, others = 0;
-                           for (int y = centre.y - 8; y < centre.y + 8; ++y) {
-                               for (int x = centre.x - 8; x < centre.x + 8; ++x) {
+                           for (int y = top; y < top + 16; ++y) {
+                               for (int x = left; x < left + 16; ++x) {
                                    lines += Near(frame.At(x, y), line, 2);
                                    others += Near(frame.At(x, y), balanced, 2);
                                }
