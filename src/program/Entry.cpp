@@ -3,6 +3,7 @@
 #include "app/DialogRunners.h"
 #include "atl/AtlApp.h"
 #include "dialogs/ViewDialogs.h"
+#include "dialogs/FilterDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
 #include "settings_dialog/SettingDlgRunner.h"
@@ -41,6 +42,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     // and the frame answers as the table says.
     fvt::RegisterViewDialogs(fvt::GetDialogRunners());
     fvt::RegisterSettingDialog(fvt::GetDialogRunners());
+    fvt::RegisterFilterDialogs(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();

@@ -9,8 +9,9 @@ namespace fvt {
 
 struct CColorBalanceSetting
 {
-    // Each channel is scaled by 2 to its value.
-    static constexpr CSettingRange<double> kChannel{-16.0, 16.0};
+    // Each channel is scaled by 2 to its value: beyond 10 no channel shows
+    // anything but black or white, and 2 to a huge value is infinite.
+    static constexpr CSettingRange<double> kChannel{-10.0, 10.0};
 
     double R = 0;
     double G = 0;

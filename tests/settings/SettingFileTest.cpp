@@ -503,7 +503,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
     EXPECT_EQ(read.Loupe.Power, -8);
     EXPECT_EQ(read.Filter.ColorBalance.R, defaults.Filter.ColorBalance.R);
     EXPECT_EQ(read.Filter.ColorBalance.G, defaults.Filter.ColorBalance.G);
-    EXPECT_EQ(read.Filter.ColorBalance.B, 16.0);
+    EXPECT_EQ(read.Filter.ColorBalance.B, 10.0);
     EXPECT_EQ(read.Filter.Unsharp.Amount, defaults.Filter.Unsharp.Amount);
     EXPECT_EQ(read.Filter.Mosaic.GridSize, 1);
     EXPECT_EQ(read.Filter.Spotlight.Min, 255);
