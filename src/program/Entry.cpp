@@ -1,6 +1,8 @@
 #include "program/Entry.h"
 
+#include "app/DialogRunners.h"
 #include "atl/AtlApp.h"
+#include "dialogs/FrameAndFileDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
 
@@ -33,9 +35,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
         ::OleUninitialize();
         return FailStart(L"CAppModule::Init", module);
     }
-    // The dialog-runner table (app/DialogRunners.h) gets its runners here
-    // once the password and About dialogs exist; until then both are empty
-    // and the frame answers as the table says.
+    fvt::RegisterFrameAndFileDialogs(fvt::GetDialogRunners());
     const int exitCode = Run(commandLine, showCommand);
     _Module.Term();
     ::OleUninitialize();
