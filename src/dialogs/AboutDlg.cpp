@@ -1,6 +1,7 @@
 #include "dialogs/AboutDlg.h"
 
 #include "foundation/AppInfo.h"
+#include "foundation/Exception.h"
 #include "foundation/ShellExecute.h"
 #include "uikit/DlgIcon.h"
 #include "uikit/FontUtil.h"

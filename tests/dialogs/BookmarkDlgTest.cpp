@@ -102,7 +102,8 @@ protected:
 
     INT_PTR Run(const CBookmarkMenuItemPtr& item, const std::wstring& target, bool editAllowed = true)
     {
-        const fvt::CBookmarkEditRequest request{item, target, L"", true, editAllowed, CResString(kDisabledTextId)};
+        const fvt::CBookmarkEditRequest request{item, target, m_specialFnameFirst, true, editAllowed,
+                                                CResString(kDisabledTextId)};
         const INT_PTR result = m_runners.bookmark(nullptr, CSimpleFontSetting(), request);
         EXPECT_TRUE(m_driver.Finished());
         return result;
@@ -125,6 +126,7 @@ protected:
     fvt_test::CTempDir m_dir;
     std::wstring m_folder = m_dir / L"bookmarks";
     std::wstring m_picture;
+    std::wstring m_specialFnameFirst;
     CBookmarkMenuItemPtr m_root;
     commands_test::CScriptedMsg m_msg;
     fvt_test::CMsgSinkScope m_sink;
@@ -287,4 +289,19 @@ TEST_F(BookmarkDlg, DeleteRemovesTheEditedBookmark)
     });
     EXPECT_EQ(Run(AddEntry(L"old.lnk", L"old"), m_picture), IDOK);
     EXPECT_FALSE(Exists(InFolder(L"old.lnk")));
+}
+
+TEST_F(BookmarkDlg, SetFirstOfFolderPointsAtTheFolderThatTheSpecialNameCompletes)
+{
+    m_specialFnameFirst = L"first.jpg";
+    const std::wstring first = m_dir.WriteFile(L"pics\\first.jpg", "the first picture");
+    const std::wstring folder = first.substr(0, first.size() - m_specialFnameFirst.size());
+    m_driver.Then(kCaption, [](HWND dialog) { Press(dialog, CBookmarkDlg::kSetFirstOfFolderId); });
+    m_driver.Then(kCaption, [&](HWND dialog) {
+        EXPECT_EQ(ItemText(dialog, CBookmarkDlg::kTargetId), folder);
+        Retype(NameEdit(dialog), L"pics");
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(AddNewEntry(), m_picture + L"x\\"), IDOK);
+    EXPECT_TRUE(IsSamePathNoCase(ReadShellLinkPath(InFolder(L"pics.lnk")), first));
 }
