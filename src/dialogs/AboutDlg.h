@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlCrack.h"
+#include "dialogs/CloseCmdHandler.h"
 #include "uikit/TemplateDlg.h"
 
 #include <windows.h>
@@ -31,11 +32,7 @@ public:
         MSG_WM_CTLCOLORSTATIC(OnCtlColorStatic)
         MSG_WM_DPICHANGED(OnDpiChanged)
         COMMAND_ID_HANDLER(kLinkId, OnLinkClicked)
-        if (uMsg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            EndDialog(LOWORD(wParam));
-            lResult = 0;
-            return TRUE;
-        }
+        CLOSE_CMD_HANDLER(EndDialog)
     END_MSG_MAP()
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/CloseCmdHandler.h"
 #include "uikit/BookmarkMenu.h"
 #include "uikit/BoundEdits.h"
 #include "uikit/BoundListCombo.h"
@@ -60,11 +61,7 @@ public:
 
     BEGIN_MSG_MAP(CBookmarkDlg)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        if (uMsg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            OnCloseCmd(LOWORD(wParam));
-            lResult = 0;
-            return TRUE;
-        }
+        CLOSE_CMD_HANDLER(OnCloseCmd)
         COMMAND_HANDLER(kDeleteId, BN_CLICKED, OnDelete)
         COMMAND_HANDLER(kSetFirstOfFolderId, BN_CLICKED, OnSetFirstOfFolder)
         REFLECT_NOTIFICATIONS()

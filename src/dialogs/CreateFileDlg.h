@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/CloseCmdHandler.h"
 #include "uikit/BoundEdits.h"
 #include "uikit/TemplateDlg.h"
 
@@ -39,11 +40,7 @@ public:
 
     BEGIN_MSG_MAP(CCreateFileDlg)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        if (uMsg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            EndDialog(LOWORD(wParam));
-            lResult = 0;
-            return TRUE;
-        }
+        CLOSE_CMD_HANDLER(EndDialog)
         REFLECT_NOTIFICATIONS()
     END_MSG_MAP()
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlDialog.h"
+#include "dialogs/CloseCmdHandler.h"
 #include "uikit/BoundButtons.h"
 #include "uikit/BoundEdits.h"
 
@@ -46,11 +47,7 @@ public:
 
     BEGIN_MSG_MAP(CPasswordDlg)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        if (uMsg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            OnCloseCmd(LOWORD(wParam));
-            lResult = 0;
-            return TRUE;
-        }
+        CLOSE_CMD_HANDLER(OnCloseCmd)
         REFLECT_NOTIFICATIONS()
     END_MSG_MAP()
 

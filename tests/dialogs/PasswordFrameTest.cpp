@@ -61,7 +61,7 @@ TEST(PasswordThroughTheFrame, AnEncryptedZipPromptsOnceAndOpensWithTheTypedPassw
     ASSERT_TRUE(bed.WaitViewIdle());
     EXPECT_EQ(bed.ShownNames(), std::vector<std::wstring>{L"z01.png"});
 
-    const CTargetPtr target = bed.Doc().GetTargets().at(0);
+    const fvt::CTargetPtr target = bed.Doc().GetTargets().at(0);
     const std::shared_ptr<CImg> picture = target->GetOriginalFrame(0);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->m_w, 24);
