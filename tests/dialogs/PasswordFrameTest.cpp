@@ -48,14 +48,18 @@ TEST(PasswordThroughTheFrame, AnEncryptedZipPromptsOnceAndOpensWithTheTypedPassw
     };
     const std::wstring zip = bed.Root() + L"\\locked.zip";
     commands_test::WriteZipOfPictures(zip, 1, L"z", "secret");
-    ASSERT_TRUE(bed.Start());
-
     fvt_test::CDialogDriver driver;
     driver.Then(L"Password", [&](HWND dialog) {
         EXPECT_EQ(ItemText(dialog, CPasswordDlg::kPathId), zip);
         Retype(::GetDlgItem(dialog, CPasswordDlg::kPasswordId), L"secret");
         Press(dialog, IDOK);
     });
+    // Started elsewhere: a folder that holds the archive would read it for
+    // its thumbnails before the test opens it.
+    const std::wstring start = bed.Root() + L"\\start";
+    commands_test::MakeFolder(start);
+    ASSERT_TRUE(bed.StartAt(start));
+
     bed.OpenAddress(zip);
     ASSERT_TRUE(bed.WaitFor([&] { return driver.Finished() && !bed.Doc().IsOpening(); }));
     ASSERT_TRUE(bed.WaitViewIdle());
