@@ -4,6 +4,8 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/FrameAndFileDialogs.h"
 #include "foundation/AppInfo.h"
+#include "foundation/Exception.h"
+#include "foundation/ShellExecute.h"
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
 #include "support/HiddenWindow.h"
@@ -13,6 +15,8 @@
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace dialogs_test;
 
@@ -116,6 +120,49 @@ TEST_F(AboutDlg, ADpiChangeReplacesTheIconAndUnderlinesTheLink)
         Press(dialog, IDOK);
     });
     Run();
+}
+
+// The shell's launcher replaced for one test, so that no browser starts.
+class CLauncherScope
+{
+public:
+    explicit CLauncherScope(ShellExecuteFunction launcher) : m_previous(SetShellExecuteFunction(std::move(launcher))) {}
+    ~CLauncherScope() { SetShellExecuteFunction(std::move(m_previous)); }
+    CLauncherScope(const CLauncherScope&) = delete;
+    CLauncherScope& operator=(const CLauncherScope&) = delete;
+
+private:
+    ShellExecuteFunction m_previous;
+};
+
+void ClickLink(HWND dialog, const std::wstring& text)
+{
+    const HWND link = ::GetDlgItem(dialog, CAboutDlg::kLinkId);
+    ::SetWindowTextW(link, text.c_str());
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CAboutDlg::kLinkId, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+}
+
+// A launcher that fails only beeps: the dialog goes on.
+TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> opened;
+    const CLauncherScope launcher([&](const std::wstring& file, const std::wstring& parameters) {
+        opened.emplace_back(file, parameters);
+        if (file == L"refused:")
+            throw my::CException(53739, E_FAIL, file);
+    });
+    m_driver.Then(kCaption, [&](HWND dialog) {
+        ClickLink(dialog, L" \thttps://x.example/page \r\n");
+        ClickLink(dialog, L"refused:");
+        const HWND version = ::GetDlgItem(dialog, CAboutDlg::kVersionId);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CAboutDlg::kVersionId, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(version));
+        Press(dialog, IDOK);
+    });
+    Run();
+    const std::vector<std::pair<std::wstring, std::wstring>> expected{{L"https://x.example/page", L""},
+                                                                     {L"refused:", L""}};
+    EXPECT_EQ(opened, expected);
 }
 
 TEST(AboutColors, EachByteIsTheMeanRoundedDown)
