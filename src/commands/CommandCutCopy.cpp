@@ -70,6 +70,13 @@ HWND GetCommandFrameWindow()
     return g_mainFrame ? g_mainFrame->m_hWnd : nullptr;
 }
 
+void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible)
+{
+    if (!view.GetSelectedTargets(targets, usedVisible))
+        throw my::CException(kErrNoSelection);
+    CheckTargetsAllowed(targets, operation);
+}
+
 void CCommandCutCopy::ExecImpl(bool doIt)
 {
     if (m_cut)
@@ -81,9 +88,7 @@ void CCommandCutCopy::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     CTargets targets;
     bool visible = false;
-    if (!view.GetSelectedTargets(targets, visible))
-        throw my::CException(kErrNoSelection);
-    CheckTargetsAllowed(targets, m_cut ? SFGAO_CANMOVE : SFGAO_CANCOPY);
+    CollectFileTargets(view, m_cut ? SFGAO_CANMOVE : SFGAO_CANCOPY, targets, visible);
     if (!doIt)
         return;
     if (visible && !view.ConfirmVisibleTargets(m_cut ? kQueryCutVisible : kQueryCopyVisible, targets.size()))

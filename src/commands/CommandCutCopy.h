@@ -1,9 +1,11 @@
 #pragma once
 
 #include "commands/ProgramCommand.h"
+#include "document/Target.h"
 
 #include <windows.h>
 #include <objidl.h>
+#include <shlobj.h>
 
 class CShellTreeView;
 
@@ -26,6 +28,12 @@ private:
 
 // The frame's window, which holds the clipboard while a command writes it.
 HWND GetCommandFrameWindow();
+
+// The targets a file command acts on: the selection, else the mouse's cell,
+// else the visible page when the settings allow (usedVisible then set).
+// 40015 without any; the capability check of operation (SFGAO_CAN...) throws
+// for a target that lacks it.
+void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible);
 
 }  // namespace fvt
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr UINT kErrNoSelection = 40015;
 constexpr UINT kQueryDeleteVisible = 40012;
 constexpr UINT kErrNoTreeFocus = 40049;
 constexpr UINT kErrCannotDelete = 53730;
@@ -61,9 +60,7 @@ void CCommandDelete::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     CTargets targets;
     bool visible = false;
-    if (!view.GetSelectedTargets(targets, visible))
-        throw my::CException(kErrNoSelection);
-    CheckTargetsAllowed(targets, SFGAO_CANDELETE);
+    CollectFileTargets(view, SFGAO_CANDELETE, targets, visible);
     if (!doIt)
         return;
     if (visible && !view.ConfirmVisibleTargets(kQueryDeleteVisible, targets.size()))

@@ -9,6 +9,7 @@
 #include "support/ShellQuestions.h"
 #include "view/MainView.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <filesystem>
