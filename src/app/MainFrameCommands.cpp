@@ -148,8 +148,10 @@ LRESULT CMainFrame::OnPasswordRequest(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     if (declined)
         *declined = confirmed ? 0 : 1;
     // The cache opens one prompt at a time and copies the reply before the
-    // next request can come.
-    m_passwordReply = std::move(password);
+    // next request can come. A cancelled prompt hands back no text, and the
+    // previous reply is not kept.
+    ::SecureZeroMemory(m_passwordReply.data(), m_passwordReply.size() * sizeof(wchar_t));
+    m_passwordReply = confirmed ? std::move(password) : std::wstring();
     return reinterpret_cast<LRESULT>(m_passwordReply.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include "atl/AtlApp.h"
 #include "dialogs/ViewDialogs.h"
 #include "dialogs/FilterDialogs.h"
+#include "dialogs/FrameAndFileDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
 #include "settings_dialog/SettingDlgRunner.h"
@@ -37,9 +38,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
         ::OleUninitialize();
         return FailStart(L"CAppModule::Init", module);
     }
-    // The dialog-runner table (app/DialogRunners.h) gets its runners here
-    // once the password and About dialogs exist; until then both are empty
-    // and the frame answers as the table says.
+    fvt::RegisterFrameAndFileDialogs(fvt::GetDialogRunners());
     fvt::RegisterViewDialogs(fvt::GetDialogRunners());
     fvt::RegisterSettingDialog(fvt::GetDialogRunners());
     fvt::RegisterFilterDialogs(fvt::GetDialogRunners());

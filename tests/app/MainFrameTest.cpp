@@ -403,7 +403,7 @@ TEST_F(MainFrame, PasswordReplyStaysValidUntilTheNextRequest)
     next = L"cancel";
     const LPCWSTR second = Request(Bed().Window(), L"C:\\x.7z", declined);
     EXPECT_EQ(declined, 1);
-    EXPECT_STREQ(second, L"cancel") << "the field's text is handed back whatever the answer";
+    EXPECT_STREQ(second, L"") << "a cancelled prompt hands back no text";
 }
 
 namespace {

@@ -24,6 +24,26 @@ inline HWND Item(HWND dialog, int id)
     return ::GetDlgItem(dialog, id);
 }
 
+inline HWND ComboEdit(HWND dialog, int id)
+{
+    return GetComboEdit(Item(dialog, id));
+}
+
+inline void TypeChar(HWND edit, wchar_t c)
+{
+    ::SendMessageW(edit, WM_CHAR, c, 1);
+}
+
+// Replaces the text of an edit as typing would: select all, erase, then one
+// WM_CHAR per character (the control sends its change notifications).
+inline void Retype(HWND edit, const std::wstring& text)
+{
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    TypeChar(edit, VK_BACK);
+    for (const wchar_t c : text)
+        TypeChar(edit, c);
+}
+
 // Replaces the text of an edit, or of a combo box's edit, keystroke by keystroke.
 inline void Retype(HWND dialog, int id, const std::wstring& text)
 {

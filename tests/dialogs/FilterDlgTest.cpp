@@ -1,4 +1,4 @@
-#include "DialogInput.h"
+#include "DialogTesting.h"
 
 #include "dialogs/ColorBalanceDlg.h"
 #include "dialogs/LevelDlg.h"
@@ -125,7 +125,7 @@ TEST_F(FilterDlgs, EachOpensWithItsDefaultRecordShownByBothControlsAndFitsTheWor
             }
             EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
             for (const Pair& pair : c.pairs) {
-                EXPECT_EQ(TextOf(dialog, pair.comboId), pair.text) << pair.comboId;
+                EXPECT_EQ(Text(dialog, pair.comboId), pair.text) << pair.comboId;
                 EXPECT_EQ(ListCount(dialog, pair.comboId), pair.listCount) << pair.comboId;
                 EXPECT_EQ(PositionOf(dialog, pair.comboId + 1), pair.position) << pair.comboId + 1;
             }
@@ -141,7 +141,7 @@ TEST_F(FilterDlgs, ADraggedTrackBarShowsItsValueInTheComboAndTheRecordAndEndsWit
     CDialogRun<fvt::CUnsharpDlg> run;
     m_driver.Then(kUnsharp, [&](HWND dialog) {
         Drag(dialog, 410, 53);
-        EXPECT_EQ(TextOf(dialog, 409), L"0.3");
+        EXPECT_EQ(Text(dialog, 409), L"0.3");
         ASSERT_EQ(run.heard.size(), 1u);
         EXPECT_DOUBLE_EQ(run.heard.back().Amount, 0.3);
         // The same position again is no change.
@@ -152,7 +152,7 @@ TEST_F(FilterDlgs, ADraggedTrackBarShowsItsValueInTheComboAndTheRecordAndEndsWit
         EndDrag(dialog, 410);
         EXPECT_EQ(run.heard.size(), 2u) << "no drag since";
         Drag(dialog, 412, 0);
-        EXPECT_EQ(TextOf(dialog, 411), L"0.1");
+        EXPECT_EQ(Text(dialog, 411), L"0.1");
         Press(dialog, IDOK);
     });
     EXPECT_EQ(run.Run(), IDOK);
@@ -288,7 +288,7 @@ TEST_F(FilterDlgs, OkClosesWithTheLastGoodValueOfAFieldItDoesNotCheck)
     // Beyond the channel's range: refused while typing.
     m_driver.Then(kColorBalance, [](HWND dialog) { ::SendMessageW(ComboEdit(dialog, 417), WM_CHAR, L'1', 1); });
     m_driver.Then(kColorBalance, [](HWND dialog) {
-        EXPECT_EQ(TextOf(dialog, 417), L"11");
+        EXPECT_EQ(Text(dialog, 417), L"11");
         EXPECT_EQ(PositionOf(dialog, 418), 40);
         Press(dialog, IDOK);
     });

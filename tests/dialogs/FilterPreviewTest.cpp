@@ -1,4 +1,4 @@
-#include "DialogInput.h"
+#include "DialogTesting.h"
 #include "ViewBed.h"
 
 #include "commands/fixture/ProgramBed.h"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "atl/AtlCrack.h"
+#include "dialogs/CloseCmdHandler.h"
+#include "uikit/TemplateDlg.h"
+
+#include <windows.h>
+
+// The program's icon, its title with version and platform, the legal notice
+// of its version resource and a link to the homepage, which the shell opens
+// when clicked. The link is underlined, coloured and shows the hand cursor.
+class CAboutDlg : public CTemplateDlgImpl<CAboutDlg>
+{
+public:
+    static constexpr WORD IDD = 53250;
+    static constexpr int kIconId = 53283;
+    static constexpr int kVersionId = 53284;
+    static constexpr int kLegalNoticeId = 53285;
+    static constexpr int kLinkId = 53268;
+
+    CAboutDlg() = default;
+    ~CAboutDlg() override;
+    CAboutDlg(const CAboutDlg&) = delete;
+    CAboutDlg& operator=(const CAboutDlg&) = delete;
+
+    // Each byte the average of the two, rounded down.
+    static COLORREF MixColors(COLORREF a, COLORREF b);
+
+    BEGIN_MSG_MAP_EX(CAboutDlg)
+        MSG_WM_INITDIALOG(OnInitDialog)
+        MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
+        MSG_WM_CTLCOLORSTATIC(OnCtlColorStatic)
+        MSG_WM_DPICHANGED(OnDpiChanged)
+        COMMAND_ID_HANDLER(kLinkId, OnLinkClicked)
+        CLOSE_CMD_HANDLER(EndDialog)
+    END_MSG_MAP()
+
+private:
+    BOOL OnInitDialog(HWND focus, LPARAM initParam);
+    LRESULT OnSetCursor(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+    HBRUSH OnCtlColorStatic(HDC dc, HWND control);
+    void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested);
+    LRESULT OnLinkClicked(WORD, WORD, HWND, BOOL&);
+
+    void ShowIcon();
+    // Puts the underlined dialog font on the link and widens it to its text.
+    void UnderlineLink(HFONT font);
+    void ReplaceLinkFont(HFONT font);
+
+    HFONT m_linkFont = nullptr;
+    HICON m_icon = nullptr;
+};
