@@ -32,8 +32,8 @@ int ListCount(HWND dialog, int id)
     return static_cast<int>(::SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
 }
 
-// The user drags the thumb to position, then lets go.
-void Drag(HWND dialog, int id, int position)
+// The user drags the thumb to position and still holds it.
+void MoveThumb(HWND dialog, int id, int position)
 {
     const HWND track = ::GetDlgItem(dialog, id);
     ::SendMessageW(track, TBM_SETPOS, TRUE, position);
@@ -140,18 +140,18 @@ TEST_F(FilterDlgs, ADraggedTrackBarShowsItsValueInTheComboAndTheRecordAndEndsWit
 {
     CDialogRun<fvt::CUnsharpDlg> run;
     m_driver.Then(kUnsharp, [&](HWND dialog) {
-        Drag(dialog, 410, 53);
+        MoveThumb(dialog, 410, 53);
         EXPECT_EQ(Text(dialog, 409), L"0.3");
         ASSERT_EQ(run.heard.size(), 1u);
         EXPECT_DOUBLE_EQ(run.heard.back().Amount, 0.3);
         // The same position again is no change.
-        Drag(dialog, 410, 53);
+        MoveThumb(dialog, 410, 53);
         EXPECT_EQ(run.heard.size(), 1u);
         EndDrag(dialog, 410);
         EXPECT_EQ(run.heard.size(), 2u) << "the end of a drag that moved";
         EndDrag(dialog, 410);
         EXPECT_EQ(run.heard.size(), 2u) << "no drag since";
-        Drag(dialog, 412, 0);
+        MoveThumb(dialog, 412, 0);
         EXPECT_EQ(Text(dialog, 411), L"0.1");
         Press(dialog, IDOK);
     });
