@@ -85,10 +85,6 @@ void SendChosenId(UINT id)
         ::SendMessageW(g_mainFrame->m_hWnd, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
 }
 
-CCommandSearchMenu::CCommandSearchMenu(::CMsg* msg) : CCommand(msg), m_menu(LoadCommandMenu(kMenuId))
-{
-}
-
 void CCommandSearchMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
@@ -101,10 +97,6 @@ void CCommandSearchMenu::ExecImpl(bool doIt)
     TrackBarMenu(m_menu.get(), kTrackFlags | TPM_RIGHTALIGN, {button.right, button.bottom});
 }
 
-CCommandPlayMenu::CCommandPlayMenu(::CMsg* msg) : CCommand(msg), m_menu(LoadCommandMenu(kMenuId))
-{
-}
-
 void CCommandPlayMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
@@ -114,10 +106,6 @@ void CCommandPlayMenu::ExecImpl(bool doIt)
     if (!panel || !GetButtonRect(panel->m_hWnd, CPlayPanel::kPlayMenuButtonId, button))
         return;
     TrackBarMenu(m_menu.get(), kTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
-}
-
-CCommandFolderViewMenu::CCommandFolderViewMenu(::CMsg* msg) : CCommand(msg), m_menu(LoadCommandMenu(kMenuId))
-{
 }
 
 void CCommandFolderViewMenu::ExecImpl(bool doIt)

@@ -71,44 +71,42 @@ private:
 // hint when the settings ask for it.
 std::wstring FormatMainViewMenuTitle(const CSetting& setting, const CLayout* layout, CDpiPair dpi);
 
-// Slot 71: the search menu (145) below the address bar's button 796, right
-// edges aligned, with the file-type filters as they are now.
-class CCommandSearchMenu : public CCommand
+// A command that shows a menu of the resources, loaded with the command.
+class CCommandResourceMenu : public CCommand
 {
 public:
-    static constexpr UINT kMenuId = 145;
-
-    explicit CCommandSearchMenu(::CMsg* msg);
-    void ExecImpl(bool doIt) override;
+    CCommandResourceMenu(::CMsg* msg, UINT menuId) : CCommand(msg), m_menu(LoadCommandMenu(menuId)) {}
 
     CommandMenuPtr m_menu;
 };
 
-// Slot 72: the play panel's menu (146) above its button 404, left edges
-// aligned.
-class CCommandPlayMenu : public CCommand
+// Slot 71: the search menu (145) below the address bar's button 796, right
+// edges aligned, with the file-type filters as they are now.
+class CCommandSearchMenu : public CCommandResourceMenu
 {
 public:
-    static constexpr UINT kMenuId = 146;
-
-    explicit CCommandPlayMenu(::CMsg* msg);
+    explicit CCommandSearchMenu(::CMsg* msg) : CCommandResourceMenu(msg, 145) {}
     void ExecImpl(bool doIt) override;
+};
 
-    CommandMenuPtr m_menu;
+// Slot 72: the play panel's menu (146) above its button 404, left edges
+// aligned.
+class CCommandPlayMenu : public CCommandResourceMenu
+{
+public:
+    explicit CCommandPlayMenu(::CMsg* msg) : CCommandResourceMenu(msg, 146) {}
+    void ExecImpl(bool doIt) override;
 };
 
 // Slot 73: the folder trees' menu (141) at a screen point. An item other
 // than the current one under the point is drop-highlighted while the menu
 // and the chosen command run, which the tree commands act on first.
-class CCommandFolderViewMenu : public CCommand
+class CCommandFolderViewMenu : public CCommandResourceMenu
 {
 public:
-    static constexpr UINT kMenuId = 141;
-
-    explicit CCommandFolderViewMenu(::CMsg* msg);
+    explicit CCommandFolderViewMenu(::CMsg* msg) : CCommandResourceMenu(msg, 141) {}
     void ExecImpl(bool doIt) override;
 
-    CommandMenuPtr m_menu;
     POINT m_point{};
 };
 

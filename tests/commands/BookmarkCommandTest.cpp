@@ -4,7 +4,7 @@
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
 #include "app/MainFrame.h"
-#include "commands/CommandAddFavorite.h"
+#include "commands/CommandTable.h"
 #include "settings/Setting.h"
 #include "shell/TextLink.h"
 #include "uikit/BookmarkMenu.h"
