@@ -1,10 +1,8 @@
 #include "commands/CommandAddFavorite.h"
 
 #include "app/FolderView.h"
-#include "app/MainFrame.h"
-#include "app/SidePanel.h"
-#include "app/SideTab.h"
 #include "commands/CommandOpen.h"
+#include "commands/CommandTree.h"
 #include "document/TargetList.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
@@ -31,12 +29,6 @@ constexpr UINT kQueryVisibleFavorite = 40014;
 constexpr UINT kTitleText = 238;
 constexpr size_t kTitleNames = 3;
 constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-
-bool IsKeyboardIn(HWND window)
-{
-    const HWND focus = ::GetFocus();
-    return window && focus && (focus == window || ::IsChild(window, focus));
-}
 
 }  // namespace
 
@@ -155,8 +147,7 @@ void CCommandAddFavorite::CollectSources(CStringList& paths, bool& visibleUsed) 
 
 void CCommandAddFavorite::CollectFolder(CStringList& paths) const
 {
-    const CSidePanel* panel = g_mainFrame ? g_mainFrame->GetSidePanel().get() : nullptr;
-    if (panel && IsKeyboardIn(panel->m_hWnd)) {
+    if (IsFocusInSidePanel()) {
         const CFolderView* tree = FindSideTreeView();
         if (!tree)
             return;

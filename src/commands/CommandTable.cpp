@@ -5,6 +5,7 @@
 #include "commands/CommandAutoScroll.h"
 
 #include "commands/CommandAddressOpen.h"
+#include "commands/CommandCreateFile.h"
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
 #include "commands/CommandMenus.h"
@@ -275,4 +276,10 @@ void CCommandTable::ResetAutoScroll()
 {
     if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
         command->Reset();
+}
+
+bool CCommandTable::IsCreateFolderRunning() const
+{
+    const auto* command = dynamic_cast<const fvt::CCommandCreateFile*>(Slot(kCreateFileSlot).get());
+    return command && command->IsRunning();
 }

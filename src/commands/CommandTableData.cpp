@@ -7,6 +7,14 @@
 #include "commands/CommandAddFavorite.h"
 #include "commands/CommandBookmark.h"
 #include "commands/CommandMenus.h"
+#include "commands/CommandClearClipboard.h"
+#include "commands/CommandCopyAs.h"
+#include "commands/CommandCreateFile.h"
+#include "commands/CommandCutCopy.h"
+#include "commands/CommandDelete.h"
+#include "commands/CommandExplorer.h"
+#include "commands/CommandPaste.h"
+#include "commands/CommandShellOpen.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandInitOpen.h"
 #include "commands/CommandLoupe.h"
@@ -47,15 +55,15 @@ const CommandTableLayout& GetProgramCommandTable()
             {619, &fvt::MakeCommandSkipPrevious},  // 8 fvt::CCommandOpenNext (true, -1)
             {797, &fvt::MakeCommandOpenParent},  // 9 fvt::CCommandOpenParent
             {620, &fvt::MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
-            {57635, nullptr},  // 11 fvt::CCommandCutCopy (cut: true)
-            {57634, nullptr},  // 12 fvt::CCommandCutCopy (cut: false)
-            {621, nullptr},    // 13 fvt::CCommandCopyAs (621)
-            {622, nullptr},    // 14 fvt::CCommandCopyAs (622)
-            {623, nullptr},    // 15 fvt::CCommandCopyAs (623)
-            {57637, nullptr},  // 16 fvt::CCommandPaste (0)
-            {57638, nullptr},  // 17 fvt::CCommandPaste (1)
-            {53278, nullptr},  // 18 fvt::CCommandDelete (0)
-            {624, nullptr},    // 19 fvt::CCommandDelete (1)
+            {57635, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, true>},  // 11 fvt::CCommandCutCopy (cut: true)
+            {57634, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, false>},  // 12 fvt::CCommandCutCopy (cut: false)
+            {621, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, 621>},  // 13 fvt::CCommandCopyAs (621)
+            {622, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, 622>},  // 14 fvt::CCommandCopyAs (622)
+            {623, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, 623>},  // 15 fvt::CCommandCopyAs (623)
+            {57637, &fvt::MakeSlotCommand<fvt::CCommandPaste, false>},  // 16 fvt::CCommandPaste (0)
+            {57638, &fvt::MakeSlotCommand<fvt::CCommandPaste, true>},  // 17 fvt::CCommandPaste (1)
+            {53278, &fvt::MakeSlotCommand<fvt::CCommandDelete, false>},  // 18 fvt::CCommandDelete (0)
+            {624, &fvt::MakeSlotCommand<fvt::CCommandDelete, true>},  // 19 fvt::CCommandDelete (1)
             {57642, &fvt::MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
             {799, &fvt::MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
             {625, &fvt::MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
@@ -67,8 +75,8 @@ const CommandTableLayout& GetProgramCommandTable()
             {719, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, 1>},    // 28 fvt::CCommandAddMargin (+1)
             {720, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, -1>},   // 29 fvt::CCommandAddMargin (-1)
             {53276, &fvt::MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
-            {804, nullptr},    // 31 fvt::CCommandExplorer (0)
-            {805, nullptr},    // 32 fvt::CCommandExplorer (1)
+            {804, &fvt::MakeSlotCommand<fvt::CCommandExplorer, false>},  // 31 fvt::CCommandExplorer (0)
+            {805, &fvt::MakeSlotCommand<fvt::CCommandExplorer, true>},  // 32 fvt::CCommandExplorer (1)
             {0, &fvt::MakeCommandBack},  // 33 fvt::CCommandBackForward (back), the address bar
             {0, &fvt::MakeCommandForward},  // 34 fvt::CCommandBackForward (forward), the address bar
             {0, &fvt::MakeCommandBack},  // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
@@ -94,32 +102,32 @@ const CommandTableLayout& GetProgramCommandTable()
             {53280, &fvt::MakeSlotCommand<fvt::CCommandZoom, 0>},       // 55 fvt::CCommandZoom (0)
             {53281, &fvt::MakeSlotCommand<fvt::CCommandZoom, 1>},       // 56 fvt::CCommandZoom (1)
             {0, &fvt::MakeCommandBookmarkMenu},  // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
-            {752, nullptr},    // 58 fvt::CCommandExplorerBookmark
+            {752, &fvt::MakeSlotCommand<fvt::CCommandExplorerBookmark>},  // 58 fvt::CCommandExplorerBookmark
             {753, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, false>},  // 59 fvt::CCommandAddFavorite (0)
             {754, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, true>},   // 60 fvt::CCommandAddFavorite (1)
             {803, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
             {755, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
-            {756, nullptr},    // 63 fvt::CCommandExplorerFavorite
+            {756, &fvt::MakeSlotCommand<fvt::CCommandExplorerFavorite>},  // 63 fvt::CCommandExplorerFavorite
             {757, &fvt::MakeCommandPlay},  // 64 fvt::CCommandPlay
             {758, &fvt::MakeCommandStop},  // 65 fvt::CCommandStop
             {759, &fvt::MakeCommandLoop},  // 66 fvt::CCommandLoop
             {760, &fvt::MakeCommandAutoSkip},  // 67 fvt::CCommandAutoSkip
             {0, nullptr},      // 68 stays empty
-            {0, nullptr},      // 69 CCommandOpenUrl, run by the address ids below
+            {0, &fvt::MakeSlotCommand<CCommandOpenUrl>},  // 69 CCommandOpenUrl, run by the address ids below
             {0, &fvt::MakeSlotCommand<fvt::CCommandMainViewMenu>},    // 70 fvt::CCommandMainViewMenu, the main view
             {0, &fvt::MakeSlotCommand<fvt::CCommandSearchMenu>},      // 71 fvt::CCommandSearchMenu, the address bar
             {0, &fvt::MakeSlotCommand<fvt::CCommandPlayMenu>},        // 72 fvt::CCommandPlayMenu, the play panel
             {0, &fvt::MakeSlotCommand<fvt::CCommandFolderViewMenu>},  // 73 fvt::CCommandFolderViewMenu, the folder view
             {800, &fvt::MakeSlotCommand<fvt::CCommandAsFirst>},         // 74 fvt::CCommandAsFirst
             {801, &fvt::MakeSlotCommand<fvt::CCommandAsRatio>},         // 75 fvt::CCommandAsRatio
-            {802, nullptr},    // 76 fvt::CCommandAsWallpaper
+            {802, &fvt::MakeSlotCommand<fvt::CCommandAsWallpaper>},  // 76 fvt::CCommandAsWallpaper
             {672, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FIT>},   // 77 fvt::CCommandRate (fit, 1.0)
             {673, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FULL>},  // 78 fvt::CCommandRate (full, 1.0)
-            {53279, nullptr},  // 79 fvt::CCommandShellOpen
-            {53274, nullptr},  // 80 fvt::CCommandCreateFile (folder: true)
-            {53277, nullptr},  // 81 fvt::CCommandRename
+            {53279, &fvt::MakeSlotCommand<fvt::CCommandShellOpen>},  // 79 fvt::CCommandShellOpen
+            {53274, &fvt::MakeSlotCommand<fvt::CCommandCreateFile, true>},  // 80 fvt::CCommandCreateFile (folder: true)
+            {53277, &fvt::MakeSlotCommand<fvt::CCommandRename>},  // 81 fvt::CCommandRename
             {793, &fvt::MakeSlotCommand<fvt::CCommandCustomButton>},  // 82 fvt::CCommandCustomButton
-            {0, nullptr},      // 83 CCommandClearClipboard (no owner window yet), Esc
+            {0, &fvt::MakeSlotCommand<CCommandClearClipboard>},  // 83 CCommandClearClipboard (the frame's window at run time), Esc
         },
         {
             {632, 652, &fvt::CCommandLoupeRate::Create},  // fvt::CCommandLoupeRate: loupe rate step id - 632

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kShellExecuteErrorId = 53739;
@@ -41,15 +43,34 @@ DWORD Win32ErrorOf(INT_PTR result)
     return ERROR_INVALID_FUNCTION;
 }
 
-}  // namespace
-
-void ShellExecuteOpen(const std::wstring& file, const std::wstring& parameters)
+void RunShellExecute(const std::wstring& file, const std::wstring& parameters)
 {
     const INT_PTR result = reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(nullptr, nullptr, file.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return;
     throw my::CException(kShellExecuteErrorId, HRESULT_FROM_WIN32(Win32ErrorOf(result)), file + L" " + parameters);
+}
+
+ShellExecuteFunction& Replacement()
+{
+    static ShellExecuteFunction function;
+    return function;
+}
+
+}  // namespace
+
+void ShellExecuteOpen(const std::wstring& file, const std::wstring& parameters)
+{
+    if (const ShellExecuteFunction& replacement = Replacement())
+        replacement(file, parameters);
+    else
+        RunShellExecute(file, parameters);
+}
+
+ShellExecuteFunction SetShellExecuteFunction(ShellExecuteFunction function)
+{
+    return std::exchange(Replacement(), std::move(function));
 }
 
 void OpenFolderSelectingItem(const std::wstring& path)

@@ -190,6 +190,8 @@ TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
     CommandTableLayout layout = GetProgramCommandTable();
     layout.slots[kPageUpSlot].make = nullptr;
     layout.ranges.front().make = nullptr;
+    // The web addresses' slot empty too, so that no address opens.
+    layout.slots[69].make = nullptr;
     CCommandTable table(layout);
     for (size_t slot = 0; slot < CCommandTable::kSlotCount; ++slot) {
         if (layout.slots[slot].make)

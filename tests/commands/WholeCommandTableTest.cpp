@@ -4,13 +4,13 @@
 #include "app/FrameIdleUpdate.h"
 #include "app/MainFrame.h"
 #include "commands/CommandTable.h"
+#include "settings/Setting.h"
 #include "support/ProgramMenu.h"
 #include "uikit/WindowUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,9 +18,7 @@ namespace {
 
 using commands_test::CProgramBed;
 
-// Slot 68 stays empty; the clipboard, delete, rename, create-folder and
-// shell commands' slots are filled by their own commands, not built here yet.
-const std::set<size_t> kUnbuiltSlots = {11, 12, 13, 14, 15, 16, 17, 18, 19, 31, 32, 58, 63, 68, 69, 76, 79, 80, 81, 83};
+constexpr size_t kEmptySlot = 68;
 
 // Whether the table runs something for the id: a built slot, a built range,
 // a web address of a built slot or the frame's own handling.
@@ -30,11 +28,11 @@ bool IsRunnable(const CCommandTable& table, const CommandTableLayout& layout, UI
         return true;
     for (size_t slot = 0; slot < layout.slots.size(); ++slot) {
         if (layout.slots[slot].id == id)
-            return table.Slot(slot) != nullptr || kUnbuiltSlots.count(slot);
+            return table.Slot(slot) != nullptr;
     }
     for (const CommandAddressEntry& address : layout.addresses) {
         if (address.id == id)
-            return table.Slot(address.slot) != nullptr || kUnbuiltSlots.count(address.slot);
+            return table.Slot(address.slot) != nullptr;
     }
     for (const CommandRangeEntry& range : layout.ranges) {
         if (range.first <= id && id <= range.last)
@@ -58,7 +56,7 @@ std::map<UINT, bool> EnabledStates(CProgramBed& bed)
     bed.Frame().OnIdle();
     std::map<UINT, bool> states;
     for (const WTL::CUpdateUIEntry& entry : fvt::GetMainFrameUIMap())
-        states[entry.m_nID] = !(bed.Frame().UIGetState(entry.m_nID) & WTL::UPDUI_DISABLED);
+        states[entry.m_id] = !(bed.Frame().UIGetState(entry.m_id) & WTL::UPDUI_DISABLED);
     return states;
 }
 
@@ -68,7 +66,7 @@ TEST(WholeCommandTable, EverySlotButOneAndEveryRangeHoldsItsCommand)
 {
     const CommandTableLayout& layout = GetProgramCommandTable();
     for (size_t slot = 0; slot < layout.slots.size(); ++slot)
-        EXPECT_EQ(!kUnbuiltSlots.count(slot), layout.slots[slot].make != nullptr) << "slot " << slot;
+        EXPECT_EQ(slot != kEmptySlot, layout.slots[slot].make != nullptr) << "slot " << slot;
     for (const CommandRangeEntry& range : layout.ranges)
         EXPECT_NE(nullptr, range.make) << "range " << range.first;
 }

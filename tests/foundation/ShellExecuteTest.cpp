@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using foundation_test::HrText;
@@ -38,3 +41,30 @@ TEST(OpenFolderSelectingItem, MissingItemThrowsPathNotFoundBeforeStartingAnythin
 }
 
 }  // namespace
+
+// A recorder in place of the shell: what reaches it, and nothing after it goes.
+TEST(SetShellExecuteFunction, ReplacementReceivesEveryStartUntilRemoved)
+{
+    const fvt_test::CTempDir temp;
+    std::vector<std::pair<std::wstring, std::wstring>> started;
+    const ShellExecuteFunction previous =
+        SetShellExecuteFunction([&](const std::wstring& file, const std::wstring& parameters) {
+            started.emplace_back(file, parameters);
+        });
+    EXPECT_FALSE(previous);
+    const std::wstring item = temp.Path().wstring();
+    ShellExecuteOpen(L"readme.md", L"-x");
+    OpenFolderSelectingItem(item);
+    EXPECT_TRUE(SetShellExecuteFunction(previous));
+
+    ASSERT_EQ(2u, started.size());
+    EXPECT_EQ(L"readme.md", started[0].first);
+    EXPECT_EQ(L"-x", started[0].second);
+    EXPECT_EQ(L"EXPLORER.EXE", started[1].first);
+    EXPECT_EQ(L"/n,/select,\"" + item + L"\"", started[1].second);
+
+    CSimpleErr err;
+    InvokeCapturingError(err, [&] { ShellExecuteOpen(temp / L"missing.fotiva-none", L""); });
+    EXPECT_EQ(53739u, err.m_id);
+    EXPECT_EQ(2u, started.size());
+}

@@ -1,0 +1,107 @@
+#include "commands/CommandCutCopy.h"
+
+#include "app/MainFrame.h"
+#include "commands/CommandTree.h"
+#include "commands/ShownLocation.h"
+#include "document/Doc.h"
+#include "document/TargetList.h"
+#include "foundation/ErrorGuard.h"
+#include "shell/Clipboard.h"
+#include "shell/ShellFolder.h"
+#include "view/MainView.h"
+
+#include <ole2.h>
+
+namespace {
+
+constexpr UINT kErrNoSelection = 40015;
+constexpr UINT kQueryCutVisible = 40010;
+constexpr UINT kQueryCopyVisible = 40011;
+constexpr UINT kErrCannotMove = 53728;
+constexpr UINT kErrCannotCopy = 53729;
+constexpr UINT kErrSetOleClipboard = 53734;
+constexpr UINT kErrFlushOleClipboard = 53735;
+
+}  // namespace
+
+void SetOleClipboard(IDataObject* data, bool flush)
+{
+    HRESULT hr = ::OleSetClipboard(data);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrSetOleClipboard, hr);
+    if (!flush)
+        return;
+    hr = ::OleFlushClipboard();
+    if (FAILED(hr))
+        ThrowErrorHr(kErrFlushOleClipboard, hr);
+}
+
+void WriteCutEffect(HWND owner)
+{
+    const CClipboardOpener clipboard(owner, true);
+    SetPreferredDropEffect(DROPEFFECT_MOVE);
+}
+
+void CCommandShellTreeViewCutCopy::ExecImpl(bool doIt)
+{
+    const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
+    CTreeItemBinding binding;
+    BindTreeItem(m_tree, item, binding);
+    if (m_cut)
+        CheckTreeItemAttributes(binding, SFGAO_CANMOVE, kErrCannotMove);
+    else
+        CheckTreeItemAttributes(binding, SFGAO_CANCOPY, kErrCannotCopy);
+    if (!doIt)
+        return;
+    ATL::CComPtr<IDataObject> data;
+    GetChildrenDataObjectOrThrow(binding.parent, {binding.child}, data);
+    SetOleClipboard(data, true);
+    if (!m_cut)
+        return;
+    WriteCutEffect(::GetAncestor(m_tree.m_hWnd, GA_ROOT));
+    // Marked only now: the clipboard's own change notices above would clear it.
+    m_tree.SetCutItem(item);
+}
+
+namespace fvt {
+
+HWND GetCommandFrameWindow()
+{
+    return g_mainFrame ? g_mainFrame->m_hWnd : nullptr;
+}
+
+void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible)
+{
+    if (!view.GetSelectedTargets(targets, usedVisible))
+        throw my::CException(kErrNoSelection);
+    CheckTargetsAllowed(targets, operation);
+}
+
+void CCommandCutCopy::ExecImpl(bool doIt)
+{
+    if (m_cut)
+        CheckEditAllowed();
+    if (IsFocusInSidePanel()) {
+        RunTreeTwin<CCommandShellTreeViewCutCopy>(m_msg, doIt, m_cut);
+        return;
+    }
+    CMainView& view = GetCommandView();
+    CTargets targets;
+    bool visible = false;
+    CollectFileTargets(view, m_cut ? SFGAO_CANMOVE : SFGAO_CANCOPY, targets, visible);
+    if (!doIt)
+        return;
+    if (visible && !view.ConfirmVisibleTargets(m_cut ? kQueryCutVisible : kQueryCopyVisible, targets.size()))
+        return;
+    const CLoadingPause pause(&view);
+    ATL::CComPtr<IDataObject> data;
+    CreateTargetsDataObject(targets, data);
+    SetOleClipboard(data, true);
+    if (!m_cut)
+        return;
+    WriteCutEffect(GetCommandFrameWindow());
+    // Marked only now: the clipboard's own change notices above would clear it.
+    GetCommandDoc().SetCutTargets(targets);
+}
+
+}  // namespace fvt

@@ -1,0 +1,82 @@
+#include "commands/CommandDelete.h"
+
+#include "commands/CommandCutCopy.h"
+#include "commands/CommandTree.h"
+#include "commands/ShownLocation.h"
+#include "document/TargetList.h"
+#include "uikit/SHFileOperator.h"
+#include "view/MainView.h"
+
+namespace {
+
+constexpr UINT kQueryDeleteVisible = 40012;
+constexpr UINT kErrNoTreeFocus = 40049;
+constexpr UINT kErrCannotDelete = 53730;
+constexpr UINT kErrCannotRename = 53731;
+
+// The shell deletes to the recycle bin and asks, shows and reports itself.
+void DeleteToRecycleBin(CMsg* msg, HWND owner, CStringList&& paths)
+{
+    CSHFileOperator operation(owner);
+    operation.m_msg = msg;
+    operation.m_op = CSHFileOperator::OP_DELETE;
+    operation.m_flags = FOF_ALLOWUNDO;
+    operation.m_from = std::move(paths);
+    operation.Execute();
+}
+
+}  // namespace
+
+void CCommandShellTreeViewDelete::ExecImpl(bool doIt)
+{
+    const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
+    CTreeItemBinding binding;
+    BindTreeItem(m_tree, item, binding);
+    CheckTreeItemAttributes(binding, SFGAO_CANDELETE, kErrCannotDelete);
+    if (!doIt)
+        return;
+    DeleteToRecycleBin(m_msg, m_tree.m_hWnd, CStringList{GetTreeItemPathOrThrow(m_tree, item)});
+}
+
+void CCommandShellTreeViewRename::ExecImpl(bool doIt)
+{
+    const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
+    CTreeItemBinding binding;
+    BindTreeItem(m_tree, item, binding);
+    CheckTreeItemAttributes(binding, SFGAO_CANRENAME, kErrCannotRename);
+    if (doIt)
+        m_tree.EditLabel(item);
+}
+
+namespace fvt {
+
+void CCommandDelete::ExecImpl(bool doIt)
+{
+    CheckEditAllowed();
+    if (m_folder || IsFocusInSidePanel()) {
+        RunTreeTwin<CCommandShellTreeViewDelete>(m_msg, doIt);
+        return;
+    }
+    CMainView& view = GetCommandView();
+    CTargets targets;
+    bool visible = false;
+    CollectFileTargets(view, SFGAO_CANDELETE, targets, visible);
+    if (!doIt)
+        return;
+    if (visible && !view.ConfirmVisibleTargets(kQueryDeleteVisible, targets.size()))
+        return;
+    CStringList paths;
+    GetTargetPaths(targets, paths);
+    const CLoadingPause pause(&view);
+    DeleteToRecycleBin(m_msg, GetCommandFrameWindow(), std::move(paths));
+}
+
+void CCommandRename::ExecImpl(bool doIt)
+{
+    CheckEditAllowed();
+    if (!FindFocusedSideTree())
+        throw my::CException(kErrNoTreeFocus);
+    RunTreeTwin<CCommandShellTreeViewRename>(m_msg, doIt);
+}
+
+}  // namespace fvt

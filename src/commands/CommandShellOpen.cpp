@@ -1,0 +1,82 @@
+#include "commands/CommandShellOpen.h"
+
+#include "archive/FileItem.h"
+#include "document/Target.h"
+#include "foundation/AppInfo.h"
+#include "foundation/Exception.h"
+#include "foundation/Path.h"
+#include "foundation/ShellExecute.h"
+#include "shell/Wallpaper.h"
+#include "uikit/Msg.h"
+#include "view/MainView.h"
+
+namespace {
+
+constexpr UINT kErrNoSelection = 40015;
+constexpr UINT kErrNoTarget = 40026;
+constexpr UINT kQueryOpenFiles = 53587;
+constexpr UINT kQueryExploreFiles = 53588;
+constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
+// AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
+constexpr DWORD kWallpaperApply = 23;
+// The focused target, else the first selected one, else the page's only one.
+constexpr DWORD kTargetStrategy =
+    fvt::CMainView::TargetFocused | fvt::CMainView::TargetFirstSelected | fvt::CMainView::TargetSingleSlot;
+
+}  // namespace
+
+bool CQueryMsg::Confirm(UINT id, size_t count)
+{
+    return count < 2 || m_msg.ShowFormatted1(id, std::to_wstring(count), kQuestionBox) == IDOK;
+}
+
+bool CQueryMsg::ConfirmOpenFiles(size_t count)
+{
+    return Confirm(kQueryOpenFiles, count);
+}
+
+bool CQueryMsg::ConfirmExploreFiles(size_t count)
+{
+    return Confirm(kQueryExploreFiles, count);
+}
+
+void CCommandOpenUrl::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    std::wstring name;
+    LoadResourceString(name, m_urlId);
+    std::wstring path = GetProgramFolder();
+    AppendBackslash(path, name);
+    ShellExecuteOpen(path, L"");
+}
+
+namespace fvt {
+
+void CCommandShellOpen::ExecImpl(bool doIt)
+{
+    const CMainView& view = GetCommandView();
+    CTargets targets;
+    if (!view.GetFocusedTargets(targets))
+        throw my::CException(kErrNoSelection);
+    if (!doIt || !CQueryMsg(*m_msg).ConfirmOpenFiles(targets.size()))
+        return;
+    for (const CTargetPtr& target : targets) {
+        if (target->m_item)
+            ShellExecuteOpen(target->m_item->GetPath(), L"");
+    }
+}
+
+void CCommandAsWallpaper::ExecImpl(bool doIt)
+{
+    const CMainView& view = GetCommandView();
+    DWORD flags = kTargetStrategy;
+    const int index = view.ResolveCommandTarget(flags);
+    const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
+    if (!target->m_item)
+        throw my::CException(kErrNoTarget);
+    if (doIt)
+        SetWallpaper(target->m_item->GetPath(), kWallpaperApply);
+}
+
+}  // namespace fvt

@@ -1,0 +1,98 @@
+#include "commands/CommandTree.h"
+
+#include "app/FolderView.h"
+#include "app/MainFrame.h"
+#include "app/SidePanel.h"
+#include "commands/CommandOpen.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
+#include "shell/ShellFolder.h"
+
+#include <shlwapi.h>
+
+namespace {
+
+constexpr UINT kErrTreeNoSelection = 53747;
+constexpr UINT kErrPathFromIDList = 53712;
+
+}  // namespace
+
+namespace fvt {
+
+bool IsFocusInSidePanel()
+{
+    if (!g_mainFrame || !g_mainFrame->GetSidePanel())
+        return false;
+    const HWND panel = g_mainFrame->GetSidePanel()->m_hWnd;
+    const HWND focus = ::GetFocus();
+    return panel && focus && (focus == panel || ::IsChild(panel, focus));
+}
+
+CFolderView* FindFocusedSideTree()
+{
+    return IsFocusInSidePanel() ? FindSideTreeView() : nullptr;
+}
+
+}  // namespace fvt
+
+HTREEITEM GetCommandTreeItem(const CShellTreeView& tree)
+{
+    const HTREEITEM highlighted = tree.GetDropHilightItem();
+    return highlighted ? highlighted : tree.GetSelectedItem();
+}
+
+HTREEITEM GetCommandTreeItemOrThrow(const CShellTreeView& tree)
+{
+    const HTREEITEM item = GetCommandTreeItem(tree);
+    if (!item)
+        throw my::CException(kErrTreeNoSelection);
+    return item;
+}
+
+CItemIDList GetTreeItemIDListOrThrow(const CShellTreeView& tree, HTREEITEM item)
+{
+    CItemIDList list;
+    tree.GetItemIDList(item, list);
+    if (list.IsNull() || list.IsEmpty())
+        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+    return list;
+}
+
+void BindTreeItem(const CShellTreeView& tree, HTREEITEM item, CTreeItemBinding& binding)
+{
+    tree.GetItemIDList(item, binding.list);
+    BindToParentOrThrow(binding.list, binding.parent, &binding.child);
+}
+
+void CheckTreeItemAttributes(const CTreeItemBinding& binding, SFGAOF mask, UINT missingId)
+{
+    SFGAOF granted = mask;
+    GetAttributesOfChildOrThrow(binding.parent, binding.child, granted);
+    if ((granted & mask) != mask)
+        throw my::CException(missingId);
+}
+
+std::wstring GetTreeItemPathOrThrow(const CShellTreeView& tree, HTREEITEM item)
+{
+    const CItemIDList list = GetTreeItemIDListOrThrow(tree, item);
+    std::wstring path;
+    const HRESULT hr = GetPathFromIDList(list, path);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrPathFromIDList, hr);
+    if (path.empty())
+        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+    return path;
+}
+
+std::wstring GetTreeItemFolder(const std::wstring& path)
+{
+    std::wstring folder = path;
+    if (!::PathIsDirectoryW(folder.c_str())) {
+        std::wstring name;
+        SplitFileName(folder, name);
+    }
+    RemovePathSeparator(folder);
+    if (!folder.empty() && folder.back() == L':')
+        folder += L'\\';
+    return folder;
+}

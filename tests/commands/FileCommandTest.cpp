@@ -1,0 +1,197 @@
+#include "FileCommandBed.h"
+
+#include "app/DialogRunners.h"
+#include "app/FolderView.h"
+#include "commands/CommandTable.h"
+#include "settings/Setting.h"
+#include "support/ShellQuestions.h"
+#include "view/MainView.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using commands_test::CProgramBed;
+using commands_test::FileCommandTest;
+namespace fs = std::filesystem;
+
+constexpr UINT kDelete = 53278;
+constexpr UINT kDeleteFolder = 624;
+constexpr UINT kRename = 53277;
+constexpr UINT kCreateFolder = 53274;
+constexpr UINT kErrEditDisabled = 40023;
+constexpr UINT kErrNoTreeFocus = 40049;
+constexpr UINT kErrInternal = 53602;
+constexpr UINT kErrCannotRename = 53731;
+constexpr UINT kErrCreateFolder = 53908;
+
+TEST_F(FileCommandTest, EditFlagsGateEveryEditingCommandButCopy)
+{
+    struct Case
+    {
+        UINT id;
+        bool gated;
+    };
+    const Case cases[] = {
+        {57635, true}, {57634, false}, {57637, true}, {57638, true}, {53278, true},
+        {624, true},   {53277, true},  {625, true},   {53274, true},
+    };
+    m_bed.Setting().UI.EditFlags = 0;
+    SelectTargets({0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        m_bed.Msg().Clear();
+        EXPECT_EQ(!c.gated, m_bed.Table().Probe(c.id));
+        m_bed.Command(c.id);
+        EXPECT_EQ(c.gated ? 1u : 0u, m_bed.Msg().CountError(kErrEditDisabled));
+    }
+    EXPECT_TRUE(fs::exists(m_pictures[0]));
+}
+
+TEST_F(FileCommandTest, DeleteSendsTheSelectionToTheTrash)
+{
+    const size_t trashed = fvt_test::TrashedNames().size();
+    SelectTargets({0});
+    {
+        fvt_test::CQuestionAnswerer answerer;
+        m_bed.Command(kDelete);
+    }
+    EXPECT_FALSE(fs::exists(m_pictures[0]));
+    EXPECT_TRUE(fs::exists(m_pictures[1]));
+    EXPECT_EQ(trashed + 1, fvt_test::TrashedNames().size());
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(FileCommandTest, DeclinedQuestionForTheVisibleFilesDeletesNothing)
+{
+    m_bed.View().SetFocusIndex(-1);
+    SelectTargets({});
+    m_bed.Msg().m_answer = false;
+    m_bed.Command(kDelete);
+    ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
+    EXPECT_EQ(L"No selection. Are you sure to delete the visible 2 files ?", m_bed.Msg().m_shown[0]);
+    EXPECT_TRUE(fs::exists(m_pictures[0]));
+    EXPECT_TRUE(fs::exists(m_pictures[1]));
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(FileCommandTest, DeleteFolderFromTheViewDeletesTheTreesHighlightedFolder)
+{
+    PointTreeAt(m_dst);
+    FocusView();
+    {
+        fvt_test::CQuestionAnswerer answerer;
+        m_bed.Command(kDeleteFolder);
+    }
+    EXPECT_FALSE(fs::exists(m_dst));
+    EXPECT_TRUE(fs::exists(m_pictures[0]));
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(FileCommandTest, RenameEditsTheTreeItemOnlyWhenTheTreeHasTheFocus)
+{
+    m_bed.Command(kRename);
+    EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
+
+    m_bed.Msg().Clear();
+    PointTreeAt(m_dst);
+    fvt::CFolderView& tree = FocusTree();
+    m_bed.Command(kRename);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+    EXPECT_NE(nullptr, tree.GetEditControl());
+    ::SendMessageW(tree.m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+    EXPECT_TRUE(fs::exists(m_dst));
+
+    PointTreeAt(L"C:\\");
+    FocusTree();
+    m_bed.Command(kRename);
+    EXPECT_EQ(std::vector<UINT>{kErrCannotRename}, m_bed.Msg().m_errors);
+    EXPECT_EQ(nullptr, tree.GetEditControl());
+}
+
+// The create-file dialog replaced by a script: it records the proposal and
+// confirms the answer (the proposal when none is set).
+class CreateFolderTest : public FileCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        FileCommandTest::SetUp();
+        m_saved = fvt::GetDialogRunners().createFile;
+        fvt::GetDialogRunners().createFile = [this](HWND, const CSimpleFontSetting&, bool folderMode,
+                                                    std::wstring& name, const RECT&, const RECT&) -> INT_PTR {
+            m_folderMode = folderMode;
+            m_proposed = name;
+            m_runningMeanwhile = m_bed.Table().IsCreateFolderRunning();
+            if (m_answer)
+                name = *m_answer;
+            return IDOK;
+        };
+    }
+    void TearDown() override { fvt::GetDialogRunners().createFile = m_saved; }
+
+    // Runs the command on the tree's item of dst.
+    void CreateInDst()
+    {
+        PointTreeAt(m_dst);
+        FocusTree();
+        m_bed.Command(kCreateFolder);
+    }
+
+    fvt::CreateFileDialogRunner m_saved;
+    std::optional<std::wstring> m_answer;
+    std::wstring m_proposed;
+    bool m_folderMode = false;
+    bool m_runningMeanwhile = false;
+};
+
+TEST_F(CreateFolderTest, ProposesTheNextFreeNameAndMakesTheFolder)
+{
+    commands_test::MakeFolder(m_dst + L"\\New folder");
+    commands_test::MakeFolder(m_dst + L"\\New folder (1)");
+    CreateInDst();
+    EXPECT_EQ(L"New folder (2)", m_proposed);
+    EXPECT_TRUE(m_folderMode);
+    EXPECT_TRUE(m_runningMeanwhile);
+    EXPECT_FALSE(m_bed.Table().IsCreateFolderRunning());
+    EXPECT_TRUE(fs::is_directory(m_dst + L"\\New folder (2)"));
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(CreateFolderTest, EnteredNamesMakeNestedFoldersAndAnExistingOneIsNoChange)
+{
+    m_answer = L"a\\b";
+    CreateInDst();
+    EXPECT_TRUE(fs::is_directory(m_dst + L"\\a\\b"));
+
+    m_answer = L"a";
+    CreateInDst();
+    EXPECT_EQ((std::vector<std::wstring>{L"a"}), Names(m_dst));
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+TEST_F(CreateFolderTest, AnInvalidNameReportsThePath)
+{
+    m_answer = L"bad|name";
+    CreateInDst();
+    ASSERT_EQ(std::vector<UINT>{kErrCreateFolder}, m_bed.Msg().m_errors);
+    EXPECT_NE(std::wstring::npos, m_bed.Msg().m_errorTexts[0].find(m_dst + L"\\bad|name"));
+    EXPECT_TRUE(Names(m_dst).empty());
+}
+
+TEST_F(CreateFolderTest, RunsOnlyInTheTreeAndOnlyWithTheDialog)
+{
+    m_bed.Command(kCreateFolder);
+    EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
+    EXPECT_TRUE(m_proposed.empty());
+
+    m_bed.Msg().Clear();
+    fvt::GetDialogRunners().createFile = nullptr;
+    CreateInDst();
+    EXPECT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    EXPECT_TRUE(Names(m_dst).empty());
+    EXPECT_FALSE(m_bed.Table().IsCreateFolderRunning());
+}
+
+}  // namespace
