@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -52,27 +53,63 @@ public:
     std::vector<std::wstring> m_texts;
 
 private:
-    HWND FindBrowser() const
+    // The shown browser and its tree; the browser shows itself only once
+    // its tree is filled.
+    HWND FindBrowser(HWND& tree) const
     {
         CWindowCollector windows;
         windows.CollectThreadWindows(m_uiThreadId);
         for (const HWND window : windows.m_windows) {
+            if (!IsWindowClass(window, L"#32770") || !::IsWindowVisible(window))
+                continue;
             CWindowCollector children;
             children.CollectChildWindows(window);
             for (const HWND child : children.m_windows) {
-                if (IsWindowClass(window, L"#32770") && IsWindowClass(child, WC_TREEVIEWW))
+                if (IsWindowClass(child, WC_TREEVIEWW)) {
+                    tree = child;
                     return window;
+                }
             }
         }
         return nullptr;
+    }
+
+    static std::wstring ItemText(HWND tree, HTREEITEM handle)
+    {
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = handle;
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        if (!handle || !TreeView_GetItem(tree, &item))
+            return std::wstring();
+        return text;
+    }
+
+    // Picks the folder as a click on its item does: the browser shows the
+    // chosen root as the tree's top item, the folder as one of its children.
+    bool Select(HWND tree) const
+    {
+        const std::wstring name = m_folder.substr(m_folder.find_last_of(L'\\') + 1);
+        const HTREEITEM root = TreeView_GetRoot(tree);
+        if (!root)
+            return false;
+        TreeView_Expand(tree, root, TVE_EXPAND);
+        for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child)) {
+            if (ItemText(tree, child) == name)
+                return TreeView_SelectItem(tree, child) && ItemText(tree, TreeView_GetSelection(tree)) == name;
+        }
+        return false;
     }
 
     void Run()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         HWND browser = nullptr;
+        HWND tree = nullptr;
         while (!browser && std::chrono::steady_clock::now() < end) {
-            browser = FindBrowser();
+            browser = FindBrowser(tree);
             if (!browser)
                 ::Sleep(20);
         }
@@ -88,7 +125,10 @@ private:
         if (m_folder.empty()) {
             ::PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         } else {
-            ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(m_folder.c_str()));
+            if (!Select(tree)) {
+                ::PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
             ::PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
         m_answered = true;
