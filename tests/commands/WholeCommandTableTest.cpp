@@ -89,8 +89,14 @@ namespace {
 // The ids of the frame's UI map that the idle pass disables, with no
 // location shown and with a folder shown and nothing selected; every other
 // id is enabled.
-const std::vector<UINT> kDisabledWithoutLocation = {};
-const std::vector<UINT> kDisabledWithFolder = {};
+const std::vector<UINT> kDisabledWithoutLocation = {
+    621,   622,   624,   625,   626,   627,   747,   748,   749,   750,   753,   754,   755,   797,   799,   800,
+    802,   803,   804,   53274, 53277, 53278, 53279, 57634, 57635, 57637, 57638, 57642, 57712, 57713, 57718, 57719,
+};
+const std::vector<UINT> kDisabledWithFolder = {
+    621,   622,   747,   748,   749,   755,   799,   800,   802,   803,
+    804,   53274, 53277, 53279, 57637, 57638, 57712, 57713, 57718, 57719,
+};
 
 std::vector<UINT> DisabledIds(const std::map<UINT, bool>& states)
 {
