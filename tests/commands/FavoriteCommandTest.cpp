@@ -1,6 +1,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 
+#include "app/TreeViewUtil.h"
 #include "commands/CommandAddFavorite.h"
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
@@ -74,19 +75,6 @@ private:
         return nullptr;
     }
 
-    static std::wstring ItemText(HWND tree, HTREEITEM handle)
-    {
-        wchar_t text[MAX_PATH] = {};
-        TVITEMW item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = handle;
-        item.pszText = text;
-        item.cchTextMax = MAX_PATH;
-        if (!handle || !TreeView_GetItem(tree, &item))
-            return std::wstring();
-        return text;
-    }
-
     // Picks the folder as a click on its item does: the browser shows the
     // chosen root as the tree's top item, the folder as one of its children.
     bool Select(HWND tree) const
@@ -97,8 +85,9 @@ private:
             return false;
         TreeView_Expand(tree, root, TVE_EXPAND);
         for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child)) {
-            if (ItemText(tree, child) == name)
-                return TreeView_SelectItem(tree, child) && ItemText(tree, TreeView_GetSelection(tree)) == name;
+            std::wstring text;
+            if (GetTreeItemText(tree, child, text) && text == name)
+                return TreeView_SelectItem(tree, child) && TreeView_GetSelection(tree) == child;
         }
         return false;
     }
