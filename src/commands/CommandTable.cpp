@@ -8,6 +8,7 @@
 #include "commands/CommandCreateFile.h"
 #include "commands/CommandFolderTagOpen.h"
 #include "commands/CommandFolderViewOpen.h"
+#include "commands/CommandMenus.h"
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
 #include "uikit/CtrlGuard.h"
@@ -155,6 +156,14 @@ void CCommandTable::OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, b
     fvt::CCommandFolderViewOpen command(&fvt::GetMsgSink(), view, item);
     command.SetRecordHistory(recordHistory);
     command.::CCommand::Exec(true, false);
+}
+
+void CCommandTable::ShowFolderViewMenu(POINT point)
+{
+    if (auto* menu = dynamic_cast<fvt::CCommandFolderViewMenu*>(Slot(kFolderViewMenuSlot).get())) {
+        menu->m_point = point;
+        RunSlot(kFolderViewMenuSlot);
+    }
 }
 
 bool CCommandTable::IsContextMenuShowing() const

@@ -127,6 +127,7 @@ public:
     static constexpr size_t kOpenDataSlot = 4;
     static constexpr size_t kReloadSlot = 30;
     static constexpr size_t kAutoScrollSlot = 45;
+    static constexpr size_t kFolderViewMenuSlot = 73;
     static constexpr size_t kCreateFileSlot = 80;
 
     // Builds the program's table; throws what a command's constructor
@@ -159,6 +160,7 @@ public:
     bool OfferMessage(size_t slot, const MSG& msg) override;
     void RunAddressOpen(const wchar_t* pathText) override;
     void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
+    void ShowFolderViewMenu(POINT point) override;
     bool IsCreateFolderRunning() const override;
 
     bool IsContextMenuShowing() const override;

@@ -4,6 +4,9 @@
 #include "commands/CommandFileOpen.h"
 #include "commands/CommandFilter.h"
 #include "commands/CommandAutoScroll.h"
+#include "commands/CommandAddFavorite.h"
+#include "commands/CommandBookmark.h"
+#include "commands/CommandMenus.h"
 #include "commands/CommandClearClipboard.h"
 #include "commands/CommandCopyAs.h"
 #include "commands/CommandCreateFile.h"
@@ -98,10 +101,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {751, &fvt::MakeSlotCommand<fvt::CCommandZooming>},         // 54 fvt::CCommandZooming
             {53280, &fvt::MakeSlotCommand<fvt::CCommandZoom, 0>},       // 55 fvt::CCommandZoom (0)
             {53281, &fvt::MakeSlotCommand<fvt::CCommandZoom, 1>},       // 56 fvt::CCommandZoom (1)
-            {0, nullptr},      // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
+            {0, &fvt::MakeCommandBookmarkMenu},  // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
             {752, &fvt::MakeSlotCommand<fvt::CCommandExplorerBookmark>},  // 58 fvt::CCommandExplorerBookmark
-            {753, nullptr},    // 59 fvt::CCommandAddFavorite (0)
-            {754, nullptr},    // 60 fvt::CCommandAddFavorite (1)
+            {753, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, false>},  // 59 fvt::CCommandAddFavorite (0)
+            {754, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, true>},   // 60 fvt::CCommandAddFavorite (1)
             {803, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
             {755, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
             {756, &fvt::MakeSlotCommand<fvt::CCommandExplorerFavorite>},  // 63 fvt::CCommandExplorerFavorite
@@ -111,10 +114,10 @@ const CommandTableLayout& GetProgramCommandTable()
             {760, &fvt::MakeCommandAutoSkip},  // 67 fvt::CCommandAutoSkip
             {0, nullptr},      // 68 stays empty
             {0, &fvt::MakeSlotCommand<CCommandOpenUrl>},  // 69 CCommandOpenUrl, run by the address ids below
-            {0, nullptr},      // 70 fvt::CCommandMainViewMenu, the main view
-            {0, nullptr},      // 71 fvt::CCommandSearchMenu, the address bar
-            {0, nullptr},      // 72 fvt::CCommandPlayMenu, the play panel
-            {0, nullptr},      // 73 fvt::CCommandFolderViewMenu, the folder view
+            {0, &fvt::MakeSlotCommand<fvt::CCommandMainViewMenu>},    // 70 fvt::CCommandMainViewMenu, the main view
+            {0, &fvt::MakeSlotCommand<fvt::CCommandSearchMenu>},      // 71 fvt::CCommandSearchMenu, the address bar
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPlayMenu>},        // 72 fvt::CCommandPlayMenu, the play panel
+            {0, &fvt::MakeSlotCommand<fvt::CCommandFolderViewMenu>},  // 73 fvt::CCommandFolderViewMenu, the folder view
             {800, &fvt::MakeSlotCommand<fvt::CCommandAsFirst>},         // 74 fvt::CCommandAsFirst
             {801, &fvt::MakeSlotCommand<fvt::CCommandAsRatio>},         // 75 fvt::CCommandAsRatio
             {802, &fvt::MakeSlotCommand<fvt::CCommandAsWallpaper>},  // 76 fvt::CCommandAsWallpaper
@@ -123,7 +126,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {53279, &fvt::MakeSlotCommand<fvt::CCommandShellOpen>},  // 79 fvt::CCommandShellOpen
             {53274, &fvt::MakeSlotCommand<fvt::CCommandCreateFile, true>},  // 80 fvt::CCommandCreateFile (folder: true)
             {53277, &fvt::MakeSlotCommand<fvt::CCommandRename>},  // 81 fvt::CCommandRename
-            {793, nullptr},    // 82 fvt::CCommandCustomButton
+            {793, &fvt::MakeSlotCommand<fvt::CCommandCustomButton>},  // 82 fvt::CCommandCustomButton
             {0, &fvt::MakeSlotCommand<CCommandClearClipboard>},  // 83 CCommandClearClipboard (the frame's window at run time), Esc
         },
         {
@@ -141,7 +144,7 @@ const CommandTableLayout& GetProgramCommandTable()
             {761, 769, &fvt::CCommandSlideshowTime::Create},  // fvt::CCommandSlideshowTime: the period of id - 761
             {770, 783, &fvt::CCommandTransitionTime::Create},  // fvt::CCommandTransitionTime: the time of id - 770
             {784, 792, &fvt::CCommandTransition::Create},  // fvt::CCommandTransition: transition kind id - 784
-            {20000, 29999, nullptr},  // fvt::CCommandBookmark: the id itself
+            {20000, 29999, &fvt::CCommandBookmark::Create},  // fvt::CCommandBookmark: the id itself
             {30000, 30999, &fvt::MakeCommandFileFilter},  // fvt::CCommandFileFilter: file-type group id - 30000
         },
         {

@@ -1,0 +1,143 @@
+#include "commands/fixture/PictureTree.h"
+#include "commands/fixture/ProgramBed.h"
+
+#include "app/FrameIdleUpdate.h"
+#include "app/MainFrame.h"
+#include "commands/CommandTable.h"
+#include "settings/Setting.h"
+#include "support/ProgramMenu.h"
+#include "uikit/WindowUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using commands_test::CProgramBed;
+
+constexpr size_t kEmptySlot = 68;
+
+// Whether the table runs something for the id: a built slot, a built range,
+// a web address of a built slot or the frame's own handling.
+bool IsRunnable(const CCommandTable& table, const CommandTableLayout& layout, UINT id)
+{
+    if (table.IsFrameId(id))
+        return true;
+    for (size_t slot = 0; slot < layout.slots.size(); ++slot) {
+        if (layout.slots[slot].id == id)
+            return table.Slot(slot) != nullptr;
+    }
+    for (const CommandAddressEntry& address : layout.addresses) {
+        if (address.id == id)
+            return table.Slot(address.slot) != nullptr;
+    }
+    for (const CommandRangeEntry& range : layout.ranges) {
+        if (range.first <= id && id <= range.last)
+            return range.make != nullptr;
+    }
+    return false;
+}
+
+// The visible windows of the thread: a probe that showed something (a
+// message, a notice popup) would add one.
+size_t CountVisibleWindows()
+{
+    CWindowCollector windows;
+    windows.CollectThreadWindows(::GetCurrentThreadId());
+    return windows.m_windows.size();
+}
+
+// The enabled state of every id of the frame's UI map after one idle pass.
+std::map<UINT, bool> EnabledStates(CProgramBed& bed)
+{
+    bed.Frame().OnIdle();
+    std::map<UINT, bool> states;
+    for (const WTL::CUpdateUIEntry& entry : fvt::GetMainFrameUIMap())
+        states[entry.m_id] = !(bed.Frame().UIGetState(entry.m_id) & WTL::UPDUI_DISABLED);
+    return states;
+}
+
+}  // namespace
+
+TEST(WholeCommandTable, EverySlotButOneAndEveryRangeHoldsItsCommand)
+{
+    const CommandTableLayout& layout = GetProgramCommandTable();
+    for (size_t slot = 0; slot < layout.slots.size(); ++slot)
+        EXPECT_EQ(slot != kEmptySlot, layout.slots[slot].make != nullptr) << "slot " << slot;
+    for (const CommandRangeEntry& range : layout.ranges)
+        EXPECT_NE(nullptr, range.make) << "range " << range.first;
+}
+
+TEST(WholeCommandTable, EveryItemOfTheProgramsMenusRunsSomething)
+{
+    CProgramBed bed;
+    const CommandTableLayout& layout = GetProgramCommandTable();
+    for (UINT menuId : {144u, 138u, 141u, 145u, 146u}) {
+        SCOPED_TRACE(menuId);
+        const MenuPtr menu = LoadProgramMenu(menuId);
+        ASSERT_TRUE(menu);
+        for (UINT id : CollectMenuIds(menu.get()))
+            EXPECT_TRUE(IsRunnable(bed.Table(), layout, id)) << id;
+    }
+}
+
+namespace {
+
+// The ids of the frame's UI map that the idle pass disables, with no
+// location shown and with a folder shown and nothing selected; every other
+// id is enabled.
+const std::vector<UINT> kDisabledWithoutLocation = {
+    621,   622,   624,   625,   626,   627,   747,   748,   749,   750,   753,   754,   755,   797,   799,   800,
+    802,   803,   804,   53274, 53277, 53278, 53279, 57634, 57635, 57637, 57638, 57642, 57712, 57713, 57718, 57719,
+};
+const std::vector<UINT> kDisabledWithFolder = {
+    621,   622,   747,   748,   749,   755,   799,   800,   802,   803,
+    804,   53274, 53277, 53279, 57637, 57638, 57712, 57713, 57718, 57719,
+};
+
+std::vector<UINT> DisabledIds(const std::map<UINT, bool>& states)
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, enabled] : states) {
+        if (!enabled)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::string Format(const std::vector<UINT>& ids)
+{
+    std::string text;
+    for (UINT id : ids)
+        text += std::to_string(id) + ", ";
+    return text;
+}
+
+}  // namespace
+
+TEST(WholeCommandTable, TheIdlePassEnablesByOneTableAndNoProbeShowsAnything)
+{
+    CProgramBed bed;
+    commands_test::WritePictures(bed.Root() + L"\\pictures", 3);
+    // A location that cannot be opened leaves nothing shown.
+    bed.Setting().InitialPath.Path = L"::{0BADF00D-0000-0000-0000-000000000000}\\";
+    ASSERT_TRUE(bed.Start());
+    ASSERT_FALSE(bed.Shown());
+    bed.Msg().Clear();
+    const size_t windows = CountVisibleWindows();
+    const std::vector<UINT> withoutLocation = DisabledIds(EnabledStates(bed));
+    EXPECT_EQ(kDisabledWithoutLocation, withoutLocation) << Format(withoutLocation);
+
+    bed.OpenAddress(bed.Root() + L"\\pictures");
+    ASSERT_EQ(bed.Root() + L"\\pictures", bed.ShownPath());
+    ASSERT_TRUE(bed.WaitViewIdle());
+    bed.Msg().Clear();
+    const std::vector<UINT> withFolder = DisabledIds(EnabledStates(bed));
+    EXPECT_EQ(kDisabledWithFolder, withFolder) << Format(withFolder);
+    EXPECT_TRUE(bed.Msg().m_errors.empty());
+    EXPECT_TRUE(bed.Msg().m_shown.empty());
+    EXPECT_EQ(windows, CountVisibleWindows());
+}
