@@ -17,6 +17,7 @@
 #include "uikit/PopupMenu.h"
 #include "view/MainView.h"
 #include "view/ViewFormat.h"
+#include "support/TimerSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,12 @@ constexpr UINT kErrInternal = 53602;
 constexpr size_t kSearchMenuSlot = 71;
 constexpr size_t kPlayMenuSlot = 72;
 
-// Steps run one per timer tick inside a menu's own loop, which dispatches
-// the thread's timers.
-std::deque<std::function<void()>> g_steps;
-
-void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (g_steps.empty())
-        return;
-    auto step = std::move(g_steps.front());
-    g_steps.pop_front();
-    step();
-}
+std::deque<std::function<void()>>& g_steps = fvt_test::TimerSteps();
 
 class CStepTimer
 {
 public:
-    CStepTimer() : m_timer(::SetTimer(nullptr, 0, 30, RunStep)) {}
+    CStepTimer() : m_timer(::SetTimer(nullptr, 0, 30, fvt_test::RunTimerStep)) {}
     ~CStepTimer()
     {
         ::KillTimer(nullptr, m_timer);

@@ -8,6 +8,7 @@
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
+#include "support/TimerSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,7 @@ using qzr::CPopupMenu;
 
 constexpr UINT kCut = 101, kCopy = 102, kPaste = 103, kDisabled = 104, kSub1 = 201, kSub2 = 202;
 
-// Steps run one per timer tick inside the menu's own loop, since the loop
-// dispatches timers.
-std::deque<std::function<void()>> g_steps;
-
-void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (g_steps.empty())
-        return;
-    auto step = std::move(g_steps.front());
-    g_steps.pop_front();
-    step();
-}
+std::deque<std::function<void()>>& g_steps = fvt_test::TimerSteps();
 
 class CMenuOwner
 {
@@ -51,7 +41,7 @@ public:
               return false;
           })
     {
-        m_timer = ::SetTimer(nullptr, 0, 30, RunStep);
+        m_timer = ::SetTimer(nullptr, 0, 30, fvt_test::RunTimerStep);
     }
     ~CMenuOwner()
     {
