@@ -150,6 +150,12 @@ void ClickDialogButton(HWND dialog, int id)
 SIZE SaveWindowPng(HWND window, const std::wstring& path)
 {
     const CPixels pixels = CaptureWindow(window);
+    SavePixelsPng(pixels, path);
+    return {pixels.width, pixels.height};
+}
+
+void SavePixelsPng(const CPixels& pixels, const std::wstring& path)
+{
     CPngFrame frame;
     frame.width = pixels.width;
     frame.height = pixels.height;
@@ -166,7 +172,6 @@ SIZE SaveWindowPng(HWND window, const std::wstring& path)
     ::CloseHandle(file);
     if (!wrote || written != bytes.size())
         throw std::runtime_error("cannot write the picture");
-    return {pixels.width, pixels.height};
 }
 
 std::wstring QuoteArgument(const std::wstring& argument)

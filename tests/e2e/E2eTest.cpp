@@ -1,0 +1,54 @@
+#include "E2eTest.h"
+
+#include "ProgramTestFolders.h"
+#include "UserInput.h"
+#include "support/MessagePump.h"
+
+namespace e2e {
+
+void E2eTest::SetUp()
+{
+    fvt_program_test::EmptyDataFolder();
+}
+
+void E2eTest::TearDown()
+{
+    fvt_program_test::EmptyDataFolder();
+}
+
+std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::wstring& step)
+{
+    std::vector<CPhotoSpot> spots;
+    const bool shown = session.WaitForView(step, [&](const fvt_test::CPixels& pixels) {
+        spots = FindPhotoSpots(pixels);
+        return FirstRowLength(spots) >= 2 && spots.front().photo == 0;
+    });
+    EXPECT_TRUE(shown) << "no grid of the photos: " << Describe(spots);
+    return spots;
+}
+
+void E2eTest::ExpectNoHelperProcess(const CUserSession& session)
+{
+    EXPECT_TRUE(session.ChildProcesses().empty()) << "the viewer started a process";
+    EXPECT_FALSE(IsProcessRunning(kPlugInServer)) << "a plug-in server runs";
+}
+
+void E2eTest::AnswerDialog(CUserSession& session, const std::wstring& caption, WORD key)
+{
+    const HWND dialog = session.Process().WaitForDialog(caption, kDeadline);
+    ASSERT_NE(nullptr, dialog) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+    session.ShotOf(dialog, L"dialog " + caption);
+    ::SetForegroundWindow(dialog);
+    ASSERT_TRUE(fvt_test::PollUntil([dialog] { return ::GetForegroundWindow() == dialog; }, kDeadline))
+        << "the dialog did not come to the front";
+    PressKey(key);
+    EXPECT_TRUE(fvt_test::PollUntil([dialog] { return !::IsWindowVisible(dialog); }, kDeadline))
+        << "the dialog did not close";
+}
+
+bool E2eTest::ShowsDialog(const CUserSession& session, const std::wstring& caption)
+{
+    return session.Process().WaitForDialog(caption, std::chrono::milliseconds(0)) != nullptr;
+}
+
+}  // namespace e2e

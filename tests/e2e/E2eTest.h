@@ -1,0 +1,37 @@
+#pragma once
+
+#include "E2ePaths.h"
+#include "PhotoSpots.h"
+#include "UserSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+inline constexpr wchar_t kErrorCaption[] = L"Error";
+inline constexpr wchar_t kQueryCaption[] = L"Query";
+// Whose name a plug-in server of the program would run under.
+inline constexpr wchar_t kPlugInServer[] = L"Vantorel.exe";
+
+// Every scenario starts from an empty data folder and leaves none behind.
+class E2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Waits for the grid of the "photos" folder: at least a row of photos,
+    // the first photo first. The spots it showed.
+    static std::vector<CPhotoSpot> WaitForGrid(CUserSession& session, const std::wstring& step);
+    // The viewer runs alone: no child process, no plug-in server.
+    static void ExpectNoHelperProcess(const CUserSession& session);
+    // Answers the dialog with the caption as a user does: in front, the key.
+    static void AnswerDialog(CUserSession& session, const std::wstring& caption, WORD key);
+    // Visible dialogs of the viewer now with the caption.
+    static bool ShowsDialog(const CUserSession& session, const std::wstring& caption);
+};
+
+}  // namespace e2e

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/Screenshot.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Where one photo of the "photos" folder shows in a picture of the view: the
+// pixels near its colour.
+struct CPhotoSpot
+{
+    int photo = -1;  // index in name order
+    int pixels = 0;
+    POINT centre{};
+    RECT bounds{};
+
+    LONG Width() const { return bounds.right - bounds.left; }
+    LONG Height() const { return bounds.bottom - bounds.top; }
+};
+
+// The photos that show, each covering at least the share of the picture, in
+// reading order of their centres (rows of centres within a tolerance, left to
+// right in a row).
+std::vector<CPhotoSpot> FindPhotoSpots(const fvt_test::CPixels& pixels, double leastShare = 0.002);
+
+// The spots' photo indexes, in their order.
+std::vector<int> PhotosOf(const std::vector<CPhotoSpot>& spots);
+// The spot of the photo, or null.
+const CPhotoSpot* SpotOf(const std::vector<CPhotoSpot>& spots, int photo);
+// How many spots share the first spot's row.
+size_t FirstRowLength(const std::vector<CPhotoSpot>& spots);
+// "03 (x, y) w x h, ..." for failure messages.
+std::string Describe(const std::vector<CPhotoSpot>& spots);
+
+}  // namespace e2e

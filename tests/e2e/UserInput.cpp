@@ -1,0 +1,80 @@
+#include "UserInput.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+INPUT KeyInput(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+// Absolute coordinates run from 0 to 65535 over the primary screen.
+INPUT MouseInput(POINT point, DWORD flags, DWORD data = 0)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.mouseData = data;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+void Send(std::vector<INPUT> inputs)
+{
+    const UINT sent = ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size())
+        throw std::runtime_error("SendInput refused the input");
+}
+
+// The modifiers pressed, the input, the modifiers released in reverse.
+std::vector<INPUT> Held(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
+{
+    std::vector<INPUT> all;
+    for (WORD modifier : modifiers)
+        all.push_back(KeyInput(modifier, false));
+    all.insert(all.end(), inputs.begin(), inputs.end());
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        all.push_back(KeyInput(*it, true));
+    return all;
+}
+
+}  // namespace
+
+void PressKey(WORD key, std::initializer_list<WORD> modifiers)
+{
+    Send(Held(modifiers, {KeyInput(key, false), KeyInput(key, true)}));
+}
+
+void MoveMouse(POINT point)
+{
+    Send({MouseInput(point, 0)});
+}
+
+void Click(POINT point, bool right)
+{
+    const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    Send({MouseInput(point, 0), MouseInput(point, down), MouseInput(point, up)});
+}
+
+void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
+{
+    std::vector<INPUT> inputs{MouseInput(point, 0)};
+    for (int i = 0; i < std::abs(notches); ++i)
+        inputs.push_back(MouseInput(point, MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA)));
+    Send(Held(modifiers, std::move(inputs)));
+}
+
+}  // namespace e2e

@@ -1,0 +1,176 @@
+#include "UserSession.h"
+
+#include "E2ePaths.h"
+#include "UserInput.h"
+#include "support/MessagePump.h"
+
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <utility>
+
+namespace e2e {
+
+namespace {
+
+constexpr UINT kProgramTitleId = 137;
+
+std::wstring Widen(const char* text)
+{
+    return {text, text + std::strlen(text)};
+}
+
+LONG Area(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return (rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
+template <typename Visit>
+void ForEachProcess(Visit visit)
+{
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot list the processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+        visit(entry);
+    ::CloseHandle(snapshot);
+}
+
+}  // namespace
+
+CUserSession::CUserSession(std::vector<std::wstring> arguments)
+    : m_viewer({ProgramFile(), std::move(arguments), std::nullopt})
+{
+}
+
+HWND CUserSession::Frame()
+{
+    if (!m_frame)
+        m_frame = m_viewer.WaitForFrame(kDeadline);
+    return m_frame;
+}
+
+HWND CUserSession::View()
+{
+    struct CSearch
+    {
+        HWND found = nullptr;
+        LONG area = 0;
+    } search;
+    ::EnumChildWindows(
+        Frame(),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<CSearch*>(parameter);
+            // Equal areas: the window inside wins, it is enumerated later.
+            if (::IsWindowVisible(window) && Area(window) >= s.area) {
+                s.found = window;
+                s.area = Area(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+RECT CUserSession::ViewRect()
+{
+    const HWND view = View();
+    RECT rect{};
+    ::GetClientRect(view, &rect);
+    ::MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+POINT CUserSession::ViewPoint(double x, double y)
+{
+    const RECT rect = ViewRect();
+    return {rect.left + static_cast<LONG>((rect.right - rect.left) * x),
+            rect.top + static_cast<LONG>((rect.bottom - rect.top) * y)};
+}
+
+bool CUserSession::BringToFront()
+{
+    const HWND frame = Frame();
+    if (!frame)
+        return false;
+    ::SetForegroundWindow(frame);
+    return fvt_test::PollUntil([frame] { return ::GetForegroundWindow() == frame; }, kDeadline);
+}
+
+bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline)
+{
+    const HWND frame = Frame();
+    return frame && fvt_test::PollUntil([&] { return fvt_test::WindowText(frame) == title; }, deadline);
+}
+
+fvt_test::CPixels CUserSession::Shot(const std::wstring& step)
+{
+    fvt_test::SavePixelsPng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
+    return fvt_test::CaptureScreen(ViewRect());
+}
+
+void CUserSession::ShotOf(HWND window, const std::wstring& step)
+{
+    fvt_test::SaveWindowPng(window, NextShotPath(step));
+}
+
+bool CUserSession::WaitForView(const std::wstring& step, const std::function<bool(const fvt_test::CPixels&)>& check,
+                               std::chrono::milliseconds deadline)
+{
+    const bool held = fvt_test::PollUntil([&] { return check(fvt_test::CaptureScreen(ViewRect())); }, deadline);
+    fvt_test::SavePixelsPng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
+    return held;
+}
+
+std::optional<DWORD> CUserSession::Close()
+{
+    if (!BringToFront())
+        return std::nullopt;
+    PressKey(VK_F4, {VK_MENU});
+    return m_viewer.WaitForExit(kDeadline);
+}
+
+std::vector<DWORD> CUserSession::ChildProcesses() const
+{
+    std::vector<DWORD> children;
+    ForEachProcess([&](const PROCESSENTRY32W& entry) {
+        if (entry.th32ParentProcessID == m_viewer.Id())
+            children.push_back(entry.th32ProcessID);
+    });
+    return children;
+}
+
+std::wstring CUserSession::NextShotPath(const std::wstring& step)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    wchar_t number[8];
+    std::swprintf(number, 8, L"%02d", ++m_step);
+    return ShotPath(Widen(test->test_suite_name()) + L"." + Widen(test->name()) + L"-" + number + L"-" + step +
+                    L".png");
+}
+
+std::wstring FolderTitle(const std::wstring& folder)
+{
+    wchar_t title[256] = {};
+    ::LoadStringW(::GetModuleHandleW(nullptr), kProgramTitleId, title, 256);
+    return folder + L" - " + title;
+}
+
+bool IsProcessRunning(const std::wstring& fileName)
+{
+    bool found = false;
+    ForEachProcess([&](const PROCESSENTRY32W& entry) {
+        found = found || ::lstrcmpiW(entry.szExeFile, fileName.c_str()) == 0;
+    });
+    return found;
+}
+
+}  // namespace e2e
