@@ -113,20 +113,20 @@ bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::millisec
 
 fvt_test::CPixels CUserSession::Shot(const std::wstring& step)
 {
-    fvt_test::SavePixelsPng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
+    fvt_test::SavePng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
     return fvt_test::CaptureScreen(ViewRect());
 }
 
 void CUserSession::ShotOf(HWND window, const std::wstring& step)
 {
-    fvt_test::SaveWindowPng(window, NextShotPath(step));
+    fvt_test::SavePng(fvt_test::CaptureWindow(window), NextShotPath(step));
 }
 
 bool CUserSession::WaitForView(const std::wstring& step, const std::function<bool(const fvt_test::CPixels&)>& check,
                                std::chrono::milliseconds deadline)
 {
     const bool held = fvt_test::PollUntil([&] { return check(fvt_test::CaptureScreen(ViewRect())); }, deadline);
-    fvt_test::SavePixelsPng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
+    fvt_test::SavePng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
     return held;
 }
 

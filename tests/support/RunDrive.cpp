@@ -4,7 +4,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace fvt_test {
 
@@ -13,6 +15,10 @@ namespace {
 // Once the first open exists the title names the opened folder, and the
 // picture shows it; until then the frame alone is what there is to see.
 constexpr std::chrono::seconds kTitleDeadline{10};
+// Thumbnails are decoded on worker threads after the listing: the view
+// changes until the last one is drawn.
+constexpr std::chrono::seconds kViewDeadline{60};
+constexpr std::chrono::milliseconds kViewSettleTime{1500};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -34,6 +40,66 @@ bool IsLoadingDialogGone(const CViewerProcess& viewer, HWND frame)
             return false;
     }
     return true;
+}
+
+// The main view fills most of the frame: its largest visible child.
+HWND LargestChild(HWND frame)
+{
+    struct CSearch
+    {
+        HWND found = nullptr;
+        LONGLONG area = 0;
+    } search;
+    ::EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<CSearch*>(parameter);
+            RECT rc{};
+            ::GetWindowRect(window, &rc);
+            const LONGLONG area = static_cast<LONGLONG>(rc.right - rc.left) * (rc.bottom - rc.top);
+            if (::IsWindowVisible(window) && area > s.area) {
+                s.found = window;
+                s.area = area;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsOneColour(const CPixels& pixels)
+{
+    return std::all_of(pixels.bits.begin(), pixels.bits.end(),
+                       [&](uint32_t rgb) { return rgb == pixels.bits.front(); });
+}
+
+bool SamePixels(const CPixels& a, const CPixels& b)
+{
+    return a.width == b.width && a.height == b.height && a.bits == b.bits;
+}
+
+// Polls screenshots of the view until it shows more than one colour (a view
+// that was never drawn keeps a flat background) and has not changed for the
+// settle time.
+bool WaitForViewToSettle(HWND frame)
+{
+    const HWND view = LargestChild(frame);
+    if (!view)
+        return false;
+    CPixels last;
+    ULONGLONG unchangedSince = 0;
+    return PollUntil(
+        [&] {
+            CPixels now = CaptureClient(view);
+            const ULONGLONG tick = ::GetTickCount64();
+            if (IsOneColour(now) || !SamePixels(now, last)) {
+                last = std::move(now);
+                unchangedSince = tick;
+                return false;
+            }
+            return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count());
+        },
+        kViewDeadline);
 }
 
 bool TitleNames(HWND frame, const std::wstring& folder)
@@ -65,11 +131,14 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
     if (!start.arguments.empty()) {
         const std::wstring folder = FolderOf(start.arguments.front());
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
-        PollUntil([&] { return IsLoadingDialogGone(viewer, frame); }, kTitleDeadline);
+        if (PollUntil([&] { return IsLoadingDialogGone(viewer, frame); }, kTitleDeadline))
+            result.viewSettled = WaitForViewToSettle(frame);
     }
     result.title = WindowText(frame);
     ::GetWindowRect(frame, &result.frameRect);
-    result.pictureSize = SaveWindowPng(frame, picture);
+    result.picture = CaptureWindow(frame);
+    SavePng(result.picture, picture);
+    result.pictureSize = {result.picture.width, result.picture.height};
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     result.exitCode = viewer.WaitForExit();
     if (!result.exitCode)

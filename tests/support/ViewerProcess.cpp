@@ -2,7 +2,6 @@
 
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
-#include "support/Screenshot.h"
 
 #include <stdexcept>
 #include <utility>
@@ -147,14 +146,7 @@ void ClickDialogButton(HWND dialog, int id)
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-SIZE SaveWindowPng(HWND window, const std::wstring& path)
-{
-    const CPixels pixels = CaptureWindow(window);
-    SavePixelsPng(pixels, path);
-    return {pixels.width, pixels.height};
-}
-
-void SavePixelsPng(const CPixels& pixels, const std::wstring& path)
+void SavePng(const CPixels& pixels, const std::wstring& path)
 {
     CPngFrame frame;
     frame.width = pixels.width;
