@@ -8,6 +8,7 @@ namespace e2e {
 
 void E2eTest::SetUp()
 {
+    RemoveOldShots();
     fvt_program_test::EmptyDataFolder();
 }
 

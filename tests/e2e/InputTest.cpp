@@ -62,8 +62,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_session)
+        if (m_session) {
             EXPECT_EQ(1u, m_session->Close());
+        }
         m_session.reset();
         E2eTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <cwchar>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +23,12 @@ constexpr UINT kProgramTitleId = 137;
 std::wstring Widen(const char* text)
 {
     return {text, text + std::strlen(text)};
+}
+
+std::wstring CurrentTestName()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return Widen(test->test_suite_name()) + L"." + Widen(test->name());
 }
 
 LONG Area(HWND window)
@@ -150,11 +157,19 @@ std::vector<DWORD> CUserSession::ChildProcesses() const
 
 std::wstring CUserSession::NextShotPath(const std::wstring& step)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     wchar_t number[8];
     std::swprintf(number, 8, L"%02d", ++m_step);
-    return ShotPath(Widen(test->test_suite_name()) + L"." + Widen(test->name()) + L"-" + number + L"-" + step +
-                    L".png");
+    return ShotPath(CurrentTestName() + L"-" + number + L"-" + step + L".png");
+}
+
+void RemoveOldShots()
+{
+    const std::wstring prefix = CurrentTestName() + L"-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ShotPath(L""), error)) {
+        if (entry.path().filename().wstring().starts_with(prefix))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 std::wstring FolderTitle(const std::wstring& folder)

@@ -66,6 +66,9 @@ private:
     int m_step = 0;
 };
 
+// Removes the screenshots an earlier run of the current test saved.
+void RemoveOldShots();
+
 // The title the frame shows for an opened folder: "FOLDER - " and the
 // program's title.
 std::wstring FolderTitle(const std::wstring& folder);
