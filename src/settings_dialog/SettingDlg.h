@@ -8,6 +8,8 @@
 #include "settings_dialog/SettingPageLayout.h"
 #include "settings_dialog/SettingPageMotion.h"
 #include "settings_dialog/SettingPageOptimize.h"
+#include "settings_dialog/SettingPagePreview.h"
+#include "settings_dialog/SettingPageSearch.h"
 #include "settings_dialog/SettingPageSlideshow.h"
 #include "settings_dialog/SettingPageUI.h"
 #include "settings_dialog/SettingPagePlaceholder.h"
@@ -128,8 +130,8 @@ public:
     CSettingPagePlaceholder<162> m_keyboard;
     CSettingPagePlaceholder<163> m_design;
     CSettingPageLayout m_layout;
-    CSettingPagePlaceholder<165> m_preview;
-    CSettingPagePlaceholder<166> m_search;
+    CSettingPagePreview m_preview;
+    CSettingPageSearch m_search;
     CSettingPageSlideshow m_slideshow;
     CSettingPageMotion m_motion;
     CSettingPageOptimize m_optimize;
