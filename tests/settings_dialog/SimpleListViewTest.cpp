@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -305,4 +306,16 @@ TEST_F(SimpleListView, ColumnWidthRequestsGoToTheListeners)
     widths.columns.clear();
     ::SendMessageW(m_manager.m_listView.m_header.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(item.right, 2));
     EXPECT_EQ(widths.columns, std::vector<int>{1});
+}
+
+// The error stops the rewrite, but not the item-changed list.
+TEST_F(SimpleListView, ARowThatCannotBeWrittenLeavesTheListListening)
+{
+    Bind();
+    m_list.push_back(nullptr);
+    EXPECT_THROW(m_manager.m_listView.UpdateItems(false), std::out_of_range);
+    CCounter changed;
+    m_manager.m_listView.m_itemChanged.Add(MakeMemfunListener(&changed, &CCounter::OnEvent));
+    Select({1});
+    EXPECT_GT(changed.m_count, 0);
 }
