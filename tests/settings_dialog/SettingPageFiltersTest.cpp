@@ -169,7 +169,27 @@ TEST_F(FilterPages, CancelOfTheConditionChangesNothing)
     EXPECT_TRUE(Filters(*m_working, kSearch) == FourFilters(false));
 }
 
-TEST_F(FilterPages, EditOnADoubleClickKeepsTheRowAndItsObject)
+// A condition without a pattern is a filter too: it is stored, not dropped.
+TEST_F(FilterPages, AnEmptyConditionIsAdded)
+{
+    Filters(*m_current, kSearch) = FourFilters(false);
+    std::wstring rows = L"?";
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), kSearch.add); });
+    m_driver.Then(kConditionCaption, [&](HWND dialog) { Press(dialog, IDOK); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        rows = RowNames(::GetDlgItem(ActivePage(sheet), kSearch.list));
+        Press(sheet, IDOK);
+    });
+    EXPECT_EQ(Run(kSearch), IDOK);
+    EXPECT_EQ(rows, L"abcd");
+    const fvt::CSearchTexts& stored = m_working->Search.FileFilters;
+    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_TRUE(stored[0]);
+    EXPECT_EQ(stored[0]->GetPattern(), L"");
+    EXPECT_FALSE(stored[0]->GetUse());
+}
+
+TEST_F(FilterPages, EditOnADoubleClickKeepsTheRow)
 {
     Filters(*m_current, kPreview) = FourFilters(false);
     std::wstring bang;
