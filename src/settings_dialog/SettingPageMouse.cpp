@@ -23,6 +23,8 @@ constexpr CPushAction CMouseActionSetting::*kPushes[] = {&CMouseActionSetting::C
 constexpr CMouseActionSetting CUISetting::*kDeselectRecords[] = {&CUISetting::OuterLAction,
                                                                  &CUISetting::OuterRAction};
 
+// Names in list order, the drop-down as wide as the longest, the field's
+// entry selected.
 template <class TCombo>
 void ShowList(TCombo& combo)
 {
