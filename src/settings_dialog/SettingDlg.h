@@ -7,6 +7,7 @@
 #include "settings_dialog/SettingPageGeneral.h"
 #include "settings_dialog/SettingPageLayout.h"
 #include "settings_dialog/SettingPageMotion.h"
+#include "settings_dialog/SettingPageMouse.h"
 #include "settings_dialog/SettingPageOptimize.h"
 #include "settings_dialog/SettingPagePreview.h"
 #include "settings_dialog/SettingPageSearch.h"
@@ -125,7 +126,7 @@ public:
     // The pages in page order.
     CSettingPageGeneral m_general;
     CSettingPageEdit m_edit;
-    CSettingPagePlaceholder<160> m_mouse;
+    CSettingPageMouse m_mouse;
     CSettingPageUI m_wheel;
     CSettingPagePlaceholder<162> m_keyboard;
     CSettingPagePlaceholder<163> m_design;
