@@ -3,6 +3,7 @@
 #include "atl/AtlPropSheet.h"
 #include "settings/Setting.h"
 #include "settings_dialog/SettingPage.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
 #include "settings_dialog/SettingPageLayout.h"
@@ -126,7 +127,7 @@ public:
     CSettingPagePlaceholder<160> m_mouse;
     CSettingPageUI m_wheel;
     CSettingPagePlaceholder<162> m_keyboard;
-    CSettingPagePlaceholder<163> m_design;
+    CSettingPageDesign m_design;
     CSettingPageLayout m_layout;
     CSettingPagePlaceholder<165> m_preview;
     CSettingPagePlaceholder<166> m_search;

@@ -1,6 +1,7 @@
 #include "settings/CommandNames.h"
 #include "settings/SettingFile.h"
 #include "settings_dialog/SettingDlgRunner.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
 #include "support/TempDir.h"
@@ -133,7 +134,15 @@ std::string ReadBytes(const std::wstring& path)
 class SheetRoundTrip : public testing::Test, protected CSheetBed
 {
 protected:
-    SheetRoundTrip() { m_names.Load(nullptr); }
+    SheetRoundTrip() : m_previousPicker(fvt::SetBackgroundPicker(&PickPicture)) { m_names.Load(nullptr); }
+    ~SheetRoundTrip() override { fvt::SetBackgroundPicker(m_previousPicker); }
+
+    // "Custom" on the Design page asks for a picture: this one.
+    static bool PickPicture(std::wstring& path)
+    {
+        path = L"C:\\pictures\\bk.png";
+        return true;
+    }
 
     INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
 
@@ -146,6 +155,7 @@ protected:
 
     CCommandNames m_names;
     CTempDir m_dir;
+    fvt::BackgroundPicker m_previousPicker;
 };
 
 }  // namespace
