@@ -80,8 +80,8 @@ HBRUSH CreateCheckerBrush()
     dib.header.biCompression = BI_RGB;
     for (int y = 0; y < kPatternSize; ++y) {
         for (int x = 0; x < kPatternSize; ++x) {
-            // The same squares bottom-up: the pattern is symmetric.
-            const bool dark = (x < kSquareSize) == (y < kSquareSize);
+            // Rows go bottom-up: the dark top-left square is in the upper rows.
+            const bool dark = (x < kSquareSize) != (y < kSquareSize);
             dib.pixels[static_cast<size_t>(y) * kPatternSize + x] = dark ? kDarkSquare : kLightSquare;
         }
     }
@@ -121,12 +121,12 @@ LRESULT CDesignPreviewCtrl::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
     GetClientRect(&client);
     const CFrame cell = SampleCell(client, m_sampleName);
     PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(&paint);
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
     if (dc && m_brush)
         ::FillRect(dc, &client, m_brush);
     if (dc && m_renderer)
         DrawTag(dc, cell);
-    EndPaint(&paint);
+    ::EndPaint(m_hWnd, &paint);
     return 0;
 }
 

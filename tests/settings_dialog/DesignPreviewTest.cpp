@@ -1,7 +1,9 @@
 #include "settings_dialog/DesignPreviewCtrl.h"
 
 #include "foundation/StartupGlobals.h"
+#include "imaging/WicFactory.h"
 #include "render/DxDeviceSetup.h"
+#include "render/DxInit.h"
 #include "render/InfoRenderer.h"
 #include "render/RenderResources.h"
 #include "settings/DesignSetting.h"
@@ -40,12 +42,15 @@ class DesignPreview : public testing::Test
 protected:
     DesignPreview()
     {
+        // The tag's background pictures are decoded through it.
+        wic::CreateImagingFactory();
         m_window.ShowOnTop();
         m_static = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, 0, 0, kWidth,
                                      kHeight, m_window.Handle(), reinterpret_cast<HMENU>(541), nullptr, nullptr);
         m_design.InfoTagTextColor = RGB(255, 0, 0);
         m_preview.m_design = &m_design;
     }
+    ~DesignPreview() override { wic::ReleaseImagingFactory(); }
 
     // The control painted anew, as the screen then shows it.
     CPixels Paint()
@@ -114,7 +119,9 @@ TEST_F(DesignPreview, WithADeviceTheTagShowsItsTextColourAtTheBottom)
     CHiddenWindow deviceWindow;
     dx::CRenderResources resources;
     dx::CDeviceState state;
+    std::optional<dx::CInit> direct3D;
     try {
+        direct3D.emplace(dx::INIT_D3D9);
         dx::CreateWindowDevice(state, deviceWindow.Handle(), resources);
     } catch (...) {
         GTEST_SKIP() << "no Direct3D device here";

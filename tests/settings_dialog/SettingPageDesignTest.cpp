@@ -236,7 +236,7 @@ TEST_F(DesignPage, APickedPictureNamesTheCustomEntryOnThisPageOnly)
     EXPECT_EQ(shown, L"Custom | bk.png");
     EXPECT_EQ(m_working->Design.BkType, BkType::CUSTOM);
     EXPECT_EQ(m_working->Design.BkPath, picture.wstring());
-    EXPECT_EQ(fvt::GetNamedValueLists().bkType[1]->m_name, L"Custom");
+    EXPECT_EQ(GetNamedValueLists().bkType[1]->m_name, L"Custom");
 
     // The next opening names the picture again from the record.
     m_current->Assign(*m_working);
@@ -327,7 +327,7 @@ TEST_F(DesignPage, OnlyTheTagsChangesRebuildThePreview)
         count += rebuilt[i];
     }
     EXPECT_EQ(count, expectedCount);
-    const fvt::CDesignSetting& design = m_working->Design;
+    const fvt::CDesignSetting& design = m_sheet->m_setting.Design;
     EXPECT_EQ(design.InfoTagTextColor, RGB(255, 0, 0));
     EXPECT_EQ(design.InfoTagBkType, TagBkType::DarkGrayVelvet);
     EXPECT_EQ(design.InfoTagMargin.left, 9);
