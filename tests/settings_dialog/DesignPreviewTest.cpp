@@ -67,7 +67,8 @@ protected:
         EXPECT_PIXEL(pixels, 4, 0, kLight);
         EXPECT_PIXEL(pixels, 0, 4, kLight);
         EXPECT_PIXEL(pixels, 4, 4, kDark);
-        EXPECT_PIXEL(pixels, 9, 2, kLight);
+        EXPECT_PIXEL(pixels, 9, 2, kDark);
+        EXPECT_PIXEL(pixels, 13, 2, kLight);
         EXPECT_PIXEL(pixels, kWidth - 1, kHeight - 1, kDark);
     }
 
