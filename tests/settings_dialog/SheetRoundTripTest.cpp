@@ -193,8 +193,10 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
             changes += before[index][id] != state ? 1 : 0;
         }
     }
-    // Nearly every control of the seven pages; some were disabled.
-    EXPECT_GE(changes, 60u);
+    // Nearly every control of the eight real pages; some were disabled.
+    EXPECT_GE(changes, 80u);
+    EXPECT_EQ(m_current->Design.BkType, BkType::CUSTOM);
+    EXPECT_EQ(m_current->Design.BkPath, L"C:\\pictures\\bk.png");
 }
 
 TEST_F(SheetRoundTrip, CancelLeavesTheRecordAndItsFileAsTheyWere)
