@@ -3,6 +3,7 @@
 #include "atl/AtlPropSheet.h"
 #include "settings/Setting.h"
 #include "settings_dialog/SettingPage.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
 #include "settings_dialog/SettingPageLayout.h"
@@ -129,7 +130,7 @@ public:
     CSettingPageMouse m_mouse;
     CSettingPageUI m_wheel;
     CSettingPagePlaceholder<162> m_keyboard;
-    CSettingPagePlaceholder<163> m_design;
+    CSettingPageDesign m_design;
     CSettingPageLayout m_layout;
     CSettingPagePreview m_preview;
     CSettingPageSearch m_search;

@@ -1,6 +1,7 @@
 #include "settings/CommandNames.h"
 #include "settings/SettingFile.h"
 #include "settings_dialog/SettingDlgRunner.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
 #include "support/TempDir.h"
@@ -133,7 +134,15 @@ std::string ReadBytes(const std::wstring& path)
 class SheetRoundTrip : public testing::Test, protected CSheetBed
 {
 protected:
-    SheetRoundTrip() { m_names.Load(nullptr); }
+    SheetRoundTrip() : m_previousPicker(fvt::SetBackgroundPicker(&PickPicture)) { m_names.Load(nullptr); }
+    ~SheetRoundTrip() override { fvt::SetBackgroundPicker(m_previousPicker); }
+
+    // "Custom" on the Design page asks for a picture: this one.
+    static bool PickPicture(std::wstring& path)
+    {
+        path = L"C:\\pictures\\bk.png";
+        return true;
+    }
 
     INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
 
@@ -146,6 +155,7 @@ protected:
 
     CCommandNames m_names;
     CTempDir m_dir;
+    fvt::BackgroundPicker m_previousPicker;
 };
 
 }  // namespace
@@ -183,8 +193,10 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
             changes += before[index][id] != state ? 1 : 0;
         }
     }
-    // Nearly every control of the seven pages; some were disabled.
-    EXPECT_GE(changes, 60u);
+    // Nearly every control of the eight real pages; some were disabled.
+    EXPECT_GE(changes, 80u);
+    EXPECT_EQ(m_current->Design.BkType, BkType::CUSTOM);
+    EXPECT_EQ(m_current->Design.BkPath, L"C:\\pictures\\bk.png");
 }
 
 TEST_F(SheetRoundTrip, CancelLeavesTheRecordAndItsFileAsTheyWere)
