@@ -5,6 +5,7 @@
 #include "settings_dialog/SettingPage.h"
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
+#include "settings_dialog/SettingPageAccel.h"
 #include "settings_dialog/SettingPageLayout.h"
 #include "settings_dialog/SettingPageMotion.h"
 #include "settings_dialog/SettingPageOptimize.h"
@@ -125,7 +126,7 @@ public:
     CSettingPageEdit m_edit;
     CSettingPagePlaceholder<160> m_mouse;
     CSettingPageUI m_wheel;
-    CSettingPagePlaceholder<162> m_keyboard;
+    CSettingPageAccel m_keyboard;
     CSettingPagePlaceholder<163> m_design;
     CSettingPageLayout m_layout;
     CSettingPagePlaceholder<165> m_preview;
