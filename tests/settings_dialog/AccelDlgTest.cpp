@@ -68,13 +68,6 @@ CEditorState StateOf(HWND editor)
             WindowText(::GetDlgItem(editor, CAccelDlg::kCurrentFunctionId))};
 }
 
-void PickText(HWND dialog, int id, const std::wstring& text)
-{
-    const LRESULT index = ::SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                reinterpret_cast<LPARAM>(text.c_str()));
-    PickComboItem(dialog, id, static_cast<int>(index));
-}
-
 class AccelEditor : public testing::Test, protected CSheetBed
 {
 protected:
@@ -109,7 +102,7 @@ TEST_F(AccelEditor, TakesTheKeysAsTheyArePressed)
         bool switchedOff = false;
         CEditorState state;
         driver.Then(kEditorCaption, [](HWND editor) {
-            PickText(editor, CAccelDlg::kFunctionId, L"View > Zoom in");
+            PickComboText(editor, CAccelDlg::kFunctionId, L"View > Zoom in");
             Press(editor, CAccelDlg::kInputByTypingId);
         });
         driver.Then(kEditorCaption, [&](HWND) {
@@ -175,11 +168,11 @@ TEST_F(AccelEditor, NeedsAFunctionAndAKeyAndNamesTheFunctionTheKeyRuns)
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         EXPECT_TRUE(FitsWorkArea(editor));
         states.push_back(StateOf(editor));
-        PickText(editor, CAccelDlg::kFunctionId, L"View > Zoom out");
+        PickComboText(editor, CAccelDlg::kFunctionId, L"View > Zoom out");
         description = WindowText(::GetDlgItem(editor, CAccelDlg::kDescriptionId));
         states.push_back(StateOf(editor));
         Click(editor, CAccelDlg::kCtrlId);
-        PickText(editor, CAccelDlg::kKeyId, L"O");
+        PickComboText(editor, CAccelDlg::kKeyId, L"O");
     });
     // The key list commits after its own notification.
     m_driver.Then(kEditorCaption, [&](HWND editor) {

@@ -1,5 +1,6 @@
 #include "settings_dialog/KeyInput.h"
 
+#include "settings_dialog/SheetTesting.h"
 #include "uikit/WindowUtil.h"
 
 #include <vector>
@@ -78,6 +79,13 @@ void ClickInto(HWND window)
         MouseInput(MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE, ax, ay),
     };
     ::SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
+}
+
+void PickComboText(HWND dialog, int id, const std::wstring& text)
+{
+    const LRESULT index = ::SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>(text.c_str()));
+    PickComboItem(dialog, id, static_cast<int>(index));
 }
 
 }  // namespace fvt_test

@@ -22,4 +22,8 @@ void PressKeys(std::initializer_list<WORD> keys);
 // A real left click in the middle of the window.
 void ClickInto(HWND window);
 
+// Picks the entry with the text in a dialog's drop-down list and tells the
+// dialog, as a pick in the list does.
+void PickComboText(HWND dialog, int id, const std::wstring& text);
+
 }  // namespace fvt_test

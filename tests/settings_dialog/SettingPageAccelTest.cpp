@@ -82,13 +82,6 @@ void PostDoubleClick(HWND page)
     ::PostMessageW(page, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&click));
 }
 
-void PickText(HWND dialog, int id, const std::wstring& text)
-{
-    const LRESULT index = ::SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                reinterpret_cast<LPARAM>(text.c_str()));
-    PickComboItem(dialog, id, static_cast<int>(index));
-}
-
 // The global resources load their pictures through the imaging factory.
 class CImagingFactoryScope
 {
@@ -147,7 +140,7 @@ TEST_F(AccelPage, AddTakesRealKeyPressesIntoTheList)
         Press(page, fvt::CSettingPageAccel::kAddId);
     });
     m_driver.Then(kEditorCaption, [this](HWND editor) {
-        PickText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
+        PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
         Press(editor, CAccelDlg::kInputByTypingId);
     });
     m_driver.Then(kEditorCaption, [](HWND) {
@@ -192,10 +185,10 @@ TEST_F(AccelPage, AClashIsAskedAboutAlsoWhenOnlyFnoinvertDiffers)
             Press(ActivePage(sheet), fvt::CSettingPageAccel::kAddId);
         });
         driver.Then(kEditorCaption, [this](HWND editor) {
-            PickText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
+            PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
             Click(editor, CAccelDlg::kCtrlId);
         });
-        driver.Then(kEditorCaption, [](HWND editor) { PickText(editor, CAccelDlg::kKeyId, L"O"); });
+        driver.Then(kEditorCaption, [](HWND editor) { PickComboText(editor, CAccelDlg::kKeyId, L"O"); });
         driver.Then(kEditorCaption, [](HWND editor) { Press(editor, IDOK); });
         driver.Then(QueryCaption(), [overwrite](HWND question) { Press(question, overwrite ? IDOK : IDCANCEL); });
         driver.Then(kSheetCaption, [&](HWND sheet) {
@@ -237,7 +230,7 @@ TEST_F(AccelPage, EditingARowAndKeepingItsKeyAsksNothing)
     });
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         editorKey = WindowText(::GetDlgItem(editor, CAccelDlg::kKeyId));
-        PickText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
+        PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
         Press(editor, IDOK);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
@@ -291,4 +284,57 @@ TEST_F(AccelPage, ResetAsksAndOnlyOkStoresTheBuiltInKeys)
         EXPECT_EQ(m_current->MainFrame.Accels, loaded);
         EXPECT_EQ(m_working->MainFrame.Accels, ok ? defaults : loaded);
     }
+}
+
+namespace {
+
+void ClickColumn(HWND page, int column)
+{
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = ::GetDlgItem(page, kListId);
+    click.hdr.idFrom = kListId;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = column;
+    ::SendMessageW(page, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&click));
+}
+
+}  // namespace
+
+TEST_F(AccelPage, AColumnClickSortsAscendingThenDescendingAndShowsTheArrow)
+{
+    // Ctrl+Q runs A: by key it comes last, by function first.
+    m_current->MainFrame.Accels.push_back(Record(FVIRTKEY | FCONTROL, 'Q', m_commandA));
+    struct Step
+    {
+        int column;
+        std::vector<std::wstring> keys;
+        int arrowColumn;
+        bool descending;
+    };
+    const Step steps[] = {
+        {-1, {L"Ctrl+O", L"Ctrl+Q", L"Ctrl+P"}, 1, false},
+        {0, {L"Ctrl+O", L"Ctrl+P", L"Ctrl+Q"}, 0, false},
+        {0, {L"Ctrl+Q", L"Ctrl+P", L"Ctrl+O"}, 0, true},
+        {2, {L"Ctrl+O", L"Ctrl+Q", L"Ctrl+P"}, 1, false},
+        {2, {L"Ctrl+P", L"Ctrl+Q", L"Ctrl+O"}, 1, true},
+    };
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.column);
+            if (step.column >= 0)
+                ClickColumn(page, step.column);
+            std::vector<std::wstring> keys;
+            for (const std::wstring& row : Rows(page))
+                keys.push_back(row.substr(0, row.find(L'|')));
+            EXPECT_EQ(keys, step.keys);
+            bool descending = false;
+            EXPECT_EQ(GetSortColumn(ListView_GetHeader(::GetDlgItem(page, kListId)), descending), step.arrowColumn);
+            EXPECT_EQ(descending, step.descending);
+        }
+        Press(sheet, IDCANCEL);
+    });
+    EXPECT_NE(Run(), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
 }
