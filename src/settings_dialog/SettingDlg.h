@@ -6,6 +6,7 @@
 #include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
+#include "settings_dialog/SettingPageAccel.h"
 #include "settings_dialog/SettingPageLayout.h"
 #include "settings_dialog/SettingPageMotion.h"
 #include "settings_dialog/SettingPageMouse.h"
@@ -14,7 +15,6 @@
 #include "settings_dialog/SettingPageSearch.h"
 #include "settings_dialog/SettingPageSlideshow.h"
 #include "settings_dialog/SettingPageUI.h"
-#include "settings_dialog/SettingPagePlaceholder.h"
 
 #include <vector>
 
@@ -129,7 +129,7 @@ public:
     CSettingPageEdit m_edit;
     CSettingPageMouse m_mouse;
     CSettingPageUI m_wheel;
-    CSettingPagePlaceholder<162> m_keyboard;
+    CSettingPageAccel m_keyboard;
     CSettingPageDesign m_design;
     CSettingPageLayout m_layout;
     CSettingPagePreview m_preview;
