@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kTitleDeadline{10};
 // Thumbnails are decoded on worker threads after the listing: the view
 // changes until the last one is drawn.
 constexpr std::chrono::seconds kViewDeadline{60};
-constexpr std::chrono::milliseconds kViewSettleTime{1500};
+constexpr std::chrono::milliseconds kViewSettleTime{3000};
 
 std::wstring FolderOf(const std::wstring& path)
 {
