@@ -1,14 +1,18 @@
 #include "ProgramTestFolders.h"
 #include "app/AppTestSupport.h"
+#include "support/PngWriter.h"
 #include "support/RunDrive.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/ViewerProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,6 +173,47 @@ TEST_F(ProgramFile, TheRunDriverSavesAPictureOfTheFramesSize)
     };
     EXPECT_EQ(static_cast<uint32_t>(result.frameRect.right - result.frameRect.left), u32At(16));
     EXPECT_EQ(static_cast<uint32_t>(result.frameRect.bottom - result.frameRect.top), u32At(20));
+}
+
+// Pixels within a step or two of the colour in each channel: the view's
+// filtering may round a flat picture's edge, never its middle.
+size_t CountPixelsNear(const fvt_test::CPixels& pixels, uint32_t rgb)
+{
+    const auto within = [rgb](uint32_t px) {
+        for (const int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((px >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 2)
+                return false;
+        }
+        return true;
+    };
+    return static_cast<size_t>(std::count_if(pixels.bits.begin(), pixels.bits.end(), within));
+}
+
+// What scripts/run shows: the driver's picture, taken from the screen like
+// any screenshot, holds the folder's pictures as the view drew them.
+TEST_F(ProgramFile, TheRunDriversPictureShowsTheFoldersPicturesInTheView)
+{
+    const fvt_test::CTempDir folder;
+    const std::vector<uint32_t> colours = {0xD03030, 0x30A040, 0x2050D0};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const fvt_test::CPngFrame flat = fvt_test::SolidFrame(320, 240, 0xFF000000 | colours[i]);
+        folder.WriteFile(std::to_wstring(i + 1) + L".png", fvt_test::WritePng({flat}));
+    }
+    const fvt_test::CTempDir output;
+
+    const fvt_test::CDriveResult result =
+        fvt_test::DriveViewer(Start({folder.Path().wstring()}), output / L"frame.png");
+
+    ASSERT_TRUE(result.frameShown);
+    EXPECT_TRUE(result.titleNamesFolder) << std::string(result.title.begin(), result.title.end());
+    EXPECT_TRUE(result.viewSettled);
+    EXPECT_EQ(1u, result.exitCode);
+    // A thumbnail's middle alone is some thousand pixels.
+    constexpr size_t kThumbnailPixels = 400;
+    for (const uint32_t colour : colours) {
+        const std::wstring name = fvt_test::ColorText(colour);
+        EXPECT_GT(CountPixelsNear(result.picture, colour), kThumbnailPixels) << std::string(name.begin(), name.end());
+    }
 }
 
 }  // namespace

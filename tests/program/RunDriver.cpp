@@ -11,7 +11,7 @@
 
 namespace {
 
-int Report(const fvt_test::CDriveResult& result, const std::wstring& picture)
+int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bool withPath)
 {
     for (const std::wstring& text : result.otherWindows)
         std::wprintf(L"window: \"%ls\"\n", text.c_str());
@@ -23,6 +23,8 @@ int Report(const fvt_test::CDriveResult& result, const std::wstring& picture)
     }
     std::wprintf(L"title: %ls%ls\n", result.title.c_str(),
                  result.titleNamesFolder ? L"" : L" (it does not name the folder)");
+    if (withPath && !result.viewSettled)
+        std::wprintf(L"the view did not settle on the pictures before the deadline\n");
     std::wprintf(L"picture: %ls (%ld x %ld)\n", picture.c_str(), result.pictureSize.cx, result.pictureSize.cy);
     if (!result.exitCode) {
         std::wprintf(L"the viewer did not end\n");
@@ -44,7 +46,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 4)
         start.arguments.push_back(argv[3]);
     try {
-        return Report(fvt_test::DriveViewer(start, argv[2]), argv[2]);
+        return Report(fvt_test::DriveViewer(start, argv[2]), argv[2], argc == 4);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fotiva_run_driver: %s\n", e.what());
         return 2;

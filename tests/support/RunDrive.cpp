@@ -4,7 +4,9 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace fvt_test {
 
@@ -13,6 +15,10 @@ namespace {
 // Once the first open exists the title names the opened folder, and the
 // picture shows it; until then the frame alone is what there is to see.
 constexpr std::chrono::seconds kTitleDeadline{10};
+// Thumbnails are decoded on worker threads after the listing: the view
+// changes until the last one is drawn.
+constexpr std::chrono::seconds kViewDeadline{60};
+constexpr std::chrono::milliseconds kViewSettleTime{3000};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -23,17 +29,81 @@ std::wstring FolderOf(const std::wstring& path)
     return folder.c_str();
 }
 
-// The first open's loading dialog, a dialog the frame owns, has closed: the
-// view then shows the listed pictures.
-bool IsLoadingDialogGone(const CViewerProcess& viewer, HWND frame)
+// The first open's loading dialog has closed: the view then shows the listed
+// pictures. The dialog is owned by the frame, so it is no top-level window:
+// any dialog of the process counts.
+bool IsLoadingDialogGone(const CViewerProcess& viewer)
 {
-    for (HWND window : viewer.VisibleWindows()) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(window, name, 16);
-        if (::GetWindow(window, GW_OWNER) == frame && std::wstring(name) == L"#32770")
-            return false;
-    }
-    return true;
+    return viewer.WaitForDialog({}, std::chrono::milliseconds(0)) == nullptr;
+}
+
+// The main view fills most of the frame: its largest visible child.
+HWND LargestChild(HWND frame)
+{
+    struct CSearch
+    {
+        HWND found = nullptr;
+        LONGLONG area = 0;
+    } search;
+    ::EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<CSearch*>(parameter);
+            RECT rc{};
+            ::GetWindowRect(window, &rc);
+            const LONGLONG area = static_cast<LONGLONG>(rc.right - rc.left) * (rc.bottom - rc.top);
+            if (::IsWindowVisible(window) && area > s.area) {
+                s.found = window;
+                s.area = area;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsOneColour(const CPixels& pixels)
+{
+    return std::all_of(pixels.bits.begin(), pixels.bits.end(),
+                       [&](uint32_t rgb) { return rgb == pixels.bits.front(); });
+}
+
+bool SamePixels(const CPixels& a, const CPixels& b)
+{
+    return a.width == b.width && a.height == b.height && a.bits == b.bits;
+}
+
+// Polls screenshots of the view until it shows what the loading dialog hid:
+// no dialog over it, more than one colour, a change since the first picture
+// after the dialog closed (until the view draws again, the screen keeps the
+// dialog's last pixels there), and then no change for the settle time.
+bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
+{
+    bool dialogJustClosed = false;
+    CPixels dialogGhost;
+    CPixels last;
+    ULONGLONG unchangedSince = 0;
+    return PollUntil(
+        [&] {
+            CPixels now = CaptureClient(view);
+            const ULONGLONG tick = ::GetTickCount64();
+            if (!IsLoadingDialogGone(viewer)) {
+                dialogJustClosed = true;
+                return false;
+            }
+            if (dialogJustClosed) {
+                dialogJustClosed = false;
+                dialogGhost = std::move(now);
+                return false;
+            }
+            if (IsOneColour(now) || SamePixels(now, dialogGhost) || !SamePixels(now, last)) {
+                last = std::move(now);
+                unchangedSince = tick;
+                return false;
+            }
+            return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count());
+        },
+        kViewDeadline);
 }
 
 bool TitleNames(HWND frame, const std::wstring& folder)
@@ -63,13 +133,18 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
     }
     result.frameShown = true;
     if (!start.arguments.empty()) {
+        // Watched from the start: the title names the folder only once the
+        // loading dialog has closed.
+        const HWND view = LargestChild(frame);
+        result.viewSettled = view && WaitForViewToSettle(viewer, view);
         const std::wstring folder = FolderOf(start.arguments.front());
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
-        PollUntil([&] { return IsLoadingDialogGone(viewer, frame); }, kTitleDeadline);
     }
     result.title = WindowText(frame);
     ::GetWindowRect(frame, &result.frameRect);
-    result.pictureSize = SaveWindowPng(frame, picture);
+    result.picture = CaptureWindow(frame);
+    SavePng(result.picture, picture);
+    result.pictureSize = {result.picture.width, result.picture.height};
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     result.exitCode = viewer.WaitForExit();
     if (!result.exitCode)

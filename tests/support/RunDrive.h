@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Screenshot.h"
 #include "support/ViewerProcess.h"
 
 #include <windows.h>
@@ -17,15 +18,21 @@ struct CDriveResult
     bool titleNamesFolder = false;
     std::wstring title;
     RECT frameRect{};
+    // With a path: the view showed more than one colour and then stayed the
+    // same for a while before the deadline.
+    bool viewSettled = false;
     SIZE pictureSize{};
+    // What was saved.
+    CPixels picture;
     std::optional<DWORD> exitCode;
     // The visible windows' texts when no frame showed or the viewer did not end.
     std::vector<std::wstring> otherWindows;
 };
 
 // Starts the viewer, waits for its frame (and, with a path, a while for the
-// title to name the folder), saves what the frame shows as a PNG file, closes
-// it with WM_CLOSE and waits for the exit.
+// title to name the folder and for the view to settle on the pictures),
+// saves what the frame shows as a PNG file, closes it with WM_CLOSE and waits
+// for the exit.
 CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture);
 
 }  // namespace fvt_test

@@ -2,7 +2,6 @@
 
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
-#include "support/Screenshot.h"
 
 #include <stdexcept>
 #include <utility>
@@ -147,9 +146,8 @@ void ClickDialogButton(HWND dialog, int id)
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
-SIZE SaveWindowPng(HWND window, const std::wstring& path)
+void SavePng(const CPixels& pixels, const std::wstring& path)
 {
-    const CPixels pixels = CaptureWindow(window);
     CPngFrame frame;
     frame.width = pixels.width;
     frame.height = pixels.height;
@@ -166,7 +164,6 @@ SIZE SaveWindowPng(HWND window, const std::wstring& path)
     ::CloseHandle(file);
     if (!wrote || written != bytes.size())
         throw std::runtime_error("cannot write the picture");
-    return {pixels.width, pixels.height};
 }
 
 std::wstring QuoteArgument(const std::wstring& argument)

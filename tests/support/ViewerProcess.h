@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Screenshot.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -62,9 +64,8 @@ std::wstring WindowText(HWND window);
 // Presses a dialog's button as a user would: BN_CLICKED from the button.
 void ClickDialogButton(HWND dialog, int id);
 
-// Saves what the screen shows under the whole window as a PNG file and
-// returns its size in pixels.
-SIZE SaveWindowPng(HWND window, const std::wstring& path);
+// Saves screen pixels as a PNG file.
+void SavePng(const CPixels& pixels, const std::wstring& path);
 
 // The argument quoted for a command line when it holds a space or a tab.
 std::wstring QuoteArgument(const std::wstring& argument);
