@@ -3,7 +3,7 @@
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
 #include "document/Doc.h"
-#include "foundation/Exception.h"
+#include "foundation/ResString.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/AutoHideManager.h"
@@ -78,13 +78,6 @@ void AddRow(CDlgCtrls& row, const CtrlRow (&ctrls)[N])
 {
     for (const CtrlRow& ctrl : ctrls)
         row.Add(ctrl.id, SIZE{ctrl.width, 0}, ctrl.className, ctrl.style);
-}
-
-std::wstring LoadText(UINT id)
-{
-    std::wstring text;
-    LoadResourceString(text, id, false);
-    return text;
 }
 
 }  // namespace
@@ -194,7 +187,7 @@ void CPlayPanel::ApplySetting()
 void CPlayPanel::ApplyCustomButton()
 {
     const auto type = static_cast<UINT>(GetCurrentSetting().UI.CustomButtonType);
-    ::SetWindowTextW(m_customButton, LoadText(234 + type).c_str());
+    ::SetWindowTextW(m_customButton, LoadResourceText(234 + type, false).c_str());
     ::ShowWindow(m_customButton, type != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -351,12 +344,12 @@ std::wstring CPlayPanel::FormatCount(size_t folders, size_t total)
     const size_t files = total - folders;
     std::wstring text;
     if (folders > 0) {
-        text = std::to_wstring(folders) + L" " + LoadText(177);
+        text = std::to_wstring(folders) + L" " + LoadResourceText(177, false);
         if (files > 0)
-            text += LoadText(179);
+            text += LoadResourceText(179, false);
     }
     if (folders == 0 || files > 0)
-        text += std::to_wstring(files) + L" " + LoadText(178);
+        text += std::to_wstring(files) + L" " + LoadResourceText(178, false);
     return text;
 }
 

@@ -23,7 +23,7 @@ const UINT kErrMemoryStream = 53912;
 // How far into a file the library looks for an archive's start.
 constexpr UINT64 kMaxCheckStartPosition = 0x800000;
 
-void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropValue& value)
+void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropVariant& value)
 {
     const HRESULT hr = archive->GetProperty(index, id, &value);
     if (FAILED(hr)) {
@@ -35,9 +35,9 @@ void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropValue
 
 std::wstring PathProperty(lzma::IInArchive* archive, UINT32 index)
 {
-    CPropValue value;
+    CPropVariant value;
     ReadProperty(archive, index, lzma::kpidPath, value);
-    const PROPVARIANT& v = value.Get();
+    const PROPVARIANT& v = value;
     if (v.vt == VT_EMPTY)
         return {};
     if (v.vt != VT_BSTR)
@@ -47,9 +47,9 @@ std::wstring PathProperty(lzma::IInArchive* archive, UINT32 index)
 
 bool IsDirProperty(lzma::IInArchive* archive, UINT32 index)
 {
-    CPropValue value;
+    CPropVariant value;
     ReadProperty(archive, index, lzma::kpidIsDir, value);
-    const PROPVARIANT& v = value.Get();
+    const PROPVARIANT& v = value;
     if (v.vt == VT_EMPTY)
         return false;
     if (v.vt != VT_BOOL)
@@ -59,9 +59,9 @@ bool IsDirProperty(lzma::IInArchive* archive, UINT32 index)
 
 UINT64 SizeProperty(lzma::IInArchive* archive, UINT32 index)
 {
-    CPropValue value;
+    CPropVariant value;
     ReadProperty(archive, index, lzma::kpidSize, value);
-    const PROPVARIANT& v = value.Get();
+    const PROPVARIANT& v = value;
     switch (v.vt) {
     case VT_EMPTY: return 0;
     case VT_UI1: return v.bVal;
@@ -74,11 +74,11 @@ UINT64 SizeProperty(lzma::IInArchive* archive, UINT32 index)
 
 FILETIME TimeProperty(lzma::IInArchive* archive, UINT32 index)
 {
-    CPropValue value;
+    CPropVariant value;
     ReadProperty(archive, index, lzma::kpidMTime, value);
-    if (value.Get().vt != VT_FILETIME)
-        ThrowLzmaConvertError(value.Get(), L"FILETIME");
-    return value.Get().filetime;
+    if (value.vt != VT_FILETIME)
+        ThrowLzmaConvertError(value, L"FILETIME");
+    return value.filetime;
 }
 
 // A property that may be missing or unreadable: the fallback then stands.

@@ -37,30 +37,30 @@ HRESULT LastErrorHr()
     return HRESULT_FROM_WIN32(GetLastError());
 }
 
-void GetProperty(const CDll& dll, UINT32 index, PROPID id, CPropValue& value)
+void GetProperty(const CDll& dll, UINT32 index, PROPID id, CPropVariant& value)
 {
     CheckLzmaCall(dll.m_getHandlerProperty2(index, id, &value), L"GetHandlerProperty2");
 }
 
 std::wstring TextProperty(const CDll& dll, UINT32 index, PROPID id)
 {
-    CPropValue value;
+    CPropVariant value;
     GetProperty(dll, index, id, value);
-    if (value.Get().vt == VT_EMPTY)
+    if (value.vt == VT_EMPTY)
         return {};
-    if (value.Get().vt != VT_BSTR)
-        ThrowLzmaConvertError(value.Get(), L"std::wstring");
-    const BSTR text = value.Get().bstrVal;
+    if (value.vt != VT_BSTR)
+        ThrowLzmaConvertError(value, L"std::wstring");
+    const BSTR text = value.bstrVal;
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 
 GUID GuidProperty(const CDll& dll, UINT32 index, PROPID id)
 {
-    CPropValue value;
+    CPropVariant value;
     GetProperty(dll, index, id, value);
-    const BSTR bytes = value.Get().vt == VT_BSTR ? value.Get().bstrVal : nullptr;
+    const BSTR bytes = value.vt == VT_BSTR ? value.bstrVal : nullptr;
     if (!bytes || SysStringByteLen(bytes) < sizeof(GUID))
-        ThrowLzmaConvertError(value.Get(), L"GUID");
+        ThrowLzmaConvertError(value, L"GUID");
     GUID guid;
     std::memcpy(&guid, bytes, sizeof(guid));
     return guid;

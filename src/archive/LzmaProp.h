@@ -1,23 +1,6 @@
 #pragma once
 
-#include <propidl.h>
-#include <windows.h>
-
-// A property value of the 7-Zip library, cleared however the reading ends.
-class CPropValue
-{
-public:
-    CPropValue() { PropVariantInit(&m_value); }
-    ~CPropValue() { PropVariantClear(&m_value); }
-    CPropValue(const CPropValue&) = delete;
-    CPropValue& operator=(const CPropValue&) = delete;
-
-    PROPVARIANT* operator&() { return &m_value; }
-    const PROPVARIANT& Get() const { return m_value; }
-
-private:
-    PROPVARIANT m_value;
-};
+#include "foundation/PropVariant.h"
 
 // 53683: the value's type cannot become the named type.
 [[noreturn]] void ThrowLzmaConvertError(const PROPVARIANT& value, const wchar_t* to);

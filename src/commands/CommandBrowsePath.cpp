@@ -37,11 +37,14 @@ CCommandBrowsePath::CCommandBrowsePath(bool folderMode, CMsg* msg)
 
 void CCommandBrowsePath::ExecImpl(bool doIt)
 {
+    // A file is picked by its own name: the folder mode's typed name and
+    // cut-back would hand a file picker's caller a folder.
     const std::wstring start = m_dlg.GetPath();
-    if (EndsWithSeparator(start))
+    if (m_folderMode && EndsWithSeparator(start))
         m_dlg.SetPath(start + CResString(kSelectFolderId).Get());
     if (!doIt)
         return;
     m_result = m_dlg.Run(::GetActiveWindow());
-    m_dlg.SetPath(ExistingPathOrFolder(m_dlg.GetPath()));
+    if (m_folderMode)
+        m_dlg.SetPath(ExistingPathOrFolder(m_dlg.GetPath()));
 }

@@ -4,6 +4,7 @@
 #include "commands/CommandTree.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "foundation/ResString.h"
 #include "foundation/Path.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -22,18 +23,11 @@ constexpr UINT kErrCreateFile = 53896;
 constexpr UINT kNewFolderText = 53314;
 constexpr UINT kNewFileText = 53315;
 
-std::wstring LoadText(UINT id)
-{
-    std::wstring text;
-    LoadResourceString(text, id);
-    return text;
-}
-
 // The base names of the proposals, read once.
 const std::wstring& BaseName(UINT id)
 {
-    static const std::wstring folder = LoadText(kNewFolderText);
-    static const std::wstring file = LoadText(kNewFileText);
+    static const std::wstring folder = LoadResourceText(kNewFolderText);
+    static const std::wstring file = LoadResourceText(kNewFileText);
     return id == kNewFolderText ? folder : file;
 }
 

@@ -2,6 +2,7 @@
 
 #include "atl/AtlModule.h"
 #include "foundation/Exception.h"
+#include "foundation/ResString.h"
 #include "imaging/ImageFileTypes.h"
 
 #include <algorithm>
@@ -31,13 +32,6 @@ void AppendEntry(std::wstring& filter, const std::wstring& description, const st
     filter += L'\0';
 }
 
-std::wstring ResourceText(UINT id)
-{
-    std::wstring text;
-    LoadResourceString(text, id);
-    return text;
-}
-
 }  // namespace
 
 std::wstring BuildFileFilter(UINT flags, const CFileDlgType* first, const CFileDlgType* last)
@@ -51,12 +45,12 @@ std::wstring BuildFileFilter(UINT flags, const CFileDlgType* first, const CFileD
                 all += L';';
             all += type->pattern;
         }
-        AppendEntry(filter, ResourceText(kAllTypesId), all);
+        AppendEntry(filter, LoadResourceText(kAllTypesId), all);
     }
     for (const CFileDlgType* type = first; type != last; ++type)
         AppendEntry(filter, type->description, type->pattern);
     if (flags & FILE_FILTER_ALL_FILES)
-        AppendEntry(filter, ResourceText(kAllFilesId), L"*.*");
+        AppendEntry(filter, LoadResourceText(kAllFilesId), L"*.*");
     filter += L'\0';
     return filter;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/ControlCoupling.h"
 #include "settings_dialog/ToolDlg.h"
 #include "settings_dialog/TrackBarSetup.h"
 #include "uikit/BoundTrackBars.h"
@@ -91,11 +92,9 @@ public:
     CValuePair(const CValuePair&) = delete;
     CValuePair& operator=(const CValuePair&) = delete;
 
-    void Bind(HWND dialog, Record* record, const Row& row, int digits, std::function<void()> changed)
+    void Bind(HWND dialog, Record* record, const Row& row, int digits, const std::function<void()>& changed)
     {
-        m_changed = std::move(changed);
         m_combo.Bind(::GetDlgItem(dialog, row.comboId), record, row.field);
-        m_combo.m_changed.Add(MakeMemfunListener(this, &CValuePair::OnComboChanged));
         if (row.typedMin)
             m_combo.m_converter.m_min = *row.typedMin;
         if (row.typedMax)
@@ -106,27 +105,12 @@ public:
 
         ScaleTrackBar(m_trackBar, row);
         m_trackBar.Bind(::GetDlgItem(dialog, row.trackBarId), record, row.field);
-        m_trackBar.m_changed.Add(MakeMemfunListener(this, &CValuePair::OnTrackBarChanged));
+        CouplePair(m_combo, m_trackBar, changed);
         SetUpPairTrackBar(m_trackBar, row);
     }
 
     TCombo m_combo;
     TTrackBar m_trackBar;
-
-private:
-    void OnComboChanged(void*, void*)
-    {
-        m_trackBar.ShowValue();
-        m_changed();
-    }
-
-    void OnTrackBarChanged(void*, void*)
-    {
-        m_combo.ShowValue();
-        m_changed();
-    }
-
-    std::function<void()> m_changed;
 };
 
 template <class TRecord>

@@ -45,6 +45,8 @@ public:
     bool IsLoupeRangeChanged(POINT point) const;
     // Within the range the last pass kept loaded whatever the budget.
     bool IsInRange(int index) const { return m_range.first <= index && index < m_range.last; }
+    // What the last pass charged against the budget, for the benchmarks.
+    const CMemoryLimitter& GetMemory() const { return m_memory; }
 
 private:
     struct CCursors

@@ -1,5 +1,12 @@
 #include "foundation/ResString.h"
 
+std::wstring LoadResourceText(UINT id, bool throwIfMissing)
+{
+    std::wstring text;
+    LoadResourceString(text, id, throwIfMissing);
+    return text;
+}
+
 void CResString::SetId(UINT id)
 {
     if (id == m_id)

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The string-table text of id; empty when it is missing and throwIfMissing
+// is false.
+std::wstring LoadResourceText(UINT id, bool throwIfMissing = true);
+
 // A string-table text together with the id it came from (0: none, empty
 // text). A missing text throws 53632.
 class CResString

@@ -17,6 +17,26 @@ void ToWide(UINT codePage, const char* bytes, size_t count, std::wstring& out);
 // throws 53661 naming the code page.
 void ToMultiByte(UINT codePage, DWORD flags, const wchar_t* chars, size_t count, std::string& out);
 
+// The texts with the separator between them; after maxCount texts the list
+// ends with "..." in place of the rest.
+template <class TTexts>
+std::wstring JoinCapped(const TTexts& texts, const wchar_t* separator, size_t maxCount)
+{
+    std::wstring list;
+    size_t count = 0;
+    for (const std::wstring& text : texts) {
+        if (count > 0)
+            list += separator;
+        if (count == maxCount) {
+            list += L"...";
+            break;
+        }
+        list += text;
+        ++count;
+    }
+    return list;
+}
+
 // The shell's logical order: digit runs by value, letters without case.
 bool CompareLogical(const std::wstring& a, const std::wstring& b);
 

@@ -1,5 +1,6 @@
 #include "imaging/ColorProfile.h"
 
+#include "atl/AtlFile.h"
 #include "foundation/LastError.h"
 #include "imaging/Img.h"
 #include "foundation/Strings.h"
@@ -9,25 +10,6 @@
 namespace {
 
 constexpr TAGTYPE kDescriptionTag = 0x64657363;  // 'desc'
-
-// Closes a file handle when it goes.
-class CFileHandle
-{
-public:
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_handle);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 uint32_t ReadBigEndian32(const BYTE* bytes)
 {
@@ -116,11 +98,12 @@ CColorProfile::~CColorProfile()
 HRESULT CColorProfile::Open(const std::wstring& name)
 {
     Close();
-    CFileHandle file(::CreateFileW(ProfilePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
-        return LastErrorOrFail();
-    const HRESULT hr = ReadFileToBuffer(file.Get(), m_bytes);
+    ATL::CAtlFile file;
+    HRESULT hr =
+        file.Create(ProfilePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (FAILED(hr))
+        return hr;
+    hr = ReadFileToBuffer(file, m_bytes);
     if (FAILED(hr))
         return hr;
     return OpenBytes();

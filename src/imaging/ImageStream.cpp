@@ -1,6 +1,7 @@
 #include "imaging/ImageStream.h"
 
 #include "atl/AtlException.h"
+#include "atl/AtlFile.h"
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
@@ -12,26 +13,6 @@
 #include <cstring>
 
 namespace {
-
-// Closes a file handle when it goes.
-class CFileHandle
-{
-public:
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle()
-    {
-        if (IsValid())
-            ::CloseHandle(m_handle);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 HRESULT StreamOnBlock(ATL::CComPtr<IStream>& out, CGlobalMemory& block)
 {
@@ -72,12 +53,12 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
     out.Release();
     if (limit == 0)
         return E_OUTOFMEMORY;
-    CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return LastErrorOrFail();
+    ATL::CAtlFile file;
+    const HRESULT hr = file.Create(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (FAILED(hr))
+        return hr;
     LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(file.Get(), &size))
+    if (!::GetFileSizeEx(file, &size))
         return LastErrorOrFail();
     const auto bytes = static_cast<ULONGLONG>(size.QuadPart);
     if (bytes > limit || bytes > 0xFFFFFFFFull)
@@ -93,7 +74,7 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
     // would decode as zero bytes.
     const auto wanted = static_cast<DWORD>(bytes);
     DWORD read = 0;
-    if (wanted > 0 && !::ReadFile(file.Get(), buffer->bytes.get(), wanted, &read, nullptr))
+    if (wanted > 0 && !::ReadFile(file, buffer->bytes.get(), wanted, &read, nullptr))
         return LastErrorOrFail();
     if (read != wanted)
         return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);

@@ -1,4 +1,6 @@
 #include "imaging/ImgInfo.h"
+
+#include "foundation/PropVariant.h"
 #include "imaging/WicMetadataQuery.h"
 
 #include <climits>
@@ -7,18 +9,6 @@
 namespace {
 
 constexpr UINT32 kMaxCoordinate = INT_MAX;
-
-// A PROPVARIANT for a series of queries, cleared at the end.
-class CQueryValue
-{
-public:
-    CQueryValue() { ::PropVariantInit(&m_value); }
-    ~CQueryValue() { ::PropVariantClear(&m_value); }
-    CQueryValue(const CQueryValue&) = delete;
-    CQueryValue& operator=(const CQueryValue&) = delete;
-
-    PROPVARIANT m_value;
-};
 
 bool IsAnimationContainer(IWICMetadataQueryReader* reader)
 {
@@ -47,16 +37,16 @@ void CImgInfo::ReadMetadata(IWICMetadataQueryReader* reader, CImgInfo& info)
         return;
     if (info.m_frames > 1 && IsAnimationContainer(reader))
         info.m_compose = true;
-    CQueryValue value;
+    CPropVariant value;
     USHORT number = 0;
     BYTE byte = 0;
-    if (wic::QueryUShort(reader, value.m_value, L"/logscrdesc/Width", number, 0, 0xFFFF))
+    if (wic::QueryUShort(reader, value, L"/logscrdesc/Width", number, 0, 0xFFFF))
         info.m_width = number;
-    if (wic::QueryUShort(reader, value.m_value, L"/logscrdesc/Height", number, 0, 0xFFFF))
+    if (wic::QueryUShort(reader, value, L"/logscrdesc/Height", number, 0, 0xFFFF))
         info.m_height = number;
-    if (wic::QueryByte(reader, value.m_value, L"/logscrdesc/BackgroundColorIndex", byte, 0, 0xFF))
+    if (wic::QueryByte(reader, value, L"/logscrdesc/BackgroundColorIndex", byte, 0, 0xFF))
         info.m_bk = byte;
-    if (wic::QueryByte(reader, value.m_value, L"/logscrdesc/PixelAspectRatio", byte, 0, 0xFF))
+    if (wic::QueryByte(reader, value, L"/logscrdesc/PixelAspectRatio", byte, 0, 0xFF))
         info.m_aspect = byte == 0 ? 1.0 : (byte + 15) / 64.0;
     std::string application;
     int loop = 0;
@@ -64,7 +54,7 @@ void CImgInfo::ReadMetadata(IWICMetadataQueryReader* reader, CImgInfo& info)
         (application == "NETSCAPE2.0" || application == "ANIMEXTS1.0") && wic::QueryAppExtLoopCount(reader, loop))
         info.m_loop = loop;
     // An animated PNG's own count wins over a GIF-style extension.
-    if (wic::QueryUShort(reader, value.m_value, L"/acTL/NumPlays", number, 0, 0xFFFF))
+    if (wic::QueryUShort(reader, value, L"/acTL/NumPlays", number, 0, 0xFFFF))
         info.m_loop = number;
 }
 
@@ -72,23 +62,23 @@ void CImgInfoPerFrame::ReadMetadata(IWICMetadataQueryReader* reader, CImgInfoPer
 {
     if (!reader)
         return;
-    CQueryValue value;
+    CPropVariant value;
     USHORT number = 0;
     BYTE byte = 0;
     UINT32 wide = 0;
-    if (wic::QueryUShort(reader, value.m_value, L"/app1/ifd/{ushort=274}", number, 1, 8))
+    if (wic::QueryUShort(reader, value, L"/app1/ifd/{ushort=274}", number, 1, 8))
         info.m_orientation = number;
     // Hundredths of a second; 0 is shown as 90 ms, as browsers do.
-    if (wic::QueryNumber(reader, value.m_value, L"/grctlext/Delay", wide, 0, INT_MAX / 10))
+    if (wic::QueryNumber(reader, value, L"/grctlext/Delay", wide, 0, INT_MAX / 10))
         info.m_delay = wide == 0 ? 90 : static_cast<int>(wide) * 10;
-    if (wic::QueryByte(reader, value.m_value, L"/grctlext/Disposal", byte, 0, 4))
+    if (wic::QueryByte(reader, value, L"/grctlext/Disposal", byte, 0, 4))
         info.m_disposal = byte;
-    if (wic::QueryByte(reader, value.m_value, L"/fcTL/BlendOp", byte, 0, 0xFF))
+    if (wic::QueryByte(reader, value, L"/fcTL/BlendOp", byte, 0, 0xFF))
         info.m_replace = byte == 0;
-    if (wic::QueryNumber(reader, value.m_value, L"/imgdesc/Left", wide, 0, kMaxCoordinate))
+    if (wic::QueryNumber(reader, value, L"/imgdesc/Left", wide, 0, kMaxCoordinate))
         info.m_bounds.left = static_cast<LONG>(wide);
-    if (wic::QueryNumber(reader, value.m_value, L"/imgdesc/Top", wide, 0, kMaxCoordinate))
+    if (wic::QueryNumber(reader, value, L"/imgdesc/Top", wide, 0, kMaxCoordinate))
         info.m_bounds.top = static_cast<LONG>(wide);
-    SetFarEdge(reader, value.m_value, L"/imgdesc/Width", info.m_bounds.left, info.m_bounds.right);
-    SetFarEdge(reader, value.m_value, L"/imgdesc/Height", info.m_bounds.top, info.m_bounds.bottom);
+    SetFarEdge(reader, value, L"/imgdesc/Width", info.m_bounds.left, info.m_bounds.right);
+    SetFarEdge(reader, value, L"/imgdesc/Height", info.m_bounds.top, info.m_bounds.bottom);
 }

@@ -1,5 +1,6 @@
 #include "imaging/WicImgLoader.h"
 
+#include "foundation/PropVariant.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicFrame.h"
@@ -14,15 +15,6 @@ namespace {
 using ATL::CComPtr;
 
 constexpr LPCWSTR kExifOrientation = L"/app1/ifd/{ushort=274}";
-
-// A PROPVARIANT cleared when it goes.
-struct CPropVariant : PROPVARIANT
-{
-    CPropVariant() { ::PropVariantInit(this); }
-    ~CPropVariant() { ::PropVariantClear(this); }
-    CPropVariant(const CPropVariant&) = delete;
-    CPropVariant& operator=(const CPropVariant&) = delete;
-};
 
 uint32_t ColorSpaceOf(PixelColorClass colorClass)
 {

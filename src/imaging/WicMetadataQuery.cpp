@@ -1,6 +1,7 @@
 #include "imaging/WicMetadataQuery.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/PropVariant.h"
 #include "imaging/ImageDecoder.h"
 
 #include <string>
@@ -45,23 +46,11 @@ UINT32 ReadNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR n
     return value.uiVal;
 }
 
-// A PROPVARIANT that clears itself.
-class CPropVariant
-{
-public:
-    CPropVariant() { ::PropVariantInit(&m_value); }
-    ~CPropVariant() { ::PropVariantClear(&m_value); }
-    CPropVariant(const CPropVariant&) = delete;
-    CPropVariant& operator=(const CPropVariant&) = delete;
-
-    PROPVARIANT m_value;
-};
-
 std::string ReadBytes(IWICMetadataQueryReader* reader, LPCWSTR name)
 {
     CPropVariant value;
-    QueryMetadata(reader, value.m_value, name, VT_VECTOR | VT_UI1);
-    const CAUB& bytes = value.m_value.caub;
+    QueryMetadata(reader, value, name, VT_VECTOR | VT_UI1);
+    const CAUB& bytes = value.caub;
     return bytes.cElems ? std::string(reinterpret_cast<const char*>(bytes.pElems), bytes.cElems) : std::string();
 }
 

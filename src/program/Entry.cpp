@@ -24,7 +24,7 @@ int FailStart(const wchar_t* call, HRESULT hr)
 
 }  // namespace
 
-int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
+int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand, const CRunHooks& hooks)
 {
     const HRESULT ole = ::OleInitialize(nullptr);
     if (FAILED(ole))
@@ -42,7 +42,7 @@ int RunEntry(HINSTANCE instance, LPCWSTR commandLine, int showCommand)
     fvt::RegisterViewDialogs(fvt::GetDialogRunners());
     fvt::RegisterSettingDialog(fvt::GetDialogRunners());
     fvt::RegisterFilterDialogs(fvt::GetDialogRunners());
-    const int exitCode = Run(commandLine, showCommand);
+    const int exitCode = Run(commandLine, showCommand, hooks);
     _Module.Term();
     ::OleUninitialize();
     return exitCode;

@@ -3,14 +3,18 @@
 #include "atl/AtlPropSheet.h"
 #include "settings/Setting.h"
 #include "settings_dialog/SettingPage.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SettingPageEdit.h"
 #include "settings_dialog/SettingPageGeneral.h"
+#include "settings_dialog/SettingPageAccel.h"
 #include "settings_dialog/SettingPageLayout.h"
 #include "settings_dialog/SettingPageMotion.h"
+#include "settings_dialog/SettingPageMouse.h"
 #include "settings_dialog/SettingPageOptimize.h"
+#include "settings_dialog/SettingPagePreview.h"
+#include "settings_dialog/SettingPageSearch.h"
 #include "settings_dialog/SettingPageSlideshow.h"
 #include "settings_dialog/SettingPageUI.h"
-#include "settings_dialog/SettingPagePlaceholder.h"
 
 #include <vector>
 
@@ -123,13 +127,13 @@ public:
     // The pages in page order.
     CSettingPageGeneral m_general;
     CSettingPageEdit m_edit;
-    CSettingPagePlaceholder<160> m_mouse;
+    CSettingPageMouse m_mouse;
     CSettingPageUI m_wheel;
-    CSettingPagePlaceholder<162> m_keyboard;
-    CSettingPagePlaceholder<163> m_design;
+    CSettingPageAccel m_keyboard;
+    CSettingPageDesign m_design;
     CSettingPageLayout m_layout;
-    CSettingPagePlaceholder<165> m_preview;
-    CSettingPagePlaceholder<166> m_search;
+    CSettingPagePreview m_preview;
+    CSettingPageSearch m_search;
     CSettingPageSlideshow m_slideshow;
     CSettingPageMotion m_motion;
     CSettingPageOptimize m_optimize;

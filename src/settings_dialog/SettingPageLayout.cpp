@@ -1,10 +1,7 @@
 #include "settings_dialog/SettingPageLayout.h"
 
 #include "settings/Setting.h"
-#include "uikit/ComboUtil.h"
-
-#include <algorithm>
-#include <cstring>
+#include "settings_dialog/MarginCombos.h"
 
 namespace fvt {
 
@@ -17,45 +14,6 @@ constexpr int kUseCellMarginId = 567;
 constexpr int kCellMarginId = 568;
 constexpr int kUseCellMargin1Id = 572;
 constexpr int kCellMargin1Id = 573;
-
-// The suggested numbers of every margin combo.
-constexpr int kListFirst = 0;
-constexpr int kListLast = 24;
-
-using MarginAccessor = CSettingAccessor<CMargin, LONG>;
-
-// The field a letter of "TLRBXY" names, in either case; false for another letter.
-bool MarginField(char letter, MarginAccessor& accessor)
-{
-    switch (letter) {
-    case 'T':
-    case 't':
-        accessor = FieldAccessor<&CMargin::top>();
-        return true;
-    case 'L':
-    case 'l':
-        accessor = FieldAccessor<&CMargin::left>();
-        return true;
-    case 'R':
-    case 'r':
-        accessor = FieldAccessor<&CMargin::right>();
-        return true;
-    case 'B':
-    case 'b':
-        accessor = FieldAccessor<&CMargin::bottom>();
-        return true;
-    case 'X':
-    case 'x':
-        accessor = FieldAccessor<&CMargin::cx>();
-        return true;
-    case 'Y':
-    case 'y':
-        accessor = FieldAccessor<&CMargin::cy>();
-        return true;
-    default:
-        return false;
-    }
-}
 
 template <class TCombos>
 void ShowValues(TCombos& combos)
@@ -109,19 +67,8 @@ BOOL CSettingPageLayout::OnInitDialog()
 void CSettingPageLayout::BindMarginGroup(std::span<MarginCombo> combos, int firstId, CMargin& margin,
                                          const char* letters, bool derives)
 {
-    const size_t count = std::min(combos.size(), std::strlen(letters));
-    for (size_t i = 0; i < count; ++i) {
-        MarginAccessor accessor{};
-        if (!MarginField(letters[i], accessor))
-            continue;
-        MarginCombo& combo = combos[i];
-        combo.Bind(GetDlgItem(firstId + static_cast<int>(i)), &margin, accessor);
-        combo.SetRange(CMargin::kRange);
-        FillComboRange(combo, kListFirst, kListLast, 1, 0);
-        if (derives)
-            combo.m_changed.Add(MakeMemfunListener(this, &CSettingPageLayout::OnMarginChanged));
-        combo.ShowValue();
-    }
+    BindMarginCombos(m_hWnd, combos, firstId, margin, letters,
+                     derives ? MakeMemfunListener(this, &CSettingPageLayout::OnMarginChanged) : nullptr);
 }
 
 void CSettingPageLayout::BindSwitch(CButtonBool<CLayoutSetting>& box, int id,

@@ -1,6 +1,7 @@
 #include "uikit/Msg.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/Strings.h"
 #include "shell/FileFunctions.h"
 #include "uikit/CtrlGuard.h"
 
@@ -27,25 +28,6 @@ constexpr UINT kQuestionTerminatePrinting = 53595;
 constexpr UINT kQuestionType = MB_OKCANCEL | MB_ICONEXCLAMATION;
 constexpr size_t kMaxListedNames = 10;
 
-template <class TNames>
-std::wstring JoinNames(const TNames& names)
-{
-    std::wstring list;
-    size_t count = 0;
-    for (const std::wstring& name : names) {
-        if (count > 0)
-            list += L"\r\n";
-        if (count == kMaxListedNames) {
-            list += L"...";
-            break;
-        }
-        list += name;
-        ++count;
-    }
-    return list;
-}
-
-
 // Loaded on first use and kept; a failed load is tried again next time.
 const std::wstring& Caption(UINT id)
 {
@@ -63,12 +45,12 @@ const std::wstring& Caption(UINT id)
 
 std::wstring JoinOverwriteNames(const std::vector<std::wstring>& names)
 {
-    return JoinNames(names);
+    return JoinCapped(names, L"\r\n", kMaxListedNames);
 }
 
 std::wstring JoinOverwriteNames(const std::list<std::wstring>& names)
 {
-    return JoinNames(names);
+    return JoinCapped(names, L"\r\n", kMaxListedNames);
 }
 
 int CMsg::ShowError(const CSimpleErr& err)

@@ -51,23 +51,6 @@ std::wstring LinkName(const std::wstring& base, long number)
     return number < 0 ? base + L".lnk" : base + L" (" + std::to_wstring(number) + L").lnk";
 }
 
-std::wstring JoinFailures(const CStringList& failed)
-{
-    std::wstring list;
-    size_t count = 0;
-    for (const std::wstring& path : failed) {
-        if (count > 0)
-            list += L'\n';
-        if (count == kMaxListedFailures) {
-            list += L"...";
-            break;
-        }
-        list += path;
-        ++count;
-    }
-    return list;
-}
-
 }  // namespace
 
 CSHFileOperator::CSHFileOperator(HWND hwnd) : m_msg(&m_defaultMsg), m_hwnd(hwnd)
@@ -148,7 +131,7 @@ void CSHFileOperator::ExecuteLinkImpl()
             failed.push_back(source);
     }
     if (!failed.empty())
-        ThrowErrorText(kErrSomeLinks, JoinFailures(failed));
+        ThrowErrorText(kErrSomeLinks, JoinCapped(failed, L"\n", kMaxListedFailures));
 }
 
 void CSHFileOperator::CreateLinkFile(const std::wstring& source)

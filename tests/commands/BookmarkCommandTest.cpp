@@ -26,10 +26,8 @@ constexpr int kBookmarkPopup = 6;
 constexpr UINT kErrInternal = 53602;
 constexpr UINT kErrNoCurrentPath = 40025;
 
-// The bed on folder a, with a bookmark folder holding text links to c02.png
-// and to folder d with and without the trailing backslash. (A shortcut
-// written by each of several beds in one run corrupts the heap under Wine,
-// so the bookmarks here are text links.)
+// The bed on folder a, with a bookmark folder holding a shortcut to c02.png
+// and text links to folder d with and without the trailing backslash.
 class BookmarkCommandTest : public ::testing::Test
 {
 protected:
@@ -37,7 +35,7 @@ protected:
     {
         m_folder = m_bed.Root() + L"\\bookmarks";
         commands_test::MakeFolder(m_folder);
-        WriteTextLinkFile(m_folder + L"\\ToC2.txtlnk", m_tree.c + L"\\c02.png");
+        commands_test::WriteShortcut(m_folder + L"\\ToC2.lnk", m_tree.c + L"\\c02.png");
         WriteTextLinkFile(m_folder + L"\\ToD.txtlnk", m_tree.d + L"\\");
         WriteTextLinkFile(m_folder + L"\\DInC.txtlnk", m_tree.d);
         ASSERT_TRUE(m_bed.StartAt(m_tree.a));
@@ -130,11 +128,11 @@ TEST_F(BookmarkCommandTest, RightChoiceAndAddRunTheEditorOnTheCurrentPath)
 TEST_F(BookmarkCommandTest, WithoutTheEditorARightChoiceReportsAndChangesNothing)
 {
     fvt::GetDialogRunners().bookmark = nullptr;
-    const auto before = std::filesystem::last_write_time(m_folder + L"\\ToC2.txtlnk");
+    const auto before = std::filesystem::last_write_time(m_folder + L"\\ToC2.lnk");
     RightChoose(IdOf(L"ToC2"));
     ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
     EXPECT_NE(std::wstring::npos, m_bed.Msg().m_errorTexts[0].find(L"not available"));
-    EXPECT_EQ(before, std::filesystem::last_write_time(m_folder + L"\\ToC2.txtlnk"));
+    EXPECT_EQ(before, std::filesystem::last_write_time(m_folder + L"\\ToC2.lnk"));
     EXPECT_EQ(m_tree.a, m_bed.ShownPath());
 }
 

@@ -99,6 +99,14 @@ TEST(CommandBrowsePath, AProbeTypesTheFolderNameIntoAFolderPath)
     EXPECT_EQ(command.m_dlg.GetPath(), L"C:\\pictures\\a.png");
 }
 
+TEST(CommandBrowsePath, TheFileModeTypesNoFolderName)
+{
+    CCommandBrowsePath command(false, nullptr);
+    command.m_dlg.SetPath(L"C:\\pictures\\");
+    EXPECT_TRUE(command.CanExec());
+    EXPECT_EQ(command.m_dlg.GetPath(), L"C:\\pictures\\");
+}
+
 // Answers the open dialog of the test's thread from a second thread: waits
 // for its "#32770" window, then acts on it.
 class CDialogAnswerer

@@ -2,6 +2,7 @@
 
 #include "HrText.h"
 #include "atl/AtlModule.h"
+#include "foundation/ResString.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,18 @@ TEST(LoadResourceString, MissingTextIsEmptyOrThrows53632)
         EXPECT_EQ(53632u, e.m_id);
         EXPECT_NE(std::wstring::npos, e.m_text.find(L"\n\nID: 64999")) << e.m_text;
         EXPECT_EQ(0u, e.m_text.find(L"Resource string is missing - ")) << e.m_text;
+    }
+}
+
+TEST(LoadResourceText, ReturnsTheTextOrEmptyOrThrows53632)
+{
+    EXPECT_EQ(std::wstring(300, L'x'), LoadResourceText(kLongTextId));
+    EXPECT_EQ(L"", LoadResourceText(kAbsentId, false));
+    try {
+        LoadResourceText(kAbsentId);
+        FAIL() << "no exception";
+    } catch (const my::CException& e) {
+        EXPECT_EQ(53632u, e.m_id);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 namespace {
 
 using Pieces = std::vector<std::wstring>;
@@ -72,6 +74,17 @@ TEST(ToMultiByte, ConvertsToTheCodePageOrThrows53661)
     EXPECT_EQ(53661u, err.m_id);
     EXPECT_EQ(L"Failed to convert string code\n\ncode page: 12345", err.m_text);
     EXPECT_TRUE(bytes.empty());
+}
+
+TEST(JoinCapped, SeparatesTheTextsAndCutsAfterTheLimit)
+{
+    const std::vector<std::wstring> none;
+    const std::vector<std::wstring> two = {L"a", L"b"};
+    const std::list<std::wstring> four = {L"a", L"b", L"c", L"d"};
+    EXPECT_EQ(L"", JoinCapped(none, L"\n", 3));
+    EXPECT_EQ(L"a\r\nb", JoinCapped(two, L"\r\n", 2));
+    EXPECT_EQ(L"a\nb\nc\n...", JoinCapped(four, L"\n", 3));
+    EXPECT_EQ(L"...", JoinCapped(four, L"\n", 0));
 }
 
 TEST(CompareLogical, OrdersDigitRunsByValueAndLettersWithoutCase)

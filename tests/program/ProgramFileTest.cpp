@@ -179,14 +179,14 @@ TEST_F(ProgramFile, TheRunDriverSavesAPictureOfTheFramesSize)
 // filtering may round a flat picture's edge, never its middle.
 size_t CountPixelsNear(const fvt_test::CPixels& pixels, uint32_t rgb)
 {
-    const auto near = [rgb](uint32_t px) {
+    const auto within = [rgb](uint32_t px) {
         for (const int shift : {0, 8, 16}) {
             if (std::abs(static_cast<int>((px >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 2)
                 return false;
         }
         return true;
     };
-    return static_cast<size_t>(std::count_if(pixels.bits.begin(), pixels.bits.end(), near));
+    return static_cast<size_t>(std::count_if(pixels.bits.begin(), pixels.bits.end(), within));
 }
 
 // What scripts/run shows: the driver's picture, taken from the screen like

@@ -1,6 +1,8 @@
 #include "settings/CommandNames.h"
+#include "settings/SearchText.h"
 #include "settings/SettingFile.h"
 #include "settings_dialog/SettingDlgRunner.h"
+#include "settings_dialog/SettingPageDesign.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
 #include "support/TempDir.h"
@@ -15,16 +17,29 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace fvt_test;
 
 namespace {
 
 constexpr int kPageCount = 12;
+constexpr int kKeyboardIndex = 4;
+constexpr int kPreviewIndex = 7;
+constexpr int kSearchIndex = 8;
 constexpr int kSlideshowIndex = 9;
 constexpr int kSlideshowPage = 168;
 constexpr int kDirsId = 593;
 constexpr int kPathId = 466;
+// The list pages' lists and the buttons the walk presses on them: their Add,
+// Edit and Reset open dialogs and are left alone.
+constexpr int kAccelListId = 518;
+constexpr int kAccelDeleteId = 520;
+constexpr int kTitleFilterListId = 577;
+constexpr int kTitleFilterDownId = 579;
+constexpr int kFileFilterListId = 583;
+constexpr int kFileFilterDeleteId = 587;
 
 // Every control's state by page index and control id.
 using CSheetState = std::map<int, std::map<int, std::wstring>>;
@@ -59,8 +74,26 @@ bool IsDropDownList(HWND window)
     return (::GetWindowLongW(window, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
 }
 
+// Every cell, row by row.
+std::wstring RowsText(HWND list)
+{
+    const int columns = Header_GetItemCount(ListView_GetHeader(list));
+    std::wstring text;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            wchar_t cell[256] = {};
+            ListView_GetItemText(list, row, column, cell, 256);
+            text += cell + std::wstring(L"|");
+        }
+        text += L"\n";
+    }
+    return text;
+}
+
 std::wstring StateOf(HWND control)
 {
+    if (HasClass(control, WC_LISTVIEWW))
+        return RowsText(control);
     if (IsCheckBox(control))
         return std::to_wstring(::SendMessageW(control, BM_GETCHECK, 0, 0));
     // A typed text that equals an entry selects it when it is shown again.
@@ -115,6 +148,17 @@ void ChangeControl(HWND page, HWND control)
     }
 }
 
+// Selects the list's first row alone and presses one of its page's buttons.
+void PressOnFirstRow(HWND sheet, int index, int list, int button)
+{
+    const HWND page = SelectPage(sheet, index);
+    const HWND listView = ::GetDlgItem(page, list);
+    ListView_SetItemState(listView, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(listView, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Press(page, button);
+}
+
+// Every check box and list changes; the list pages lose or move a row.
 void ChangeEveryPage(HWND sheet)
 {
     for (int index = 0; index < kPageCount; ++index) {
@@ -122,6 +166,17 @@ void ChangeEveryPage(HWND sheet)
         for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
             ChangeControl(page, child);
     }
+    PressOnFirstRow(sheet, kKeyboardIndex, kAccelListId, kAccelDeleteId);
+    PressOnFirstRow(sheet, kPreviewIndex, kTitleFilterListId, kTitleFilterDownId);
+    PressOnFirstRow(sheet, kSearchIndex, kFileFilterListId, kFileFilterDeleteId);
+}
+
+std::vector<std::wstring> Names(const fvt::CSearchTexts& filters)
+{
+    std::vector<std::wstring> names;
+    for (const auto& filter : filters)
+        names.push_back(filter->GetName());
+    return names;
 }
 
 std::string ReadBytes(const std::wstring& path)
@@ -133,7 +188,15 @@ std::string ReadBytes(const std::wstring& path)
 class SheetRoundTrip : public testing::Test, protected CSheetBed
 {
 protected:
-    SheetRoundTrip() { m_names.Load(nullptr); }
+    SheetRoundTrip() : m_previousPicker(fvt::SetBackgroundPicker(&PickPicture)) { m_names.Load(nullptr); }
+    ~SheetRoundTrip() override { fvt::SetBackgroundPicker(m_previousPicker); }
+
+    // "Custom" on the Design page asks for a picture: this one.
+    static bool PickPicture(std::wstring& path)
+    {
+        path = L"C:\\pictures\\bk.png";
+        return true;
+    }
 
     INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
 
@@ -146,6 +209,7 @@ protected:
 
     CCommandNames m_names;
     CTempDir m_dir;
+    fvt::BackgroundPicker m_previousPicker;
 };
 
 }  // namespace
@@ -162,11 +226,27 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
         changed = SheetState(sheet);
         Press(sheet, IDOK);
     });
+    const fvt::CUISetting mouseBefore = m_current->UI;
+    const size_t accelsBefore = m_current->MainFrame.Accels.size();
+    std::vector<std::wstring> titleFilters = Names(m_current->Load.TitleFilters);
+    const size_t fileFiltersBefore = m_current->Search.FileFilters.size();
     ASSERT_EQ(Run(0), IDOK);
+    // The walk changed the record: a push action, and a row on each list page.
+    EXPECT_NE(m_working->UI.LAction, mouseBefore.LAction);
+    EXPECT_EQ(m_working->MainFrame.Accels.size(), accelsBefore - 1);
+    ASSERT_GE(titleFilters.size(), 2u);
+    std::swap(titleFilters[0], titleFilters[1]);
+    EXPECT_EQ(Names(m_working->Load.TitleFilters), titleFilters);
+    EXPECT_EQ(m_working->Search.FileFilters.size(), fileFiltersBefore - 1);
     Write(*m_working, L"changed.config");
     auto read = std::make_unique<CSetting>();
     CSettingReader reader(m_names.m_menuIds);
     ASSERT_TRUE(ReadSettingFile(reader, *read, m_dir / L"changed.config")) << reader.Err().m_text;
+    // So did the written file.
+    EXPECT_EQ(read->UI.LAction, m_working->UI.LAction);
+    EXPECT_TRUE(read->MainFrame.Accels == m_working->MainFrame.Accels);
+    EXPECT_TRUE(read->Load.TitleFilters == m_working->Load.TitleFilters);
+    EXPECT_TRUE(read->Search.FileFilters == m_working->Search.FileFilters);
     m_current = std::move(read);
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         ShowEveryPage(sheet);
@@ -183,8 +263,10 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
             changes += before[index][id] != state ? 1 : 0;
         }
     }
-    // Nearly every control of the seven pages; some were disabled.
-    EXPECT_GE(changes, 60u);
+    // Nearly every control of the twelve pages; some were disabled.
+    EXPECT_GE(changes, 100u);
+    EXPECT_EQ(m_current->Design.BkType, BkType::CUSTOM);
+    EXPECT_EQ(m_current->Design.BkPath, L"C:\\pictures\\bk.png");
 }
 
 TEST_F(SheetRoundTrip, CancelLeavesTheRecordAndItsFileAsTheyWere)

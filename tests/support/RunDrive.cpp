@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kTitleDeadline{10};
 // Thumbnails are decoded on worker threads after the listing: the view
 // changes until the last one is drawn.
 constexpr std::chrono::seconds kViewDeadline{60};
-constexpr std::chrono::milliseconds kViewSettleTime{1500};
+constexpr std::chrono::milliseconds kViewSettleTime{3000};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -29,17 +29,12 @@ std::wstring FolderOf(const std::wstring& path)
     return folder.c_str();
 }
 
-// The first open's loading dialog, a dialog the frame owns, has closed: the
-// view then shows the listed pictures.
-bool IsLoadingDialogGone(const CViewerProcess& viewer, HWND frame)
+// The first open's loading dialog has closed: the view then shows the listed
+// pictures. The dialog is owned by the frame, so it is no top-level window:
+// any dialog of the process counts.
+bool IsLoadingDialogGone(const CViewerProcess& viewer)
 {
-    for (HWND window : viewer.VisibleWindows()) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(window, name, 16);
-        if (::GetWindow(window, GW_OWNER) == frame && std::wstring(name) == L"#32770")
-            return false;
-    }
-    return true;
+    return viewer.WaitForDialog({}, std::chrono::milliseconds(0)) == nullptr;
 }
 
 // The main view fills most of the frame: its largest visible child.
@@ -78,21 +73,30 @@ bool SamePixels(const CPixels& a, const CPixels& b)
     return a.width == b.width && a.height == b.height && a.bits == b.bits;
 }
 
-// Polls screenshots of the view until it shows more than one colour (a view
-// that was never drawn keeps a flat background) and has not changed for the
-// settle time.
-bool WaitForViewToSettle(HWND frame)
+// Polls screenshots of the view until it shows what the loading dialog hid:
+// no dialog over it, more than one colour, a change since the first picture
+// after the dialog closed (until the view draws again, the screen keeps the
+// dialog's last pixels there), and then no change for the settle time.
+bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
 {
-    const HWND view = LargestChild(frame);
-    if (!view)
-        return false;
+    bool dialogJustClosed = false;
+    CPixels dialogGhost;
     CPixels last;
     ULONGLONG unchangedSince = 0;
     return PollUntil(
         [&] {
             CPixels now = CaptureClient(view);
             const ULONGLONG tick = ::GetTickCount64();
-            if (IsOneColour(now) || !SamePixels(now, last)) {
+            if (!IsLoadingDialogGone(viewer)) {
+                dialogJustClosed = true;
+                return false;
+            }
+            if (dialogJustClosed) {
+                dialogJustClosed = false;
+                dialogGhost = std::move(now);
+                return false;
+            }
+            if (IsOneColour(now) || SamePixels(now, dialogGhost) || !SamePixels(now, last)) {
                 last = std::move(now);
                 unchangedSince = tick;
                 return false;
@@ -129,10 +133,12 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
     }
     result.frameShown = true;
     if (!start.arguments.empty()) {
+        // Watched from the start: the title names the folder only once the
+        // loading dialog has closed.
+        const HWND view = LargestChild(frame);
+        result.viewSettled = view && WaitForViewToSettle(viewer, view);
         const std::wstring folder = FolderOf(start.arguments.front());
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
-        if (PollUntil([&] { return IsLoadingDialogGone(viewer, frame); }, kTitleDeadline))
-            result.viewSettled = WaitForViewToSettle(frame);
     }
     result.title = WindowText(frame);
     ::GetWindowRect(frame, &result.frameRect);

@@ -1,0 +1,35 @@
+#include "settings/Accel.h"
+#include "settings/SearchText.h"
+#include "settings_dialog/SimpleListView.h"
+
+namespace {
+
+constexpr UINT kColumnMask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+
+LVCOLUMNW Column(UINT textId, int width)
+{
+    LVCOLUMNW column{};
+    column.mask = kColumnMask;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = width;
+    column.pszText = reinterpret_cast<wchar_t*>(static_cast<UINT_PTR>(textId));
+    return column;
+}
+
+}  // namespace
+
+template <>
+const CSimpleListColumn& GetListColumns<CAccels>()
+{
+    static const LVCOLUMNW columns[] = {Column(53577, 100), Column(53578, 240), Column(53579, 0)};
+    static const CSimpleListColumn table{3, columns};
+    return table;
+}
+
+template <>
+const CSimpleListColumn& GetListColumns<fvt::CSearchTexts>()
+{
+    static const LVCOLUMNW columns[] = {Column(224, 180), Column(225, 32), Column(226, 0)};
+    static const CSimpleListColumn table{3, columns};
+    return table;
+}
