@@ -61,6 +61,10 @@ void CMainFrame::OnShowInitial()
     // Set before the run: an open pumps messages, and a second posted show
     // must not open again.
     m_initialOpenDone = true;
+    // The address bar, a dialog, took the focus when it was made; keys
+    // belong to the view from the start.
+    if (m_hWndClient)
+        ::SetFocus(m_hWndClient);
     if (ICommandRouter* router = ICommandRouter::Instance)
         router->RunSlot(kInitialOpenSlot);
 }

@@ -5,6 +5,7 @@
 #include "support/MessagePump.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/MonitorInfo.h"
+#include "view/MainView.h"
 
 #include "../uikit/RectText.h"
 
@@ -91,6 +92,14 @@ TEST_F(MainFrameWindowSetting, StoredBoundsAreShiftedOntoTheScreenAndEmptyOnesIg
         ApplyAndShow();
         EXPECT_EQ(RectText(WindowRect()), RectText({100, 0, 900, 600})) << "a frame of no size is never made";
     }
+}
+
+TEST_F(MainFrameWindowSetting, TheFirstShowingGivesTheViewTheKeyboardFocus)
+{
+    // The address bar's dialog takes the focus when it is made.
+    ::SetFocus(Frame().GetAddressBarWindow());
+    ApplyAndShow();
+    EXPECT_EQ(::GetFocus(), Frame().GetMainView()->m_hWnd) << "keys would not reach the view";
 }
 
 TEST_F(MainFrameWindowSetting, TwoAppliesBeforeTheShowingOpenOnce)

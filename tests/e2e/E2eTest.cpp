@@ -24,7 +24,7 @@ std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::w
         spots = FindPhotoSpots(pixels);
         return FirstRowLength(spots) >= 2 && spots.front().photo == 0;
     });
-    EXPECT_TRUE(shown) << "no grid of the photos: " << Describe(spots);
+    EXPECT_TRUE(shown) << "no grid of the photos: " << Describe(spots) << "; keys go to " << session.KeyTarget();
     return spots;
 }
 

@@ -112,6 +112,22 @@ bool CUserSession::BringToFront()
     return fvt_test::PollUntil([frame] { return ::GetForegroundWindow() == frame; }, kDeadline);
 }
 
+std::string CUserSession::KeyTarget()
+{
+    const auto className = [](HWND window) {
+        char name[64] = "none";
+        if (window)
+            ::GetClassNameA(window, name, 64);
+        return std::string(name);
+    };
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(Frame(), nullptr), &info))
+        return "unknown";
+    return "active " + className(info.hwndActive) + ", focus " + className(info.hwndFocus) +
+           (info.hwndFocus && info.hwndFocus == View() ? " (the view)" : "");
+}
+
 bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline)
 {
     const HWND frame = Frame();

@@ -39,6 +39,9 @@ public:
 
     // Puts the frame in front, so that real input reaches it.
     bool BringToFront();
+    // Where the frame's thread sends the keys it gets now: the class names
+    // of its active and its focus window, for failure messages.
+    std::string KeyTarget();
     // Waits until the title is the text.
     bool WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline = kDeadline);
 
