@@ -20,6 +20,9 @@ void E2eTest::TearDown()
 std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::wstring& step)
 {
     std::vector<CPhotoSpot> spots;
+    // The whole first row counts: the message band over it does not fade
+    // with time, it shows only while the view is empty or the address bar
+    // has the focus, so a band still there is a fault to see, not to skip.
     const bool shown = session.WaitForView(step, [&](const fvt_test::CPixels& pixels) {
         spots = FindPhotoSpots(pixels);
         return FirstRowLength(spots) >= 2 && spots.front().photo == 0;

@@ -20,41 +20,95 @@ bool SameRow(const CPhotoSpot& a, const CPhotoSpot& b)
     return std::abs(a.centre.y - b.centre.y) <= kRowTolerance;
 }
 
+// A run of lines, the last one excluded.
+struct CSpan
+{
+    int first = 0;
+    int last = 0;
+};
+
+// The photo itself, not the pixels of other photos that happen to come near
+// its colour (a lighter band, an edge blended with the background): of the
+// runs of lines that each hold a good part of the fullest line, the one with
+// most pixels in all.
+CSpan DensestSpan(const std::vector<int>& counts)
+{
+    const auto peak = std::max_element(counts.begin(), counts.end());
+    if (peak == counts.end() || *peak == 0)
+        return {};
+    const int least = std::max(1, *peak / 8);
+    CSpan best;
+    long long bestSum = 0;
+    const int size = static_cast<int>(counts.size());
+    for (int first = 0; first < size;) {
+        if (counts[static_cast<size_t>(first)] < least) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        long long sum = 0;
+        for (; last < size && counts[static_cast<size_t>(last)] >= least; ++last)
+            sum += counts[static_cast<size_t>(last)];
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = {first, last};
+        }
+        first = last;
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<CPhotoSpot> FindPhotoSpots(const fvt_test::CPixels& pixels, double leastShare)
 {
-    const std::vector<uint32_t>& colours = PhotoColours();
-    struct CSums
-    {
-        long long count = 0;
-        long long x = 0;
-        long long y = 0;
-        RECT bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    };
-    std::vector<CSums> sums(colours.size());
+    const size_t colourCount = PhotoColours().size();
+    std::vector<int> photoAt(static_cast<size_t>(pixels.width) * pixels.height);
+    std::vector<std::vector<int>> rows(colourCount, std::vector<int>(static_cast<size_t>(pixels.height)));
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             const int photo = PhotoOfColour(pixels.At(x, y));
-            if (photo < 0)
-                continue;
-            CSums& s = sums[static_cast<size_t>(photo)];
-            ++s.count;
-            s.x += x;
-            s.y += y;
-            s.bounds = {std::min<LONG>(s.bounds.left, x), std::min<LONG>(s.bounds.top, y),
-                        std::max<LONG>(s.bounds.right, x + 1), std::max<LONG>(s.bounds.bottom, y + 1)};
+            photoAt[static_cast<size_t>(y) * pixels.width + x] = photo;
+            if (photo >= 0)
+                ++rows[static_cast<size_t>(photo)][static_cast<size_t>(y)];
         }
     }
     const double least = leastShare * pixels.width * pixels.height;
     std::vector<CPhotoSpot> spots;
-    for (size_t i = 0; i < sums.size(); ++i) {
-        const CSums& s = sums[i];
-        if (s.count == 0 || static_cast<double>(s.count) < least)
+    for (size_t photo = 0; photo < colourCount; ++photo) {
+        const CSpan vertical = DensestSpan(rows[photo]);
+        std::vector<int> columns(static_cast<size_t>(pixels.width));
+        for (int y = vertical.first; y < vertical.last; ++y) {
+            for (int x = 0; x < pixels.width; ++x)
+                columns[static_cast<size_t>(x)] += photoAt[static_cast<size_t>(y) * pixels.width + x] == static_cast<int>(photo);
+        }
+        const CSpan horizontal = DensestSpan(columns);
+        long long count = 0;
+        long long sumX = 0;
+        long long sumY = 0;
+        for (int y = vertical.first; y < vertical.last; ++y) {
+            for (int x = horizontal.first; x < horizontal.last; ++x) {
+                if (photoAt[static_cast<size_t>(y) * pixels.width + x] != static_cast<int>(photo))
+                    continue;
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+        if (count == 0 || static_cast<double>(count) < least)
             continue;
-        spots.push_back({static_cast<int>(i), static_cast<int>(s.count),
-                         {static_cast<LONG>(s.x / s.count), static_cast<LONG>(s.y / s.count)}, s.bounds});
+        spots.push_back({static_cast<int>(photo), static_cast<int>(count),
+                         {static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)},
+                         {horizontal.first, vertical.first, horizontal.last, vertical.last}});
     }
+    // A cell shows one photo: a lesser spot inside another's is the other's
+    // lighter band.
+    const std::vector<CPhotoSpot> found = spots;
+    std::erase_if(spots, [&](const CPhotoSpot& spot) {
+        return std::any_of(found.begin(), found.end(), [&](const CPhotoSpot& other) {
+            return other.pixels > spot.pixels && ::PtInRect(&other.bounds, spot.centre);
+        });
+    });
     std::sort(spots.begin(), spots.end(), [](const CPhotoSpot& a, const CPhotoSpot& b) {
         return SameRow(a, b) ? a.centre.x < b.centre.x : a.centre.y < b.centre.y;
     });
