@@ -25,7 +25,13 @@ std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::w
     // has the focus, so a band still there is a fault to see, not to skip.
     const bool shown = session.WaitForView(step, [&](const fvt_test::CPixels& pixels) {
         spots = FindPhotoSpots(pixels);
-        return FirstRowLength(spots) >= 2 && spots.front().photo == 0;
+        // Every visible cell has its thumbnail: the first photos in name
+        // order over more than one row.
+        for (size_t i = 0; i < spots.size(); ++i) {
+            if (spots[i].photo != static_cast<int>(i))
+                return false;
+        }
+        return FirstRowLength(spots) >= 2 && spots.size() > FirstRowLength(spots);
     });
     EXPECT_TRUE(shown) << "no grid of the photos: " << Describe(spots) << "; keys go to " << session.KeyTarget();
     return spots;
