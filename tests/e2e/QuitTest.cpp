@@ -36,6 +36,9 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
         ASSERT_FALSE(spots.empty());
         before = spots.front();
         ASSERT_TRUE(session.BringToFront());
+        // "R" turns the photo under the pointer, as a user points at it.
+        const RECT view = session.ViewRect();
+        MoveMouse({view.left + before.centre.x, view.top + before.centre.y});
         PressKey('R');
         std::vector<CPhotoSpot> after;
         EXPECT_TRUE(session.WaitForView(L"turned", [&](const fvt_test::CPixels& pixels) {
