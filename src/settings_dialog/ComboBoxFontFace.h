@@ -2,6 +2,7 @@
 
 #include "atl/AtlCtrls.h"
 #include "uikit/BoundCtrl.h"
+#include "uikit/DeferredComboCommit.h"
 #include "uikit/ComboUtil.h"
 
 #include <windows.h>
@@ -23,7 +24,8 @@ std::wstring HorizontalFace(const std::wstring& face);
 // notification.
 template <class TRecord>
 class CComboBoxFontFace
-    : public CBoundCtrlT<CComboBoxFontFace<TRecord>, WTL::CComboBoxW, CSettingSetter<TRecord, std::wstring>>
+    : public CBoundCtrlT<CComboBoxFontFace<TRecord>, WTL::CComboBoxW, CSettingSetter<TRecord, std::wstring>>,
+      public CDeferredComboCommit<CComboBoxFontFace<TRecord>>
 {
 public:
     // Refills the list and selects again the face that was selected.
@@ -51,25 +53,7 @@ public:
     }
 
     BEGIN_MSG_MAP(CComboBoxFontFace)
-        MESSAGE_HANDLER(OCM_COMMAND, OnReflectedCommand)
-        MESSAGE_HANDLER(WM_APP, OnDeferredCommit)
+        CHAIN_MSG_MAP(CDeferredComboCommit<CComboBoxFontFace>)
         DEFAULT_REFLECTION_HANDLER()
     END_MSG_MAP()
-
-private:
-    LRESULT OnReflectedCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-    {
-        const WORD code = HIWORD(wParam);
-        if (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_SELENDCANCEL)
-            this->PostMessage(WM_APP);
-        else
-            handled = FALSE;
-        return 0;
-    }
-
-    LRESULT OnDeferredCommit(UINT, WPARAM, LPARAM, BOOL&)
-    {
-        Commit();
-        return 0;
-    }
 };

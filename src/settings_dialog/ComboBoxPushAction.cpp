@@ -63,14 +63,4 @@ void CComboBoxPushAction::Commit()
     Store(WithPushActionEntry(GetValue(), GetCurSel(), *m_commands), true, nullptr);
 }
 
-LRESULT CComboBoxPushAction::OnReflectedCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-    const WORD code = HIWORD(wParam);
-    if (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_SELENDCANCEL)
-        PostMessage(WM_APP);
-    else
-        handled = FALSE;
-    return 0;
-}
-
 }  // namespace fvt

@@ -4,6 +4,7 @@
 #include "settings/Accel.h"
 #include "settings/UISetting.h"
 #include "uikit/BoundCtrl.h"
+#include "uikit/DeferredComboCommit.h"
 
 #include <windows.h>
 
@@ -24,7 +25,8 @@ CPushAction WithPushActionEntry(CPushAction action, int entry, const CAccels& co
 // written after the list has finished its notification; it writes Type and
 // Cmd only, and tells the changed list when they differ.
 class CComboBoxPushAction
-    : public CBoundCtrlT<CComboBoxPushAction, WTL::CComboBoxW, CSettingSetter<CPushAction, CPushAction>>
+    : public CBoundCtrlT<CComboBoxPushAction, WTL::CComboBoxW, CSettingSetter<CPushAction, CPushAction>>,
+      public CDeferredComboCommit<CComboBoxPushAction>
 {
 public:
     // The commands must outlive the control.
@@ -38,18 +40,9 @@ public:
     const CAccels* m_commands = nullptr;
 
     BEGIN_MSG_MAP(CComboBoxPushAction)
-        MESSAGE_HANDLER(OCM_COMMAND, OnReflectedCommand)
-        MESSAGE_HANDLER(WM_APP, OnDeferredCommit)
+        CHAIN_MSG_MAP(CDeferredComboCommit<CComboBoxPushAction>)
         DEFAULT_REFLECTION_HANDLER()
     END_MSG_MAP()
-
-private:
-    LRESULT OnReflectedCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled);
-    LRESULT OnDeferredCommit(UINT, WPARAM, LPARAM, BOOL&)
-    {
-        Commit();
-        return 0;
-    }
 };
 
 }  // namespace fvt

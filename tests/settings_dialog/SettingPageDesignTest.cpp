@@ -141,8 +141,9 @@ TEST(FontFaces, AreInLogicalOrderWithoutVerticalOrRasterFaces)
         SCOPED_TRACE(testing::Message() << "face " << i);
         EXPECT_FALSE(faces[i].empty());
         EXPECT_NE(faces[i].front(), L'@');
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(::StrCmpLogicalW(faces[i - 1].c_str(), faces[i].c_str()), 0) << "strictly ascending";
+        }
     }
     EXPECT_EQ(HorizontalFace(L"@Face"), L"Face");
     EXPECT_EQ(HorizontalFace(L"Face"), L"Face");
