@@ -32,6 +32,9 @@ protected:
         Frame().ApplySetting();
         Frame().SetMenuPanelPinned(true);
         ASSERT_TRUE(Bar().IsWindow());
+        // The first showing, posted by the settings, gives the view the
+        // focus; a user meets the bar after it.
+        RunLoopToMarker();
     }
     void TearDown() override
     {
@@ -43,6 +46,14 @@ protected:
     fvt::CAddressBar& Bar() { return *Frame().GetAddressBar(); }
     fvt::CMenuPanel& Panel() { return *Frame().GetMenuPanel(); }
     HWND SearchEdit() { return Bar().GetSearchCombo().m_edit.m_hWnd; }
+
+    // A click into the window, as a user puts the focus into a field.
+    void ClickInto(HWND window)
+    {
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        RunLoopToMarker();
+    }
 
     // Posts the key to the focused window and runs the loop's filter over
     // what follows, as the program's loop does.
@@ -101,7 +112,7 @@ TEST_F(AddressBarInFrame, TheBarIsTheSecondBandOnARowBelowTheCommandBar)
 
 TEST_F(AddressBarInFrame, AKeyTypedIntoTheSearchBoxStaysThere)
 {
-    SetFocus(SearchEdit());
+    ClickInto(SearchEdit());
     ASSERT_EQ(GetFocus(), SearchEdit());
     Script().runs.clear();
     PressKey('P');
@@ -113,7 +124,8 @@ TEST_F(AddressBarInFrame, AKeyTypedIntoTheSearchBoxStaysThere)
 
 TEST_F(AddressBarInFrame, TabMovesAmongTheBarsControls)
 {
-    SetFocus(Bar().GetPathCombo().m_edit.m_hWnd);
+    ClickInto(Bar().GetPathCombo().m_edit.m_hWnd);
+    ASSERT_EQ(GetFocus(), Bar().GetPathCombo().m_edit.m_hWnd);
     PressKey(VK_TAB);
     EXPECT_TRUE(IsSameOrChildWindow(Bar().GetSearchCombo().m_hWnd, GetFocus()));
     PressKey(VK_TAB);
