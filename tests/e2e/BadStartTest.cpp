@@ -40,10 +40,10 @@ TEST_F(BadStart, ADamagedDatabaseAsksOnceAndIsKeptBesideTheNewOne)
     CUserSession session({PhotoPath(L"photos")});
     AnswerDialog(session, kQueryCaption, VK_RETURN);
     ASSERT_NE(nullptr, session.Frame()) << "no frame after continuing";
-    WaitForGrid(session, L"grid");
+    const std::vector<CPhotoSpot> spots = WaitForGrid(session, L"grid");
     EXPECT_FALSE(ShowsDialog(session, kQueryCaption)) << "asked a second time";
-    ASSERT_TRUE(session.BringToFront());
-    PressKey('R');
+    ASSERT_FALSE(spots.empty());
+    ASSERT_TRUE(TurnPhoto(session, spots.front()));
     EXPECT_EQ(1u, session.Close());
 
     EXPECT_EQ(damaged, ReadBytes(DatabaseFilePath() + L".kept"));

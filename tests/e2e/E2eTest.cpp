@@ -61,4 +61,24 @@ bool E2eTest::ShowsDialog(const CUserSession& session, const std::wstring& capti
     return session.Process().WaitForDialog(caption, std::chrono::milliseconds(0)) != nullptr;
 }
 
+bool E2eTest::TurnPhoto(CUserSession& session, const CPhotoSpot& spot)
+{
+    EXPECT_TRUE(session.BringToFront());
+    const RECT view = session.ViewRect();
+    // Without a selection a key has no photo of its own: "R" would turn
+    // every visible photo after a question.
+    ClickHolding({view.left + spot.centre.x, view.top + spot.centre.y}, {VK_CONTROL});
+    PressKey('R');
+    PressKey('D', {VK_CONTROL});
+    std::vector<CPhotoSpot> after;
+    const bool turned = session.WaitForView(L"turned", [&](const fvt_test::CPixels& pixels) {
+        after = FindPhotoSpots(pixels);
+        const CPhotoSpot* now = SpotOf(after, spot.photo);
+        return now && IsTurned(spot, *now);
+    });
+    EXPECT_TRUE(turned) << "photo " << spot.photo + 1 << " did not turn: " << Describe(after) << "; "
+                        << (ShowsDialog(session, kQueryCaption) ? "a question shows" : "keys go to " + session.KeyTarget());
+    return turned;
+}
+
 }  // namespace e2e

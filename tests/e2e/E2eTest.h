@@ -32,6 +32,10 @@ protected:
     static void AnswerDialog(CUserSession& session, const std::wstring& caption, WORD key);
     // Visible dialogs of the viewer now with the caption.
     static bool ShowsDialog(const CUserSession& session, const std::wstring& caption);
+    // Turns the photo of the spot a quarter as a user turns one photo: a
+    // Ctrl+click selects it, "R" turns the selection, Ctrl+D lets it go.
+    // Waits until the view shows it turned; false at the deadline.
+    static bool TurnPhoto(CUserSession& session, const CPhotoSpot& spot);
 };
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -135,6 +136,13 @@ size_t FirstRowLength(const std::vector<CPhotoSpot>& spots)
         return 0;
     return static_cast<size_t>(
         std::count_if(spots.begin(), spots.end(), [&](const CPhotoSpot& s) { return SameRow(s, spots.front()); }));
+}
+
+bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after)
+{
+    const double ratio = static_cast<double>(before.Width()) / before.Height();
+    const double turned = static_cast<double>(after.Height()) / after.Width();
+    return std::abs(ratio - turned) < 0.1 * ratio && std::abs(ratio - 1.0) > 0.1;
 }
 
 std::string Describe(const std::vector<CPhotoSpot>& spots)

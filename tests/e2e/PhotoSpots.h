@@ -33,6 +33,10 @@ std::vector<int> PhotosOf(const std::vector<CPhotoSpot>& spots);
 const CPhotoSpot* SpotOf(const std::vector<CPhotoSpot>& spots, int photo);
 // How many spots share the first spot's row.
 size_t FirstRowLength(const std::vector<CPhotoSpot>& spots);
+// Whether the spot shows the photo of the earlier one turned a quarter: its
+// width and height swapped, within the rounding of a scaled photo. A square
+// photo never counts as turned.
+bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after);
 // "03 (x, y) w x h, ..." for failure messages.
 std::string Describe(const std::vector<CPhotoSpot>& spots);
 

@@ -3,8 +3,6 @@
 #include "SavedFiles.h"
 #include "UserInput.h"
 
-#include <cmath>
-
 namespace e2e {
 
 namespace {
@@ -17,15 +15,6 @@ class Quit : public E2eTest
 {
 };
 
-// Turned a quarter: the shape on screen is the old one's, width and height
-// swapped, within the rounding of a scaled photo.
-bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after)
-{
-    const double ratio = static_cast<double>(before.Width()) / before.Height();
-    const double turned = static_cast<double>(after.Height()) / after.Width();
-    return std::abs(ratio - turned) < 0.1 * ratio && std::abs(ratio - 1.0) > 0.1;
-}
-
 TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned)
 {
     const std::wstring folder = PhotoPath(L"photos");
@@ -35,17 +24,24 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
         const std::vector<CPhotoSpot> spots = WaitForGrid(session, L"grid");
         ASSERT_FALSE(spots.empty());
         before = spots.front();
+        ASSERT_TRUE(TurnPhoto(session, before));
+        // The folder cache remembers the folders shown among the targets:
+        // up in the parent folder the photos folder shows by its first
+        // photo, the view starting at the folder the user came from. Keys
+        // pressed while a folder opens are dropped, so the quit waits for
+        // the parent to show.
         ASSERT_TRUE(session.BringToFront());
-        // "R" turns the photo under the pointer, as a user points at it.
-        const RECT view = session.ViewRect();
-        MoveMouse({view.left + before.centre.x, view.top + before.centre.y});
-        PressKey('R');
-        std::vector<CPhotoSpot> after;
-        EXPECT_TRUE(session.WaitForView(L"turned", [&](const fvt_test::CPixels& pixels) {
-            after = FindPhotoSpots(pixels);
-            const CPhotoSpot* first = SpotOf(after, before.photo);
-            return first && IsTurned(before, *first);
-        })) << "the first photo did not turn: " << Describe(after);
+        PressKey('U');
+        const HWND frame = session.Frame();
+        std::vector<CPhotoSpot> parent;
+        EXPECT_TRUE(session.WaitForView(L"parent", [&](const fvt_test::CPixels& pixels) {
+            parent = FindPhotoSpots(pixels);
+            const CPhotoSpot* shown = SpotOf(parent, before.photo);
+            // One cell, no longer the grid of the photos: the photo under
+            // the folder's tag, whose yellow is near a photo's colour.
+            return fvt_test::WindowText(frame) != FolderTitle(folder) && parent.size() <= 2 && shown;
+        })) << "the parent folder does not show the photos folder by its first photo: " << Describe(parent)
+            << "; keys go to " << session.KeyTarget();
         ExpectNoHelperProcess(session);
         EXPECT_EQ(1u, session.Close());
     }

@@ -8,6 +8,8 @@
 #include "settings/Setting.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
+#include "shell/LocationParser.h"
+#include "shell/ShellPath.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +54,12 @@ void ExpectFolderCacheHolds(const std::wstring& folder, int fileCount)
     CXmlDocument doc;
     DWORD version = 0;
     ASSERT_TRUE(caches.Load(doc, fvt_program_test::FolderCachePath(), version)) << doc.m_err.m_text;
-    const fvt::CFolderCachePtr entry = caches.Find(folder);
+    // The cache keys a folder by its stored location text.
+    const std::wstring key = IDListToShellPath(ParseShellPath(folder), SHGDN_INFOLDER | SHGDN_FORPARSING);
+    const fvt::CFolderCachePtr entry = caches.Find(key);
     std::wostringstream dump;
     caches.Dump(dump, 0, L"folder cache");
-    ASSERT_NE(nullptr, entry) << "the folder is not in the cache: " << dump.str();
+    ASSERT_NE(nullptr, entry) << "the folder " << std::string(key.begin(), key.end()) << " is not in the cache: " << dump.str();
     EXPECT_EQ(fileCount, entry->GetFileCount()) << dump.str();
 }
 

@@ -69,6 +69,12 @@ void Click(POINT point, bool right)
     Send({MouseInput(point, 0), MouseInput(point, down), MouseInput(point, up)});
 }
 
+void ClickHolding(POINT point, std::initializer_list<WORD> modifiers)
+{
+    Send(Held(modifiers, {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
+                          MouseInput(point, MOUSEEVENTF_LEFTUP)}));
+}
+
 void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
 {
     std::vector<INPUT> inputs{MouseInput(point, 0)};

@@ -12,6 +12,8 @@ namespace e2e {
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void MoveMouse(POINT point);
 void Click(POINT point, bool right = false);
+// A left click with the modifiers held, as Ctrl+click selects.
+void ClickHolding(POINT point, std::initializer_list<WORD> modifiers);
 // Notches of the wheel, away from the user when positive.
 void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers = {});
 
