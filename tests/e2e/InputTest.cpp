@@ -162,6 +162,15 @@ protected:
 
     LONG ViewHeight() { return m_session->ViewRect().bottom - m_session->ViewRect().top; }
 
+    // The view shows one row, the photo filling its height.
+    bool Fills(const std::vector<CPhotoSpot>& spots, int photo)
+    {
+        const CPhotoSpot* spot = SpotOf(spots, photo);
+        return spot && spot->Height() >= kFillShare * ViewHeight() &&
+               std::all_of(spots.begin(), spots.end(),
+                           [&](const CPhotoSpot& s) { return std::abs(s.centre.y - spot->centre.y) <= 8; });
+    }
+
     POINT ScreenPoint(POINT inView)
     {
         const RECT view = m_session->ViewRect();
@@ -255,15 +264,9 @@ TEST_F(KeysWheelClicks, AClickOrEnterZoomsToAPhotoAndAClickReturnsToTheGrid)
     ASSERT_GE(first.size(), 2u);
     // The second photo is a portrait one: filling the height leaves room beside it.
     const CPhotoSpot target = first[1];
-    const auto fills = [&](const std::vector<CPhotoSpot>& spots, int photo) {
-        const CPhotoSpot* spot = SpotOf(spots, photo);
-        return spot && spot->Height() >= kFillShare * ViewHeight() && FirstRowLength(spots) >= 1 &&
-               std::all_of(spots.begin(), spots.end(),
-                           [&](const CPhotoSpot& s) { return std::abs(s.centre.y - spot->centre.y) <= 8; });
-    };
     Click(ScreenPoint(target.centre));
     const std::vector<CPhotoSpot> zoomed =
-        WaitForSpots(L"zoomed by a click", [&](const std::vector<CPhotoSpot>& spots) { return fills(spots, target.photo); });
+        WaitForSpots(L"zoomed by a click", [&](const std::vector<CPhotoSpot>& spots) { return Fills(spots, target.photo); });
     const CPhotoSpot* shown = SpotOf(zoomed, target.photo);
     ASSERT_NE(nullptr, shown);
     Click(ScreenPoint(shown->centre));
@@ -276,7 +279,7 @@ TEST_F(KeysWheelClicks, AClickOrEnterZoomsToAPhotoAndAClickReturnsToTheGrid)
 
     PressKey(VK_RETURN);
     WaitForSpots(L"zoomed by enter", [&](const std::vector<CPhotoSpot>& spots) {
-        return !spots.empty() && fills(spots, spots.front().photo) && FirstRowLength(spots) == spots.size();
+        return !spots.empty() && Fills(spots, spots.front().photo) && FirstRowLength(spots) == spots.size();
     });
 }
 
@@ -312,17 +315,28 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 
 TEST_F(KeysWheelClicks, F5PlaysTheSlideshowAndEscStopsIt)
 {
-    const std::vector<CPhotoSpot> first = OpenGrid();
+    OpenGrid();
+    // One photo at a time, so that the slideshow has photos to go on to
+    // after Esc: from the grid its one step is the last page, where it would
+    // stop by itself.
+    PressKey(VK_RETURN);
+    WaitForSpots(L"one photo", [&](const std::vector<CPhotoSpot>& spots) { return Fills(spots, 0); });
     PressKey(VK_F5);
+    int shown = -1;
     WaitForSpots(L"slideshow moved on", [&](const std::vector<CPhotoSpot>& spots) {
-        return !spots.empty() && !SamePlaces(spots, first);
+        for (const CPhotoSpot& spot : spots) {
+            if (spot.photo != 0 && Fills(spots, spot.photo))
+                shown = spot.photo;
+        }
+        return shown >= 0;
     });
     PressKey(VK_ESCAPE);
-    // A transition under way when the slideshow stopped may still finish.
+    // The turn to that photo may still be under way; it ends with the photo
+    // alone at rest.
     std::vector<CPhotoSpot> stopped;
     std::vector<CPhotoSpot> last;
     WaitForSpots(L"stopped", [&](const std::vector<CPhotoSpot>& spots) {
-        const bool settled = !spots.empty() && SamePlaces(spots, last);
+        const bool settled = Fills(spots, shown) && SamePlaces(spots, last);
         last = spots;
         stopped = spots;
         return settled;
