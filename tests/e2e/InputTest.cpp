@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace e2e {
@@ -208,14 +209,32 @@ LONG WidestSpot(const std::vector<CPhotoSpot>& spots)
     return widest;
 }
 
-int CountChanged(const CPixels& before, const CPixels& now, POINT around)
+// The pixels near the point for which the test holds of their colours
+// before and now.
+int CountAround(const CPixels& before, const CPixels& now, POINT around,
+                const std::function<bool(uint32_t, uint32_t)>& test)
 {
-    int changed = 0;
+    int count = 0;
     for (LONG y = std::max(0L, around.y - kLoupeReach); y < std::min<LONG>(now.height, around.y + kLoupeReach); ++y) {
         for (LONG x = std::max(0L, around.x - kLoupeReach); x < std::min<LONG>(now.width, around.x + kLoupeReach); ++x)
-            changed += IsNear(before.At(x, y), now.At(x, y), kChangeTolerance) ? 0 : 1;
+            count += test(before.At(x, y), now.At(x, y)) ? 1 : 0;
     }
-    return changed;
+    return count;
+}
+
+int CountChanged(const CPixels& before, const CPixels& now, POINT around)
+{
+    return CountAround(before, now, around,
+                       [](uint32_t was, uint32_t is) { return !IsNear(was, is, kChangeTolerance); });
+}
+
+// The pixels near the point that took the photo's colour: magnified, the
+// photo under the mouse covers what lay beside it.
+int CountTakenBy(const CPixels& before, const CPixels& now, POINT around, int photo)
+{
+    const uint32_t colour = PhotoColours()[static_cast<size_t>(photo)];
+    return CountAround(before, now, around,
+                       [&](uint32_t was, uint32_t is) { return !IsNear(was, colour) && IsNear(is, colour); });
 }
 
 TEST_F(KeysWheelClicks, PageDownShowsTheNextPhotos)
@@ -287,13 +306,15 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 {
     const std::vector<CPhotoSpot> first = OpenGrid();
     ASSERT_GE(first.size(), 2u);
-    // On the edge of each photo's lighter band, where a magnified patch
-    // differs from the photo itself.
+    // Near each photo's middle, on the edge of its lighter band: magnified,
+    // the photo spreads over the gaps around its cell.
     const auto bandEdge = [](const CPhotoSpot& s) {
         return POINT{s.bounds.left + s.Width() / 2 + s.Width() / 12, s.centre.y};
     };
-    const POINT a = bandEdge(first[0]);
-    const POINT b = bandEdge(first[FirstRowLength(first) > 2 ? 2 : 1]);
+    const CPhotoSpot& photoA = first[0];
+    const CPhotoSpot& photoB = first[FirstRowLength(first) > 2 ? 2 : 1];
+    const POINT a = bandEdge(photoA);
+    const POINT b = bandEdge(photoB);
     MoveMouse(ScreenPoint(b));
     const CPixels atB = Session().Shot(L"mouse on b");
     MoveMouse(ScreenPoint(a));
@@ -301,11 +322,11 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 
     PressKey('Z');
     EXPECT_TRUE(Session().WaitForView(L"loupe on a", [&](const CPixels& now) {
-        return CountChanged(atA, now, a) >= kLoupePixels;
+        return CountTakenBy(atA, now, a, photoA.photo) >= kLoupePixels;
     })) << "no loupe showed at the mouse";
     MoveMouse(ScreenPoint(b));
     EXPECT_TRUE(Session().WaitForView(L"loupe on b", [&](const CPixels& now) {
-        return CountChanged(atB, now, b) >= kLoupePixels && CountChanged(atB, now, a) < kLoupePixels;
+        return CountTakenBy(atB, now, b, photoB.photo) >= kLoupePixels && CountChanged(atB, now, a) < kLoupePixels;
     })) << "the loupe did not follow the mouse";
     PressKey('Z');
     EXPECT_TRUE(Session().WaitForView(L"loupe hidden", [&](const CPixels& now) {
