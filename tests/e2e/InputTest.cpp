@@ -22,6 +22,10 @@ constexpr int kChangeTolerance = 24;
 // A patch the loupe shows: this many changed pixels around the mouse.
 constexpr int kLoupePixels = 400;
 constexpr LONG kLoupeReach = 120;
+// A context menu folded to its title covers a little of its window; unfolded,
+// most of it.
+constexpr double kMenuTitleShare = 0.03;
+constexpr double kMenuShare = 0.5;
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
 // A spot this near where a cell's centre was sits in that cell at rest: a
@@ -237,6 +241,25 @@ int CountTakenBy(const CPixels& before, const CPixels& now, POINT around, int ph
                        [&](uint32_t was, uint32_t is) { return !IsNear(was, colour) && IsNear(is, colour); });
 }
 
+// The share of the window that shows other than what the view showed
+// before the window opened: what of it has been drawn.
+double DrawnShare(const CPixels& before, const RECT& view, HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    const LONG area = (rect.right - rect.left) * (rect.bottom - rect.top);
+    RECT inView{};
+    if (area <= 0 || !::IntersectRect(&inView, &rect, &view))
+        return 0.0;
+    const CPixels now = fvt_test::CaptureScreen(view);
+    int drawn = 0;
+    for (LONG y = inView.top - view.top; y < inView.bottom - view.top; ++y) {
+        for (LONG x = inView.left - view.left; x < inView.right - view.left; ++x)
+            drawn += IsNear(before.At(x, y), now.At(x, y), kChangeTolerance) ? 0 : 1;
+    }
+    return static_cast<double>(drawn) / area;
+}
+
 TEST_F(KeysWheelClicks, PageDownShowsTheNextPhotos)
 {
     const std::vector<CPhotoSpot> first = OpenGrid();
@@ -377,16 +400,35 @@ TEST_F(KeysWheelClicks, F5PlaysTheSlideshowAndEscStopsIt)
 TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
 {
     OpenGrid();
-    const size_t windows = Session().Process().VisibleWindows().size();
+    const RECT view = Session().ViewRect();
+    const CPixels before = fvt_test::CaptureScreen(view);
+    const std::vector<HWND> windows = Session().Process().VisibleWindows();
     Click(Session().ViewPoint(0.5, 0.5), true);
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() > windows; }, kDeadline))
+    HWND menu = nullptr;
+    ASSERT_TRUE(fvt_test::PollUntil(
+        [&] {
+            for (HWND window : Session().Process().VisibleWindows()) {
+                if (std::find(windows.begin(), windows.end(), window) == windows.end())
+                    menu = window;
+            }
+            return menu != nullptr;
+        },
+        kDeadline))
         << "no menu opened";
-    for (HWND window : Session().Process().VisibleWindows()) {
-        if (window != Session().Frame())
-            Session().ShotOf(window, L"menu");
-    }
+    // It opens folded to its title, the wheel's help, and unfolds when the
+    // mouse moves onto it; a window not drawn yet shows what lay under it.
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuTitleShare; }, kDeadline))
+        << "the menu showed nothing";
+    Session().ShotOf(menu, L"menu title");
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    MoveMouse({(menuRect.left + menuRect.right) / 2, (menuRect.top + menuRect.bottom) / 2});
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuShare; }, kDeadline))
+        << "the menu did not unfold";
+    Session().ShotOf(menu, L"menu");
     PressKey(VK_ESCAPE);
-    EXPECT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() == windows; }, kDeadline))
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() == windows.size(); },
+                                    kDeadline))
         << "the menu did not close";
     Session().Shot(L"menu closed");
 }
