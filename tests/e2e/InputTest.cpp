@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace e2e {
@@ -21,18 +22,130 @@ constexpr int kChangeTolerance = 24;
 // A patch the loupe shows: this many changed pixels around the mouse.
 constexpr int kLoupePixels = 400;
 constexpr LONG kLoupeReach = 120;
+// A context menu folded to its title covers a little of its window; unfolded,
+// most of it.
+constexpr double kMenuTitleShare = 0.03;
+constexpr double kMenuShare = 0.5;
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
+// A spot this near where a cell's centre was sits in that cell at rest: a
+// motion under way is further off, and JPEG and scaling move a centre less.
+constexpr LONG kCellTolerance = 4;
+// The loading animation turns white dots round a cell's centre; no photo
+// has white in it but the animated GIF's square, away from its centre.
+constexpr int kWhiteLevel = 0xF8;
+constexpr LONG kLoadingReach = 24;
+constexpr int kLoadingPixels = 4;
+
+// Where the cells of a grid at rest lie: the centres of its rows and of its
+// columns, each the median of the spots' centres along it.
+struct CGridCells
+{
+    size_t columns = 0;
+    std::vector<LONG> rowCentres;
+    std::vector<LONG> columnCentres;
+};
+
+// Photos follow each other in name order.
+bool InNameOrder(const std::vector<CPhotoSpot>& spots)
+{
+    for (size_t i = 1; i < spots.size(); ++i) {
+        if (spots[i].photo != spots[i - 1].photo + 1)
+            return false;
+    }
+    return !spots.empty();
+}
+
+LONG Median(std::vector<LONG> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+CGridCells CellsOf(const std::vector<CPhotoSpot>& spots)
+{
+    CGridCells cells;
+    cells.columns = FirstRowLength(spots);
+    for (size_t row = 0; cells.columns > 0 && row * cells.columns < spots.size(); ++row) {
+        std::vector<LONG> ys;
+        for (size_t i = row * cells.columns; i < std::min(spots.size(), (row + 1) * cells.columns); ++i)
+            ys.push_back(spots[i].centre.y);
+        cells.rowCentres.push_back(Median(ys));
+    }
+    for (size_t column = 0; column < cells.columns; ++column) {
+        std::vector<LONG> xs;
+        for (size_t i = column; i < spots.size(); i += cells.columns)
+            xs.push_back(spots[i].centre.x);
+        cells.columnCentres.push_back(Median(xs));
+    }
+    return cells;
+}
+
+// The spots show the grid's photos moved on by the shift, at rest: the
+// grid's cells, or as many as photos remain, each showing the photo the
+// shift after the one it showed.
+bool ShowsShifted(const std::vector<CPhotoSpot>& spots, const std::vector<CPhotoSpot>& grid, int shift)
+{
+    const CGridCells cells = CellsOf(grid);
+    const size_t remaining = PhotoColours().size() - static_cast<size_t>(shift);
+    if (spots.empty() || spots.front().photo != shift || cells.columns == 0 ||
+        spots.size() != std::min(grid.size(), remaining))
+        return false;
+    return std::all_of(spots.begin(), spots.end(), [&](const CPhotoSpot& spot) {
+        const auto index = static_cast<size_t>(spot.photo - shift);
+        const size_t row = index / cells.columns;
+        return spot.photo >= shift && row < cells.rowCentres.size() &&
+               std::abs(spot.centre.y - cells.rowCentres[row]) <= kCellTolerance &&
+               std::abs(spot.centre.x - cells.columnCentres[index % cells.columns]) <= kCellTolerance;
+    });
+}
+
+bool IsWhite(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) >= kWhiteLevel && ((rgb >> 8) & 0xFF) >= kWhiteLevel && (rgb & 0xFF) >= kWhiteLevel;
+}
+
+// The loading animation shows: white dots near a photo's centre (its full
+// image still loads) or beside every photo (a cell still without its
+// thumbnail).
+bool ShowsLoading(const CPixels& pixels, const std::vector<CPhotoSpot>& spots)
+{
+    int nearCentre = 0;
+    int outside = 0;
+    for (LONG y = 0; y < pixels.height; ++y) {
+        for (LONG x = 0; x < pixels.width; ++x) {
+            if (!IsWhite(pixels.At(x, y)))
+                continue;
+            const POINT point{x, y};
+            bool inSpot = false;
+            for (const CPhotoSpot& spot : spots) {
+                inSpot = inSpot || ::PtInRect(&spot.bounds, point);
+                nearCentre += std::abs(x - spot.centre.x) <= kLoadingReach &&
+                              std::abs(y - spot.centre.y) <= kLoadingReach;
+            }
+            outside += inSpot ? 0 : 1;
+        }
+    }
+    return nearCentre >= kLoadingPixels || outside >= kLoadingPixels;
+}
 
 class KeysWheelClicks : public E2eTest
 {
 protected:
     // Starts the viewer on the photos, waits for the grid and puts the frame
-    // in front.
+    // in front. The grid is the whole first page once it has loaded: the
+    // steps compare the view with it, and a cell that fills in or an
+    // animation that turns would count as their change.
     std::vector<CPhotoSpot> OpenGrid()
     {
         m_session.emplace(std::vector<std::wstring>{PhotoPath(L"photos")});
-        std::vector<CPhotoSpot> spots = WaitForGrid(*m_session, L"grid");
+        WaitForGrid(*m_session, L"grid");
+        std::vector<CPhotoSpot> spots;
+        const bool loaded = m_session->WaitForView(L"loaded", [&](const CPixels& pixels) {
+            spots = FindPhotoSpots(pixels);
+            return InNameOrder(spots) && spots.front().photo == 0 && !ShowsLoading(pixels, spots);
+        });
+        EXPECT_TRUE(loaded) << "the first page did not finish loading: " << Describe(spots);
         EXPECT_TRUE(m_session->BringToFront()) << "the frame did not come to the front";
         return spots;
     }
@@ -53,6 +166,15 @@ protected:
     }
 
     LONG ViewHeight() { return m_session->ViewRect().bottom - m_session->ViewRect().top; }
+
+    // The view shows one row, the photo filling its height.
+    bool Fills(const std::vector<CPhotoSpot>& spots, int photo)
+    {
+        const CPhotoSpot* spot = SpotOf(spots, photo);
+        return spot && spot->Height() >= kFillShare * ViewHeight() &&
+               std::all_of(spots.begin(), spots.end(),
+                           [&](const CPhotoSpot& s) { return std::abs(s.centre.y - spot->centre.y) <= 8; });
+    }
 
     POINT ScreenPoint(POINT inView)
     {
@@ -91,24 +213,51 @@ LONG WidestSpot(const std::vector<CPhotoSpot>& spots)
     return widest;
 }
 
-// Photos follow each other in name order.
-bool InNameOrder(const std::vector<CPhotoSpot>& spots)
+// The pixels near the point for which the test holds of their colours
+// before and now.
+int CountAround(const CPixels& before, const CPixels& now, POINT around,
+                const std::function<bool(uint32_t, uint32_t)>& test)
 {
-    for (size_t i = 1; i < spots.size(); ++i) {
-        if (spots[i].photo != spots[i - 1].photo + 1)
-            return false;
+    int count = 0;
+    for (LONG y = std::max(0L, around.y - kLoupeReach); y < std::min<LONG>(now.height, around.y + kLoupeReach); ++y) {
+        for (LONG x = std::max(0L, around.x - kLoupeReach); x < std::min<LONG>(now.width, around.x + kLoupeReach); ++x)
+            count += test(before.At(x, y), now.At(x, y)) ? 1 : 0;
     }
-    return !spots.empty();
+    return count;
 }
 
 int CountChanged(const CPixels& before, const CPixels& now, POINT around)
 {
-    int changed = 0;
-    for (LONG y = std::max(0L, around.y - kLoupeReach); y < std::min<LONG>(now.height, around.y + kLoupeReach); ++y) {
-        for (LONG x = std::max(0L, around.x - kLoupeReach); x < std::min<LONG>(now.width, around.x + kLoupeReach); ++x)
-            changed += IsNear(before.At(x, y), now.At(x, y), kChangeTolerance) ? 0 : 1;
+    return CountAround(before, now, around,
+                       [](uint32_t was, uint32_t is) { return !IsNear(was, is, kChangeTolerance); });
+}
+
+// The pixels near the point that took the photo's colour: magnified, the
+// photo under the mouse covers what lay beside it.
+int CountTakenBy(const CPixels& before, const CPixels& now, POINT around, int photo)
+{
+    const uint32_t colour = PhotoColours()[static_cast<size_t>(photo)];
+    return CountAround(before, now, around,
+                       [&](uint32_t was, uint32_t is) { return !IsNear(was, colour) && IsNear(is, colour); });
+}
+
+// The share of the window that shows other than what the view showed
+// before the window opened: what of it has been drawn.
+double DrawnShare(const CPixels& before, const RECT& view, HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    const LONG area = (rect.right - rect.left) * (rect.bottom - rect.top);
+    RECT inView{};
+    if (area <= 0 || !::IntersectRect(&inView, &rect, &view))
+        return 0.0;
+    const CPixels now = fvt_test::CaptureScreen(view);
+    int drawn = 0;
+    for (LONG y = inView.top - view.top; y < inView.bottom - view.top; ++y) {
+        for (LONG x = inView.left - view.left; x < inView.right - view.left; ++x)
+            drawn += IsNear(before.At(x, y), now.At(x, y), kChangeTolerance) ? 0 : 1;
     }
-    return changed;
+    return static_cast<double>(drawn) / area;
 }
 
 TEST_F(KeysWheelClicks, PageDownShowsTheNextPhotos)
@@ -116,44 +265,38 @@ TEST_F(KeysWheelClicks, PageDownShowsTheNextPhotos)
     const std::vector<CPhotoSpot> first = OpenGrid();
     ASSERT_FALSE(first.empty());
     PressKey(VK_NEXT);
+    // A page is the cells of the view: the next one starts with the photo
+    // after the last one shown, in the first cell.
+    const int next = first.back().photo + 1;
     WaitForSpots(L"page down", [&](const std::vector<CPhotoSpot>& spots) {
-        // Further on, none skipped, still in name order.
-        return InNameOrder(spots) && spots.front().photo > first.front().photo &&
-               spots.front().photo <= first.back().photo + 1;
+        return InNameOrder(spots) && ShowsShifted(spots, first, next);
     });
 }
 
 TEST_F(KeysWheelClicks, TheWheelScrollsLineByLineAndCtrlWheelZooms)
 {
     const std::vector<CPhotoSpot> first = OpenGrid();
-    ASSERT_GE(first.size(), 2u);
-    const CPhotoSpot* secondRow = first.size() > FirstRowLength(first) ? &first[FirstRowLength(first)] : nullptr;
-    ASSERT_NE(nullptr, secondRow) << "one row only: " << Describe(first);
-    const LONG rowPitch = secondRow->centre.y - first.front().centre.y;
+    const int columns = static_cast<int>(FirstRowLength(first));
+    ASSERT_GT(first.size(), FirstRowLength(first)) << "one row only: " << Describe(first);
 
-    // Each notch moves the photos up by the same line, no more than a row.
-    std::vector<CPhotoSpot> previous = first;
-    LONG line = 0;
+    // A line is a row of cells: each notch moves the photos up by one row,
+    // and the view comes to rest there.
+    std::vector<CPhotoSpot> scrolled;
     for (int notch = 1; notch <= 2; ++notch) {
         TurnWheel(Session().ViewPoint(0.5, 0.5), -1);
-        previous = WaitForSpots(L"wheel " + std::to_wstring(notch), [&](const std::vector<CPhotoSpot>& spots) {
-            const CPhotoSpot* last = SpotOf(spots, previous.back().photo);
-            const CPhotoSpot* before = &previous.back();
-            if (!last || last->centre.y >= before->centre.y)
-                return false;
-            const LONG moved = before->centre.y - last->centre.y;
-            if (line == 0)
-                line = moved;
-            return moved <= rowPitch && std::abs(moved - line) <= 2;
+        scrolled = WaitForSpots(L"wheel " + std::to_wstring(notch), [&](const std::vector<CPhotoSpot>& spots) {
+            return ShowsShifted(spots, first, notch * columns);
         });
     }
 
-    // The cells grow or shrink; which photos stay in sight depends on where
-    // the zoom holds still, so only the cell size is checked.
-    const LONG width = WidestSpot(previous);
+    // The cells grow: fewer of them in a row, each wider. Which photos stay
+    // in sight depends on where the zoom holds still, so only the cells are
+    // checked, once the view shows a grid in name order again.
+    const LONG width = WidestSpot(scrolled);
     TurnWheel(Session().ViewPoint(0.5, 0.5), 1, {VK_CONTROL});
     WaitForSpots(L"ctrl wheel", [&](const std::vector<CPhotoSpot>& spots) {
-        return !spots.empty() && std::abs(WidestSpot(spots) - width) > width / 10;
+        return InNameOrder(spots) && FirstRowLength(spots) < FirstRowLength(first) &&
+               WidestSpot(spots) > width + width / 10;
     });
 }
 
@@ -163,15 +306,9 @@ TEST_F(KeysWheelClicks, AClickOrEnterZoomsToAPhotoAndAClickReturnsToTheGrid)
     ASSERT_GE(first.size(), 2u);
     // The second photo is a portrait one: filling the height leaves room beside it.
     const CPhotoSpot target = first[1];
-    const auto fills = [&](const std::vector<CPhotoSpot>& spots, int photo) {
-        const CPhotoSpot* spot = SpotOf(spots, photo);
-        return spot && spot->Height() >= kFillShare * ViewHeight() && FirstRowLength(spots) >= 1 &&
-               std::all_of(spots.begin(), spots.end(),
-                           [&](const CPhotoSpot& s) { return std::abs(s.centre.y - spot->centre.y) <= 8; });
-    };
     Click(ScreenPoint(target.centre));
     const std::vector<CPhotoSpot> zoomed =
-        WaitForSpots(L"zoomed by a click", [&](const std::vector<CPhotoSpot>& spots) { return fills(spots, target.photo); });
+        WaitForSpots(L"zoomed by a click", [&](const std::vector<CPhotoSpot>& spots) { return Fills(spots, target.photo); });
     const CPhotoSpot* shown = SpotOf(zoomed, target.photo);
     ASSERT_NE(nullptr, shown);
     Click(ScreenPoint(shown->centre));
@@ -184,7 +321,7 @@ TEST_F(KeysWheelClicks, AClickOrEnterZoomsToAPhotoAndAClickReturnsToTheGrid)
 
     PressKey(VK_RETURN);
     WaitForSpots(L"zoomed by enter", [&](const std::vector<CPhotoSpot>& spots) {
-        return !spots.empty() && fills(spots, spots.front().photo) && FirstRowLength(spots) == spots.size();
+        return !spots.empty() && Fills(spots, spots.front().photo) && FirstRowLength(spots) == spots.size();
     });
 }
 
@@ -192,13 +329,15 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 {
     const std::vector<CPhotoSpot> first = OpenGrid();
     ASSERT_GE(first.size(), 2u);
-    // On the edge of each photo's lighter band, where a magnified patch
-    // differs from the photo itself.
+    // Near each photo's middle, on the edge of its lighter band: magnified,
+    // the photo spreads over the gaps around its cell.
     const auto bandEdge = [](const CPhotoSpot& s) {
         return POINT{s.bounds.left + s.Width() / 2 + s.Width() / 12, s.centre.y};
     };
-    const POINT a = bandEdge(first[0]);
-    const POINT b = bandEdge(first[FirstRowLength(first) > 2 ? 2 : 1]);
+    const CPhotoSpot& photoA = first[0];
+    const CPhotoSpot& photoB = first[FirstRowLength(first) > 2 ? 2 : 1];
+    const POINT a = bandEdge(photoA);
+    const POINT b = bandEdge(photoB);
     MoveMouse(ScreenPoint(b));
     const CPixels atB = Session().Shot(L"mouse on b");
     MoveMouse(ScreenPoint(a));
@@ -206,11 +345,11 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 
     PressKey('Z');
     EXPECT_TRUE(Session().WaitForView(L"loupe on a", [&](const CPixels& now) {
-        return CountChanged(atA, now, a) >= kLoupePixels;
+        return CountTakenBy(atA, now, a, photoA.photo) >= kLoupePixels;
     })) << "no loupe showed at the mouse";
     MoveMouse(ScreenPoint(b));
     EXPECT_TRUE(Session().WaitForView(L"loupe on b", [&](const CPixels& now) {
-        return CountChanged(atB, now, b) >= kLoupePixels && CountChanged(atB, now, a) < kLoupePixels;
+        return CountTakenBy(atB, now, b, photoB.photo) >= kLoupePixels && CountChanged(atB, now, a) < kLoupePixels;
     })) << "the loupe did not follow the mouse";
     PressKey('Z');
     EXPECT_TRUE(Session().WaitForView(L"loupe hidden", [&](const CPixels& now) {
@@ -220,17 +359,28 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
 
 TEST_F(KeysWheelClicks, F5PlaysTheSlideshowAndEscStopsIt)
 {
-    const std::vector<CPhotoSpot> first = OpenGrid();
+    OpenGrid();
+    // One photo at a time, so that the slideshow has photos to go on to
+    // after Esc: from the grid its one step is the last page, where it would
+    // stop by itself.
+    PressKey(VK_RETURN);
+    WaitForSpots(L"one photo", [&](const std::vector<CPhotoSpot>& spots) { return Fills(spots, 0); });
     PressKey(VK_F5);
+    int shown = -1;
     WaitForSpots(L"slideshow moved on", [&](const std::vector<CPhotoSpot>& spots) {
-        return !spots.empty() && !SamePlaces(spots, first);
+        for (const CPhotoSpot& spot : spots) {
+            if (spot.photo != 0 && Fills(spots, spot.photo))
+                shown = spot.photo;
+        }
+        return shown >= 0;
     });
     PressKey(VK_ESCAPE);
-    // A transition under way when the slideshow stopped may still finish.
+    // The turn to that photo may still be under way; it ends with the photo
+    // alone at rest.
     std::vector<CPhotoSpot> stopped;
     std::vector<CPhotoSpot> last;
     WaitForSpots(L"stopped", [&](const std::vector<CPhotoSpot>& spots) {
-        const bool settled = !spots.empty() && SamePlaces(spots, last);
+        const bool settled = Fills(spots, shown) && SamePlaces(spots, last);
         last = spots;
         stopped = spots;
         return settled;
@@ -250,16 +400,35 @@ TEST_F(KeysWheelClicks, F5PlaysTheSlideshowAndEscStopsIt)
 TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
 {
     OpenGrid();
-    const size_t windows = Session().Process().VisibleWindows().size();
+    const RECT view = Session().ViewRect();
+    const CPixels before = fvt_test::CaptureScreen(view);
+    const std::vector<HWND> windows = Session().Process().VisibleWindows();
     Click(Session().ViewPoint(0.5, 0.5), true);
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() > windows; }, kDeadline))
+    HWND menu = nullptr;
+    ASSERT_TRUE(fvt_test::PollUntil(
+        [&] {
+            for (HWND window : Session().Process().VisibleWindows()) {
+                if (std::find(windows.begin(), windows.end(), window) == windows.end())
+                    menu = window;
+            }
+            return menu != nullptr;
+        },
+        kDeadline))
         << "no menu opened";
-    for (HWND window : Session().Process().VisibleWindows()) {
-        if (window != Session().Frame())
-            Session().ShotOf(window, L"menu");
-    }
+    // It opens folded to its title, the wheel's help, and unfolds when the
+    // mouse moves onto it; a window not drawn yet shows what lay under it.
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuTitleShare; }, kDeadline))
+        << "the menu showed nothing";
+    Session().ShotOf(menu, L"menu title");
+    RECT menuRect{};
+    ::GetWindowRect(menu, &menuRect);
+    MoveMouse({(menuRect.left + menuRect.right) / 2, (menuRect.top + menuRect.bottom) / 2});
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuShare; }, kDeadline))
+        << "the menu did not unfold";
+    Session().ShotOf(menu, L"menu");
     PressKey(VK_ESCAPE);
-    EXPECT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() == windows; }, kDeadline))
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() == windows.size(); },
+                                    kDeadline))
         << "the menu did not close";
     Session().Shot(L"menu closed");
 }
