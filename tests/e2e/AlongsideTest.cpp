@@ -1,0 +1,59 @@
+#include "E2eTest.h"
+
+#include "UserInput.h"
+
+#include <algorithm>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kLastPhoto = 23;
+
+class Alongside : public E2eTest
+{
+};
+
+// Each visible cell shows its photo: the photos follow one another.
+bool InNameOrder(const std::vector<CPhotoSpot>& spots)
+{
+    for (size_t i = 0; i < spots.size(); ++i) {
+        if (spots[i].photo != spots.front().photo + static_cast<int>(i))
+            return false;
+    }
+    return true;
+}
+
+// Every photo decoded, JPEG, PNG and GIF: the viewer paged to its last
+// photo started no process of its own and no plug-in server.
+TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
+{
+    CUserSession session({PhotoPath(L"photos")});
+    // The process list names parents: the viewer shows as this program's
+    // child, so a viewer's child would show too.
+    const std::vector<DWORD> ours = ChildProcessesOf(::GetCurrentProcessId());
+    EXPECT_NE(ours.end(), std::find(ours.begin(), ours.end(), session.Process().Id()))
+        << "the process list does not show the viewer as started by this program";
+    ASSERT_FALSE(WaitForGrid(session, L"grid").empty());
+    ExpectNoHelperProcess(session);
+
+    ASSERT_TRUE(session.BringToFront()) << "the frame did not come to the front";
+    std::vector<CPhotoSpot> spots;
+    // Page Down until the last photo shows; a page that does not move on
+    // fails at the deadline.
+    while (!SpotOf(spots, kLastPhoto)) {
+        const int first = spots.empty() ? 0 : spots.front().photo;
+        PressKey(VK_NEXT);
+        const bool paged = session.WaitForView(L"page down", [&](const fvt_test::CPixels& pixels) {
+            spots = FindPhotoSpots(pixels);
+            return !spots.empty() && spots.front().photo > first && InNameOrder(spots);
+        });
+        ASSERT_TRUE(paged) << "Page Down did not move on from photo " << (first + 1) << ": " << Describe(spots);
+    }
+    ExpectNoHelperProcess(session);
+    EXPECT_EQ(1u, session.Close());
+}
+
+}  // namespace
+
+}  // namespace e2e
