@@ -34,19 +34,22 @@ TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
     const std::vector<DWORD> ours = ChildProcessesOf(::GetCurrentProcessId());
     EXPECT_NE(ours.end(), std::find(ours.begin(), ours.end(), session.Process().Id()))
         << "the process list does not show the viewer as started by this program";
-    ASSERT_FALSE(WaitForGrid(session, L"grid").empty());
+    std::vector<CPhotoSpot> spots = WaitForGrid(session, L"grid");
+    ASSERT_FALSE(spots.empty());
     ExpectNoHelperProcess(session);
 
     ASSERT_TRUE(session.BringToFront()) << "the frame did not come to the front";
-    std::vector<CPhotoSpot> spots;
     // Page Down until the last photo shows; a page that does not move on
-    // fails at the deadline.
-    while (!SpotOf(spots, kLastPhoto)) {
-        const int first = spots.empty() ? 0 : spots.front().photo;
+    // fails at the deadline. A page counts once it is full or ends with the
+    // last photo, every visible cell with its thumbnail.
+    const size_t pageSize = spots.size();
+    while (spots.back().photo != kLastPhoto) {
+        const int first = spots.front().photo;
         PressKey(VK_NEXT);
         const bool paged = session.WaitForView(L"page down", [&](const fvt_test::CPixels& pixels) {
             spots = FindPhotoSpots(pixels);
-            return !spots.empty() && spots.front().photo > first && InNameOrder(spots);
+            return !spots.empty() && spots.front().photo > first && InNameOrder(spots) &&
+                   (spots.size() == pageSize || spots.back().photo == kLastPhoto);
         });
         ASSERT_TRUE(paged) << "Page Down did not move on from photo " << (first + 1) << ": " << Describe(spots);
     }

@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 
 namespace e2e {
@@ -137,6 +137,22 @@ POINT CentreOf(HWND window)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+// Saves the sheet as the step once the control shows more than one colour:
+// a loaded machine draws a new page a while after it made it.
+void ShotOnceDrawn(CUserSession& session, HWND sheet, HWND control, const std::wstring& step)
+{
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    fvt_test::PollUntil(
+        [&] {
+            const fvt_test::CPixels pixels = fvt_test::CaptureScreen(rect);
+            return std::any_of(pixels.bits.begin(), pixels.bits.end(),
+                               [&](uint32_t rgb) { return rgb != pixels.bits.front(); });
+        },
+        kDeadline);
+    session.ShotOf(sheet, step);
+}
+
 // Opens the sheet from the File menu of the menu bar, as a user does with
 // the keyboard: Alt+F, then the item's letter.
 HWND OpenSettings(CUserSession& session)
@@ -189,8 +205,9 @@ bool ShowLayoutPage(CUserSession& session, HWND sheet)
         }
     }
     const bool shown = fvt_test::PollUntil([&] { return ShownControl(sheet, kHorizontalMarginId); }, kDeadline);
-    session.ShotOf(sheet, L"layout page");
     EXPECT_TRUE(shown) << "the seventh tab shows no horizontal margin";
+    if (shown)
+        ShotOnceDrawn(session, sheet, ShownControl(sheet, kHorizontalMarginId), L"layout page");
     return shown;
 }
 
@@ -209,7 +226,7 @@ void TypeHorizontalMargin(CUserSession& session, HWND sheet, LONG value)
         PressKey(static_cast<WORD>(digit));
     EXPECT_TRUE(fvt_test::PollUntil([&] { return ControlText(field) == std::to_wstring(value); }, kDeadline))
         << "the field shows \"" << std::string(ControlText(field).begin(), ControlText(field).end()) << "\"";
-    session.ShotOf(sheet, L"margin typed");
+    ShotOnceDrawn(session, sheet, combo, L"margin typed");
 }
 
 void PressOk(HWND sheet)
