@@ -32,6 +32,9 @@ protected:
         Frame().ApplySetting();
         Frame().SetMenuPanelPinned(true);
         ASSERT_TRUE(Bar().IsWindow());
+        // The frame's posted first showing gives the view the focus: it
+        // runs before a test places the focus.
+        RunLoopToMarker();
     }
     void TearDown() override
     {

@@ -14,16 +14,6 @@ class Alongside : public E2eTest
 {
 };
 
-// Each visible cell shows its photo: the photos follow one another.
-bool InNameOrder(const std::vector<CPhotoSpot>& spots)
-{
-    for (size_t i = 0; i < spots.size(); ++i) {
-        if (spots[i].photo != spots.front().photo + static_cast<int>(i))
-            return false;
-    }
-    return true;
-}
-
 // Every photo decoded, JPEG, PNG and GIF: the viewer paged to its last
 // photo started no process of its own and no plug-in server.
 TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
@@ -48,7 +38,7 @@ TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
         PressKey(VK_NEXT);
         const bool paged = session.WaitForView(L"page down", [&](const fvt_test::CPixels& pixels) {
             spots = FindPhotoSpots(pixels);
-            return !spots.empty() && spots.front().photo > first && InNameOrder(spots) &&
+            return InNameOrder(spots) && spots.front().photo > first &&
                    (spots.size() == pageSize || spots.back().photo == kLastPhoto);
         });
         ASSERT_TRUE(paged) << "Page Down did not move on from photo " << (first + 1) << ": " << Describe(spots);

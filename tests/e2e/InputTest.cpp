@@ -91,16 +91,6 @@ LONG WidestSpot(const std::vector<CPhotoSpot>& spots)
     return widest;
 }
 
-// Photos follow each other in name order.
-bool InNameOrder(const std::vector<CPhotoSpot>& spots)
-{
-    for (size_t i = 1; i < spots.size(); ++i) {
-        if (spots[i].photo != spots[i - 1].photo + 1)
-            return false;
-    }
-    return !spots.empty();
-}
-
 int CountChanged(const CPixels& before, const CPixels& now, POINT around)
 {
     int changed = 0;
