@@ -46,16 +46,6 @@ struct CGridCells
     std::vector<LONG> columnCentres;
 };
 
-// Photos follow each other in name order.
-bool InNameOrder(const std::vector<CPhotoSpot>& spots)
-{
-    for (size_t i = 1; i < spots.size(); ++i) {
-        if (spots[i].photo != spots[i - 1].photo + 1)
-            return false;
-    }
-    return !spots.empty();
-}
-
 LONG Median(std::vector<LONG> values)
 {
     std::sort(values.begin(), values.end());

@@ -124,6 +124,15 @@ std::vector<int> PhotosOf(const std::vector<CPhotoSpot>& spots)
     return photos;
 }
 
+bool InNameOrder(const std::vector<CPhotoSpot>& spots)
+{
+    for (size_t i = 1; i < spots.size(); ++i) {
+        if (spots[i].photo != spots[i - 1].photo + 1)
+            return false;
+    }
+    return !spots.empty();
+}
+
 const CPhotoSpot* SpotOf(const std::vector<CPhotoSpot>& spots, int photo)
 {
     const auto it = std::find_if(spots.begin(), spots.end(), [photo](const CPhotoSpot& s) { return s.photo == photo; });

@@ -29,6 +29,8 @@ std::vector<CPhotoSpot> FindPhotoSpots(const fvt_test::CPixels& pixels, double l
 
 // The spots' photo indexes, in their order.
 std::vector<int> PhotosOf(const std::vector<CPhotoSpot>& spots);
+// Some spots, each the photo after the one before it in name order.
+bool InNameOrder(const std::vector<CPhotoSpot>& spots);
 // The spot of the photo, or null.
 const CPhotoSpot* SpotOf(const std::vector<CPhotoSpot>& spots, int photo);
 // How many spots share the first spot's row.

@@ -163,12 +163,7 @@ std::optional<DWORD> CUserSession::Close()
 
 std::vector<DWORD> CUserSession::ChildProcesses() const
 {
-    std::vector<DWORD> children;
-    ForEachProcess([&](const PROCESSENTRY32W& entry) {
-        if (entry.th32ParentProcessID == m_viewer.Id())
-            children.push_back(entry.th32ProcessID);
-    });
-    return children;
+    return ChildProcessesOf(m_viewer.Id());
 }
 
 std::wstring CUserSession::NextShotPath(const std::wstring& step)
@@ -202,6 +197,16 @@ bool IsProcessRunning(const std::wstring& fileName)
         found = found || ::lstrcmpiW(entry.szExeFile, fileName.c_str()) == 0;
     });
     return found;
+}
+
+std::vector<DWORD> ChildProcessesOf(DWORD parent)
+{
+    std::vector<DWORD> children;
+    ForEachProcess([&](const PROCESSENTRY32W& entry) {
+        if (entry.th32ParentProcessID == parent)
+            children.push_back(entry.th32ProcessID);
+    });
+    return children;
 }
 
 }  // namespace e2e

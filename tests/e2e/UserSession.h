@@ -77,5 +77,7 @@ void RemoveOldShots();
 std::wstring FolderTitle(const std::wstring& folder);
 // Whether a process with the file name runs now (any case).
 bool IsProcessRunning(const std::wstring& fileName);
+// The ids of the processes that the process started and that run now.
+std::vector<DWORD> ChildProcessesOf(DWORD parent);
 
 }  // namespace e2e

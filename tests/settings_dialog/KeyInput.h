@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/RealInput.h"
+
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
 
 namespace fvt_test {
@@ -15,9 +16,6 @@ HWND FindKeyCapture();
 // GetKeyState sees their modifiers only there. False when it did not become
 // the foreground window (there is no window manager to ask).
 bool ActivateForInput(HWND window);
-
-// Real key presses: every key down in order, then up in reverse order.
-void PressKeys(std::initializer_list<WORD> keys);
 
 // A real left click in the middle of the window.
 void ClickInto(HWND window);

@@ -1,11 +1,11 @@
-#include "UserInput.h"
+#include "support/RealInput.h"
 
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
-namespace e2e {
+namespace fvt_test {
 
 namespace {
 
@@ -52,6 +52,11 @@ std::vector<INPUT> Held(std::initializer_list<WORD> modifiers, std::vector<INPUT
 
 }  // namespace
 
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    Send(Held(keys, {}));
+}
+
 void PressKey(WORD key, std::initializer_list<WORD> modifiers)
 {
     Send(Held(modifiers, {KeyInput(key, false), KeyInput(key, true)}));
@@ -83,4 +88,4 @@ void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
     Send(Held(modifiers, std::move(inputs)));
 }
 
-}  // namespace e2e
+}  // namespace fvt_test
