@@ -1,9 +1,11 @@
 #include "E2eTest.h"
 
+#include "Colours.h"
 #include "ProgramTestFolders.h"
 #include "UserInput.h"
 #include "support/MessagePump.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,10 @@ constexpr char kPassword[] = "fotiva";
 const std::vector<int> kArchived = {0, 4, 8, 12, 16, 20};
 // A photo fills the view's height within the view's own margins.
 constexpr double kFillShare = 0.85;
+// The loading animation's dots are white, within this of the photo's centre.
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kWhiteTolerance = 8;
+constexpr LONG kLoadingReach = 40;
 // The frame's thread answers a message within this while a prompt is open.
 constexpr UINT kAnswerMs = 5000;
 
@@ -72,6 +78,19 @@ bool SameGrid(const std::vector<CPhotoSpot>& a, const std::vector<CPhotoSpot>& b
     return true;
 }
 
+// The loading animation: white dots at the centre of a photo whose picture
+// for the view has not come yet. No photo has white in it.
+bool ShowsLoading(const fvt_test::CPixels& pixels, const CPhotoSpot& spot)
+{
+    for (LONG y = std::max(0L, spot.centre.y - kLoadingReach); y < std::min<LONG>(pixels.height, spot.centre.y + kLoadingReach); ++y) {
+        for (LONG x = std::max(0L, spot.centre.x - kLoadingReach); x < std::min<LONG>(pixels.width, spot.centre.x + kLoadingReach); ++x) {
+            if (IsNear(pixels.At(x, y), kWhite, kWhiteTolerance))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Types the text as a user does, key by key (small letters: no shift).
 void TypeText(const std::string& text)
 {
@@ -101,6 +120,9 @@ TEST_F(Archives, AnEncryptedZipAsksForItsPasswordOnceWhileThePhotosLoad)
     const HWND prompt = session.Process().WaitForDialog(kPasswordCaption, kDeadline);
     ASSERT_NE(nullptr, prompt) << "no password prompt; keys go to " << session.KeyTarget();
     session.ShotOf(prompt, L"prompt");
+    session.Shot(L"the frame behind the prompt");
+    // The workers that wait for the answer share the one prompt.
+    EXPECT_EQ(1u, session.Process().VisibleDialogs(kPasswordCaption).size()) << "more than one prompt";
     EXPECT_EQ(archive, fvt_test::WindowText(::GetDlgItem(prompt, kPromptPathId)));
     // Nothing hangs: the frame's thread answers while its prompt is open.
     DWORD_PTR answer = 0;
@@ -129,18 +151,25 @@ TEST_F(Archives, AnEncryptedZipAsksForItsPasswordOnceWhileThePhotosLoad)
         << "the prompt did not close";
 
     EXPECT_TRUE(session.WaitForTitle(FolderTitle(archive))) << "the title is " << fvt_test::WindowText(session.Frame());
-    const std::vector<CPhotoSpot> grid = WaitForArchiveGrid(session, L"grid");
+    WaitForArchiveGrid(session, L"grid");
     EXPECT_FALSE(ShowsDialog(session, kPasswordCaption)) << "asked a second time";
 
     // Zoomed, the photo loads again from the archive at the view's size: the
-    // password given opens it without asking.
+    // password given opens it without asking (a prompt would hold that load
+    // until answered, so the photo would not fill the view).
     ASSERT_TRUE(session.BringToFront());
     PressKey(VK_RETURN);
     std::vector<CPhotoSpot> zoomed;
+    RECT last{};
     const LONG viewHeight = session.ViewRect().bottom - session.ViewRect().top;
     EXPECT_TRUE(session.WaitForView(L"zoomed", [&](const fvt_test::CPixels& pixels) {
         zoomed = FindPhotoSpots(pixels);
-        return !zoomed.empty() && zoomed.front().Height() >= kFillShare * viewHeight;
+        if (zoomed.size() != 1)
+            return false;
+        // In place (the zoom has ended) and loaded.
+        const bool settled = ::EqualRect(&last, &zoomed.front().bounds) != FALSE;
+        last = zoomed.front().bounds;
+        return settled && zoomed.front().Height() >= kFillShare * viewHeight && !ShowsLoading(pixels, zoomed.front());
     })) << "no photo filled the view: " << Describe(zoomed);
     EXPECT_FALSE(ShowsDialog(session, kPasswordCaption)) << "asked again while the archive is open";
     EXPECT_EQ(1u, session.Close());
