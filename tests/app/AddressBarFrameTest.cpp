@@ -32,6 +32,9 @@ protected:
         Frame().ApplySetting();
         Frame().SetMenuPanelPinned(true);
         ASSERT_TRUE(Bar().IsWindow());
+        // The frame's first showing, posted when it was made, gives the view
+        // the focus: a user reaches the bar after it.
+        RunLoopToMarker();
     }
     void TearDown() override
     {

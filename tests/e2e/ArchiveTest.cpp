@@ -83,8 +83,10 @@ bool SameGrid(const std::vector<CPhotoSpot>& a, const std::vector<CPhotoSpot>& b
 // for the view has not come yet. No photo has white in it.
 bool ShowsLoading(const fvt_test::CPixels& pixels, const CPhotoSpot& spot)
 {
-    for (LONG y = std::max(0L, spot.centre.y - kLoadingReach); y < std::min<LONG>(pixels.height, spot.centre.y + kLoadingReach); ++y) {
-        for (LONG x = std::max(0L, spot.centre.x - kLoadingReach); x < std::min<LONG>(pixels.width, spot.centre.x + kLoadingReach); ++x) {
+    const LONG bottom = std::min<LONG>(pixels.height, spot.centre.y + kLoadingReach);
+    const LONG right = std::min<LONG>(pixels.width, spot.centre.x + kLoadingReach);
+    for (LONG y = std::max(0L, spot.centre.y - kLoadingReach); y < bottom; ++y) {
+        for (LONG x = std::max(0L, spot.centre.x - kLoadingReach); x < right; ++x) {
             if (IsNear(pixels.At(x, y), kWhite, kWhiteTolerance))
                 return true;
         }

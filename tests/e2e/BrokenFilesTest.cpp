@@ -127,7 +127,8 @@ TEST_F(BrokenFiles, ShowTheirPlaceholdersBesideTheGoodPhotosAndStopNothing)
         photos = FindPhotoSpots(pixels);
         placeholders = FindPlaceholderSpots(pixels);
         return photos.empty() && placeholders.size() == 1 &&
-               placeholders.front().Height() >= kFillShare * viewHeight && OnlyBackgroundBeside(pixels, placeholders.front());
+               placeholders.front().Height() >= kFillShare * viewHeight &&
+               OnlyBackgroundBeside(pixels, placeholders.front());
     })) << "the placeholder did not fill the view: " << DescribeBoth(photos, placeholders);
 
     ExpectNoHelperProcess(session);

@@ -198,7 +198,8 @@ CPhotoSpot Joined(const CPhotoSpot& a, const CPhotoSpot& b)
 {
     const int pixels = a.pixels + b.pixels;
     const auto mean = [&](LONG p, LONG q) {
-        return static_cast<LONG>((static_cast<long long>(p) * a.pixels + static_cast<long long>(q) * b.pixels) / pixels);
+        const long long sum = static_cast<long long>(p) * a.pixels + static_cast<long long>(q) * b.pixels;
+        return static_cast<LONG>(sum / pixels);
     };
     RECT bounds{};
     ::UnionRect(&bounds, &a.bounds, &b.bounds);
