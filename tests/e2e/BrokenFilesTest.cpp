@@ -11,7 +11,7 @@ namespace {
 
 // The "broken" folder in name order: a good photo, a JPEG cut in half, three
 // files that are no picture (a bit-flipped PNG, an empty file, text), a good
-// photo. The photos have the colours of photos 1, 9 and 17, all one size.
+// photo. The photos have the colours of photos 1, 9 and 17, all one 4:3 size.
 constexpr int kFirstGood = 0;
 constexpr int kCut = 8;
 constexpr int kLastGood = 16;
@@ -31,12 +31,17 @@ class BrokenFiles : public E2eTest
 {
 };
 
-// The cut JPEG's rows show at the top of its cell, which has the size of
-// the good photo's.
-CPhotoSpot CellOfCut(CPhotoSpot cut, const CPhotoSpot& good)
+// The height the whole photo would have: all of them are 4:3.
+LONG WholeHeight(const CPhotoSpot& photo)
 {
-    cut.bounds.bottom = cut.bounds.top + good.Height();
-    cut.centre.y = cut.bounds.top + good.Height() / 2;
+    return photo.Width() * 3 / 4;
+}
+
+// The cut JPEG's rows show at the top of its cell.
+CPhotoSpot CellOfCut(CPhotoSpot cut)
+{
+    cut.bounds.bottom = cut.bounds.top + WholeHeight(cut);
+    cut.centre.y = cut.bounds.top + WholeHeight(cut) / 2;
     return cut;
 }
 
@@ -44,20 +49,18 @@ CPhotoSpot CellOfCut(CPhotoSpot cut, const CPhotoSpot& good)
 // while a photo has not shown.
 std::vector<CPhotoSpot> CellsOf(const std::vector<CPhotoSpot>& photos, const std::vector<CPhotoSpot>& placeholders)
 {
-    const CPhotoSpot* good = SpotOf(photos, kFirstGood);
-    const CPhotoSpot* cut = SpotOf(photos, kCut);
-    if (photos.size() != 3 || !good || !cut || !SpotOf(photos, kLastGood))
+    if (photos.size() != 3 || !SpotOf(photos, kFirstGood) || !SpotOf(photos, kCut) || !SpotOf(photos, kLastGood))
         return {};
     std::vector<CPhotoSpot> cells = placeholders;
     for (const CPhotoSpot& photo : photos)
-        cells.push_back(photo.photo == kCut ? CellOfCut(photo, *good) : photo);
+        cells.push_back(photo.photo == kCut ? CellOfCut(photo) : photo);
     return InReadingOrder(std::move(cells));
 }
 
-bool ShowsPart(const CPhotoSpot& cut, const CPhotoSpot& good)
+// The cut JPEG's rows cover part of the photo, from its top.
+bool ShowsPart(const CPhotoSpot& cut)
 {
-    return std::abs(cut.bounds.top - good.bounds.top) <= 2 && std::abs(cut.Width() - good.Width()) <= 2 &&
-           cut.Height() >= kLeastCutShare * good.Height() && cut.Height() <= kMostCutShare * good.Height();
+    return cut.Height() >= kLeastCutShare * WholeHeight(cut) && cut.Height() <= kMostCutShare * WholeHeight(cut);
 }
 
 // The view's background shows beside the spot: the photo before it has
@@ -100,7 +103,12 @@ TEST_F(BrokenFiles, ShowTheirPlaceholdersBesideTheGoodPhotosAndStopNothing)
         photos = FindPhotoSpots(pixels);
         placeholders = FindPlaceholderSpots(pixels);
         cells = CellsOf(photos, placeholders);
-        return PhotosOf(cells) == kCellOrder && ShowsPart(*SpotOf(photos, kCut), *SpotOf(photos, kFirstGood));
+        if (PhotosOf(cells) != kCellOrder)
+            return false;
+        const CPhotoSpot& cut = *SpotOf(photos, kCut);
+        const CPhotoSpot& good = *SpotOf(photos, kFirstGood);
+        return ShowsPart(cut) && std::abs(cut.bounds.top - good.bounds.top) <= 2 &&
+               std::abs(cut.Width() - good.Width()) <= 2;
     })) << "not every cell showed: " << DescribeBoth(photos, placeholders);
 
     // Zoomed, the keys go from photo to photo, over the broken ones.
@@ -120,7 +128,8 @@ TEST_F(BrokenFiles, ShowTheirPlaceholdersBesideTheGoodPhotosAndStopNothing)
     PressKey(VK_NEXT);
     EXPECT_TRUE(session.WaitForView(L"cut photo", [&](const fvt_test::CPixels& pixels) {
         photos = FindPhotoSpots(pixels);
-        return PhotosOf(photos) == std::vector<int>{kCut} && ShowsPart(photos.front(), zoomed);
+        return PhotosOf(photos) == std::vector<int>{kCut} && ShowsPart(photos.front()) &&
+               WholeHeight(photos.front()) >= kFillShare * viewHeight;
     })) << "the cut photo did not follow: " << Describe(photos);
     PressKey(VK_NEXT);
     EXPECT_TRUE(session.WaitForView(L"placeholder", [&](const fvt_test::CPixels& pixels) {
