@@ -164,4 +164,109 @@ std::string Describe(const std::vector<CPhotoSpot>& spots)
     return out.str();
 }
 
+namespace {
+
+// The placeholder's grey, and how far a pixel of it may stray: the
+// placeholder is one flat colour, only its edges blend with the background.
+constexpr uint32_t kPlaceholderGrey = 0x646464;
+constexpr int kPlaceholderTolerance = 12;
+// Parts of one placeholder this close are one: its text splits the grey.
+constexpr LONG kPlaceholderGap = 4;
+
+// The pixels of one run of the grey joined by their sides.
+CPhotoSpot FillGreyArea(std::vector<char>& grey, int width, int height, int start)
+{
+    CPhotoSpot spot{kPlaceholder, 0, {}, {width, height, 0, 0}};
+    long long sumX = 0;
+    long long sumY = 0;
+    std::vector<int> pending{start};
+    grey[static_cast<size_t>(start)] = 0;
+    while (!pending.empty()) {
+        const int at = pending.back();
+        pending.pop_back();
+        const int x = at % width;
+        const int y = at / width;
+        ++spot.pixels;
+        sumX += x;
+        sumY += y;
+        spot.bounds = {std::min<LONG>(spot.bounds.left, x), std::min<LONG>(spot.bounds.top, y),
+                       std::max<LONG>(spot.bounds.right, x + 1), std::max<LONG>(spot.bounds.bottom, y + 1)};
+        const int next[] = {x > 0 ? at - 1 : -1, x + 1 < width ? at + 1 : -1, y > 0 ? at - width : -1,
+                            y + 1 < height ? at + width : -1};
+        for (int n : next) {
+            if (n >= 0 && grey[static_cast<size_t>(n)]) {
+                grey[static_cast<size_t>(n)] = 0;
+                pending.push_back(n);
+            }
+        }
+    }
+    spot.centre = {static_cast<LONG>(sumX / spot.pixels), static_cast<LONG>(sumY / spot.pixels)};
+    return spot;
+}
+
+bool Touch(const CPhotoSpot& a, const CPhotoSpot& b)
+{
+    return a.bounds.left <= b.bounds.right + kPlaceholderGap && b.bounds.left <= a.bounds.right + kPlaceholderGap &&
+           a.bounds.top <= b.bounds.bottom + kPlaceholderGap && b.bounds.top <= a.bounds.bottom + kPlaceholderGap;
+}
+
+// One spot of two parts: their bounds and their pixels' centre.
+CPhotoSpot Joined(const CPhotoSpot& a, const CPhotoSpot& b)
+{
+    const int pixels = a.pixels + b.pixels;
+    const auto mean = [&](LONG p, LONG q) {
+        const long long sum = static_cast<long long>(p) * a.pixels + static_cast<long long>(q) * b.pixels;
+        return static_cast<LONG>(sum / pixels);
+    };
+    RECT bounds{};
+    ::UnionRect(&bounds, &a.bounds, &b.bounds);
+    return {kPlaceholder, pixels, {mean(a.centre.x, b.centre.x), mean(a.centre.y, b.centre.y)}, bounds};
+}
+
+// Parts that touch become one, until none do.
+std::vector<CPhotoSpot> JoinTouching(std::vector<CPhotoSpot> parts)
+{
+    for (size_t i = 0; i < parts.size();) {
+        const auto other = std::find_if(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
+                                        [&](const CPhotoSpot& p) { return Touch(parts[i], p); });
+        if (other == parts.end()) {
+            ++i;
+            continue;
+        }
+        parts[i] = Joined(parts[i], *other);
+        parts.erase(other);
+        i = 0;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::vector<CPhotoSpot> FindPlaceholderSpots(const fvt_test::CPixels& pixels, double leastShare)
+{
+    std::vector<char> grey(pixels.bits.size());
+    for (size_t i = 0; i < grey.size(); ++i)
+        grey[i] = IsNear(pixels.bits[i], kPlaceholderGrey, kPlaceholderTolerance) ? 1 : 0;
+    std::vector<CPhotoSpot> parts;
+    for (size_t i = 0; i < grey.size(); ++i) {
+        if (grey[i])
+            parts.push_back(FillGreyArea(grey, pixels.width, pixels.height, static_cast<int>(i)));
+    }
+    // Single pixels of the grey come from blended edges: only parts of some
+    // size count, so that the joining stays quick.
+    std::erase_if(parts, [](const CPhotoSpot& part) { return part.pixels < kPlaceholderGap * kPlaceholderGap; });
+    std::vector<CPhotoSpot> spots = JoinTouching(std::move(parts));
+    const double least = leastShare * pixels.width * pixels.height;
+    std::erase_if(spots, [&](const CPhotoSpot& spot) { return spot.pixels < least; });
+    return InReadingOrder(std::move(spots));
+}
+
+std::vector<CPhotoSpot> InReadingOrder(std::vector<CPhotoSpot> spots)
+{
+    std::sort(spots.begin(), spots.end(), [](const CPhotoSpot& a, const CPhotoSpot& b) {
+        return SameRow(a, b) ? a.centre.x < b.centre.x : a.centre.y < b.centre.y;
+    });
+    return spots;
+}
+
 }  // namespace e2e

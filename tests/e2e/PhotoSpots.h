@@ -42,4 +42,13 @@ bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after);
 // "03 (x, y) w x h, ..." for failure messages.
 std::string Describe(const std::vector<CPhotoSpot>& spots);
 
+// The photo index of an error placeholder's spot: the grey picture with the
+// error's text that a file gets when it cannot be shown.
+inline constexpr int kPlaceholder = -2;
+// The error placeholders that show, each covering at least the share of the
+// picture, in reading order; their photo is kPlaceholder.
+std::vector<CPhotoSpot> FindPlaceholderSpots(const fvt_test::CPixels& pixels, double leastShare = 0.002);
+// Photo and placeholder spots together, in reading order.
+std::vector<CPhotoSpot> InReadingOrder(std::vector<CPhotoSpot> spots);
+
 }  // namespace e2e

@@ -106,6 +106,13 @@ std::vector<HWND> CViewerProcess::VisibleWindows() const
     return windows;
 }
 
+std::vector<HWND> CViewerProcess::VisibleDialogs(const std::wstring& caption) const
+{
+    std::vector<HWND> windows = WindowsOf(m_id);
+    std::erase_if(windows, [&](HWND window) { return !IsDialogWithCaption(window, caption); });
+    return windows;
+}
+
 HWND CViewerProcess::WaitForWindow(bool (*match)(HWND window, const std::wstring& text), const std::wstring& text,
                                    std::chrono::milliseconds deadline) const
 {

@@ -44,6 +44,8 @@ public:
     HWND WaitForDialog(const std::wstring& caption, std::chrono::milliseconds deadline = kDeadline) const;
     // Every visible top-level window of the process now.
     std::vector<HWND> VisibleWindows() const;
+    // Every visible dialog of the process with the caption now.
+    std::vector<HWND> VisibleDialogs(const std::wstring& caption) const;
 
     // The exit code, or none when the process still ran at the deadline.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline) const;
