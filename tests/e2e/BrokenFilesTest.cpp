@@ -11,11 +11,13 @@ namespace {
 
 // The "broken" folder in name order: a good photo, a JPEG cut in half, three
 // files that are no picture (a bit-flipped PNG, an empty file, text), a good
-// photo. The photos have the colours of photos 1, 9 and 17, all one 4:3 size.
+// photo, a JPEG cut inside its header. The photos have the colours of photos
+// 1, 9 and 17, all one 4:3 size.
 constexpr int kFirstGood = 0;
 constexpr int kCut = 8;
 constexpr int kLastGood = 16;
-const std::vector<int> kCellOrder = {kFirstGood, kCut, kPlaceholder, kPlaceholder, kPlaceholder, kLastGood};
+const std::vector<int> kCellOrder = {kFirstGood, kCut, kPlaceholder, kPlaceholder, kPlaceholder, kLastGood,
+                                     kPlaceholder};
 // A cut JPEG shows the rows before the cut: about half of them here.
 constexpr double kLeastCutShare = 0.3;
 constexpr double kMostCutShare = 0.7;
