@@ -9,12 +9,25 @@
 
 namespace fvt {
 
+namespace {
+
+// A shell location names itself by its file-system path when it has one; the
+// stored text is kept for the others (a virtual folder), so the title never
+// loses a name it had.
+std::wstring TitlePath(const std::wstring& text)
+{
+    std::wstring path = ToFileSystemPath(text, false);
+    return path.empty() ? text : path;
+}
+
+}  // namespace
+
 void CMainFrame::UpdateTitle(void*, void* argument)
 {
     const auto* event = static_cast<const CDocChangeEvent*>(argument);
     if (!event || !event->m_navi)
         return;
-    std::wstring title = event->m_navi->m_path;
+    std::wstring title = TitlePath(event->m_navi->m_path);
     if (!title.empty())
         title += L" - ";
     std::wstring appTitle;

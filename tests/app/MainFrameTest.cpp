@@ -7,10 +7,14 @@
 #include "document/Navi.h"
 #include "imaging/GlobalMemory.h"
 #include "shell/DropFormats.h"
+#include "shell/LocationParser.h"
+#include "shell/ShellFolder.h"
+#include "shell/ShellPath.h"
 #include "shell/SimpleDataObject.h"
 #include "app/CommandLineParser.h"
 #include "support/DialogDriver.h"
 #include "support/MessagePump.h"
+#include "support/TempDir.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/WindowUtil.h"
 #include "view/MainView.h"
@@ -499,6 +503,27 @@ TEST_F(MainFrame, TitleNamesTheOpenedPlaceAndIsNotSetAgainWhenUnchanged)
     Bed().Doc().FireTargetsChanged(EventFor(L""));
     EXPECT_EQ(WindowText(Bed().Window()), L"Fotiva");
     EXPECT_EQ(spy.SetTexts(), 2);
+}
+
+TEST_F(MainFrame, TitleNamesAShellLocationByItsFileSystemPathWhenItHasOne)
+{
+    // The parent-folder command stores the shell's text of the folder.
+    const fvt_test::CTempDir dir;
+    const std::wstring folder = dir.Path().wstring();
+    const std::wstring computer = L"::/::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+    const struct {
+        std::wstring stored;
+        std::wstring shown;
+    } cases[] = {
+        {IDListToShellPath(ParseShellPath(folder), kShgdnInFolderParsing), folder},
+        {folder, folder},
+        {computer, computer},  // a virtual folder keeps its text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Bed().Doc().FireTargetsChanged(EventFor(c.stored));
+        EXPECT_EQ(WindowText(Bed().Window()), c.shown + L" - Fotiva");
+    }
 }
 
 namespace {

@@ -32,14 +32,15 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
         // the parent to show.
         ASSERT_TRUE(session.BringToFront());
         PressKey('U');
-        const HWND frame = session.Frame();
+        const std::wstring parentFolder = folder.substr(0, folder.rfind(L'\\'));
+        EXPECT_TRUE(session.WaitForTitle(FolderTitle(parentFolder)))
+            << "the title after \"U\" reads " << fvt_test::WindowText(session.Frame());
         std::vector<CPhotoSpot> parent;
         EXPECT_TRUE(session.WaitForView(L"parent", [&](const fvt_test::CPixels& pixels) {
             parent = FindPhotoSpots(pixels);
-            const CPhotoSpot* shown = SpotOf(parent, before.photo);
             // One cell, no longer the grid of the photos: the photo under
             // the folder's tag, whose yellow is near a photo's colour.
-            return fvt_test::WindowText(frame) != FolderTitle(folder) && parent.size() <= 2 && shown;
+            return parent.size() <= 2 && SpotOf(parent, before.photo);
         })) << "the parent folder does not show the photos folder by its first photo: " << Describe(parent)
             << "; keys go to " << session.KeyTarget();
         ExpectNoHelperProcess(session);
