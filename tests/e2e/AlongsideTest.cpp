@@ -36,10 +36,9 @@ TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
     while (spots.back().photo != kLastPhoto) {
         const int first = spots.front().photo;
         PressKey(VK_NEXT);
-        const bool paged = session.WaitForView(L"page down", [&](const fvt_test::CPixels& pixels) {
-            spots = FindPhotoSpots(pixels);
-            return InNameOrder(spots) && spots.front().photo > first &&
-                   (spots.size() == pageSize || spots.back().photo == kLastPhoto);
+        const bool paged = session.WaitForSpots(L"page down", spots, [&](const std::vector<CPhotoSpot>& seen) {
+            return InNameOrder(seen) && seen.front().photo > first &&
+                   (seen.size() == pageSize || seen.back().photo == kLastPhoto);
         });
         ASSERT_TRUE(paged) << "Page Down did not move on from photo " << (first + 1) << ": " << Describe(spots);
     }

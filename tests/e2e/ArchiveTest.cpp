@@ -47,9 +47,8 @@ std::wstring ArchivePath(const std::wstring& name)
 std::vector<CPhotoSpot> WaitForArchiveGrid(CUserSession& session, const std::wstring& step)
 {
     std::vector<CPhotoSpot> spots;
-    const bool shown = session.WaitForView(step, [&](const fvt_test::CPixels& pixels) {
-        spots = FindPhotoSpots(pixels);
-        return PhotosOf(spots) == kArchived;
+    const bool shown = session.WaitForSpots(step, spots, [](const std::vector<CPhotoSpot>& seen) {
+        return PhotosOf(seen) == kArchived;
     });
     EXPECT_TRUE(shown) << "no grid of the archived photos: " << Describe(spots);
     return spots;

@@ -23,15 +23,14 @@ std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::w
     // The whole first row counts: the message band over it does not fade
     // with time, it shows only while the view is empty or the address bar
     // has the focus, so a band still there is a fault to see, not to skip.
-    const bool shown = session.WaitForView(step, [&](const fvt_test::CPixels& pixels) {
-        spots = FindPhotoSpots(pixels);
+    const bool shown = session.WaitForSpots(step, spots, [&](const std::vector<CPhotoSpot>& seen) {
         // Every visible cell has its thumbnail: the first photos in name
         // order over more than one row.
-        for (size_t i = 0; i < spots.size(); ++i) {
-            if (spots[i].photo != static_cast<int>(i))
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].photo != static_cast<int>(i))
                 return false;
         }
-        return FirstRowLength(spots) >= 2 && spots.size() > FirstRowLength(spots);
+        return FirstRowLength(seen) >= 2 && seen.size() > FirstRowLength(seen);
     });
     EXPECT_TRUE(shown) << "no grid of the photos: " << Describe(spots) << "; keys go to " << session.KeyTarget();
     return spots;
@@ -64,16 +63,14 @@ bool E2eTest::ShowsDialog(const CUserSession& session, const std::wstring& capti
 bool E2eTest::TurnPhoto(CUserSession& session, const CPhotoSpot& spot)
 {
     EXPECT_TRUE(session.BringToFront());
-    const RECT view = session.ViewRect();
     // Without a selection a key has no photo of its own: "R" would turn
     // every visible photo after a question.
-    ClickHolding({view.left + spot.centre.x, view.top + spot.centre.y}, {VK_CONTROL});
+    ClickHolding(session.ScreenPoint(spot.centre), {VK_CONTROL});
     PressKey('R');
     PressKey('D', {VK_CONTROL});
     std::vector<CPhotoSpot> after;
-    const bool turned = session.WaitForView(L"turned", [&](const fvt_test::CPixels& pixels) {
-        after = FindPhotoSpots(pixels);
-        const CPhotoSpot* now = SpotOf(after, spot.photo);
+    const bool turned = session.WaitForSpots(L"turned", after, [&](const std::vector<CPhotoSpot>& seen) {
+        const CPhotoSpot* now = SpotOf(seen, spot.photo);
         return now && IsTurned(spot, *now);
     });
     EXPECT_TRUE(turned) << "photo " << spot.photo + 1 << " did not turn: " << Describe(after) << "; "

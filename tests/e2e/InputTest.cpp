@@ -147,10 +147,7 @@ protected:
                                          const std::function<bool(const std::vector<CPhotoSpot>&)>& check)
     {
         std::vector<CPhotoSpot> spots;
-        const bool held = m_session->WaitForView(step, [&](const CPixels& pixels) {
-            spots = FindPhotoSpots(pixels);
-            return check(spots);
-        });
+        const bool held = m_session->WaitForSpots(step, spots, check);
         EXPECT_TRUE(held) << std::string(step.begin(), step.end()) << " did not show: " << Describe(spots);
         return spots;
     }
@@ -164,12 +161,6 @@ protected:
         return spot && spot->Height() >= kFillShare * ViewHeight() &&
                std::all_of(spots.begin(), spots.end(),
                            [&](const CPhotoSpot& s) { return std::abs(s.centre.y - spot->centre.y) <= 8; });
-    }
-
-    POINT ScreenPoint(POINT inView)
-    {
-        const RECT view = m_session->ViewRect();
-        return {view.left + inView.x, view.top + inView.y};
     }
 
     void TearDown() override
@@ -296,12 +287,12 @@ TEST_F(KeysWheelClicks, AClickOrEnterZoomsToAPhotoAndAClickReturnsToTheGrid)
     ASSERT_GE(first.size(), 2u);
     // The second photo is a portrait one: filling the height leaves room beside it.
     const CPhotoSpot target = first[1];
-    Click(ScreenPoint(target.centre));
+    Click(Session().ScreenPoint(target.centre));
     const std::vector<CPhotoSpot> zoomed =
         WaitForSpots(L"zoomed by a click", [&](const std::vector<CPhotoSpot>& spots) { return Fills(spots, target.photo); });
     const CPhotoSpot* shown = SpotOf(zoomed, target.photo);
     ASSERT_NE(nullptr, shown);
-    Click(ScreenPoint(shown->centre));
+    Click(Session().ScreenPoint(shown->centre));
     // The grid comes back with its rows and cell size; where it scrolls to
     // keep the photo in sight is the view's choice.
     WaitForSpots(L"grid again", [&](const std::vector<CPhotoSpot>& spots) {
@@ -328,16 +319,16 @@ TEST_F(KeysWheelClicks, ZShowsTheLoupeWhichFollowsTheMouseAndHidesIt)
     const CPhotoSpot& photoB = first[FirstRowLength(first) > 2 ? 2 : 1];
     const POINT a = bandEdge(photoA);
     const POINT b = bandEdge(photoB);
-    MoveMouse(ScreenPoint(b));
+    MoveMouse(Session().ScreenPoint(b));
     const CPixels atB = Session().Shot(L"mouse on b");
-    MoveMouse(ScreenPoint(a));
+    MoveMouse(Session().ScreenPoint(a));
     const CPixels atA = Session().Shot(L"mouse on a");
 
     PressKey('Z');
     EXPECT_TRUE(Session().WaitForView(L"loupe on a", [&](const CPixels& now) {
         return CountTakenBy(atA, now, a, photoA.photo) >= kLoupePixels;
     })) << "no loupe showed at the mouse";
-    MoveMouse(ScreenPoint(b));
+    MoveMouse(Session().ScreenPoint(b));
     EXPECT_TRUE(Session().WaitForView(L"loupe on b", [&](const CPixels& now) {
         return CountTakenBy(atB, now, b, photoB.photo) >= kLoupePixels && CountChanged(atB, now, a) < kLoupePixels;
     })) << "the loupe did not follow the mouse";

@@ -36,11 +36,10 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
         EXPECT_TRUE(session.WaitForTitle(FolderTitle(parentFolder)))
             << "the title after \"U\" reads " << fvt_test::WindowText(session.Frame());
         std::vector<CPhotoSpot> parent;
-        EXPECT_TRUE(session.WaitForView(L"parent", [&](const fvt_test::CPixels& pixels) {
-            parent = FindPhotoSpots(pixels);
+        EXPECT_TRUE(session.WaitForSpots(L"parent", parent, [&](const std::vector<CPhotoSpot>& seen) {
             // One cell, no longer the grid of the photos: the photo under
             // the folder's tag, whose yellow is near a photo's colour.
-            return parent.size() <= 2 && SpotOf(parent, before.photo);
+            return seen.size() <= 2 && SpotOf(seen, before.photo);
         })) << "the parent folder does not show the photos folder by its first photo: " << Describe(parent)
             << "; keys go to " << session.KeyTarget();
         ExpectNoHelperProcess(session);
@@ -59,9 +58,8 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
     EXPECT_FALSE(ShowsDialog(again, kQueryCaption)) << "the next start asked a question";
     EXPECT_FALSE(ShowsDialog(again, kErrorCaption)) << "the next start showed an error";
     std::vector<CPhotoSpot> spots;
-    EXPECT_TRUE(again.WaitForView(L"still turned", [&](const fvt_test::CPixels& pixels) {
-        spots = FindPhotoSpots(pixels);
-        const CPhotoSpot* first = SpotOf(spots, before.photo);
+    EXPECT_TRUE(again.WaitForSpots(L"still turned", spots, [&](const std::vector<CPhotoSpot>& seen) {
+        const CPhotoSpot* first = SpotOf(seen, before.photo);
         return first && IsTurned(before, *first);
     })) << "the photo is not turned at the next start: " << Describe(spots);
     EXPECT_EQ(1u, again.Close());

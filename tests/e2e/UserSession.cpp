@@ -103,6 +103,12 @@ POINT CUserSession::ViewPoint(double x, double y)
             rect.top + static_cast<LONG>((rect.bottom - rect.top) * y)};
 }
 
+POINT CUserSession::ScreenPoint(POINT inView)
+{
+    const RECT rect = ViewRect();
+    return {rect.left + inView.x, rect.top + inView.y};
+}
+
 bool CUserSession::BringToFront()
 {
     const HWND frame = Frame();
@@ -151,6 +157,19 @@ bool CUserSession::WaitForView(const std::wstring& step, const std::function<boo
     const bool held = fvt_test::PollUntil([&] { return check(fvt_test::CaptureScreen(ViewRect())); }, deadline);
     fvt_test::SavePng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
     return held;
+}
+
+bool CUserSession::WaitForSpots(const std::wstring& step, std::vector<CPhotoSpot>& spots,
+                                const std::function<bool(const std::vector<CPhotoSpot>&)>& check,
+                                std::chrono::milliseconds deadline)
+{
+    return WaitForView(
+        step,
+        [&](const fvt_test::CPixels& pixels) {
+            spots = FindPhotoSpots(pixels);
+            return check(spots);
+        },
+        deadline);
 }
 
 std::optional<DWORD> CUserSession::Close()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoSpots.h"
 #include "support/Screenshot.h"
 #include "support/ViewerProcess.h"
 
@@ -36,6 +37,8 @@ public:
     RECT ViewRect();
     // A point of the view's client area, as fractions of its width and height.
     POINT ViewPoint(double x, double y);
+    // The screen point of a point in a picture of the view.
+    POINT ScreenPoint(POINT inView);
 
     // Puts the frame in front, so that real input reaches it.
     bool BringToFront();
@@ -53,6 +56,11 @@ public:
     // then saves the last picture as the step; false at the deadline.
     bool WaitForView(const std::wstring& step, const std::function<bool(const fvt_test::CPixels&)>& check,
                      std::chrono::milliseconds deadline = kDeadline);
+    // WaitForView on the photo spots of each picture; spots holds the last
+    // picture's.
+    bool WaitForSpots(const std::wstring& step, std::vector<CPhotoSpot>& spots,
+                      const std::function<bool(const std::vector<CPhotoSpot>&)>& check,
+                      std::chrono::milliseconds deadline = kDeadline);
 
     // Closes the frame as its close box does; the exit code, or none when
     // the viewer still ran at the deadline.
