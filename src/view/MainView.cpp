@@ -3,9 +3,11 @@
 #include "document/ListThread.h"
 #include "archive/FileItem.h"
 #include "document/LoadThread.h"
+#include "imaging/ImgGdiplus.h"
 #include "render/LayoutEngine.h"
 #include "render/LayoutRenderer.h"
 #include "render/LoupeRenderer.h"
+#include "render/RenderResources.h"
 #include "render/SceneRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -40,6 +42,10 @@ public:
 private:
     std::function<void(void*, void*)> m_handler;
 };
+
+// The instant message's background picture lets a little of what is behind
+// it show through.
+constexpr float kInstantMsgOpacity = 0.85f;
 
 POINT PointOf(LPARAM lParam)
 {
@@ -80,9 +86,8 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_instantMsg.m_holdTime = 200;
     m_instantMsg.m_fadeTime = 800;
     m_instantMsg.m_textColor = Gdiplus::Color::White;
-    // The picture brush of the frame's resources comes with the frame; until
-    // then a plain dark background at the same opacity.
-    m_instantMsg.m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(217, 0, 0, 0));
+    if (const std::shared_ptr<CImg>& back = GetRenderResources().GetPopupBack().GetImage())
+        m_instantMsg.m_background = CreateTextureBrush(*back, Gdiplus::WrapModeTile, kInstantMsgOpacity);
     m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
     m_docListener = std::make_shared<CDocListener>(
         [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
