@@ -7,6 +7,7 @@
 #include "imaging/IconImg.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "shell/LocationText.h"
 #include "view/ViewClock.h"
 
 namespace fvt {
@@ -261,7 +262,8 @@ void CAddressBar::OnDocChanged(void*, void* argument)
         return;
     const CNavi& navi = *event->m_navi;
     CSetting& setting = GetCurrentSetting();
-    m_pathText = navi.m_path;
+    // The path a person reads, as the title shows it.
+    m_pathText = ToLocationText(navi.m_path);
     setting.OpenPathes.Add(m_pathText);
     Refill(m_pathCombo, setting.OpenPathes);
     m_pathCombo.ShowValue();
