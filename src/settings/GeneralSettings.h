@@ -73,8 +73,9 @@ struct CSystemSetting
     static constexpr CSettingRange<LONG> kImageSize{1, 10000};
     // Megabytes; 0 keeps only the visible images.
     static constexpr CSettingRange<int> kCacheSize{0, 1 << 20};
-    // Images whose information the preload dialog loads first.
-    static constexpr CSettingRange<int> kPreloadCount{0, 100000};
+    // Images whose information the preload dialog loads first; -1 (any
+    // negative count) loads every image.
+    static constexpr CSettingRange<int> kPreloadCount{-1, 100000};
 
     // The folders below the data folder; SpecialFnameFirst "^".
     CSystemSetting();
