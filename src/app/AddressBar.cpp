@@ -122,7 +122,7 @@ void CAddressBar::CreateChildren()
 }
 
 void CAddressBar::BindCombo(CCombo& combo, UINT id, CSettingAccessor<CAddressBar, std::wstring> accessor,
-                            CHistoryList& items)
+                            CMruStrings& items)
 {
     combo.Bind(GetDlgItem(id), this, accessor, &items.Items);
     combo.m_refillOnDropDown = true;
@@ -151,7 +151,7 @@ void CAddressBar::DetachListeners()
     m_history.m_listeners.Remove(m_historyListener);
 }
 
-void CAddressBar::Refill(CCombo& combo, CHistoryList& items)
+void CAddressBar::Refill(CCombo& combo, CMruStrings& items)
 {
     combo.m_items = &items.Items;
     combo.FillList();
@@ -241,7 +241,7 @@ void CAddressBar::OnSearchFocusLost(void*, void*)
 
 void CAddressBar::RememberSearchText()
 {
-    CHistoryList& texts = GetCurrentSetting().SearchTexts;
+    CMruStrings& texts = GetCurrentSetting().SearchTexts;
     texts.Add(m_searchText);
     Refill(m_searchCombo, texts);
 }

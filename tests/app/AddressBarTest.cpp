@@ -63,7 +63,7 @@ public:
     std::vector<CSearch> m_searches;
 };
 
-std::vector<std::wstring> Texts(const CHistoryList& list)
+std::vector<std::wstring> Texts(const CMruStrings& list)
 {
     std::vector<std::wstring> texts;
     for (const auto& item : list.Items)

@@ -340,7 +340,7 @@ TEST_F(SettingFile, ValuesOutOfRangeAreClampedOnRead)
     EXPECT_EQ(read.System.PreloadCount, -1);
 }
 
-TEST_F(SettingFile, HistoryListsFollowSaveContentsAndMaxSize)
+TEST_F(SettingFile, MruStringsFollowSaveContentsAndMaxSize)
 {
     std::string items;
     for (int i = 0; i < 30; ++i)
