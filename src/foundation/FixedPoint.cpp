@@ -1,5 +1,6 @@
 #include "foundation/FixedPoint.h"
 
+#include "foundation/RegexCall.h"
 #include "foundation/VersionInfo.h"
 
 #include <boost/regex.hpp>
@@ -41,11 +42,7 @@ INT64 ToClampedLong(const std::wstring& text)
 // Perl syntax with default flags: ^ and $ also match at line breaks.
 bool SearchNumber(const std::wstring& text, const boost::wregex& form, boost::wsmatch& match)
 {
-    try {
-        return boost::regex_search(text, match, form);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return MatchesForm([&] { return boost::regex_search(text, match, form); });
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ bool ReadSections(CSettingReader& reader, IXMLDOMNode* root, CSetting& setting)
            ReadLayoutSection(reader, root, L"Layout", setting.Layout) &&
            ReadMotionSection(reader, root, L"Motion", setting.Motion) &&
            ReadFilterSection(reader, root, L"Filter", setting.Filter) &&
-           ReadHistoryList(reader, root, L"OpenPathes", setting.OpenPathes) &&
-           ReadHistoryList(reader, root, L"SearchTexts", setting.SearchTexts);
+           ReadMruStrings(reader, root, L"OpenPathes", setting.OpenPathes) &&
+           ReadMruStrings(reader, root, L"SearchTexts", setting.SearchTexts);
 }
 
 bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& setting)
@@ -48,8 +48,8 @@ bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& se
            WriteLayoutSection(writer, root, L"Layout", setting.Layout) &&
            WriteMotionSection(writer, root, L"Motion", setting.Motion) &&
            WriteFilterSection(writer, root, L"Filter", setting.Filter) &&
-           WriteHistoryList(writer, root, L"OpenPathes", setting.OpenPathes) &&
-           WriteHistoryList(writer, root, L"SearchTexts", setting.SearchTexts);
+           WriteMruStrings(writer, root, L"OpenPathes", setting.OpenPathes) &&
+           WriteMruStrings(writer, root, L"SearchTexts", setting.SearchTexts);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std
            doc.Save(path);
 }
 
-bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CHistoryList& list)
+bool ReadMruStrings(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list)
 {
     CSimpleErr& err = reader.Err();
     CXmlNodePtr node;
@@ -83,14 +83,14 @@ bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wst
         (list.SaveContents && !ReadTextListElement(err, node, L"Items", L"Item", list.Items)) ||
         !ReadXmlSizeT(err, node, L"MaxSize", list.MaxSize))
         return false;
-    list.MaxSize = CHistoryList::kMaxSize.Clamp(list.MaxSize);
+    list.MaxSize = CMruStrings::kMaxSize.Clamp(list.MaxSize);
     if (list.Items.size() > list.MaxSize)
         list.Items.resize(static_cast<size_t>(list.MaxSize));
     return true;
 }
 
-bool WriteHistoryList(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
-                      const CHistoryList& list)
+bool WriteMruStrings(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
+                      const CMruStrings& list)
 {
     CXmlDocument& doc = writer.m_doc;
     auto item = list.Items.begin();

@@ -68,9 +68,9 @@ bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstri
 // new one was written completely.
 bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std::wstring& path);
 
-bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CHistoryList& list);
-bool WriteHistoryList(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
-                      const CHistoryList& list);
+bool ReadMruStrings(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list);
+bool WriteMruStrings(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
+                      const CMruStrings& list);
 
 // The settings file in folder ("Fotiva64.config").
 std::wstring GetSettingFilePath(const std::wstring& folder);

@@ -299,8 +299,12 @@ bool ProbeLocation(const std::wstring& text, bool* fileSystemAncestor)
 std::wstring ShellPathToFileSystemPath(const std::wstring& text)
 {
     CParsePathResult result;
-    const CItemIDList list =
-        ParsePathToIDList(text, kParseDefault | kParseAllowMissing | kParseStopAtStream, result);
+    const CItemIDList list = ParsePathToIDList(text, kParseToFileSystemPath, result);
+    return ParsedFileSystemPath(list, result);
+}
+
+std::wstring ParsedFileSystemPath(const CItemIDListHandle& list, const CParsePathResult& result)
+{
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(list, path);
     if (FAILED(hr))

@@ -55,6 +55,10 @@ bool ProbeLocation(const std::wstring& text, bool* fileSystemAncestor = nullptr)
 // The file-system path of the text; components past an archive file, and
 // names that do not exist, are kept as path components. Throws 53712.
 std::wstring ShellPathToFileSystemPath(const std::wstring& text);
+// The same for a parse made with kParseToFileSystemPath: the list's path,
+// then the unresolved components and the trailing separator.
+constexpr UINT kParseToFileSystemPath = kParseDefault | kParseAllowMissing | kParseStopAtStream;
+std::wstring ParsedFileSystemPath(const CItemIDListHandle& list, const CParsePathResult& result);
 
 // Cuts trailing components until the text resolves. False when it resolved
 // at once (or is empty); a cut file-system folder gets a separator when asked.

@@ -32,7 +32,7 @@ class MainFrameMenus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         ASSERT_TRUE(_Module.AddMessageLoop(&m_loop));
         m_bed.emplace();
         ASSERT_TRUE(Bed().Create());

@@ -122,7 +122,7 @@ TEST_F(PlayPanel, APeriodChangeReplansTheAutoScrollOnlyWhenItsSpeedDerivesFromIt
 
 TEST(PlayPanelCount, FoldersThenFiles)
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
+    ASSERT_GLOBAL_TEXTS();
     EXPECT_EQ(L"3 Folder", fvt::CPlayPanel::FormatCount(3, 3));
     EXPECT_EQ(L"2 Folder, 7 File", fvt::CPlayPanel::FormatCount(2, 9));
     EXPECT_EQ(L"0 File", fvt::CPlayPanel::FormatCount(0, 0));

@@ -10,6 +10,8 @@ namespace e2e {
 
 // The settings file loads without a question or an error.
 void ExpectSettingsLoad();
+// The "InitialPath" of the settings file; empty when it does not load.
+std::wstring LoadInitialPath();
 // The folder cache loads and holds the folder with its file count.
 void ExpectFolderCacheHolds(const std::wstring& folder, int fileCount);
 // "db.dat" loads; the orientations of its records.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <cwchar>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,8 @@ namespace e2e {
 namespace {
 
 constexpr UINT kProgramTitleId = 137;
+// The address bar's path box.
+constexpr int kAddressPathId = 392;
 
 std::wstring Widen(const char* text)
 {
@@ -138,6 +141,38 @@ bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::millisec
 {
     const HWND frame = Frame();
     return frame && fvt_test::PollUntil([&] { return fvt_test::WindowText(frame) == title; }, deadline);
+}
+
+std::wstring CUserSession::AddressText()
+{
+    struct CSearch
+    {
+        HWND found = nullptr;
+    } search;
+    ::EnumChildWindows(
+        Frame(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<CSearch*>(data);
+            if (::GetDlgCtrlID(window) != kAddressPathId)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return std::wstring();
+    // Another process's control: the message carries the text across.
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(search.found, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
+                               SMTO_ABORTIFHUNG, 5000, &copied))
+        return std::wstring();
+    return std::wstring(text, copied);
+}
+
+bool CUserSession::WaitForAddress(const std::wstring& text, std::chrono::milliseconds deadline)
+{
+    return Frame() && fvt_test::PollUntil([&] { return AddressText() == text; }, deadline);
 }
 
 fvt_test::CPixels CUserSession::Shot(const std::wstring& step)

@@ -47,6 +47,10 @@ public:
     std::string KeyTarget();
     // Waits until the title is the text.
     bool WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline = kDeadline);
+    // The text of the address bar's path box now; empty without one.
+    std::wstring AddressText();
+    // Waits until the address bar's path box shows the text.
+    bool WaitForAddress(const std::wstring& text, std::chrono::milliseconds deadline = kDeadline);
 
     // Reads the view's pixels back and saves the frame's picture as the step.
     fvt_test::CPixels Shot(const std::wstring& step);

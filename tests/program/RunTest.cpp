@@ -127,10 +127,7 @@ class RunFailingStep : public ::testing::TestWithParam<size_t>
 TEST_P(RunFailingStep, ReleasesTheBuiltStepsInReverseShowsTheErrorAndEndsWithTwo)
 {
     const size_t failing = GetParam();
-    constexpr size_t kGlobalResourcesStep = 9;
-    if (failing > kGlobalResourcesStep) {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
-    }
+    ASSERT_GLOBAL_TEXTS();
     CScriptedSink errors;
     CStepRecorder recorder(failing);
     const CWindowCreationCounter windows;
@@ -158,7 +155,7 @@ class RunInDataFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         fvt_program_test::EmptyDataFolder();
     }
     void TearDown() override { fvt_program_test::EmptyDataFolder(); }

@@ -329,15 +329,18 @@ TEST_F(SettingFile, ValuesOutOfRangeAreClampedOnRead)
     const std::wstring path = ChangedFile([](std::string& bytes) {
         Replace(bytes, "<ThreadCount>7</ThreadCount>", "<ThreadCount>0</ThreadCount>");
         Replace(bytes, "<Rows>6</Rows>", "<Rows>-3</Rows>");
+        // The lowest count in range: every image.
+        SetValueAfter(bytes, "<System>", "PreloadCount", "-1");
     });
     CSetting read;
     CSimpleErr err;
     ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
     EXPECT_EQ(read.System.ThreadCount, 1);
     EXPECT_EQ(read.Layout.Rows, 1);
+    EXPECT_EQ(read.System.PreloadCount, -1);
 }
 
-TEST_F(SettingFile, HistoryListsFollowSaveContentsAndMaxSize)
+TEST_F(SettingFile, MruStringsFollowSaveContentsAndMaxSize)
 {
     std::string items;
     for (int i = 0; i < 30; ++i)
@@ -460,7 +463,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
     // Each of these reached code that overflows, divides or loops with it.
     const std::wstring path = ChangedFile([](std::string& bytes) {
         SetValueAfter(bytes, "<System>", "CacheSize", "-5");
-        SetValueAfter(bytes, "<System>", "PreloadCount", "-1");
+        SetValueAfter(bytes, "<System>", "PreloadCount", "-7");
         SetValueAfter(bytes, "<UI>", "MaxHistory", "-7");
         SetValueAfter(bytes, "<Design>", "Size", "-2147483648");
         SetValueAfter(bytes, "<InfoTagMargin>", "left", "-2147483648");
@@ -487,7 +490,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
     CSimpleErr err;
     ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
     EXPECT_EQ(read.System.CacheSize, 0);
-    EXPECT_EQ(read.System.PreloadCount, 0);
+    EXPECT_EQ(read.System.PreloadCount, -1);
     EXPECT_EQ(read.UI.MaxHistory, 0);
     EXPECT_EQ(read.Design.Font.m_size, -1000);
     EXPECT_EQ(read.Design.InfoTagMargin.left, 0);
