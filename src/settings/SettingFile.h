@@ -62,7 +62,9 @@ public:
 
 // Reads the file into setting in place, section by section: when a read
 // fails, the values before the failing one are the file's and the rest keep
-// what they held. Either way the values are clamped to their ranges.
+// what they held. A list item that cannot be read is skipped and the read
+// goes on, then answers false with the skip's report (ListElements.h).
+// Either way the values are clamped to their ranges.
 bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstring& path);
 // Writes the whole record; the previous file stays untouched unless the
 // new one was written completely.

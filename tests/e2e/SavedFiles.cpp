@@ -48,6 +48,31 @@ void ExpectSettingsLoad()
     EXPECT_TRUE(msg.m_errors.empty()) << "reading the settings file showed an error";
 }
 
+size_t LoadShortcutCount()
+{
+    CCommandNames names;
+    LoadCommandNames(names);
+    CSetting setting;
+    commands_test::CScriptedMsg msg;
+    EXPECT_TRUE(LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
+                             &names.m_commandTemplates));
+    EXPECT_TRUE(msg.m_asked.empty()) << "reading the settings file asked a question";
+    return setting.MainFrame.Accels.size();
+}
+
+size_t DefaultShortcutCount()
+{
+    return CSetting().MainFrame.Accels.size();
+}
+
+std::string WriteDefaultSettings()
+{
+    CCommandNames names;
+    LoadCommandNames(names);
+    SaveSettings(CSetting(), fvt_program_test::DataFolder(), fvt_program_test::SettingFilePath(), names.m_menuIds);
+    return fvt_program_test::ReadBytes(fvt_program_test::SettingFilePath());
+}
+
 void ExpectFolderCacheHolds(const std::wstring& folder, int fileCount)
 {
     fvt::CFolderCaches caches;
