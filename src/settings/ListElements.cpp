@@ -34,10 +34,17 @@ void ReadListItems(CSimpleErr& err, IXMLDOMNodeList* items, long count, const CL
             itemsPath = GetXmlNodePath(item);
         }
     }
-    if (skipped == 0 || err.m_id != 0)
+    // Each list that skipped items is reported, the later ones below the
+    // first; another failure already recorded stands alone.
+    if (skipped == 0 || (err.m_id != 0 && err.m_id != kErrItemsSkipped))
         return;
-    err.Set(kErrItemsSkipped, IntToWString(skipped), IntToWString(count), itemsPath, IntToWString(firstSkipped + 1),
-            firstErr.m_text);
+    CSimpleErr report;
+    report.Set(kErrItemsSkipped, IntToWString(skipped), IntToWString(count), itemsPath,
+               IntToWString(firstSkipped + 1), firstErr.m_text);
+    if (err.m_id == kErrItemsSkipped)
+        err.m_text += L"\n\n" + report.m_text;
+    else
+        err = report;
 }
 
 bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,

@@ -408,6 +408,19 @@ TEST_F(SettingFile, ABadItemInAListIsSkippedAndTheItemsAroundItKept)
         EXPECT_EQ(keys(read).size() + titles(read).size() + files(read).size(), 8u);
         EXPECT_EQ(read.OpenPathes.MaxSize, setting.OpenPathes.MaxSize);
     }
+
+    // Every list that lost an item is named, in file order.
+    std::string bytes = written;
+    ReplaceBefore(bytes, "<Name>t2</Name>", "<Use>true</Use>", "<Use>maybe</Use>");
+    ReplaceBefore(bytes, "<key>0043</key>", "<cmd>", "<cmd>NO_SUCH");
+    CSetting read;
+    CSimpleErr err;
+    EXPECT_FALSE(Read(m_dir.WriteFile(L"edited.config", bytes), read, &err));
+    const size_t keysAt = err.m_text.find(L"MainFrame/Accels/Accel\n");
+    const size_t filtersAt = err.m_text.find(L"Load/TitleFilters/SearchText\n");
+    EXPECT_NE(keysAt, std::wstring::npos) << err.m_text;
+    EXPECT_NE(filtersAt, std::wstring::npos) << err.m_text;
+    EXPECT_LT(keysAt, filtersAt) << err.m_text;
 }
 
 TEST_F(SettingFile, ANumberItsFieldCannotHoldIsRefusedNamingItsElement)
