@@ -34,13 +34,12 @@ void LoadCommandNames(CCommandNames& names)
     names.Load(&commands);
 }
 
-}  // namespace
-
-void ExpectSettingsLoad()
+// The saved settings as the start-up reads them into setting; a question or
+// an error fails the test.
+void ReadSavedSettings(CSetting& setting)
 {
     CCommandNames names;
     LoadCommandNames(names);
-    CSetting setting;
     commands_test::CScriptedMsg msg;
     EXPECT_TRUE(LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
                              &names.m_commandTemplates));
@@ -48,15 +47,18 @@ void ExpectSettingsLoad()
     EXPECT_TRUE(msg.m_errors.empty()) << "reading the settings file showed an error";
 }
 
+}  // namespace
+
+void ExpectSettingsLoad()
+{
+    CSetting setting;
+    ReadSavedSettings(setting);
+}
+
 size_t LoadShortcutCount()
 {
-    CCommandNames names;
-    LoadCommandNames(names);
     CSetting setting;
-    commands_test::CScriptedMsg msg;
-    EXPECT_TRUE(LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
-                             &names.m_commandTemplates));
-    EXPECT_TRUE(msg.m_asked.empty()) << "reading the settings file asked a question";
+    ReadSavedSettings(setting);
     return setting.MainFrame.Accels.size();
 }
 
