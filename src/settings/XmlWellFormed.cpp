@@ -1,6 +1,7 @@
 #include "settings/XmlWellFormed.h"
 
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -91,7 +92,7 @@ private:
         return true;
     }
 
-    bool Name(std::wstring* name)
+    bool Name(std::wstring_view* name)
     {
         const size_t begin = m_pos;
         if (!IsNameStart(Peek()))
@@ -99,7 +100,7 @@ private:
         while (!AtEnd() && IsNameChar(Peek()))
             Advance(1);
         if (name)
-            name->assign(m_text, begin, m_pos - begin);
+            *name = std::wstring_view(m_text).substr(begin, m_pos - begin);
         return true;
     }
 
@@ -140,7 +141,7 @@ private:
     bool ReferenceBody()
     {
         Advance(1);
-        std::wstring name;
+        std::wstring_view name;
         if (Peek() == L'#') {
             if (!CharNumber())
                 return false;
@@ -216,12 +217,12 @@ private:
     bool StartTag()
     {
         Advance(1);
-        std::wstring name;
+        std::wstring_view name;
         bool open = false;
         if (!Name(&name) || !Attributes(open))
             return false;
         if (open)
-            m_open.push_back(std::move(name));
+            m_open.push_back(name);
         return true;
     }
 
@@ -230,7 +231,7 @@ private:
         Advance(2);
         const long line = m_line;
         const long column = m_column;
-        std::wstring name;
+        std::wstring_view name;
         if (!Name(&name))
             return false;
         if (name != m_open.back()) {
@@ -283,7 +284,8 @@ private:
     size_t m_pos = 0;
     long m_line = 1;
     long m_column = 1;
-    std::vector<std::wstring> m_open;
+    // The names of the open elements, in the text.
+    std::vector<std::wstring_view> m_open;
     CXmlFault m_fault;
 };
 
