@@ -2,6 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Path.h"
+#include "foundation/TempFileWrite.h"
 #include "settings/SettingSections.h"
 #include "settings/XmlValues.h"
 #include "shell/FileFunctions.h"
@@ -62,7 +63,8 @@ bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstri
                       ReadSections(reader, root, setting);
     // A partly read file still runs the program when the user goes on.
     setting.ClampToRanges();
-    return read;
+    // A list that skipped items went on reading and left its report.
+    return read && reader.Err().m_id == 0;
 }
 
 bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std::wstring& path)
@@ -111,20 +113,28 @@ std::wstring GetSettingFilePath(const std::wstring& folder)
 }
 
 bool LoadSettings(CSetting& setting, const std::wstring& path, CMsg& msg, const CNamedIdMap& menuIds,
-                  const CAccels* templates)
+                  const CAccels* templates, bool* keepFile)
 {
     if (!PathFileExistsW(path.c_str()))
         return true;
     CSettingReader reader(menuIds, templates);
-    if (!ReadSettingFile(reader, setting, path) && !msg.ConfirmContinueAfterError(reader.Err()))
+    const bool read = ReadSettingFile(reader, setting, path);
+    if (!read && !msg.ConfirmContinueAfterError(reader.Err()))
         return false;
-    return reader.m_version <= SettingFileVersion || msg.ConfirmNewerConfig();
+    const bool newer = reader.m_version > SettingFileVersion;
+    if (newer && !msg.ConfirmNewerConfig())
+        return false;
+    if (keepFile)
+        *keepFile = !read || newer;
+    return true;
 }
 
 void SaveSettings(const CSetting& setting, const std::wstring& folder, const std::wstring& path,
-                  const CNamedIdMap& menuIds)
+                  const CNamedIdMap& menuIds, bool keepFile)
 {
     CreateDirectoryOrThrow(folder);
+    if (keepFile)
+        KeepFileAsideOrThrow(path);
     CSettingWriter writer(menuIds);
     if (!WriteSettingFile(writer, setting, path))
         throw my::CException(writer.m_doc.m_err);

@@ -62,6 +62,26 @@ std::wstring LoadInitialPath()
     return LoadSavedSettings(setting) ? setting.InitialPath.Path : std::wstring();
 }
 
+size_t LoadShortcutCount()
+{
+    CSetting setting;
+    LoadSavedSettings(setting);
+    return setting.MainFrame.Accels.size();
+}
+
+size_t DefaultShortcutCount()
+{
+    return CSetting().MainFrame.Accels.size();
+}
+
+std::string WriteDefaultSettings()
+{
+    CCommandNames names;
+    LoadCommandNames(names);
+    SaveSettings(CSetting(), fvt_program_test::DataFolder(), fvt_program_test::SettingFilePath(), names.m_menuIds);
+    return fvt_program_test::ReadBytes(fvt_program_test::SettingFilePath());
+}
+
 void ExpectFolderCacheHolds(const std::wstring& folder, int fileCount)
 {
     fvt::CFolderCaches caches;
