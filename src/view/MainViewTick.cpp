@@ -53,11 +53,11 @@ void CMainView::Tick()
     m_tickStatus = {};
     const POINT point = MessagePoint();
     const DWORD now = GetViewTime();
-    // The stamp other interface code refreshes too; without the process-wide
-    // one (tests) the view keeps its own.
-    CTimerResolution* resolution = GetTimerResolution();
-    const DWORD elapsed = now - (resolution ? resolution->GetTime() : m_lastTickTime);
-    if (resolution)
+    // Motions advance by the time since the last tick: the process-wide
+    // stamp also moves with every mouse message, and measured from it a
+    // motion would crawl while the mouse moves.
+    const DWORD elapsed = now - m_lastTickTime;
+    if (CTimerResolution* resolution = GetTimerResolution())
         resolution->SetTime(now);
     m_lastTickTime = now;
     m_tickStatus.m_time = now;
