@@ -64,9 +64,13 @@ void CMainView::Tick()
 
     UpdateCursorAutoHide(false);
     m_host.TrackAutoHide(now);
+    // The band's coming and going repaints by itself: the steps below may
+    // end the tick without reading the redraw flag, and a band left on the
+    // screen would stay there until something else redraws.
     IMsgBand* band = GetMsgBand();
-    bool redraw = band && band->UpdateVisibility();
-    redraw = m_sceneRenderer->Update(now, point) || redraw;
+    if (band && band->UpdateVisibility())
+        InvalidateRect(nullptr, TRUE);
+    bool redraw = m_sceneRenderer->Update(now, point);
     redraw = m_ctrler->Update(now, point) || redraw;
     if (!m_motion && m_layout)
         redraw = m_layout->UpdateWidgets(now, point) || redraw;
