@@ -58,6 +58,12 @@ void SortAndRemoveNestedPaths(std::vector<std::wstring>& paths)
     paths.swap(kept);
 }
 
+void SortAndRemoveDuplicatePaths(std::vector<std::wstring>& paths)
+{
+    std::sort(paths.begin(), paths.end(), LessNoCase);
+    paths.erase(std::unique(paths.begin(), paths.end(), EqualNoCase), paths.end());
+}
+
 std::wstring GetChangedFolder(DirectoryChangeType type, const std::wstring& fullPath)
 {
     switch (type) {
@@ -140,7 +146,10 @@ void CShellTreeViewUpdater::ApplyChanges()
                 paths.push_back(std::move(folder));
         }
     }
-    std::sort(paths.begin(), paths.end(), LessNoCase);
+    // A drive root's subtree brings every file written anywhere on it,
+    // thousands of changes in a few folders during a build: looked up
+    // change by change, they held the interface for seconds.
+    SortAndRemoveDuplicatePaths(paths);
     bool marked = false;
     const HTREEITEM root = m_tree->GetRootItem();
     for (const std::wstring& path : paths) {

@@ -52,6 +52,10 @@ bool IsWatchRootPath(const std::wstring& path);
 // any kept path is dropped, also when a sibling such as "a b" sorts between.
 void SortAndRemoveNestedPaths(std::vector<std::wstring>& paths);
 
+// Sorted without regard to case, each folder once: a burst of changes in
+// one folder costs one lookup in the tree, not one per change.
+void SortAndRemoveDuplicatePaths(std::vector<std::wstring>& paths);
+
 // The folder a change marks: the holder of an added, removed or renamed
 // entry, the entry itself when modified, nothing for an unknown change.
 std::wstring GetChangedFolder(DirectoryChangeType type, const std::wstring& fullPath);
