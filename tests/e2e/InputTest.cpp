@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -26,6 +27,7 @@ constexpr LONG kLoupeReach = 120;
 // most of it.
 constexpr double kMenuTitleShare = 0.03;
 constexpr double kMenuShare = 0.5;
+constexpr char kPopupMenuClass[] = "qzr:PopupMenu";
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
 // A spot this near where a cell's centre was sits in that cell at rest: a
@@ -385,17 +387,25 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
     const CPixels before = fvt_test::CaptureScreen(view);
     const std::vector<HWND> windows = Session().Process().VisibleWindows();
     Click(Session().ViewPoint(0.5, 0.5), true);
+    // The program's own popup menu, not any window that came up.
     HWND menu = nullptr;
+    std::string opened;
     ASSERT_TRUE(fvt_test::PollUntil(
         [&] {
+            opened.clear();
             for (HWND window : Session().Process().VisibleWindows()) {
-                if (std::find(windows.begin(), windows.end(), window) == windows.end())
+                if (std::find(windows.begin(), windows.end(), window) != windows.end())
+                    continue;
+                char name[64] = {};
+                ::GetClassNameA(window, name, 64);
+                opened += std::string(name) + " ";
+                if (std::string(name) == kPopupMenuClass)
                     menu = window;
             }
             return menu != nullptr;
         },
         kDeadline))
-        << "no menu opened";
+        << "no popup menu opened; new windows: " << opened;
     // It opens folded to its title, the wheel's help, and unfolds when the
     // mouse moves onto it; a window not drawn yet shows what lay under it.
     EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuTitleShare; }, kDeadline))
