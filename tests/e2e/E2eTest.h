@@ -13,6 +13,8 @@ namespace e2e {
 
 inline constexpr wchar_t kErrorCaption[] = L"Error";
 inline constexpr wchar_t kQueryCaption[] = L"Query";
+// The window class of the program's popup menus (the view's context menu).
+inline constexpr char kPopupMenuClass[] = "qzr:PopupMenu";
 // Whose name a plug-in server of the program would run under.
 inline constexpr wchar_t kPlugInServer[] = L"Vantorel.exe";
 

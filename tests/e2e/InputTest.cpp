@@ -27,7 +27,6 @@ constexpr LONG kLoupeReach = 120;
 // most of it.
 constexpr double kMenuTitleShare = 0.03;
 constexpr double kMenuShare = 0.5;
-constexpr char kPopupMenuClass[] = "qzr:PopupMenu";
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
 // A spot this near where a cell's centre was sits in that cell at rest: a
@@ -394,15 +393,10 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
         [&] {
             opened.clear();
             for (HWND window : Session().Process().VisibleWindows()) {
-                if (std::find(windows.begin(), windows.end(), window) != windows.end())
-                    continue;
-                char name[64] = {};
-                ::GetClassNameA(window, name, 64);
-                opened += std::string(name) + " ";
-                if (std::string(name) == kPopupMenuClass)
-                    menu = window;
+                if (std::find(windows.begin(), windows.end(), window) == windows.end())
+                    opened += ClassNameOf(window) + " ";
             }
-            return menu != nullptr;
+            return (menu = Session().WindowOfClass(kPopupMenuClass)) != nullptr;
         },
         kDeadline))
         << "no popup menu opened; new windows: " << opened;

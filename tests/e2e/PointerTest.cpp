@@ -27,6 +27,10 @@ CPointer PointerNow()
     return {info.hCursor, (info.flags & CURSOR_SHOWING) != 0};
 }
 
+// Longer than the default two seconds of rest after which the pointer
+// hides over the view.
+constexpr std::chrono::milliseconds kRestTime{3500};
+
 class Pointer : public E2eTest
 {
 };
@@ -53,6 +57,21 @@ TEST_F(Pointer, OverTheViewItHidesWhenTheMouseRestsAndEveryMoveShowsIt)
         session.Shot(L"moved");
         EXPECT_TRUE(hides()) << "the pointer stays after the move to " << percent << "%";
     }
+
+    // Over the context menu the pointer stays, however long it rests.
+    Click(session.ViewPoint(0.5, 0.5), true);
+    HWND menu = nullptr;
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return (menu = session.WindowOfClass(kPopupMenuClass)) != nullptr; },
+                                    kDeadline))
+        << "no context menu";
+    RECT rect{};
+    ::GetWindowRect(menu, &rect);
+    MoveMouse({(rect.left + rect.right) / 2, rect.top + 8});
+    EXPECT_TRUE(shows()) << "no pointer over the menu";
+    EXPECT_FALSE(fvt_test::PollUntil([&] { return !(pointer = PointerNow()).IsVisible(); }, kRestTime))
+        << "the pointer vanished over the menu: cursor " << static_cast<const void*>(pointer.cursor);
+    session.ShotOf(menu, L"menu");
+    PressKey(VK_ESCAPE);
     EXPECT_EQ(1u, session.Close());
 }
 
