@@ -77,8 +77,9 @@ CMainView::~CMainView()
 LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     // The pointer shows for the stillness time after start, as after a move.
-    m_cursorIdle.SetLast(GetViewTime());
-    m_lastTickTime = m_cursorIdle.GetLast();
+    const DWORD now = GetViewTime();
+    m_cursorIdle.SetLast(now);
+    m_lastTickTime = now;
     m_instantMsg.m_owner = m_hWnd;
     m_instantMsg.m_size = {320, 50};
     m_instantMsg.m_holdTime = 200;

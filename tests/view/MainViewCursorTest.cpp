@@ -62,6 +62,17 @@ TEST_F(MainViewCursorTest, OnTheDefaultsAStillPointerHidesAndAnyMouseMessageShow
     EXPECT_EQ(CursorShown(), Bed().m_host.m_cursors[fvt::CursorArrow]);
 }
 
+TEST(MainViewCursor, AfterStartThePointerShowsForTheStillTimeAsAfterAMove)
+{
+    GetCurrentSetting().UI.AutoHideCursorType = fvt::CUISetting().AutoHideCursorType;
+    GetCurrentSetting().UI.AutoHideCursorTime = fvt::CUISetting().AutoHideCursorTime;
+    CViewBed bed;
+    bed.Tick(fvt::CUISetting().AutoHideCursorTime - 1);
+    EXPECT_FALSE(bed.m_view.IsCursorHidden()) << "hidden before the mouse was still for long";
+    bed.Tick(1);
+    EXPECT_TRUE(bed.m_view.IsCursorHidden());
+}
+
 TEST_F(MainViewCursorTest, TheModeAndTheSlideshowDecideWhetherAStillPointerHides)
 {
     using Type = fvt::AutoHideCursorType;
