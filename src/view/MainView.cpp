@@ -4,6 +4,7 @@
 #include "archive/FileItem.h"
 #include "document/LoadThread.h"
 #include "imaging/ImgGdiplus.h"
+#include "foundation/TimerResolution.h"
 #include "render/LayoutEngine.h"
 #include "render/LayoutRenderer.h"
 #include "render/LoupeRenderer.h"
@@ -81,6 +82,10 @@ CMainView::~CMainView()
 
 LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
+    // The pointer shows for the stillness time after start, as after a move.
+    const DWORD now = GetViewTime();
+    m_cursorIdle.SetLast(now);
+    m_lastTickTime = now;
     m_instantMsg.m_owner = m_hWnd;
     m_instantMsg.m_size = {320, 50};
     m_instantMsg.m_holdTime = 200;
@@ -236,7 +241,7 @@ void CMainView::ApplySettings()
     SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
     StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
     m_loadThread->ApplySetting(setting);
-    m_autoHideInterval = setting.UI.AutoHideCursorTime;
+    m_cursorIdle.SetPeriod(setting.UI.AutoHideCursorTime);
     UpdateMessageFont();
     Recalc();
 }
@@ -286,12 +291,12 @@ void CMainView::RefreshCursor()
     const HWND capture = ::GetCapture();
     if ((capture && capture != m_hWnd) || (!capture && ::GetFocus() != m_hWnd))
         return;
+    // Only where the view itself is under the pointer: a bar or a dialog
+    // lying over it keeps its own cursor.
     POINT cursor = {};
-    RECT window = {};
     ::GetCursorPos(&cursor);
-    GetWindowRect(&window);
-    if (::PtInRect(&window, cursor))
-        SendMessageW(WM_SETCURSOR, 0, HTCLIENT);
+    if (::WindowFromPoint(cursor) == m_hWnd)
+        SendMessageW(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
 }
 
 void CMainView::UpdateCursorAutoHide(bool moved)
@@ -303,11 +308,20 @@ void CMainView::UpdateCursorAutoHide(bool moved)
         return;
     }
     const DWORD now = GetViewTime();
+    if (CTimerResolution* resolution = GetTimerResolution())
+        resolution->SetTime(now);
     if (moved)
-        m_lastMouseMove = now;
+        m_cursorIdle.SetLast(now);
     const AutoHideCursorType type = setting.UI.AutoHideCursorType;
     const bool allowed = type == AutoHideCursorType::Always || (type == AutoHideCursorType::Playing && m_host.IsPlaying());
-    SetCursorHidden(allowed && now - m_lastMouseMove >= m_autoHideInterval);
+    SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
+}
+
+bool CMainView::OnAnyMouseMessage(const MSG& msg)
+{
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd)
+        UpdateCursorAutoHide(true);
+    return false;
 }
 
 CLoupeRenderer* CMainView::GetLoupeRenderer() const

@@ -220,11 +220,28 @@ std::vector<DWORD> CUserSession::ChildProcesses() const
     return ChildProcessesOf(m_viewer.Id());
 }
 
+HWND CUserSession::WindowOfClass(const std::string& className) const
+{
+    for (HWND window : m_viewer.VisibleWindows()) {
+        if (ClassNameOf(window) == className)
+            return window;
+    }
+    return nullptr;
+}
+
 std::wstring CUserSession::NextShotPath(const std::wstring& step)
 {
     wchar_t number[8];
     std::swprintf(number, 8, L"%02d", ++m_step);
     return ShotPath(CurrentTestName() + L"-" + number + L"-" + step + L".png");
+}
+
+std::string ClassNameOf(HWND window)
+{
+    char name[256] = {};
+    if (!window || !::GetClassNameA(window, name, 256))
+        return {};
+    return name;
 }
 
 void RemoveOldShots()

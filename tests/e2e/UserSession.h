@@ -72,6 +72,8 @@ public:
 
     // The ids of the viewer's child processes now.
     std::vector<DWORD> ChildProcesses() const;
+    // A visible top-level window of the viewer of the class now, or null.
+    HWND WindowOfClass(const std::string& className) const;
 
 private:
     std::wstring NextShotPath(const std::wstring& step);
@@ -80,6 +82,9 @@ private:
     HWND m_frame = nullptr;
     int m_step = 0;
 };
+
+// The window's class name ("" for none).
+std::string ClassNameOf(HWND window);
 
 // Removes the screenshots an earlier run of the current test saved.
 void RemoveOldShots();
