@@ -52,7 +52,7 @@ CAddressBar::~CAddressBar()
 
 CImageButton& CAddressBar::GetButton(UINT id)
 {
-    return id == kBackId ? m_back : id == kForwardId ? m_forward : m_searchMenu;
+    return id == ID_BACK ? m_back : id == ID_FORWARD ? m_forward : m_searchMenu;
 }
 
 void CAddressBar::ApplySetting(std::vector<CIsInputKey*>& inputKeys)
@@ -99,7 +99,7 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_searchCombo.m_killFocus.Add(MakeMemfunListener(this, &CAddressBar::OnSearchFocusLost));
     LoadSearchHint();
     m_searchMenu.LoadImages(kSearchMenuImage, L"IMAGE");
-    m_searchMenu.SubclassWindow(GetDlgItem(kSearchMenuId));
+    m_searchMenu.SubclassWindow(GetDlgItem(ID_SEARCH_MENU));
     AttachListeners();
     OnHistoryChanged(nullptr, nullptr);
     Layout();
@@ -110,15 +110,15 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 void CAddressBar::CreateChildren()
 {
     const int searchWidth = GetCurrentSetting().MainFrame.SearchCtrlWidth;
-    CreateChild(m_hWnd, L"BUTTON", kChildStyle, kBackId, 0);
-    CreateChild(m_hWnd, L"BUTTON", kChildStyle, kForwardId, 0);
+    CreateChild(m_hWnd, L"BUTTON", kChildStyle, ID_BACK, 0);
+    CreateChild(m_hWnd, L"BUTTON", kChildStyle, ID_FORWARD, 0);
     CreateChild(m_hWnd, L"COMBOBOX", kComboStyle, kPathId, 0);
     CreateChild(m_hWnd, L"COMBOBOX", kComboStyle, kSearchId, searchWidth);
-    CreateChild(m_hWnd, L"BUTTON", kChildStyle, kSearchMenuId, 0);
+    CreateChild(m_hWnd, L"BUTTON", kChildStyle, ID_SEARCH_MENU, 0);
     m_back.LoadImages(kBackImage, L"IMAGE");
-    m_back.SubclassWindow(GetDlgItem(kBackId));
+    m_back.SubclassWindow(GetDlgItem(ID_BACK));
     m_forward.LoadImages(kForwardImage, L"IMAGE");
-    m_forward.SubclassWindow(GetDlgItem(kForwardId));
+    m_forward.SubclassWindow(GetDlgItem(ID_FORWARD));
 }
 
 void CAddressBar::BindCombo(CCombo& combo, UINT id, CSettingAccessor<CAddressBar, std::wstring> accessor,
@@ -199,7 +199,7 @@ LRESULT CAddressBar::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 
 LRESULT CAddressBar::OnButton(WORD, WORD id, HWND, BOOL&)
 {
-    const size_t slot = id == kBackId ? kBackSlot : id == kForwardId ? kForwardSlot : kSearchMenuSlot;
+    const size_t slot = id == ID_BACK ? kBackSlot : id == ID_FORWARD ? kForwardSlot : kSearchMenuSlot;
     if (ICommandRouter* router = Router())
         router->RunSlot(slot);
     return 0;

@@ -3,6 +3,7 @@
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
 #include "foundation/EventListener.h"
+#include "resources/CommandIds.h"
 #include "settings/ListElements.h"
 #include "uikit/BoundStringCombo.h"
 #include "uikit/ImageButton.h"
@@ -54,9 +55,6 @@ class CAddressBar : public ATL::CDialogImpl<CAddressBar>,
 {
 public:
     enum { IDD = 148 };
-    static constexpr UINT kBackId = 794;
-    static constexpr UINT kForwardId = 795;
-    static constexpr UINT kSearchMenuId = 796;
     static constexpr UINT kPathId = 392;
     static constexpr UINT kSearchId = 393;
     static constexpr size_t kBackSlot = 33;
@@ -104,9 +102,9 @@ public:
         MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-        COMMAND_HANDLER(kBackId, BN_CLICKED, OnButton)
-        COMMAND_HANDLER(kForwardId, BN_CLICKED, OnButton)
-        COMMAND_HANDLER(kSearchMenuId, BN_CLICKED, OnButton)
+        COMMAND_HANDLER(ID_BACK, BN_CLICKED, OnButton)
+        COMMAND_HANDLER(ID_FORWARD, BN_CLICKED, OnButton)
+        COMMAND_HANDLER(ID_SEARCH_MENU, BN_CLICKED, OnButton)
         COMMAND_ID_HANDLER(kSearchId, OnSearchCommand)
         CHAIN_MSG_MAP(CTransparentChildImpl<CAddressBar>)
         CHAIN_MSG_MAP(CTimer)

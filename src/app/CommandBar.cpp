@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"  // CDpiChange
 #include "foundation/EventListener.h"
 #include "foundation/Tokens.h"
+#include "resources/CommandIds.h"
 #include "uikit/BookmarkMenu.h"
 #include "uikit/WindowUtil.h"
 
@@ -122,7 +123,7 @@ void CCommandBar::OnFullScreenClick(void*, void*)
 
 void CCommandBar::OnExitClick(void*, void*)
 {
-    ::PostMessageW(GetFrame(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+    ::PostMessageW(GetFrame(), WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0), 0);
 }
 
 }  // namespace fvt

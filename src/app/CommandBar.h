@@ -27,7 +27,6 @@ public:
     static constexpr UINT kMenuImages = 137;
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_LIST
                                     | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE;
-    static constexpr UINT kExitCommand = 57665;
 
     BEGIN_MSG_MAP_EX(CCommandBar)
         MSG_WM_CREATE(OnCreate)

@@ -1,6 +1,7 @@
 #include "app/DropOpenCtrler.h"
 
 #include "app/CommandRouter.h"
+#include "resources/CommandIds.h"
 
 namespace fvt {
 
@@ -14,7 +15,7 @@ void CDropOpenCtrler::OnDragOver(DWORD, POINTL, DWORD& effect, bool drop)
     if (!router || !router->ProbeSlot(kOpenDataSlot))
         effect = DROPEFFECT_NONE;
     if (drop)
-        ::PostMessageW(m_hWnd, WM_COMMAND, kOpenDroppedId, 0);
+        ::PostMessageW(m_hWnd, WM_COMMAND, ID_OPEN_DROPPED, 0);
 }
 
 }  // namespace fvt

@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
 #include "app/CommandRouter.h"
@@ -70,10 +71,14 @@ bool CMainFrame::RunFrameCommand(UINT id)
         void (CMainFrame::*run)();
     };
     static constexpr FrameCommand kCommands[] = {
-        {628, &CMainFrame::OnViewInfo},       {723, &CMainFrame::OnTopMost},
-        {798, &CMainFrame::OnViewScrollBar},  {806, &CMainFrame::OnKeepSearchText},
-        {807, &CMainFrame::OnRegexSearch},    {53272, &CMainFrame::OnFullScreen},
-        {57664, &CMainFrame::OnAppAbout},     {57665, &CMainFrame::OnAppExit},
+        {ID_VIEW_INFO, &CMainFrame::OnViewInfo},
+        {ID_TOPMOST, &CMainFrame::OnTopMost},
+        {ID_VIEW_SCROLL_BAR, &CMainFrame::OnViewScrollBar},
+        {ID_KEEP_SEARCH_TEXT, &CMainFrame::OnKeepSearchText},
+        {ID_REGEX_SEARCH, &CMainFrame::OnRegexSearch},
+        {ID_FULLSCREEN, &CMainFrame::OnFullScreen},
+        {ID_APP_ABOUT, &CMainFrame::OnAppAbout},
+        {ID_APP_EXIT, &CMainFrame::OnAppExit},
     };
     for (const FrameCommand& command : kCommands) {
         if (command.id == id) {

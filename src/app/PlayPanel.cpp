@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "document/Doc.h"
 #include "foundation/ResString.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/AutoHideManager.h"
@@ -39,19 +40,24 @@ struct CtrlRow
 };
 
 // The controls of each row, in the order they are made.
-const CtrlRow kPositionRow[] = {{400, L"STATIC", kSlider, 0}};
-const CtrlRow kCountRow[] = {{401, L"STATIC", kText, 0}};
-const CtrlRow kLeftRow[] = {{402, L"COMBOBOX", kCombo, 48}, {403, L"STATIC", kText, 20},
-                            {628, L"BUTTON", kToggle, 31},  {629, L"BUTTON", kToggle, 31},
-                            {797, L"BUTTON", kPush, 46},    {759, L"BUTTON", kToggle, 31},
-                            {619, L"BUTTON", kPush, 46}};
-const CtrlRow kPlayRow[] = {{757, L"BUTTON", kPush, 46}};
-const CtrlRow kCustomRow[] = {{793, L"BUTTON", kPush, 46}};
-const CtrlRow kRightRow[] = {{617, L"BUTTON", kPush, 46},
-                             {760, L"BUTTON", kToggle, 31},
-                             {404, L"BUTTON", kPush, 46},
-                             {53272, L"BUTTON", kToggle, 31}};
-const CtrlRow kPageRow[] = {{747, L"BUTTON", kPush, 46}, {748, L"BUTTON", kPush, 46}, {405, L"STATIC", kSlider, 180}};
+const CtrlRow kPositionRow[] = {{CPlayPanel::kPosBarId, L"STATIC", kSlider, 0}};
+const CtrlRow kCountRow[] = {{CPlayPanel::kCountTextId, L"STATIC", kText, 0}};
+const CtrlRow kLeftRow[] = {{CPlayPanel::kPeriodBoxId, L"COMBOBOX", kCombo, 48},
+                            {CPlayPanel::kClockId, L"STATIC", kText, 20},
+                            {ID_VIEW_INFO, L"BUTTON", kToggle, 31},
+                            {ID_SHOW_LOUPE, L"BUTTON", kToggle, 31},
+                            {ID_OPEN_PARENT, L"BUTTON", kPush, 46},
+                            {ID_LOOP, L"BUTTON", kToggle, 31},
+                            {ID_SKIP_PREV, L"BUTTON", kPush, 46}};
+const CtrlRow kPlayRow[] = {{ID_PLAY, L"BUTTON", kPush, 46}};
+const CtrlRow kCustomRow[] = {{ID_CUSTOM_BUTTON, L"BUTTON", kPush, 46}};
+const CtrlRow kRightRow[] = {{ID_OPEN_NEXT, L"BUTTON", kPush, 46},
+                             {ID_AUTO_SKIP, L"BUTTON", kToggle, 31},
+                             {CPlayPanel::kPlayMenuButtonId, L"BUTTON", kPush, 46},
+                             {ID_FULLSCREEN, L"BUTTON", kToggle, 31}};
+const CtrlRow kPageRow[] = {{ID_PAGE_UP, L"BUTTON", kPush, 46},
+                            {ID_PAGE_DOWN, L"BUTTON", kPush, 46},
+                            {CPlayPanel::kRowsBarId, L"STATIC", kSlider, 180}};
 
 // The image buttons with their picture; the pictures of the second kind
 // have their disabled picture at the next id.
@@ -62,13 +68,16 @@ struct ButtonPicture
     bool withDisabled;
 };
 const ButtonPicture kButtonPictures[] = {
-    {628, 303, false}, {629, 305, false},   {757, 313, false},   {617, 293, false},
-    {619, 291, false}, {797, 295, true},    {759, 297, false},   {760, 299, false},
-    {404, 311, false}, {53272, 301, false}, {747, 317, true},    {748, 319, true},
+    {ID_VIEW_INFO, 303, false},  {ID_SHOW_LOUPE, 305, false}, {ID_PLAY, 313, false},
+    {ID_OPEN_NEXT, 293, false},  {ID_SKIP_PREV, 291, false},  {ID_OPEN_PARENT, 295, true},
+    {ID_LOOP, 297, false},       {ID_AUTO_SKIP, 299, false},  {CPlayPanel::kPlayMenuButtonId, 311, false},
+    {ID_FULLSCREEN, 301, false}, {ID_PAGE_UP, 317, true},     {ID_PAGE_DOWN, 319, true},
 };
 
 // The buttons whose clicks the frame's command routing runs.
-constexpr int kFrameCommands[] = {617, 619, 628, 629, 747, 748, 759, 760, 793, 797, 53272};
+constexpr int kFrameCommands[] = {ID_OPEN_NEXT,     ID_SKIP_PREV,   ID_VIEW_INFO, ID_SHOW_LOUPE,
+                                  ID_PAGE_UP,       ID_PAGE_DOWN,   ID_LOOP,      ID_AUTO_SKIP,
+                                  ID_CUSTOM_BUTTON, ID_OPEN_PARENT, ID_FULLSCREEN};
 
 // Slideshow periods of the list, in milliseconds.
 constexpr DWORD kPeriods[] = {0, 500, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
@@ -116,7 +125,7 @@ LRESULT CPlayPanel::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_clockImage.SubclassWindow(GetDlgItem(kClockId));
     m_clockImage.LoadImage(MAKEINTRESOURCEW(290), kImageType, 0);
     SetUpButtons();
-    m_customButton = GetDlgItem(kCustomButtonId);
+    m_customButton = GetDlgItem(ID_CUSTOM_BUTTON);
     ::SendMessageW(m_customButton, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The rows slider has the track and the thumbs but no fill.
     m_rowsBar.SubclassWindow(GetDlgItem(kRowsBarId));
@@ -266,7 +275,7 @@ LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         handled = FALSE;
         return 0;
     }
-    if (id == kPlayButtonId) {
+    if (id == ID_PLAY) {
         SetPlayImage(!m_playing);
     } else if (id == kPlayMenuButtonId) {
         if (ICommandRouter* router = ICommandRouter::Instance)
@@ -284,7 +293,7 @@ LRESULT CPlayPanel::OnContextMenu(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 {
     RECT loupe{};
     const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (!::GetWindowRect(GetDlgItem(kLoupeButtonId), &loupe) || !::PtInRect(&loupe, point)) {
+    if (!::GetWindowRect(GetDlgItem(ID_SHOW_LOUPE), &loupe) || !::PtInRect(&loupe, point)) {
         handled = FALSE;
         return 0;
     }

@@ -67,9 +67,6 @@ public:
         kClockId = 403,
         kPlayMenuButtonId = 404,
         kRowsBarId = 405,
-        kPlayButtonId = 757,
-        kLoupeButtonId = 629,
-        kCustomButtonId = 793,
     };
     static constexpr UINT kStoppedPicture = 313;
     static constexpr UINT kPlayMenuSlot = 72;

@@ -1,4 +1,5 @@
 #include "app/PlayPanel.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
@@ -35,7 +36,7 @@ void CPlayPanel::SetPlayImage(bool playing)
         resolution->SetTime(now);
     m_slideShowIdle.SetLast(now);
     for (const auto& button : m_buttons) {
-        if (::GetDlgCtrlID(button->m_hWnd) == kPlayButtonId) {
+        if (::GetDlgCtrlID(button->m_hWnd) == ID_PLAY) {
             button->LoadStateImage(MAKEINTRESOURCEW(kStoppedPicture + 2 * (playing ? 1 : 0)), L"IMAGE", 0);
             button->Invalidate();
         }

@@ -7,10 +7,10 @@
 
 namespace fvt {
 
-// Slots 59 (753, the view's files) and 60 (754, a folder): shortcut files
-// of the sources in a folder the user picks below the favorite folder,
-// which the next favorite starts at. Disabled while the settings forbid
-// bookmark commands and while there is nothing to add.
+// Slots 59 (ID_ADD_FAVORITE, the view's files) and 60 (ID_ADD_FAVORITE_FOLDER,
+// a folder): shortcut files of the sources in a folder the user picks below
+// the favorite folder, which the next favorite starts at. Disabled while the
+// settings forbid bookmark commands and while there is nothing to add.
 class CCommandAddFavorite : public CMainViewCommand
 {
 public:

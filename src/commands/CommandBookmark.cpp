@@ -6,6 +6,7 @@
 #include "commands/CommandOpen.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/FileFunctions.h"
@@ -80,7 +81,7 @@ void CCommandBookmarkMenu::ExecImpl(bool doIt)
     CItemIDList list;
     list.ParseDisplayNameOrThrow(folder);
     model->m_folder.Assign(list);
-    model->Rebuild(popup, 0, MF_BYPOSITION, CCommandBookmark::kFirstId, CCommandBookmark::kLastId);
+    model->Rebuild(popup, 0, MF_BYPOSITION, ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST);
 }
 
 CCommandBookmark::CCommandBookmark(::CMsg* msg, UINT id, bool edit) : CCommand(msg), m_id(id), m_edit(edit)

@@ -22,15 +22,12 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Ids 20000 to 29999: the bookmark entry of the last rebuild with that id.
+// Ids ID_BOOKMARK_FIRST to ID_BOOKMARK_LAST: the bookmark entry of the last rebuild with that id.
 // A left choice opens the bookmark's location; a right choice, and every
 // "&Add..." entry, runs the bookmark editor.
 class CCommandBookmark : public CCommand
 {
 public:
-    static constexpr UINT kFirstId = 20000;
-    static constexpr UINT kLastId = 29999;
-
     CCommandBookmark(::CMsg* msg, UINT id, bool edit);
 
     // The range's factory: edits when the id was chosen with the right

@@ -9,6 +9,7 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/Dib.h"
 #include "render/Layout.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -154,27 +155,27 @@ void CopyShown(CMainView& view, const RECT& rect, bool plainView)
 
 void CCommandCopyAs::ExecImpl(bool doIt)
 {
-    if (m_id != kOriginal && m_id != kResized && m_id != kSnapshot)
+    if (m_id != ID_COPY_AS_ORIGINAL && m_id != ID_COPY_AS_RESIZED && m_id != ID_COPY_AS_SNAPSHOT)
         return;
     CMainView& view = GetCommandView();
     int index = -1;
-    if (m_id != kSnapshot) {
+    if (m_id != ID_COPY_AS_SNAPSHOT) {
         DWORD flags = kTargetStrategy;
         index = view.ResolveCommandTarget(flags);
     }
     if (!doIt)
         return;
     const CLoadingPause pause(&view);
-    if (m_id == kOriginal) {
+    if (m_id == ID_COPY_AS_ORIGINAL) {
         CopyOriginal(view, index);
         return;
     }
     RECT rect{};
-    if (m_id == kSnapshot)
+    if (m_id == ID_COPY_AS_SNAPSHOT)
         ::GetClientRect(view.m_hWnd, &rect);
     else
         rect = GetShownImageRect(view, index);
-    CopyShown(view, rect, m_id == kResized);
+    CopyShown(view, rect, m_id == ID_COPY_AS_RESIZED);
 }
 
 }  // namespace fvt

@@ -5,19 +5,17 @@
 namespace fvt {
 
 // Puts an image on the clipboard: a target's picture in its original size
-// (621), a target's cell as the view shows it (622), or the whole view
-// (623). The view's copies are taken from the screen with the auto-hidden
-// bars, the selection marks and the information texts out of the way.
+// (ID_COPY_AS_ORIGINAL), a target's cell as the view shows it
+// (ID_COPY_AS_RESIZED), or the whole view (ID_COPY_AS_SNAPSHOT). The view's
+// copies are taken from the screen with the auto-hidden bars, the selection
+// marks and the information texts out of the way.
 class CCommandCopyAs : public CMainViewCommand
 {
 public:
-    static constexpr int kOriginal = 621;
-    static constexpr int kResized = 622;
-    static constexpr int kSnapshot = 623;
-
     CCommandCopyAs(CMsg* msg, int id) : CMainViewCommand(msg), m_id(id) {}
 
-    // 621 and 622: 40022, 40024 or 40026 without a target; 622 also 40024
+    // The original and the resized: 40022, 40024 or 40026 without a target;
+    // the resized also 40024
     // when the target's cell is not on the page.
     void ExecImpl(bool doIt) override;
 

@@ -6,7 +6,7 @@
 
 namespace fvt {
 
-// Slot 5, 57601 "&Open...": picks a picture in the open-file dialog and
+// ID_FILE_OPEN "&Open...": picks a picture in the open-file dialog and
 // opens its folder with it focused. Cancelling shows nothing.
 class CCommandFileOpen : public CCommandOpen
 {

@@ -2,6 +2,7 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/FilterDialogSequence.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -19,12 +20,9 @@ constexpr DWORD kInvertMask = FilterFlags::InvertX | FilterFlags::InvertY;
 
 // The kinds by id minus the first id of each range.
 constexpr DWORD kFilterKinds[] = {0, FilterFlags::Unsharp, FilterFlags::Mosaic};
-constexpr UINT kFirstFilterId = 724;
 constexpr DWORD kCcKinds[] = {FilterFlags::ColorBalance, FilterFlags::Level, FilterFlags::Mono,
                               FilterFlags::InvertColor};
-constexpr UINT kFirstCcId = 727;
 constexpr DWORD kInvertKinds[] = {0, FilterFlags::InvertX, FilterFlags::InvertY, kInvertMask};
-constexpr UINT kFirstInvertId = 731;
 
 template <size_t N>
 int KindOf(const DWORD (&kinds)[N], UINT firstId, UINT id)
@@ -72,12 +70,12 @@ DWORD NextToggledFlags(DWORD flags, DWORD kind, bool switchOn)
 
 std::shared_ptr<CCommandFilter> CCommandFilter::Create(UINT id, ::CMsg* msg)
 {
-    return std::make_shared<CCommandFilter>(msg, KindOf(kFilterKinds, kFirstFilterId, id));
+    return std::make_shared<CCommandFilter>(msg, KindOf(kFilterKinds, ID_FILTER_NONE, id));
 }
 
 void CCommandFilter::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    SetRadios(ui, kFilterKinds, kFirstFilterId, GetFilterSetting().Flags & kSpatialMask);
+    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & kSpatialMask);
 }
 
 void CCommandFilter::ExecImpl(bool doIt)
@@ -113,14 +111,14 @@ void CCommandFilter::OnMosaicChanged(const CMosaicSetting& record)
 
 std::shared_ptr<CCommandCc> CCommandCc::Create(UINT id, ::CMsg* msg)
 {
-    return std::make_shared<CCommandCc>(msg, KindOf(kCcKinds, kFirstCcId, id));
+    return std::make_shared<CCommandCc>(msg, KindOf(kCcKinds, ID_CC_BALANCE, id));
 }
 
 void CCommandCc::UpdateUI(WTL::CUpdateUIBase& ui)
 {
     const DWORD flags = GetFilterSetting().Flags;
     for (size_t i = 0; i < std::size(kCcKinds); ++i)
-        ui.UISetCheck(static_cast<int>(kFirstCcId + i), (flags & kCcKinds[i]) == kCcKinds[i]);
+        ui.UISetCheck(static_cast<int>(ID_CC_BALANCE + i), (flags & kCcKinds[i]) == kCcKinds[i]);
 }
 
 void CCommandCc::ExecImpl(bool doIt)
@@ -157,12 +155,12 @@ void CCommandCc::OnLevelChanged(const CLevelSetting& record)
 
 std::shared_ptr<CCommandInvert> CCommandInvert::Create(UINT id, ::CMsg* msg)
 {
-    return std::make_shared<CCommandInvert>(msg, KindOf(kInvertKinds, kFirstInvertId, id));
+    return std::make_shared<CCommandInvert>(msg, KindOf(kInvertKinds, ID_INVERT_NONE, id));
 }
 
 void CCommandInvert::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    SetRadios(ui, kInvertKinds, kFirstInvertId, GetFilterSetting().Flags & kInvertMask);
+    SetRadios(ui, kInvertKinds, ID_INVERT_NONE, GetFilterSetting().Flags & kInvertMask);
 }
 
 void CCommandInvert::ExecImpl(bool doIt)

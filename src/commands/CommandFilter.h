@@ -15,8 +15,9 @@ class CUpdateUIBase;
 
 namespace fvt {
 
-// Chooses the spatial filter of the Filter section's Flags: none (724),
-// unsharp mask (725) or mosaic (726). Chosen with the right mouse button, a
+// Chooses the spatial filter of the Filter section's Flags: none
+// (ID_FILTER_NONE), unsharp mask (ID_FILTER_UNSHARP) or mosaic
+// (ID_FILTER_MOSAIC). Chosen with the right mouse button, a
 // filter with parameters stays on and opens its parameter dialog, which the
 // view follows live; anything but OK there undoes the whole run.
 class CCommandFilter : public CMainViewCommand
@@ -24,9 +25,9 @@ class CCommandFilter : public CMainViewCommand
 public:
     CCommandFilter(::CMsg* msg, int kind) : CMainViewCommand(msg), m_kind(kind) {}
 
-    // The command of an id of 724 to 726.
+    // The command of an id of ID_FILTER_NONE to ID_FILTER_MOSAIC.
     static std::shared_ptr<CCommandFilter> Create(UINT id, ::CMsg* msg);
-    // Radio marks of 724 to 726 from the current Flags.
+    // Radio marks of ID_FILTER_NONE to ID_FILTER_MOSAIC from the current Flags.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
     // With doIt false nothing: the items are always enabled.
@@ -40,16 +41,16 @@ protected:
     int m_kind;
 };
 
-// Toggles one colour correction: colour balance (727), levels (728),
-// monochrome (729) or inverted colours (730).
+// Toggles one colour correction: colour balance (ID_CC_BALANCE), levels
+// (ID_CC_LEVEL), monochrome (ID_CC_MONO) or inverted colours (ID_CC_INVERT).
 class CCommandCc : public CCommandFilter
 {
 public:
     using CCommandFilter::CCommandFilter;
 
-    // The command of an id of 727 to 730.
+    // The command of an id of ID_CC_BALANCE to ID_CC_INVERT.
     static std::shared_ptr<CCommandCc> Create(UINT id, ::CMsg* msg);
-    // Check marks of 727 to 730 from the current Flags.
+    // Check marks of ID_CC_BALANCE to ID_CC_INVERT from the current Flags.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
     void ExecImpl(bool doIt) override;
@@ -58,16 +59,16 @@ public:
     void OnLevelChanged(const CLevelSetting& record);
 };
 
-// Chooses the mirroring: none (731), horizontal (732), vertical (733) or
-// both, "Rotate 180" (734). Has no dialog.
+// Chooses the mirroring: none (ID_INVERT_NONE), horizontal (ID_INVERT_X),
+// vertical (ID_INVERT_Y) or both, "Rotate 180" (ID_INVERT_XY). Has no dialog.
 class CCommandInvert : public CCommandFilter
 {
 public:
     using CCommandFilter::CCommandFilter;
 
-    // The command of an id of 731 to 734.
+    // The command of an id of ID_INVERT_NONE to ID_INVERT_XY.
     static std::shared_ptr<CCommandInvert> Create(UINT id, ::CMsg* msg);
-    // Radio marks of 731 to 734 from the current Flags.
+    // Radio marks of ID_INVERT_NONE to ID_INVERT_XY from the current Flags.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
     void ExecImpl(bool doIt) override;

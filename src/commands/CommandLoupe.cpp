@@ -5,6 +5,7 @@
 #include "commands/ParameterDialog.h"
 #include "commands/SlotFactory.h"
 #include "render/LoupeRenderer.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -16,9 +17,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kShowLoupeId = 629;
-constexpr UINT kFirstRateId = 632;
-constexpr UINT kFirstSizeId = 655;
 constexpr UINT kPopupType = 16;
 constexpr int kDialogMode = 2;
 
@@ -84,7 +82,7 @@ void CCommandLoupe::RunDialog()
 
 void CCommandLoupe::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    ui.UISetCheck(static_cast<int>(kShowLoupeId), (GetShownLoupe().Flags & LoupeFlags::Show) != 0);
+    ui.UISetCheck(ID_SHOW_LOUPE, (GetShownLoupe().Flags & LoupeFlags::Show) != 0);
 }
 
 void CCommandLoupeRate::ExecImpl(bool doIt)
@@ -96,12 +94,12 @@ void CCommandLoupeRate::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> CCommandLoupeRate::Create(::CMsg* msg, UINT id)
 {
     const std::vector<double>& steps = InitLoupeRateTable();
-    return std::make_shared<CCommandLoupeRate>(msg, steps[GetRangeIndex(id, kFirstRateId, steps.size())]);
+    return std::make_shared<CCommandLoupeRate>(msg, steps[GetRangeIndex(id, ID_LOUPE_RATE_1_10, steps.size())]);
 }
 
 void CCommandLoupeRate::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    UpdateStepMarks(ui, kFirstRateId, InitLoupeRateTable(), GetShownLoupe().Rate);
+    UpdateStepMarks(ui, ID_LOUPE_RATE_1_10, InitLoupeRateTable(), GetShownLoupe().Rate);
 }
 
 void CCommandLoupeRateInOut::ExecImpl(bool doIt)
@@ -121,12 +119,12 @@ void CCommandLoupeSize::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> CCommandLoupeSize::Create(::CMsg* msg, UINT id)
 {
     const std::vector<int>& steps = InitLoupeSizeTable();
-    return std::make_shared<CCommandLoupeSize>(msg, steps[GetRangeIndex(id, kFirstSizeId, steps.size())]);
+    return std::make_shared<CCommandLoupeSize>(msg, steps[GetRangeIndex(id, ID_LOUPE_SIZE_100, steps.size())]);
 }
 
 void CCommandLoupeSize::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    UpdateStepMarks(ui, kFirstSizeId, InitLoupeSizeTable(), static_cast<int>(GetShownLoupe().Size.cx));
+    UpdateStepMarks(ui, ID_LOUPE_SIZE_100, InitLoupeSizeTable(), static_cast<int>(GetShownLoupe().Size.cx));
 }
 
 void CCommandLoupeSizeInOut::ExecImpl(bool doIt)

@@ -20,7 +20,7 @@ public:
     CCommandLoupe(::CMsg* msg, int mode) : CCommand(msg), m_mode(mode) {}
     void ExecImpl(bool doIt) override;
 
-    // The check mark of 629 while the view's loupe is shown.
+    // The check mark of ID_SHOW_LOUPE while the view's loupe is shown.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
     int m_mode;
@@ -36,7 +36,8 @@ public:
     CCommandLoupeRate(::CMsg* msg, double rate) : CMainViewCommand(msg), m_rate(rate) {}
     void ExecImpl(bool doIt) override;
 
-    // 632 to 652: the loupe rate step id - 632.
+    // ID_LOUPE_RATE_1_10 to ID_LOUPE_RATE_10_1: the loupe rate step
+    // id - ID_LOUPE_RATE_1_10.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     // The radio mark at the step the view's loupe rate equals.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
@@ -63,7 +64,8 @@ public:
     CCommandLoupeSize(::CMsg* msg, int size) : CMainViewCommand(msg), m_size(size) {}
     void ExecImpl(bool doIt) override;
 
-    // 655 to 671: the loupe size step id - 655.
+    // ID_LOUPE_SIZE_100 to ID_LOUPE_SIZE_900: the loupe size step
+    // id - ID_LOUPE_SIZE_100.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     // The radio mark at the step the view's loupe width equals.
     static void UpdateUI(WTL::CUpdateUIBase& ui);

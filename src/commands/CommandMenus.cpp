@@ -7,6 +7,7 @@
 #include "app/PlayPanel.h"
 #include "atl/AtlModule.h"
 #include "commands/CommandOpen.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 // The search menu's file-type filters follow its fixed items.
 constexpr UINT kFileFilterPosition = 3;
-// "Delete folder" (624).
+// "Delete folder" (ID_DELETE_FOLDER).
 constexpr size_t kDeleteFolderSlot = 19;
 
 CCommandBar* FindMenuBar()
@@ -90,7 +91,7 @@ void CCommandSearchMenu::ExecImpl(bool doIt)
     if (!doIt)
         return;
     RECT button{};
-    if (!g_mainFrame || !GetButtonRect(g_mainFrame->GetAddressBar()->m_hWnd, CAddressBar::kSearchMenuId, button))
+    if (!g_mainFrame || !GetButtonRect(g_mainFrame->GetAddressBar()->m_hWnd, ID_SEARCH_MENU, button))
         return;
     // The filters may have changed in the settings since the last opening.
     GetCurrentSetting().Search.FileFilters.FillMenu(::GetSubMenu(m_menu.get(), 0), kFileFilterPosition);

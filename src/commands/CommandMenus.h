@@ -80,8 +80,9 @@ public:
     CommandMenuPtr m_menu;
 };
 
-// Slot 71: the search menu (145) below the address bar's button 796, right
-// edges aligned, with the file-type filters as they are now.
+// Slot 71: the search menu (145) below the address bar's button
+// ID_SEARCH_MENU, right edges aligned, with the file-type filters as they are
+// now.
 class CCommandSearchMenu : public CCommandResourceMenu
 {
 public:
@@ -110,9 +111,10 @@ public:
     POINT m_point{};
 };
 
-// Slot 82 (793): the play panel's custom button runs what the UI setting
-// "CustomButtonType" names; "DeleteFolder" is the body of "Delete folder"
-// (624), checks included. 53602 for "None" and unknown values.
+// Slot 82 (ID_CUSTOM_BUTTON): the play panel's custom button runs what the UI
+// setting "CustomButtonType" names; "DeleteFolder" is the body of "Delete
+// folder" (ID_DELETE_FOLDER), checks included. 53602 for "None" and unknown
+// values.
 class CCommandCustomButton : public CCommand
 {
 public:

@@ -9,10 +9,10 @@
 
 namespace fvt {
 
-// Table slot 4, 616: opens what was dropped on the frame or the view. The
-// drop targets hand it the data object and probe it; a drop posts 616.
-// The first item opens: a location as itself, a file as its folder with
-// the file focused.
+// Table slot 4, ID_OPEN_DROPPED: opens what was dropped on the frame or the
+// view. The drop targets hand it the data object and probe it; a drop posts
+// ID_OPEN_DROPPED. The first item opens: a location as itself, a file as its
+// folder with the file focused.
 class CCommandOpenData : public CCommandOpen, public IDropDataCommand
 {
 public:

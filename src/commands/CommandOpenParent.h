@@ -6,7 +6,7 @@
 
 namespace fvt {
 
-// Slot 9, 797: opens the parent of the folder selected in the side panel's
+// Slot 9, ID_OPEN_PARENT: opens the parent of the folder selected in the side panel's
 // current tree, with that folder focused. Nothing on a tab without a tree.
 class CCommandOpenParent : public CCommandOpen
 {

@@ -7,6 +7,7 @@
 #include "commands/ViewCommandSupport.h"
 #include "imaging/ImgInfo.h"
 #include "render/Layout.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
@@ -15,7 +16,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kFirstRatioId = 699;
 constexpr size_t kRatioIds = 10;
 
 void PushRatio(CMainView& view, double ratio, std::shared_ptr<POINT> point)
@@ -70,7 +70,7 @@ bool CCommandRatio::RunCustomRatioDialog(CMainView& view, double& ratio) const
 
 std::shared_ptr<::CCommand> CCommandRatio::Create(::CMsg* msg, UINT id)
 {
-    const size_t type = GetRangeIndex(id, kFirstRatioId, kRatioIds);
+    const size_t type = GetRangeIndex(id, ID_RATIO_MEDIAN, kRatioIds);
     return std::make_shared<CCommandRatio>(msg, static_cast<::RatioType>(type));
 }
 
@@ -78,7 +78,7 @@ void CCommandRatio::UpdateUI(WTL::CUpdateUIBase& ui)
 {
     const size_t marked = static_cast<size_t>(GetCurrentSetting().Layout.RatioType);
     for (size_t i = 0; i < kRatioIds; ++i)
-        ui.UISetRadio(static_cast<int>(kFirstRatioId + i), i == marked);
+        ui.UISetRadio(static_cast<int>(ID_RATIO_MEDIAN + i), i == marked);
 }
 
 double GetTargetRatio(const CTarget& target)

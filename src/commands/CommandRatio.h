@@ -21,7 +21,7 @@ public:
     CCommandRatio(::CMsg* msg, ::RatioType ratioType) : CMainViewCommand(msg), m_ratioType(ratioType) {}
     void ExecImpl(bool doIt) override;
 
-    // 699 to 708: the ratio type id - 699.
+    // ID_RATIO_MEDIAN to ID_RATIO_9X16: the ratio type id - ID_RATIO_MEDIAN.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     // The radio mark at the Layout settings' ratio type.
     static void UpdateUI(WTL::CUpdateUIBase& ui);

@@ -5,6 +5,7 @@
 #include "commands/ViewCommandSupport.h"
 #include "foundation/AppInfo.h"
 #include "render/Layout.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
@@ -15,9 +16,7 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kFirstRowsId = 709;
 constexpr size_t kRowsIds = 10;
-constexpr UINT kFirstOpenModeId = 695;
 constexpr size_t kOpenModeIds = 4;
 constexpr UINT kNoMargin = 175;  // "No margin"
 constexpr UINT kPopupType = 16;
@@ -53,14 +52,14 @@ void CCommandRows::ExecImpl(bool doIt)
 
 std::shared_ptr<::CCommand> CCommandRows::Create(::CMsg* msg, UINT id)
 {
-    return std::make_shared<CCommandRows>(msg, static_cast<int>(GetRangeIndex(id, kFirstRowsId, kRowsIds)) + 1);
+    return std::make_shared<CCommandRows>(msg, static_cast<int>(GetRangeIndex(id, ID_SET_ROWS_01, kRowsIds)) + 1);
 }
 
 void CCommandRows::UpdateUI(WTL::CUpdateUIBase& ui)
 {
     const CLayout* layout = FindViewLayout();
     for (size_t i = 0; i < kRowsIds; ++i)
-        ui.UISetRadio(static_cast<int>(kFirstRowsId + i), layout && layout->m_rows == static_cast<int>(i) + 1);
+        ui.UISetRadio(static_cast<int>(ID_SET_ROWS_01 + i), layout && layout->m_rows == static_cast<int>(i) + 1);
 }
 
 void CCommandOpenMode::ExecImpl(bool doIt)
@@ -79,7 +78,7 @@ void CCommandOpenMode::ExecImpl(bool doIt)
 
 std::shared_ptr<::CCommand> CCommandOpenMode::Create(::CMsg* msg, UINT id)
 {
-    const size_t mode = GetRangeIndex(id, kFirstOpenModeId, kOpenModeIds);
+    const size_t mode = GetRangeIndex(id, ID_MODE_NORMAL, kOpenModeIds);
     return std::make_shared<CCommandOpenMode>(msg, mode / 2 != 0, mode % 2 != 0);
 }
 
@@ -88,7 +87,7 @@ void CCommandOpenMode::UpdateUI(WTL::CUpdateUIBase& ui)
     const CLayout* layout = FindViewLayout();
     const size_t marked = layout ? 2 * layout->m_isOpen + layout->m_fromRight : kOpenModeIds;
     for (size_t i = 0; i < kOpenModeIds; ++i)
-        ui.UISetRadio(static_cast<int>(kFirstOpenModeId + i), i == marked);
+        ui.UISetRadio(static_cast<int>(ID_MODE_NORMAL + i), i == marked);
 }
 
 void CCommandAddMargin::ExecImpl(bool doIt)

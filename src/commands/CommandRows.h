@@ -22,7 +22,7 @@ public:
     CCommandRows(::CMsg* msg, int rows) : CMainViewCommand(msg), m_rows(rows) {}
     void ExecImpl(bool doIt) override;
 
-    // 709 to 718: rows = id - 708.
+    // ID_SET_ROWS_01 to ID_SET_ROWS_10: rows = id - ID_SET_ROWS_01 + 1.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     // The radio mark at the current layout's row count.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
@@ -41,7 +41,8 @@ public:
     }
     void ExecImpl(bool doIt) override;
 
-    // 695 to 698: (open, from right) = (id - 695) / 2, (id - 695) % 2.
+    // ID_MODE_NORMAL to ID_MODE_OPEN_RIGHT: (open, from right) =
+    // (id - ID_MODE_NORMAL) / 2, (id - ID_MODE_NORMAL) % 2.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 

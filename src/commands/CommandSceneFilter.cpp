@@ -3,6 +3,7 @@
 #include "atl/AtlUpdateUI.h"
 #include "commands/FilterDialogSequence.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
@@ -13,21 +14,19 @@ namespace fvt {
 namespace {
 
 constexpr int kRightButton = 2;
-constexpr UINT kSpotlightId = 735;
-constexpr UINT kFirstFileFilterId = 30000;
 
 }  // namespace
 
 std::shared_ptr<CCommandSceneFilter> CCommandSceneFilter::Create(UINT id, ::CMsg* msg)
 {
-    if (id != kSpotlightId)
+    if (id != ID_SPOTLIGHT)
         ThrowInternalError(L"scene filter command id out of range");
     return std::make_shared<CCommandSceneFilter>(msg);
 }
 
 void CCommandSceneFilter::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    ui.UISetCheck(static_cast<int>(kSpotlightId), (GetFilterSetting().Flags & FilterFlags::Spotlight) != 0);
+    ui.UISetCheck(ID_SPOTLIGHT, (GetFilterSetting().Flags & FilterFlags::Spotlight) != 0);
 }
 
 void CCommandSceneFilter::ExecImpl(bool doIt)
@@ -50,7 +49,7 @@ void CCommandSceneFilter::OnSpotlightChanged(const CSpotlightSetting& record)
 
 std::shared_ptr<CCommandFileFilter> CCommandFileFilter::Create(UINT id, ::CMsg* msg)
 {
-    return std::make_shared<CCommandFileFilter>(msg, static_cast<int>(id) - static_cast<int>(kFirstFileFilterId));
+    return std::make_shared<CCommandFileFilter>(msg, static_cast<int>(id) - ID_FILE_FILTER_FIRST);
 }
 
 void CCommandFileFilter::ExecImpl(bool doIt)

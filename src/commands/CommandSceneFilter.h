@@ -15,16 +15,16 @@ class CUpdateUIBase;
 
 namespace fvt {
 
-// Switches the spotlight over the whole main view (735), as the colour
-// corrections do: chosen with the right mouse button it stays on and opens
-// its parameter dialog.
+// Switches the spotlight over the whole main view (ID_SPOTLIGHT), as the
+// colour corrections do: chosen with the right mouse button it stays on and
+// opens its parameter dialog.
 class CCommandSceneFilter : public CMainViewCommand
 {
 public:
     explicit CCommandSceneFilter(::CMsg* msg) : CMainViewCommand(msg) {}
 
     static std::shared_ptr<CCommandSceneFilter> Create(UINT id, ::CMsg* msg);
-    // Check mark of 735 from the current Flags.
+    // Check mark of ID_SPOTLIGHT from the current Flags.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
     // With doIt false nothing: the item is always enabled.
@@ -36,9 +36,9 @@ private:
     int m_kind = FilterFlags::Spotlight;
 };
 
-// One entry of the search menu's file types (30000 + its index in the
-// Search section's FileFilters): switches that name filter on or off, which
-// hides or shows the matching files in the main view.
+// One entry of the search menu's file types (ID_FILE_FILTER_FIRST + its index
+// in the Search section's FileFilters): switches that name filter on or off,
+// which hides or shows the matching files in the main view.
 class CCommandFileFilter : public CCommand
 {
 public:

@@ -8,6 +8,7 @@
 #include "commands/ParameterDialog.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/MainView.h"
@@ -19,10 +20,6 @@ namespace fvt {
 namespace {
 
 constexpr UINT kErrAlreadyStopped = 40048;
-constexpr UINT kPlayId = 757;
-constexpr UINT kStopId = 758;
-constexpr UINT kLoopId = 759;
-constexpr UINT kAutoSkipId = 760;
 
 constexpr std::array<DWORD, 9> kSlideshowTimes = {0, 500, 1000, 2000, 3000, 5000, 10000, 60000, 300000};
 constexpr std::array<DWORD, 14> kTransitionTimes = {100, 200, 300, 400, 500, 600, 700,
@@ -87,8 +84,8 @@ void CCommandPlay::UpdateUI(WTL::CUpdateUIBase& ui)
 {
     const CPlayPanel* panel = FindPlayPanel();
     const bool playing = panel && panel->IsPlaying();
-    ui.UISetRadio(kPlayId, playing);
-    ui.UISetRadio(kStopId, !playing);
+    ui.UISetRadio(ID_PLAY, playing);
+    ui.UISetRadio(ID_STOP, !playing);
 }
 
 void CCommandStop::ExecImpl(bool doIt)
@@ -121,8 +118,8 @@ void CCommandLoop::UpdateUI(WTL::CUpdateUIBase& ui)
     int state = 0;
     if (panel)
         state = panel->GetPlay().AutoSkip ? 2 : (panel->GetPlay().Loop ? 1 : 0);
-    ui.UISetCheck(kLoopId, state == 1);
-    ui.UISetCheck(kAutoSkipId, state == 2);
+    ui.UISetCheck(ID_LOOP, state == 1);
+    ui.UISetCheck(ID_AUTO_SKIP, state == 2);
 }
 
 void CCommandAutoSkip::ExecImpl(bool doIt)

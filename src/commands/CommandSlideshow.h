@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/ProgramCommand.h"
+#include "resources/CommandIds.h"
 #include "settings/MotionSetting.h"
 
 #include <windows.h>
@@ -23,7 +24,7 @@ class CCommandPlay : public CCommand
 public:
     using CCommand::CCommand;
     void ExecImpl(bool doIt) override;
-    // 757 marked while playing, 758 while stopped.
+    // ID_PLAY marked while playing, ID_STOP while stopped.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 };
 
@@ -41,7 +42,7 @@ class CCommandLoop : public CCommand
 public:
     using CCommand::CCommand;
     void ExecImpl(bool doIt) override;
-    // 759 checked while looping, 760 while skipping to the next folder.
+    // ID_LOOP checked while looping, ID_AUTO_SKIP while skipping to the next folder.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 };
 
@@ -57,7 +58,7 @@ public:
 class CCommandSlideshowTime : public CCommand
 {
 public:
-    static constexpr UINT kFirstId = 761;
+    static constexpr UINT kFirstId = ID_SLIDESHOW_TIME_0;
     static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     // The entry whose period is the panel's marked, none for another period.
@@ -72,7 +73,7 @@ public:
 class CCommandTransitionTime : public CCommand
 {
 public:
-    static constexpr UINT kFirstId = 770;
+    static constexpr UINT kFirstId = ID_TRANSITION_TIME_100;
     static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     static void UpdateUI(WTL::CUpdateUIBase& ui);
@@ -87,7 +88,7 @@ public:
 class CCommandTransition : public CCommand
 {
 public:
-    static constexpr UINT kFirstId = 784;
+    static constexpr UINT kFirstId = ID_TRANSITION_NONE;
     static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     static void UpdateUI(WTL::CUpdateUIBase& ui);

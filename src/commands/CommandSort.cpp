@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
 #include "document/TargetList.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/MainView.h"
@@ -14,7 +15,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kFirstSortId = 736;
 constexpr int kSortTypeCount = 11;
 // The one image the user means: the current one, the first selected, or
 // the only one on the page.
@@ -56,7 +56,7 @@ CCommandSort::CCommandSort(CMsg* msg, int sortType) : CCommandOpen(msg), m_sortT
 
 std::shared_ptr<::CCommand> CCommandSort::Create(CMsg* msg, UINT id)
 {
-    return std::make_shared<CCommandSort>(msg, static_cast<int>(id - kFirstSortId));
+    return std::make_shared<CCommandSort>(msg, static_cast<int>(id - ID_SORT_FNAME));
 }
 
 void CCommandSort::UpdateUI(WTL::CUpdateUIBase& ui)
@@ -66,7 +66,7 @@ void CCommandSort::UpdateUI(WTL::CUpdateUIBase& ui)
     if (current < 0)
         current = static_cast<int>(GetCurrentSetting().InitialPath.SortType);
     for (int type = 0; type < kSortTypeCount; ++type)
-        ui.UISetRadio(static_cast<int>(kFirstSortId) + type, type == current);
+        ui.UISetRadio(ID_SORT_FNAME + type, type == current);
 }
 
 void CCommandSort::ExecImpl(bool doIt)

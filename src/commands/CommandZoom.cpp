@@ -4,16 +4,13 @@
 #include "commands/SlotFactory.h"
 #include "commands/ViewCommandSupport.h"
 #include "render/Layout.h"
+#include "resources/CommandIds.h"
 #include "view/ActionLayout.h"
 #include "view/RateTables.h"
 
 namespace fvt {
 
 namespace {
-
-constexpr UINT kRateFitId = 672;
-constexpr UINT kRateFullId = 673;
-constexpr UINT kFirstRateId = 674;
 
 // The view to zoom; null when "As first" took the command point over, or
 // when only probing. 40024 without a layout.
@@ -45,7 +42,7 @@ void CCommandRate::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> CCommandRate::Create(::CMsg* msg, UINT id)
 {
     const std::vector<double>& steps = InitZoomStepTable();
-    const size_t step = GetRangeIndex(id, kFirstRateId, steps.size());
+    const size_t step = GetRangeIndex(id, ID_RATE_1_10, steps.size());
     return std::make_shared<CCommandRate>(msg, ::RateType::CUSTOM, steps[step]);
 }
 
@@ -54,11 +51,11 @@ void CCommandRate::UpdateUI(WTL::CUpdateUIBase& ui)
     const CMainView* view = FindCommandView();
     const CLayout* layout = view ? view->GetLayout().get() : nullptr;
     const bool zoomed = layout && layout->m_rate != 0;
-    ui.UISetRadio(static_cast<int>(kRateFitId), zoomed && layout->m_rateType == ::RateType::FIT);
-    ui.UISetRadio(static_cast<int>(kRateFullId), zoomed && layout->m_rateType == ::RateType::FULL);
+    ui.UISetRadio(ID_RATE_FIT, zoomed && layout->m_rateType == ::RateType::FIT);
+    ui.UISetRadio(ID_RATE_FULL, zoomed && layout->m_rateType == ::RateType::FULL);
     const std::vector<double>& steps = InitZoomStepTable();
     for (size_t i = 0; i < steps.size(); ++i)
-        ui.UISetRadio(static_cast<int>(kFirstRateId + i), layout && layout->m_rate == steps[i]);
+        ui.UISetRadio(static_cast<int>(ID_RATE_1_10 + i), layout && layout->m_rate == steps[i]);
 }
 
 void CCommandZooming::ExecImpl(bool doIt)

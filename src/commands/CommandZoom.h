@@ -28,9 +28,10 @@ public:
     }
     void ExecImpl(bool doIt) override;
 
-    // 674 to 694: a custom rate, the zoom step id - 674.
+    // ID_RATE_1_10 to ID_RATE_10_1: a custom rate, the zoom step
+    // id - ID_RATE_1_10.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
-    // Marks fit (672) or full (673) while zoomed so, and the step the rate
+    // Marks fit (ID_RATE_FIT) or full (ID_RATE_FULL) while zoomed so, and the step the rate
     // equals.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 

@@ -2,6 +2,7 @@
 
 #include "atl/AtlCrack.h"
 #include "dialogs/CloseCmdHandler.h"
+#include "resources/CommandIds.h"
 #include "uikit/TemplateDlg.h"
 
 #include <windows.h>
@@ -16,7 +17,7 @@ public:
     static constexpr int kIconId = 53283;
     static constexpr int kVersionId = 53284;
     static constexpr int kLegalNoticeId = 53285;
-    static constexpr int kLinkId = 53268;
+    static constexpr int kLinkId = ID_OPEN_HOMEPAGE;  // the link opens the homepage
 
     CAboutDlg() = default;
     ~CAboutDlg() override;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Command ids of the menus, shortcut keys and buttons. Menu 143 names each one
-// (the name under which the settings file stores shortcut keys); the prefix
-// ID_ is added here only.
+// of the groups below (the name under which the settings file stores shortcut
+// keys); the prefix ID_ is added here only. The last groups are the ids menu
+// 143 does not name, so no shortcut key can be stored for them.
 
 // File
 #define ID_FILE_OPEN               57601
@@ -228,3 +229,25 @@
 #define ID_OPEN_HOMEPAGE           53268
 #define ID_OPEN_USAGE              53269
 #define ID_APP_ABOUT               57664
+
+// Commands outside menu 143: the drop, the play panel's and the address bar's
+// buttons, context menus and the search menu.
+#define ID_OPEN_DROPPED            616
+#define ID_SKIP_PREV               619
+#define ID_SETTING_SLIDESHOW       722
+#define ID_CUSTOM_BUTTON           793
+#define ID_BACK                    794
+#define ID_FORWARD                 795
+#define ID_SEARCH_MENU             796
+#define ID_EXPLORER_FOLDER         805
+#define ID_KEEP_SEARCH_TEXT        806
+#define ID_REGEX_SEARCH            807
+#define ID_CREATE_FOLDER           53274
+#define ID_RENAME                  53277
+
+// Menu items made at run time, inclusive ranges: the bookmark menu's entries
+// and the search menu's file-type groups.
+#define ID_BOOKMARK_FIRST          20000
+#define ID_BOOKMARK_LAST           29999
+#define ID_FILE_FILTER_FIRST       30000
+#define ID_FILE_FILTER_LAST        30999

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/RegexCall.h"
+#include "resources/CommandIds.h"
 
 #include <boost/regex.hpp>
 
@@ -253,16 +254,16 @@ void CSearchTexts::FillMenu(HMENU menu, UINT firstPosition) const
 {
     for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
         const UINT id = GetMenuItemID(menu, position);
-        if (id >= kSearchTextMenuFirst && id <= kSearchTextMenuLast)
+        if (id >= ID_FILE_FILTER_FIRST && id <= ID_FILE_FILTER_LAST)
             RemoveMenu(menu, position, MF_BYPOSITION);
     }
-    for (size_t index = 0; index < size() && kSearchTextMenuFirst + index <= kSearchTextMenuLast; ++index) {
+    for (size_t index = 0; index < size() && ID_FILE_FILTER_FIRST + index <= ID_FILE_FILTER_LAST; ++index) {
         const CSearchTextPtr& filter = (*this)[index];
         std::wstring text = filter ? filter->GetName() : std::wstring();
         MENUITEMINFOW item{};
         item.cbSize = sizeof(item);
         item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE;
-        item.wID = kSearchTextMenuFirst + static_cast<UINT>(index);
+        item.wID = ID_FILE_FILTER_FIRST + static_cast<UINT>(index);
         item.dwTypeData = text.data();
         item.fState = (filter && !filter->GetUse()) ? MFS_CHECKED : MFS_UNCHECKED;
         if (!InsertMenuItemW(menu, firstPosition + static_cast<UINT>(index), TRUE, &item))

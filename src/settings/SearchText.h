@@ -132,13 +132,10 @@ public:
     // list throws std::out_of_range.
     std::wstring GetCellText(size_t row, int column) const;
 
-    // Replaces the items of ids 30000 to 30999 by one per filter, inserted
+    // Replaces the items of ids ID_FILE_FILTER_FIRST to ID_FILE_FILTER_LAST
+    // (the first plus the filter's index) by one per filter, inserted
     // from firstPosition on and checked when the filter is not in use.
     void FillMenu(HMENU menu, UINT firstPosition) const;
 };
-
-// Command ids of the filter menu: kSearchTextMenuFirst + index.
-constexpr UINT kSearchTextMenuFirst = 30000;
-constexpr UINT kSearchTextMenuLast = 30999;
 
 }  // namespace fvt

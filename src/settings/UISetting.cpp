@@ -1,12 +1,8 @@
 #include "settings/UISetting.h"
 
-namespace {
+#include "resources/CommandIds.h"
 
-// Command ids of the command table whose names the defaults use.
-const WORD kCmdRateFit = 672;
-const WORD kCmdRateFull = 673;
-const WORD kCmdRate1To1 = 684;
-const WORD kCmdZooming = 751;
+namespace {
 
 CPushAction Command(WORD cmd, DWORD flags = 0)
 {
@@ -24,11 +20,11 @@ CPushAction DefaultPushCommand(LongPushAction kind)
 {
     switch (kind) {
     case LongPushAction::Fit:
-        return Command(kCmdRateFit);
+        return Command(ID_RATE_FIT);
     case LongPushAction::Full:
-        return Command(kCmdRateFull);
+        return Command(ID_RATE_FULL);
     default:
-        return Command(kCmdRate1To1);
+        return Command(ID_RATE_1_1);
     }
 }
 
@@ -36,12 +32,12 @@ namespace fvt {
 
 CUISetting::CUISetting()
 {
-    LAction.Click = Command(kCmdZooming);
-    LAction.LongPush = Command(kCmdRate1To1);
+    LAction.Click = Command(ID_ZOOMING);
+    LAction.LongPush = Command(ID_RATE_1_1);
     LAction.Drag = DragAction::Move;
     RAction.Click = Menu();
     RAction.Drag = DragAction::Move;
-    OuterLAction.Click = Command(kCmdZooming, PushActionFlags::DESELECT_IF);
+    OuterLAction.Click = Command(ID_ZOOMING, PushActionFlags::DESELECT_IF);
     OuterLAction.Drag = DragAction::Select;
     OuterRAction.Click = Menu();
     OuterRAction.Drag = DragAction::Select;

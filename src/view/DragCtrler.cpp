@@ -1,18 +1,13 @@
 #include "view/DragCtrler.h"
 
 #include "render/InfoTag.h"
+#include "resources/CommandIds.h"
 #include "view/DragImpls.h"
 #include "view/MainView.h"
 #include "view/ViewClock.h"
 #include "view/ViewCommands.h"
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kCommandZooming = 751;  // switches between one row and several
-
-}  // namespace
 
 CDragCtrlerBase::CDragCtrlerBase(CMainView& view)
     : CDragLongPushCtrler(view.m_hWnd, kTickSteps, &GetViewTickCount), CMainViewCtrlerImpl(view)
@@ -125,7 +120,7 @@ bool CDragCtrlerBase::OnClick(UINT, POINT)
     if (!IsZoomed())
         DoPushAction(GetMouseAction().Click, keys, point);
     else if (IsLeftPress())
-        RunCommandAt(kCommandZooming, keys, point);
+        RunCommandAt(ID_ZOOMING, keys, point);
     else
         ShowContextMenuAt(keys, point);
     return true;

@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
 #include "app/AddressBar.h"
@@ -129,13 +130,13 @@ TEST_F(AddressBarInFrame, TabMovesAmongTheBarsControls)
     PressKey(VK_TAB);
     EXPECT_TRUE(IsSameOrChildWindow(Bar().GetSearchCombo().m_hWnd, GetFocus()));
     PressKey(VK_TAB);
-    EXPECT_EQ(GetFocus(), Bar().GetButton(fvt::CAddressBar::kSearchMenuId).m_hWnd);
+    EXPECT_EQ(GetFocus(), Bar().GetButton(ID_SEARCH_MENU).m_hWnd);
 }
 
 TEST_F(AddressBarInFrame, TheButtonsRunTheirSlotsThroughTheTable)
 {
     Script().runs.clear();
-    Bar().GetButton(fvt::CAddressBar::kSearchMenuId).SendMessageW(BM_CLICK);
+    Bar().GetButton(ID_SEARCH_MENU).SendMessageW(BM_CLICK);
     fvt_test::PumpMessages();
     EXPECT_EQ(Script().CountSlot(fvt::CAddressBar::kSearchMenuSlot), 1u);
 }
@@ -143,7 +144,7 @@ TEST_F(AddressBarInFrame, TheButtonsRunTheirSlotsThroughTheTable)
 TEST_F(AddressBarInFrame, TheBarSurvivesASettingsRoundAndADpiChange)
 {
     RECT button{};
-    Bar().GetButton(fvt::CAddressBar::kBackId).GetWindowRect(&button);
+    Bar().GetButton(ID_BACK).GetWindowRect(&button);
     Frame().SaveSetting();
     Frame().ApplySetting();
     RECT rect{};
@@ -153,7 +154,7 @@ TEST_F(AddressBarInFrame, TheBarSurvivesASettingsRoundAndADpiChange)
     ASSERT_TRUE(Bar().IsWindow());
     ExpectTheBand();
     RECT after{};
-    Bar().GetButton(fvt::CAddressBar::kBackId).GetWindowRect(&after);
+    Bar().GetButton(ID_BACK).GetWindowRect(&after);
     EXPECT_EQ(after.right - after.left, button.right - button.left);
     EXPECT_EQ(after.bottom - after.top, button.bottom - button.top);
 }

@@ -1,4 +1,5 @@
 #include "app/AddressBar.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandRouter.h"
 #include "document/Doc.h"
@@ -208,14 +209,14 @@ TEST_F(AddressBar, TheChildrenFollowTheWidthDownToTheBoxesMinimum)
         EXPECT_EQ(Height(client), h + 10);
         const RECT pathRect = ChildRect(Bar().GetPathCombo());
         const RECT searchRect = ChildRect(Bar().GetSearchCombo());
-        const RECT menu = ChildRect(Bar().GetButton(fvt::CAddressBar::kSearchMenuId));
+        const RECT menu = ChildRect(Bar().GetButton(ID_SEARCH_MENU));
         EXPECT_EQ(pathRect.left, 4 + 2 * (cell + 5));
         EXPECT_EQ(pathRect.top, 3);
         EXPECT_EQ(Width(pathRect), path);
         EXPECT_EQ(searchRect.left, pathRect.right + 5);
         EXPECT_EQ(Width(searchRect), searchShown);
         EXPECT_EQ(menu.left, searchRect.right + 5 - 2);
-        for (const UINT id : {fvt::CAddressBar::kBackId, fvt::CAddressBar::kForwardId, fvt::CAddressBar::kSearchMenuId}) {
+        for (const UINT id : {ID_BACK, ID_FORWARD, ID_SEARCH_MENU}) {
             const RECT button = ChildRect(Bar().GetButton(id));
             EXPECT_EQ(Width(button), cell + 4) << id;
             EXPECT_EQ(Height(button), h + 4) << id;
@@ -261,20 +262,19 @@ TEST_F(AddressBar, ApplyingTheSettingsResizesTheSearchBoxAndAddsTheKeysOnce)
     EXPECT_TRUE(keys[0]->IsOwnWindow(SearchEdit()));
     EXPECT_FALSE(keys[0]->IsOwnWindow(m_parent.Handle()));
     EXPECT_EQ(Width(ChildRect(Bar().GetSearchCombo())), 120);
-    EXPECT_EQ(ChildRect(Bar().GetButton(fvt::CAddressBar::kSearchMenuId)).left,
-              ChildRect(Bar().GetSearchCombo()).right + 3);
+    EXPECT_EQ(ChildRect(Bar().GetButton(ID_SEARCH_MENU)).left, ChildRect(Bar().GetSearchCombo()).right + 3);
 }
 
 TEST_F(AddressBar, TheButtonsKeepTheirSizeAfterASentDpiChange)
 {
     std::vector<RECT> before;
-    for (const UINT id : {fvt::CAddressBar::kBackId, fvt::CAddressBar::kForwardId, fvt::CAddressBar::kSearchMenuId})
+    for (const UINT id : {ID_BACK, ID_FORWARD, ID_SEARCH_MENU})
         before.push_back(ChildRect(Bar().GetButton(id)));
     RECT suggested{0, 0, 900, 60};
     Bar().SendMessageW(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     fvt_test::PumpMessages();
     size_t index = 0;
-    for (const UINT id : {fvt::CAddressBar::kBackId, fvt::CAddressBar::kForwardId, fvt::CAddressBar::kSearchMenuId}) {
+    for (const UINT id : {ID_BACK, ID_FORWARD, ID_SEARCH_MENU}) {
         const RECT after = ChildRect(Bar().GetButton(id));
         EXPECT_EQ(Width(after), Width(before[index])) << id;
         EXPECT_EQ(Height(after), Height(before[index])) << id;
@@ -465,8 +465,8 @@ TEST_F(AddressBar, TheHintShowsOnlyInAnEmptyUnfocusedSearchBox)
 
 TEST_F(AddressBar, BackAndForwardFollowTheirProbesAndTheButtonsRunTheirSlots)
 {
-    const auto& back = Bar().GetButton(fvt::CAddressBar::kBackId);
-    const auto& forward = Bar().GetButton(fvt::CAddressBar::kForwardId);
+    const auto& back = Bar().GetButton(ID_BACK);
+    const auto& forward = Bar().GetButton(ID_FORWARD);
     for (const auto& [canBack, canForward] : {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
         m_router.m_probes[33] = canBack;
         m_router.m_probes[34] = canForward;
@@ -476,7 +476,7 @@ TEST_F(AddressBar, BackAndForwardFollowTheirProbesAndTheButtonsRunTheirSlots)
     }
     m_router.m_probes[33] = m_router.m_probes[34] = true;
     m_history.m_listeners.Fire(&m_history, nullptr);
-    for (const UINT id : {fvt::CAddressBar::kBackId, fvt::CAddressBar::kForwardId, fvt::CAddressBar::kSearchMenuId})
+    for (const UINT id : {ID_BACK, ID_FORWARD, ID_SEARCH_MENU})
         Bar().GetButton(id).SendMessageW(BM_CLICK);
     fvt_test::PumpMessages();
     EXPECT_EQ(m_router.m_slots, (std::vector<size_t>{33, 34, 71}));

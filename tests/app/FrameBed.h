@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -35,7 +36,7 @@ struct CCommandRun
 struct CCommandScript
 {
     std::vector<CCommandRun> runs;
-    std::vector<UINT> addresses;  // what 53268 and 53269 selected
+    std::vector<UINT> addresses;  // what ID_OPEN_HOMEPAGE and ID_OPEN_USAGE selected
     std::vector<IDataObject*> dropData;
     int rangeCommandsMade = 0;
     // Slot 1 fails with this id when it is not 0.
@@ -69,7 +70,7 @@ public:
 class CFrameBed
 {
 public:
-    static constexpr size_t kEmptySlot = 40;  // 748 "PAGE_DOWN"
+    static constexpr size_t kEmptySlot = 40;  // ID_PAGE_DOWN
 
     CFrameBed();
     ~CFrameBed();

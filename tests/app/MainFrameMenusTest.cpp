@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
 #include "app/CommandBar.h"
@@ -23,9 +24,6 @@ using app_test::Script;
 
 constexpr int kBookmarkPopup = 6;
 constexpr size_t kBookmarkMenuSlot = 57;
-constexpr UINT kPageDown = 748;  // the bed leaves its slot empty
-constexpr UINT kPageUp = 747;
-constexpr UINT kFullScreen = 53272;
 
 // The real frame on the bed, registered with a loop of this thread.
 class MainFrameMenus : public ::testing::Test
@@ -81,35 +79,35 @@ TEST_F(MainFrameMenus, TheCommandBarsBandIsAsHighAsItsButtons)
 TEST_F(MainFrameMenus, TheFilterAndIdleHandlerAreInTheLoopUntilDestroy)
 {
     // The loop's idle pass reaches the frame: the empty slot's id greys.
-    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    Frame().UIEnable(ID_PAGE_DOWN, TRUE);
     m_loop.OnIdle(0);
-    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED);
-    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kPageUp)) & WTL::UPDUI_DISABLED);
+    EXPECT_TRUE(Frame().UIGetState(ID_PAGE_DOWN) & WTL::UPDUI_DISABLED);
+    EXPECT_FALSE(Frame().UIGetState(ID_PAGE_UP) & WTL::UPDUI_DISABLED);
 
     Bed().DestroyAndTakeQuit();
-    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    Frame().UIEnable(ID_PAGE_DOWN, TRUE);
     m_loop.OnIdle(0);
-    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED) << "removed";
+    EXPECT_FALSE(Frame().UIGetState(ID_PAGE_DOWN) & WTL::UPDUI_DISABLED) << "removed";
 }
 
 TEST_F(MainFrameMenus, ApplyingTheSettingsEndsWithAnIdlePass)
 {
-    Frame().UIEnable(static_cast<int>(kPageDown), TRUE);
+    Frame().UIEnable(ID_PAGE_DOWN, TRUE);
     Frame().ApplySetting();
-    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kPageDown)) & WTL::UPDUI_DISABLED);
+    EXPECT_TRUE(Frame().UIGetState(ID_PAGE_DOWN) & WTL::UPDUI_DISABLED);
 }
 
 TEST_F(MainFrameMenus, FullScreenIsMarkedAndTheBarShowsFourButtons)
 {
     Frame().ApplySetting();
-    Bed().Command(kFullScreen);
+    Bed().Command(ID_FULLSCREEN);
     Frame().OnIdle();
-    EXPECT_TRUE(Frame().UIGetState(static_cast<int>(kFullScreen)) & WTL::UPDUI_CHECKED);
+    EXPECT_TRUE(Frame().UIGetState(ID_FULLSCREEN) & WTL::UPDUI_CHECKED);
     EXPECT_EQ(Bar().GetShownButtons().size(), 4u);
     EXPECT_EQ(Bar().GetCaptionButton(fvt::CCommandBar::kFullScreen)->m_imageId, MAKEINTRESOURCEW(324));
-    Bed().Command(kFullScreen);
+    Bed().Command(ID_FULLSCREEN);
     Frame().OnIdle();
-    EXPECT_FALSE(Frame().UIGetState(static_cast<int>(kFullScreen)) & WTL::UPDUI_CHECKED);
+    EXPECT_FALSE(Frame().UIGetState(ID_FULLSCREEN) & WTL::UPDUI_CHECKED);
     EXPECT_EQ(Bar().GetShownButtons().size(), 2u);
 }
 
@@ -130,13 +128,13 @@ TEST_F(MainFrameMenus, OpeningTheBookmarkPopupRunsItsSlotThenTheStatesApply)
     const HMENU bookmarks = BookmarkPopup();
     ASSERT_TRUE(bookmarks);
     // An item of the map, as a rebuild might leave one.
-    AppendMenuW(bookmarks, MF_STRING, kPageDown, L"mapped");
-    Frame().UIEnable(static_cast<int>(kPageDown), FALSE);
+    AppendMenuW(bookmarks, MF_STRING, ID_PAGE_DOWN, L"mapped");
+    Frame().UIEnable(ID_PAGE_DOWN, FALSE);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), kBookmarkPopup);
     EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u);
-    EXPECT_EQ(GetMenuState(bookmarks, kPageDown, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
+    EXPECT_EQ(GetMenuState(bookmarks, ID_PAGE_DOWN, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
         << "the states reached the popup";
-    DeleteMenu(bookmarks, kPageDown, MF_BYCOMMAND);
+    DeleteMenu(bookmarks, ID_PAGE_DOWN, MF_BYCOMMAND);
 
     const HMENU other = GetSubMenu(Bar().GetMenu(), 0);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other), 0);
@@ -156,7 +154,7 @@ TEST_F(MainFrameMenus, ASentDpiChangeReloadsTheButtonIcons)
 
 TEST_F(MainFrameMenus, AShortcutKeyRunsItsCommandThroughTheLoop)
 {
-    // The settings' default keys: PageUp runs 747.
+    // The settings' default keys: PageUp runs ID_PAGE_UP.
     Frame().ApplySetting();
     SetFocus(Frame().GetMainView()->m_hWnd);
     BYTE keys[256]{};
@@ -177,7 +175,7 @@ TEST_F(MainFrameMenus, AShortcutKeyRunsItsCommandThroughTheLoop)
 TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)
 {
     NMTTDISPINFOW info{};
-    info.hdr = {Bar().m_hWnd, kFullScreen, TTN_GETDISPINFOW};
+    info.hdr = {Bar().m_hWnd, ID_FULLSCREEN, TTN_GETDISPINFOW};
     Frame().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     ASSERT_TRUE(info.lpszText);
     EXPECT_STREQ(info.lpszText, L"Fullscreen");
@@ -189,12 +187,12 @@ TEST_F(MainFrameMenus, ARightButtonChoiceCountsOnceAndOnlyForAMenusCommand)
     chosen = true;
     EXPECT_FALSE(Frame().IsRightButtonMenuCommand()) << "no command is being handled";
     Script().runs.clear();
-    Bed().Command(kPageUp);
-    Bed().Command(kPageUp);  // a later menu's choice does not inherit it
+    Bed().Command(ID_PAGE_UP);
+    Bed().Command(ID_PAGE_UP);  // a later menu's choice does not inherit it
     chosen = true;
-    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, 1), 0);  // a shortcut key
-    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(kPageUp, BN_CLICKED), reinterpret_cast<LPARAM>(Bar().m_hWnd));
-    Bed().Command(kPageUp);
+    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(ID_PAGE_UP, 1), 0);  // a shortcut key
+    Frame().SendMessage(WM_COMMAND, MAKEWPARAM(ID_PAGE_UP, BN_CLICKED), reinterpret_cast<LPARAM>(Bar().m_hWnd));
+    Bed().Command(ID_PAGE_UP);
     std::vector<bool> seen;
     for (const app_test::CCommandRun& run : Script().runs)
         seen.push_back(run.rightButton);
@@ -208,7 +206,7 @@ TEST_F(MainFrameMenus, TheMenusCarryTheToolbarsIconsAtTheFramesDpi)
     const auto& popup = Bar().GetPopupMenu();
     ASSERT_TRUE(popup->HasImages());
     EXPECT_EQ(popup->GetImageList()->GetImageCount(), 18);
-    EXPECT_GE(popup->GetToolBar()->FindCommand(kFullScreen), 0);
+    EXPECT_GE(popup->GetToolBar()->FindCommand(ID_FULLSCREEN), 0);
     // The bar listens for DPI changes from the first applied settings on.
     Frame().ApplySetting();
     RECT rect{};

@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
 #include "app/DialogRunners.h"
@@ -31,7 +32,6 @@ namespace {
 using app_test::CFrameBed;
 using app_test::Script;
 
-constexpr UINT kPageUp = 747;
 constexpr size_t kPageUpSlot = 39;
 constexpr size_t kQuitSlot = 2;
 
@@ -225,31 +225,31 @@ TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
 
 TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
 {
-    Bed().Command(kPageUp);
-    Bed().Command(kPageUp);
+    Bed().Command(ID_PAGE_UP);
+    Bed().Command(ID_PAGE_UP);
     EXPECT_EQ(Script().CountSlot(kPageUpSlot), 2u) << "a fixed id reuses its slot's command";
 
     Script().runs.clear();
-    Bed().Command(632);
-    Bed().Command(632);
+    Bed().Command(ID_LOUPE_RATE_1_10);
+    Bed().Command(ID_LOUPE_RATE_1_10);
     Bed().Command(20005);
     ASSERT_EQ(Script().runs.size(), 3u);
-    EXPECT_EQ(Script().runs[0].id, 632u);
-    EXPECT_EQ(Script().runs[1].id, 632u);
+    EXPECT_EQ(Script().runs[0].id, UINT{ID_LOUPE_RATE_1_10});
+    EXPECT_EQ(Script().runs[1].id, UINT{ID_LOUPE_RATE_1_10});
     EXPECT_NE(Script().runs[0].serial, Script().runs[1].serial) << "a fresh command each time";
     EXPECT_EQ(Script().runs[2].id, 20005u);
 
     Script().runs.clear();
-    Bed().Command(53268);
-    Bed().Command(53269);
+    Bed().Command(ID_OPEN_HOMEPAGE);
+    Bed().Command(ID_OPEN_USAGE);
     EXPECT_EQ(Script().addresses, (std::vector<UINT>{134, 135}));
     EXPECT_EQ(Script().CountSlot(69), 2u);
 
     Script().runs.clear();
-    Bed().Command(748);  // the empty slot
+    Bed().Command(ID_PAGE_DOWN);  // the empty slot
     Bed().Command(31000);  // nobody's
     // The high word (accelerator, control notification) is not looked at.
-    Frame().SendMessageW(WM_COMMAND, MAKEWPARAM(kPageUp, 1), 0);
+    Frame().SendMessageW(WM_COMMAND, MAKEWPARAM(ID_PAGE_UP, 1), 0);
     ASSERT_EQ(Script().runs.size(), 1u);
     EXPECT_EQ(Script().runs[0].slot, kPageUpSlot);
     EXPECT_TRUE(Bed().m_msg.m_errors.empty());
@@ -265,14 +265,14 @@ TEST_F(MainFrame, InfoAndScrollBarCommandsInvertAndTellTheLayoutListeners)
     fvt::CLayoutSetting& layout = Bed().m_setting.Layout;
     const bool info = layout.ShowInfo;
     Script().runs.clear();
-    Bed().Command(628);
+    Bed().Command(ID_VIEW_INFO);
     EXPECT_EQ(layout.ShowInfo, !info);
     EXPECT_EQ(listener->m_count, 1);
 
     ASSERT_TRUE(layout.ShowScrollBar);
     EXPECT_FALSE(Frame().IsScrollPanelPinned());
     for (bool shown : {false, true, false}) {
-        Bed().Command(798);
+        Bed().Command(ID_VIEW_SCROLL_BAR);
         EXPECT_EQ(layout.ShowScrollBar, shown);
         EXPECT_EQ(Frame().IsScrollPanelPinned(), shown) << "a shown scroll bar is pinned";
     }
@@ -283,31 +283,31 @@ TEST_F(MainFrame, InfoAndScrollBarCommandsInvertAndTellTheLayoutListeners)
 TEST_F(MainFrame, SearchCommandsFlipTheirSettings)
 {
     const bool keep = Bed().m_setting.Search.KeepText;
-    Bed().Command(806);
+    Bed().Command(ID_KEEP_SEARCH_TEXT);
     EXPECT_EQ(Bed().m_setting.Search.KeepText, !keep);
     fvt::CSearchText& filter = Bed().m_setting.InitialPath.SearchFilter;
     filter.SetFlags(fvt::SearchTextFlags::NOT);
-    Bed().Command(807);
+    Bed().Command(ID_REGEX_SEARCH);
     EXPECT_EQ(filter.GetFlags(), 3u);
-    Bed().Command(807);
+    Bed().Command(ID_REGEX_SEARCH);
     EXPECT_EQ(filter.GetFlags(), 1u);
 }
 
 TEST_F(MainFrame, TopMostAndFullScreenCommandsSwitchTheWindow)
 {
     const CMessageSpy spy(Bed().Window());
-    Bed().Command(723);
+    Bed().Command(ID_TOPMOST);
     EXPECT_TRUE(Bed().m_setting.MainFrame.TopMost);
-    Bed().Command(723);
+    Bed().Command(ID_TOPMOST);
     EXPECT_FALSE(Bed().m_setting.MainFrame.TopMost);
     EXPECT_EQ(spy.ZOrders(), (std::vector<HWND>{HWND_TOPMOST, HWND_NOTOPMOST}));
 
     RECT before{};
     Frame().GetWindowRect(&before);
-    Bed().Command(53272);
+    Bed().Command(ID_FULLSCREEN);
     EXPECT_TRUE(Frame().IsFullScreen());
     EXPECT_FALSE(Frame().GetStyle() & WS_CAPTION);
-    Bed().Command(53272);
+    Bed().Command(ID_FULLSCREEN);
     EXPECT_FALSE(Frame().IsFullScreen());
     RECT after{};
     Frame().GetWindowRect(&after);
@@ -317,7 +317,7 @@ TEST_F(MainFrame, TopMostAndFullScreenCommandsSwitchTheWindow)
 TEST_F(MainFrame, AboutRunsThroughItsRunnerWithTheDialogFont)
 {
     CRunnersScope runners;
-    Bed().Command(57664);  // no runner: nothing happens
+    Bed().Command(ID_APP_ABOUT);  // no runner: nothing happens
     std::vector<const CSimpleFontSetting*> fonts;
     HWND owner = nullptr;
     fvt::GetDialogRunners().about = [&](HWND window, const CSimpleFontSetting& font) {
@@ -325,14 +325,14 @@ TEST_F(MainFrame, AboutRunsThroughItsRunnerWithTheDialogFont)
         fonts.push_back(&font);
     };
     ::SetActiveWindow(Bed().Window());
-    Bed().Command(57664);
+    Bed().Command(ID_APP_ABOUT);
     EXPECT_EQ(fonts, (std::vector<const CSimpleFontSetting*>{&Bed().m_setting.Design.DlgFont}));
     EXPECT_EQ(owner, ::GetActiveWindow());
 }
 
 TEST_F(MainFrame, ExitClosesTheFrame)
 {
-    Bed().Command(57665);
+    Bed().Command(ID_APP_EXIT);
     EXPECT_TRUE(fvt_test::PollUntil([this] { return !::IsWindow(Bed().Window()); }));
     EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
 }
@@ -402,7 +402,7 @@ TEST_F(MainFrame, PasswordReplyStaysValidUntilTheNextRequest)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(declined, 0);
     fvt_test::PumpMessages();
-    Bed().Command(kPageUp);
+    Bed().Command(ID_PAGE_UP);
     EXPECT_STREQ(first, L"first");
     next = L"cancel";
     const LPCWSTR second = Request(Bed().Window(), L"C:\\x.7z", declined);
@@ -431,7 +431,7 @@ bool TakePostedOpenDropped(HWND frame)
     MSG msg;
     if (!::PeekMessageW(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE))
         return false;
-    return msg.wParam == fvt::CDropOpenCtrler::kOpenDroppedId && msg.lParam == 0;
+    return msg.wParam == ID_OPEN_DROPPED && msg.lParam == 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "FrameBed.h"
+#include "resources/CommandIds.h"
 
 #include "document/Navi.h"
 #include "support/MessagePump.h"
@@ -143,7 +144,7 @@ TEST_F(MainFrameWindowSetting, FullScreenStartsFromTheStoredBoundsAndLeavesToThe
 
     EXPECT_EQ(switches->m_count, 1);
     EXPECT_EQ(switches->m_sender, static_cast<CMainFrame::CFullScreen*>(&Frame()));
-    Bed().Command(53272);
+    Bed().Command(ID_FULLSCREEN);
     EXPECT_EQ(switches->m_count, 2) << "the command bar hears both switches";
     EXPECT_FALSE(Frame().IsFullScreen());
     EXPECT_EQ(Frame().GetStyle(), style);

@@ -3,6 +3,7 @@
 #include "app/MenuPanel.h"
 #include "atl/AtlFrameBars.h"
 #include "foundation/EventListener.h"
+#include "resources/CommandIds.h"
 #include "uikit/AutoHideManager.h"
 #include "uikit/BookmarkMenu.h"
 #include "support/MessagePump.h"
@@ -161,7 +162,7 @@ TEST_F(MenuBarTest, TheExitButtonPostsAppExit)
 {
     m_bar.GetCaptionButton(fvt::CCommandBar::kExit)->OnClick(nullptr);
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !m_host.m_commands.empty(); }));
-    EXPECT_EQ(57665u, m_host.m_commands.front());
+    EXPECT_EQ(UINT{ID_APP_EXIT}, m_host.m_commands.front());
 }
 
 TEST_F(MenuBarTest, TheBookmarkMenuTakesLinkFilesOnly)

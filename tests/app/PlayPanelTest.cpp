@@ -1,4 +1,5 @@
 #include "PanelBed.h"
+#include "resources/CommandIds.h"
 
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ namespace {
 using app_test::PanelTest;
 using app_test::RectInPanel;
 using app_test::Script;
+using fvt::CPlayPanel;
 
 // The colour of the play and pause glyphs.
 constexpr uint32_t kAccent = 0x2878D2;
@@ -71,7 +74,11 @@ TEST_F(PlayPanel, IsTheBottomBarAndAContainerOfTheFramesButtonStates)
     EXPECT_EQ(Panel().m_hWnd, manager->m_hBar);
     EXPECT_EQ(CAutoHideManager::EDGE_BOTTOM, manager->m_edge);
     EXPECT_EQ(Frame().m_hWnd, ::GetParent(Panel().m_hWnd));
-    for (const int id : {400, 401, 402, 403, 628, 629, 797, 759, 619, 757, 793, 617, 760, 404, 53272, 747, 748, 405})
+    for (const int id : std::initializer_list<int>{
+             CPlayPanel::kPosBarId, CPlayPanel::kCountTextId, CPlayPanel::kPeriodBoxId, CPlayPanel::kClockId,
+             ID_VIEW_INFO, ID_SHOW_LOUPE, ID_OPEN_PARENT, ID_LOOP, ID_SKIP_PREV, ID_PLAY, ID_CUSTOM_BUTTON,
+             ID_OPEN_NEXT, ID_AUTO_SKIP, CPlayPanel::kPlayMenuButtonId, ID_FULLSCREEN, ID_PAGE_UP, ID_PAGE_DOWN,
+             CPlayPanel::kRowsBarId})
         EXPECT_NE(nullptr, Item(id)) << id;
 }
 
@@ -123,24 +130,24 @@ TEST_F(PlayPanel, APeriodChangeReplansTheAutoScrollOnlyWhenItsSpeedDerivesFromIt
 TEST(PlayPanelCount, FoldersThenFiles)
 {
     ASSERT_GLOBAL_TEXTS();
-    EXPECT_EQ(L"3 Folder", fvt::CPlayPanel::FormatCount(3, 3));
-    EXPECT_EQ(L"2 Folder, 7 File", fvt::CPlayPanel::FormatCount(2, 9));
-    EXPECT_EQ(L"0 File", fvt::CPlayPanel::FormatCount(0, 0));
-    EXPECT_EQ(L"4 File", fvt::CPlayPanel::FormatCount(0, 4));
+    EXPECT_EQ(L"3 Folder", CPlayPanel::FormatCount(3, 3));
+    EXPECT_EQ(L"2 Folder, 7 File", CPlayPanel::FormatCount(2, 9));
+    EXPECT_EQ(L"0 File", CPlayPanel::FormatCount(0, 0));
+    EXPECT_EQ(L"4 File", CPlayPanel::FormatCount(0, 4));
 }
 
 TEST_F(PlayPanel, TheCountFollowsTheDocumentsTargets)
 {
     ASSERT_TRUE(OpenPictures(3));
-    EXPECT_EQ(L"3 File", TextOf(Item(401)));
+    EXPECT_EQ(L"3 File", TextOf(Item(CPlayPanel::kCountTextId)));
     m_bed->Doc().SetTargets({}, fvt::CDocChangeEvent());
-    EXPECT_EQ(L"0 File", TextOf(Item(401)));
+    EXPECT_EQ(L"0 File", TextOf(Item(CPlayPanel::kCountTextId)));
 }
 
 TEST_F(PlayPanel, TheRectanglesFollowFromThePeriodBoxsHeight)
 {
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1200, 120, TRUE);
-    const int h = PeriodBoxHeight(Item(402));
+    const int h = PeriodBoxHeight(Item(CPlayPanel::kPeriodBoxId));
     ASSERT_GT(h, 0);
     const std::vector<int> v = Metrics(h);
     const int tallest = std::max({v[1], h, v[1] * 3 / 4});
@@ -148,21 +155,21 @@ TEST_F(PlayPanel, TheRectanglesFollowFromThePeriodBoxsHeight)
     ::GetClientRect(Panel().m_hWnd, &client);
     EXPECT_EQ(v[13] + v[11] + v[5] + tallest + v[2], client.bottom);
 
-    const RECT pos = RectInPanel(Item(400), Panel().m_hWnd);
+    const RECT pos = RectInPanel(Item(CPlayPanel::kPosBarId), Panel().m_hWnd);
     EXPECT_EQ(fvt_test::RectText({v[10], v[11], 1200 - v[8] - v[6], v[11] + v[2]}), fvt_test::RectText(pos));
     const int centre = v[11] + v[2] + v[5] + tallest / 2;
-    const RECT play = RectInPanel(Item(757), Panel().m_hWnd);
+    const RECT play = RectInPanel(Item(ID_PLAY), Panel().m_hWnd);
     EXPECT_EQ(600 - 46 / 2, play.left);
     EXPECT_EQ(centre - v[1] / 2, play.top);
     EXPECT_EQ(v[1], play.bottom - play.top);
     // The left group ends one gap before the play button, the right group
     // starts one gap after it.
-    EXPECT_EQ(play.left - v[3], RectInPanel(Item(619), Panel().m_hWnd).right);
-    EXPECT_EQ(play.right + v[3], RectInPanel(Item(617), Panel().m_hWnd).left);
-    const RECT box = RectInPanel(Item(402), Panel().m_hWnd);
+    EXPECT_EQ(play.left - v[3], RectInPanel(Item(ID_SKIP_PREV), Panel().m_hWnd).right);
+    EXPECT_EQ(play.right + v[3], RectInPanel(Item(ID_OPEN_NEXT), Panel().m_hWnd).left);
+    const RECT box = RectInPanel(Item(CPlayPanel::kPeriodBoxId), Panel().m_hWnd);
     EXPECT_EQ(centre - h / 2, box.top) << "the period box sits on the centre line";
     EXPECT_EQ(fvt_test::RectText({1200 - v[8] - v[6], v[9], 1200 - v[8], v[9] + v[7]}), fvt_test::RectText(Panel().m_pinButton.m_rect));
-    const RECT rows = RectInPanel(Item(405), Panel().m_hWnd);
+    const RECT rows = RectInPanel(Item(CPlayPanel::kRowsBarId), Panel().m_hWnd);
     EXPECT_EQ(1200 - v[12], rows.right);
     EXPECT_EQ(v[1] * 3 / 4, rows.bottom - rows.top);
 }
@@ -170,22 +177,22 @@ TEST_F(PlayPanel, TheRectanglesFollowFromThePeriodBoxsHeight)
 TEST_F(PlayPanel, ADoubledDialogFontScalesEveryMetric)
 {
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1200, 120, TRUE);
-    const int before = PeriodBoxHeight(Item(402));
+    const int before = PeriodBoxHeight(Item(CPlayPanel::kPeriodBoxId));
     LOGFONTW font{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Panel().m_hWnd, WM_GETFONT, 0, 0)), sizeof(font), &font);
     font.lfHeight *= 2;
     const HFONT big = ::CreateFontIndirectW(&font);
     ::SendMessageW(Panel().m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
-    const int h = PeriodBoxHeight(Item(402));
+    const int h = PeriodBoxHeight(Item(CPlayPanel::kPeriodBoxId));
     EXPECT_GT(h, before * 3 / 2);
     const std::vector<int> v = Metrics(h);
     RECT client{};
     ::GetClientRect(Panel().m_hWnd, &client);
     EXPECT_EQ(v[13] + v[11] + v[5] + std::max(v[1], h) + v[2], client.bottom);
-    const RECT play = RectInPanel(Item(757), Panel().m_hWnd);
+    const RECT play = RectInPanel(Item(ID_PLAY), Panel().m_hWnd);
     EXPECT_EQ(v[1], play.bottom - play.top);
     EXPECT_EQ(v[6], Panel().m_pinButton.m_rect.right - Panel().m_pinButton.m_rect.left);
-    EXPECT_EQ(v[10], RectInPanel(Item(400), Panel().m_hWnd).left);
+    EXPECT_EQ(v[10], RectInPanel(Item(CPlayPanel::kPosBarId), Panel().m_hWnd).left);
     ::SendMessageW(Panel().m_hWnd, WM_SETFONT, 0, FALSE);
     ::DeleteObject(big);
 }
@@ -195,27 +202,27 @@ TEST_F(PlayPanel, ThePageGroupHidesWhatPassesItsLimit)
     // The panel itself is auto-hidden: its controls' own flags tell.
     auto shown = [this](int id) { return (::GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1400, 120, TRUE);
-    for (const int id : {747, 748, 405})
+    for (const int id : std::initializer_list<int>{ID_PAGE_UP, ID_PAGE_DOWN, CPlayPanel::kRowsBarId})
         EXPECT_TRUE(shown(id)) << id;
     // Narrow: the groups around the play button leave no room for the slider.
     ::MoveWindow(Panel().m_hWnd, 0, 0, 760, 120, TRUE);
-    EXPECT_FALSE(shown(405));
+    EXPECT_FALSE(shown(CPlayPanel::kRowsBarId));
     ::MoveWindow(Panel().m_hWnd, 0, 0, 560, 120, TRUE);
-    for (const int id : {747, 748, 405})
+    for (const int id : std::initializer_list<int>{ID_PAGE_UP, ID_PAGE_DOWN, CPlayPanel::kRowsBarId})
         EXPECT_FALSE(shown(id)) << id;
     ::MoveWindow(Panel().m_hWnd, 0, 0, 1400, 120, TRUE);
-    EXPECT_TRUE(shown(405));
+    EXPECT_TRUE(shown(CPlayPanel::kRowsBarId));
 }
 
 TEST_F(PlayPanel, TheCustomButtonShowsItsTypeOrHides)
 {
     m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
     Frame().ApplySetting();
-    EXPECT_TRUE(::GetWindowLongPtrW(Item(793), GWL_STYLE) & WS_VISIBLE);
-    EXPECT_EQ(L"Delete folder", TextOf(Item(793)));
+    EXPECT_TRUE(::GetWindowLongPtrW(Item(ID_CUSTOM_BUTTON), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(L"Delete folder", TextOf(Item(ID_CUSTOM_BUTTON)));
     m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::None;
     Frame().ApplySetting();
-    EXPECT_FALSE(::GetWindowLongPtrW(Item(793), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(::GetWindowLongPtrW(Item(ID_CUSTOM_BUTTON), GWL_STYLE) & WS_VISIBLE);
 }
 
 // In every width the custom button sits between the right group and the page
@@ -225,13 +232,28 @@ TEST_F(PlayPanel, TheCustomButtonIsCentredOverTheShownControlsAndCoversNone)
 {
     m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
     Frame().ApplySetting();
-    const int row[] = {402, 403, 628, 629, 797, 759, 619, 757, 617, 760, 404, 53272, 793, 747, 748, 405};
-    const int page[] = {747, 748, 405};
+    const int row[] = {CPlayPanel::kPeriodBoxId,
+                       CPlayPanel::kClockId,
+                       ID_VIEW_INFO,
+                       ID_SHOW_LOUPE,
+                       ID_OPEN_PARENT,
+                       ID_LOOP,
+                       ID_SKIP_PREV,
+                       ID_PLAY,
+                       ID_OPEN_NEXT,
+                       ID_AUTO_SKIP,
+                       CPlayPanel::kPlayMenuButtonId,
+                       ID_FULLSCREEN,
+                       ID_CUSTOM_BUTTON,
+                       ID_PAGE_UP,
+                       ID_PAGE_DOWN,
+                       CPlayPanel::kRowsBarId};
+    const int page[] = {ID_PAGE_UP, ID_PAGE_DOWN, CPlayPanel::kRowsBarId};
     auto shown = [this](int id) { return (::GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
     for (const int width : {1400, 1000, 820, 760, 700, 640, 560, 420}) {
         SCOPED_TRACE(width);
         ::MoveWindow(Panel().m_hWnd, 0, 0, width, 120, TRUE);
-        const std::vector<int> v = Metrics(PeriodBoxHeight(Item(402)));
+        const std::vector<int> v = Metrics(PeriodBoxHeight(Item(CPlayPanel::kPeriodBoxId)));
         for (size_t i = 0; i < std::size(row); ++i) {
             for (size_t j = i + 1; j < std::size(row); ++j) {
                 if (!shown(row[i]) || !shown(row[j]))
@@ -242,8 +264,8 @@ TEST_F(PlayPanel, TheCustomButtonIsCentredOverTheShownControlsAndCoversNone)
                 EXPECT_FALSE(::IntersectRect(&both, &a, &b)) << row[i] << " covers " << row[j];
             }
         }
-        const RECT custom = RectInPanel(Item(793), Panel().m_hWnd);
-        const int from = RectInPanel(Item(53272), Panel().m_hWnd).right + v[4];
+        const RECT custom = RectInPanel(Item(ID_CUSTOM_BUTTON), Panel().m_hWnd);
+        const int from = RectInPanel(Item(ID_FULLSCREEN), Panel().m_hWnd).right + v[4];
         int to = width - v[12] - v[4];
         for (const int id : page) {
             if (shown(id))
@@ -254,8 +276,8 @@ TEST_F(PlayPanel, TheCustomButtonIsCentredOverTheShownControlsAndCoversNone)
         else
             EXPECT_EQ(from, custom.left);
     }
-    EXPECT_TRUE(shown(793));
-    EXPECT_FALSE(shown(405));
+    EXPECT_TRUE(shown(ID_CUSTOM_BUTTON));
+    EXPECT_FALSE(shown(CPlayPanel::kRowsBarId));
     m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::None;
     Frame().ApplySetting();
 }
@@ -271,7 +293,7 @@ TEST_F(PlayPanel, ApplySettingTakesThePlaySectionAndTheRows)
     EXPECT_EQ(1u, Panel().GetSlideShowIdle().GetPeriod());
     EXPECT_TRUE(Panel().GetPlay().AutoSkip);
     EXPECT_FALSE(Panel().GetPlay().Loop);
-    EXPECT_EQ(L"0", GetComboText(Item(402), false));
+    EXPECT_EQ(L"0", GetComboText(Item(CPlayPanel::kPeriodBoxId), false));
     EXPECT_EQ(7, Panel().m_rowsBar.m_max);
     EXPECT_EQ(3, Panel().m_rowsBar.m_pos);
     Panel().SetLoop(true);
@@ -338,15 +360,16 @@ TEST_F(PlayPanel, AClickOnAShortcutButtonReachesTheFrame)
     MSG stale;
     while (::PeekMessageW(&stale, Frame().m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
-    // The bed leaves 748's slot empty, so the idle pass disabled its button;
+    // The bed leaves ID_PAGE_DOWN's slot empty, so the idle pass disabled its button;
     // the click is the button's notification.
     const size_t runs = Script().runs.size();
-    ::SendMessageW(Panel().m_hWnd, WM_COMMAND, MAKEWPARAM(748, BN_CLICKED), reinterpret_cast<LPARAM>(Item(748)));
+    ::SendMessageW(Panel().m_hWnd, WM_COMMAND, MAKEWPARAM(ID_PAGE_DOWN, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(Item(ID_PAGE_DOWN)));
     MSG msg{};
     ASSERT_TRUE(::PeekMessageW(&msg, Frame().m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(748, LOWORD(msg.wParam));
+    EXPECT_EQ(ID_PAGE_DOWN, LOWORD(msg.wParam));
     EXPECT_EQ(BN_CLICKED, HIWORD(msg.wParam));
-    EXPECT_EQ(reinterpret_cast<LPARAM>(Item(748)), msg.lParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(Item(ID_PAGE_DOWN)), msg.lParam);
     EXPECT_EQ(runs, Script().runs.size()) << "posted: the frame runs it when the loop delivers it";
 }
 
@@ -357,33 +380,33 @@ TEST_F(PlayPanel, ThePlayButtonTogglesPlayingAndItsPicture)
     // inside the play triangle and between the two bars of the playing
     // picture; (13, 5) lies on the right bar, above the triangle.
     auto shows = [this](int x, int y) {
-        ::RedrawWindow(Item(757), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ::RedrawWindow(Item(ID_PLAY), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         fvt_test::PumpMessages();
-        const fvt_test::CPixels pixels = fvt_test::CaptureWindow(Item(757));
+        const fvt_test::CPixels pixels = fvt_test::CaptureWindow(Item(ID_PLAY));
         return pixels.At((pixels.width - 20) / 2 + x, (pixels.height - 20) / 2 + y) == kAccent;
     };
     EXPECT_TRUE(shows(10, 10)) << "313, the play triangle";
     EXPECT_FALSE(shows(13, 5));
-    ::SendMessageW(Item(757), BM_CLICK, 0, 0);
+    ::SendMessageW(Item(ID_PLAY), BM_CLICK, 0, 0);
     EXPECT_TRUE(Panel().IsPlaying());
     EXPECT_TRUE(Frame().IsPlaying());
     EXPECT_FALSE(shows(10, 10)) << "315, the two bars";
     EXPECT_TRUE(shows(13, 5));
-    ::SendMessageW(Item(757), BM_CLICK, 0, 0);
+    ::SendMessageW(Item(ID_PLAY), BM_CLICK, 0, 0);
     EXPECT_FALSE(Panel().IsPlaying());
     EXPECT_TRUE(shows(10, 10));
 }
 
 TEST_F(PlayPanel, ThePlayMenuButtonRunsItsSlotAndARightClickOverTheLoupeItsSettings)
 {
-    ::SendMessageW(Item(404), BM_CLICK, 0, 0);
+    ::SendMessageW(Item(CPlayPanel::kPlayMenuButtonId), BM_CLICK, 0, 0);
     EXPECT_EQ(1u, Script().CountSlot(72));
     RECT loupe{};
-    ::GetWindowRect(Item(629), &loupe);
-    ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(629)),
+    ::GetWindowRect(Item(ID_SHOW_LOUPE), &loupe);
+    ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(ID_SHOW_LOUPE)),
                    MAKELPARAM(loupe.left + 2, loupe.top + 2));
     EXPECT_EQ(1u, Script().CountSlot(49));
-    ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(757)),
+    ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(ID_PLAY)),
                    MAKELPARAM(loupe.left - 40, loupe.top + 2));
     EXPECT_EQ(1u, Script().CountSlot(49));
 }
@@ -392,10 +415,10 @@ TEST_F(PlayPanel, TheFullScreenButtonShowsPressedAfterAnIdlePass)
 {
     Frame().SetFullScreen(true);
     Frame().OnIdle();
-    EXPECT_EQ(BST_CHECKED, ::SendMessageW(Item(53272), BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_CHECKED, ::SendMessageW(Item(ID_FULLSCREEN), BM_GETCHECK, 0, 0));
     Frame().SetFullScreen(false);
     Frame().OnIdle();
-    EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(Item(53272), BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, ::SendMessageW(Item(ID_FULLSCREEN), BM_GETCHECK, 0, 0));
 }
 
 TEST_F(PlayPanel, TheHideVetoHoldsWhileTheCaptureIsInside)

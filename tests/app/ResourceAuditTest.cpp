@@ -101,22 +101,24 @@ TEST(ResourceAudit, EveryMainMenuCommandHasANameADescriptionAndAShortName)
 TEST(ResourceAudit, CommandsOutsideTheMenusHaveTheirTexts)
 {
     const std::pair<UINT, const wchar_t*> given[] = {
-        {616, L"Open dropped files\nOpen dropped"},
-        {619, L"Scroll to first / Open prev folder\nSkip prev"},
-        {684, L"Single-image mode and original rate\nx1"},
-        {722, L"Show slideshow setting dialog\nSlideshow setting"},
-        {751, L"Switch between single row and multiple rows\nZooming"},
-        {793, L"Execute the action of custom button\nCutom button"},
-        {805, L"Open folder by explorer\nExplorer folder"},
-        {53274, L"Create folder\nCreate folder"},
-        {53277, L"Rename\nRename"},
-        {724, L"Use no spatial filters\nNo spatial"},
-        {753, L"Add selected files to favorites\nAdd favorite"},
+        {ID_OPEN_DROPPED, L"Open dropped files\nOpen dropped"},
+        {ID_SKIP_PREV, L"Scroll to first / Open prev folder\nSkip prev"},
+        {ID_RATE_1_1, L"Single-image mode and original rate\nx1"},
+        {ID_SETTING_SLIDESHOW, L"Show slideshow setting dialog\nSlideshow setting"},
+        {ID_ZOOMING, L"Switch between single row and multiple rows\nZooming"},
+        {ID_CUSTOM_BUTTON, L"Execute the action of custom button\nCutom button"},
+        {ID_EXPLORER_FOLDER, L"Open folder by explorer\nExplorer folder"},
+        {ID_CREATE_FOLDER, L"Create folder\nCreate folder"},
+        {ID_RENAME, L"Rename\nRename"},
+        {ID_FILTER_NONE, L"Use no spatial filters\nNo spatial"},
+        {ID_ADD_FAVORITE, L"Add selected files to favorites\nAdd favorite"},
     };
     for (const auto& [id, text] : given)
         EXPECT_EQ(ResText(id), text) << id;
     const std::vector<UINT> ids = MainMenuIds();
-    for (UINT id : {616u, 619u, 722u, 793u, 794u, 795u, 796u, 805u, 806u, 807u, 53274u, 53277u}) {
+    for (UINT id :
+         {ID_OPEN_DROPPED, ID_SKIP_PREV, ID_SETTING_SLIDESHOW, ID_CUSTOM_BUTTON, ID_BACK, ID_FORWARD, ID_SEARCH_MENU,
+          ID_EXPLORER_FOLDER, ID_KEEP_SEARCH_TEXT, ID_REGEX_SEARCH, ID_CREATE_FOLDER, ID_RENAME}) {
         EXPECT_TRUE(IsCommandText(ResText(id))) << id;
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
     }

@@ -1,4 +1,5 @@
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/MainFrame.h"
 #include "app/PlayPanel.h"
@@ -23,9 +24,6 @@ using fvt::ScrollDir;
 
 constexpr UINT kNoRoom = 40034;
 constexpr UINT kScrollEnd = 40035;
-constexpr UINT kPlay = 757;
-constexpr UINT kStop = 758;
-constexpr UINT kZooming = 751;
 
 // One picture of a size in the bed's folder, shown zoomed from its top
 // left; the auto-scroll is run with scripted tick times.
@@ -115,7 +113,7 @@ TEST_F(AutoScrollCommand, TheGridHasNoRoom)
     WritePicture(L"pic2.png", 40, 4000);
     Start(40, 4000);
     ASSERT_EQ(0u, Run(1000));
-    m_bed.Command(kZooming);
+    m_bed.Command(ID_ZOOMING);
     ASSERT_TRUE(m_bed.WaitViewIdle());
     ASSERT_EQ(0.0, m_bed.View().GetLayout()->m_rate);
     EXPECT_EQ(kNoRoom, Run(2000));
@@ -197,8 +195,8 @@ TEST_F(AutoScrollCommand, StopForgetsThePlan)
     Start(40, 4000);
     ASSERT_EQ(0u, Run(1000));
     EXPECT_TRUE(Command().m_target);
-    m_bed.Command(kPlay);
-    m_bed.Command(kStop);
+    m_bed.Command(ID_PLAY);
+    m_bed.Command(ID_STOP);
     EXPECT_FALSE(Panel().IsPlaying());
     EXPECT_FALSE(Command().m_target);
 }

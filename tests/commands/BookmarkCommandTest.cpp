@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -82,7 +83,7 @@ TEST_F(BookmarkCommandTest, TheOpeningListsTheFolderAboveTheFixedItemOnce)
     // Three bookmarks, a separator, "Add" and the fixed "Open by explorer".
     EXPECT_EQ(6, first);
     EXPECT_EQ(first, ::GetMenuItemCount(Popup()));
-    EXPECT_EQ(752u, ::GetMenuItemID(Popup(), first - 1));
+    EXPECT_EQ(UINT{ID_EXPLORER_BOOKMARK}, ::GetMenuItemID(Popup(), first - 1));
     EXPECT_EQ(20004u, add);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
@@ -150,7 +151,7 @@ TEST_F(BookmarkCommandTest, ASeparatorsIdAndAFolderIdAreInternalErrors)
     ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
     EXPECT_EQ(L"Internal error\n\nBookmark is a folder id: 20002", m_bed.Msg().m_errorTexts[0]);
     m_bed.Msg().Clear();
-    m_bed.Command(29999);
+    m_bed.Command(ID_BOOKMARK_LAST);
     EXPECT_EQ(L"Internal error\n\nUnknown bookmark id: 29999", m_bed.Msg().m_errorTexts.at(0));
 }
 

@@ -1,4 +1,5 @@
 #include "FileCommandBed.h"
+#include "resources/CommandIds.h"
 
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
@@ -22,17 +23,10 @@ namespace {
 using commands_test::CProgramBed;
 using commands_test::FileCommandTest;
 
-constexpr UINT kCut = 57635;
-constexpr UINT kCopy = 57634;
-constexpr UINT kPaste = 57637;
-constexpr UINT kPasteLink = 57638;
-constexpr UINT kCopyOriginal = 621;
-constexpr UINT kCopyResized = 622;
 constexpr size_t kPasteSlot = 16;
 constexpr size_t kPasteLinkSlot = 17;
 constexpr size_t kClearClipboardSlot = 83;
 constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kReload = 53276;
 
 // What the clipboard holds of the formats the file commands write.
 struct CClipboardFiles
@@ -114,7 +108,7 @@ protected:
 TEST_F(ClipboardCommandTest, CopyListsTheFilesForTheShellWithoutAnEffect)
 {
     SelectTargets({0, 1});
-    m_bed.Command(kCopy);
+    m_bed.Command(ID_EDIT_COPY);
     const CClipboardFiles files = ReadClipboardFiles(m_bed.FrameWindow());
     EXPECT_EQ(m_pictures, files.paths);
     EXPECT_TRUE(files.idList);
@@ -126,7 +120,7 @@ TEST_F(ClipboardCommandTest, CopyListsTheFilesForTheShellWithoutAnEffect)
 TEST_F(ClipboardCommandTest, CutWritesTheMoveEffectAndItsMarksOutliveItsOwnClipboardChanges)
 {
     SelectTargets({1});
-    m_bed.Command(kCut);
+    m_bed.Command(ID_EDIT_CUT);
     const CClipboardFiles files = ReadClipboardFiles(m_bed.FrameWindow());
     EXPECT_EQ(std::vector<std::wstring>{m_pictures[1]}, files.paths);
     EXPECT_EQ(std::optional<DWORD>(DROPEFFECT_MOVE), files.effect);
@@ -143,11 +137,11 @@ TEST_F(ClipboardCommandTest, PasteCopiesAfterCopyAndMovesAfterCut)
 {
     const std::string first = ReadBytes(m_pictures[0]);
     SelectTargets({0});
-    m_bed.Command(kCopy);
+    m_bed.Command(ID_EDIT_COPY);
     OpenFolder(m_dst);
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kPaste);
+        m_bed.Command(ID_EDIT_PASTE);
     }
     EXPECT_EQ(first, ReadBytes(m_dst + L"\\p01.png"));
     EXPECT_TRUE(std::filesystem::exists(m_pictures[0]));
@@ -155,11 +149,11 @@ TEST_F(ClipboardCommandTest, PasteCopiesAfterCopyAndMovesAfterCut)
     OpenFolder(m_src);
     SelectTargets({1});
     const std::string second = ReadBytes(m_pictures[1]);
-    m_bed.Command(kCut);
+    m_bed.Command(ID_EDIT_CUT);
     OpenFolder(m_dst);
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kPaste);
+        m_bed.Command(ID_EDIT_PASTE);
     }
     EXPECT_EQ(second, ReadBytes(m_dst + L"\\p02.png"));
     EXPECT_FALSE(std::filesystem::exists(m_pictures[1]));
@@ -169,12 +163,12 @@ TEST_F(ClipboardCommandTest, PasteCopiesAfterCopyAndMovesAfterCut)
 TEST_F(ClipboardCommandTest, APasteIntoAFolderRemovedMeanwhileFailsAndLeavesTheSources)
 {
     SelectTargets({0, 1});
-    m_bed.Command(kCut);
+    m_bed.Command(ID_EDIT_CUT);
     OpenFolder(m_dst);
     ASSERT_TRUE(std::filesystem::remove(m_dst));
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kPaste);
+        m_bed.Command(ID_EDIT_PASTE);
     }
     EXPECT_FALSE(m_bed.Msg().m_errors.empty());
     EXPECT_TRUE(std::filesystem::exists(m_pictures[0]));
@@ -188,7 +182,7 @@ TEST_F(ClipboardCommandTest, TextOnlyDisablesBothPastes)
     EXPECT_FALSE(m_bed.Table().ProbeSlot(kPasteLinkSlot));
 
     SelectTargets({0});
-    m_bed.Command(kCopy);
+    m_bed.Command(ID_EDIT_COPY);
     EXPECT_TRUE(m_bed.Table().ProbeSlot(kPasteSlot));
     EXPECT_TRUE(m_bed.Table().ProbeSlot(kPasteLinkSlot));
 }
@@ -196,12 +190,12 @@ TEST_F(ClipboardCommandTest, TextOnlyDisablesBothPastes)
 TEST_F(ClipboardCommandTest, PasteShortcutMakesNumberedShortcuts)
 {
     SelectTargets({0});
-    m_bed.Command(kCopy);
+    m_bed.Command(ID_EDIT_COPY);
     OpenFolder(m_dst);
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kPasteLink);
-        m_bed.Command(kPasteLink);
+        m_bed.Command(ID_EDIT_PASTE_LINK);
+        m_bed.Command(ID_EDIT_PASTE_LINK);
     }
     const std::vector<std::wstring> names = Names(m_dst);
     ASSERT_EQ(2u, names.size());
@@ -215,7 +209,7 @@ TEST_F(ClipboardCommandTest, PasteShortcutMakesNumberedShortcuts)
 TEST_F(ClipboardCommandTest, CopyAsOriginalPutsThePictureInItsSize)
 {
     SelectTargets({0});
-    m_bed.Command(kCopyOriginal);
+    m_bed.Command(ID_COPY_AS_ORIGINAL);
     ASSERT_TRUE(::OpenClipboard(m_bed.FrameWindow()));
     const HANDLE block = ::GetClipboardData(CF_DIBV5);
     ASSERT_NE(nullptr, block);
@@ -237,7 +231,7 @@ TEST_F(ClipboardCommandTest, EscEmptiesOnlyThisProgramsPendingCut)
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 
     SelectTargets({0});
-    m_bed.Command(kCut);
+    m_bed.Command(ID_EDIT_CUT);
     ASSERT_EQ((std::vector<bool>{true, false}), CutMarks());
     PressEsc();
     EXPECT_EQ(0, ::CountClipboardFormats());
@@ -255,13 +249,13 @@ TEST_F(ClipboardCommandTest, ResizedCopyOfATargetOffThePageKeepsSelectionAndInfo
     // Enough pictures that the first lies far off the page.
     for (int i = 3; i <= 40; ++i)
         commands_test::WritePicture(m_src + L"\\q" + std::to_wstring(100 + i) + L".png");
-    m_bed.Command(kReload);
+    m_bed.Command(ID_RELOAD);
     ASSERT_TRUE(CProgramBed::WaitFor([&] { return m_bed.View().GetShownTargets().size() == 40; }));
     ASSERT_TRUE(m_bed.ScrollTo(30));
     m_bed.View().SetFocusIndex(-1);
     SelectTargets({0});
     m_bed.Setting().Layout.ShowInfo = true;
-    m_bed.Command(kCopyResized);
+    m_bed.Command(ID_COPY_AS_RESIZED);
     EXPECT_EQ(std::vector<UINT>{kErrNoLayout}, m_bed.Msg().m_errors);
     EXPECT_EQ(std::vector<size_t>{0}, SelectedTargets());
     EXPECT_TRUE(m_bed.Setting().Layout.ShowInfo);

@@ -1,5 +1,6 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
+#include "resources/CommandIds.h"
 
 #include "app/DialogRunners.h"
 #include "app/FrameIdleUpdate.h"
@@ -131,24 +132,24 @@ TEST_F(FilterCommands, FlagsFollowEachChoiceAndTheMenuKeepsOneRadioPerGroup)
         const char* dialog;  // the dialog opened, or ""
     };
     const Case cases[] = {
-        {"unsharp again with the left button: none", kUnsharp | kMono, 725, kLeft, kMono, ""},
-        {"unsharp again with the right button: stays", kUnsharp, 725, kRight, kUnsharp, "unsharp"},
-        {"mosaic replaces unsharp", kUnsharp | kInvertX, 726, kLeft, kMosaic | kInvertX, ""},
-        {"mosaic right-clicked replaces unsharp", kUnsharp, 726, kRight, kMosaic, "mosaic"},
-        {"spatial none", kMosaic | kLevel, 724, kLeft, kLevel, ""},
-        {"spatial none right-clicked opens nothing", kUnsharp, 724, kRight, 0, ""},
-        {"colour balance on", 0, 727, kLeft, kColorBalance, ""},
-        {"levels off with the left button", kLevel, 728, kLeft, 0, ""},
-        {"levels right-clicked while on stay on", kLevel, 728, kRight, kLevel, "level"},
-        {"monochrome right-clicked only toggles", kMono, 729, kRight, 0, ""},
-        {"invert colour on", kMono, 730, kLeft, kMono | FilterFlags::InvertColor, ""},
-        {"rotate 180 over horizontal", kInvertX, 734, kLeft, kInvertX | kInvertY, ""},
-        {"rotate 180 twice: none", kInvertX | kInvertY | kMosaic, 734, kRight, kMosaic, ""},
-        {"vertical replaces horizontal", kInvertX, 733, kLeft, kInvertY, ""},
-        {"horizontal again: none", kInvertX, 732, kLeft, 0, ""},
-        {"invert none clears both", kInvertX | kInvertY | kLevel, 731, kLeft, kLevel, ""},
-        {"spotlight toggles off with the left button", kSpotlight, 735, kLeft, 0, ""},
-        {"spotlight right-clicked while on stays on", kSpotlight, 735, kRight, kSpotlight, "spotlight"},
+        {"unsharp again with the left button: none", kUnsharp | kMono, ID_FILTER_UNSHARP, kLeft, kMono, ""},
+        {"unsharp again with the right button: stays", kUnsharp, ID_FILTER_UNSHARP, kRight, kUnsharp, "unsharp"},
+        {"mosaic replaces unsharp", kUnsharp | kInvertX, ID_FILTER_MOSAIC, kLeft, kMosaic | kInvertX, ""},
+        {"mosaic right-clicked replaces unsharp", kUnsharp, ID_FILTER_MOSAIC, kRight, kMosaic, "mosaic"},
+        {"spatial none", kMosaic | kLevel, ID_FILTER_NONE, kLeft, kLevel, ""},
+        {"spatial none right-clicked opens nothing", kUnsharp, ID_FILTER_NONE, kRight, 0, ""},
+        {"colour balance on", 0, ID_CC_BALANCE, kLeft, kColorBalance, ""},
+        {"levels off with the left button", kLevel, ID_CC_LEVEL, kLeft, 0, ""},
+        {"levels right-clicked while on stay on", kLevel, ID_CC_LEVEL, kRight, kLevel, "level"},
+        {"monochrome right-clicked only toggles", kMono, ID_CC_MONO, kRight, 0, ""},
+        {"invert colour on", kMono, ID_CC_INVERT, kLeft, kMono | FilterFlags::InvertColor, ""},
+        {"rotate 180 over horizontal", kInvertX, ID_INVERT_XY, kLeft, kInvertX | kInvertY, ""},
+        {"rotate 180 twice: none", kInvertX | kInvertY | kMosaic, ID_INVERT_XY, kRight, kMosaic, ""},
+        {"vertical replaces horizontal", kInvertX, ID_INVERT_Y, kLeft, kInvertY, ""},
+        {"horizontal again: none", kInvertX, ID_INVERT_X, kLeft, 0, ""},
+        {"invert none clears both", kInvertX | kInvertY | kLevel, ID_INVERT_NONE, kLeft, kLevel, ""},
+        {"spotlight toggles off with the left button", kSpotlight, ID_SPOTLIGHT, kLeft, 0, ""},
+        {"spotlight right-clicked while on stays on", kSpotlight, ID_SPOTLIGHT, kRight, kSpotlight, "spotlight"},
     };
     ScriptDialogsOk();
     for (const Case& c : cases) {
@@ -164,18 +165,18 @@ TEST_F(FilterCommands, FlagsFollowEachChoiceAndTheMenuKeepsOneRadioPerGroup)
 
         UpdateMarks();
         int spatialRadios = 0;
-        for (UINT id = 724; id <= 726; ++id)
+        for (UINT id = ID_FILTER_NONE; id <= ID_FILTER_MOSAIC; ++id)
             spatialRadios += (UIState(id) & WTL::UPDUI_RADIO) != 0;
         int invertRadios = 0;
-        for (UINT id = 731; id <= 734; ++id)
+        for (UINT id = ID_INVERT_NONE; id <= ID_INVERT_XY; ++id)
             invertRadios += (UIState(id) & WTL::UPDUI_RADIO) != 0;
         EXPECT_EQ(spatialRadios, 1);
         EXPECT_EQ(invertRadios, 1);
-        EXPECT_NE(UIState(724 + (c.after & 3)) & WTL::UPDUI_RADIO, 0);
-        EXPECT_NE(UIState(731 + (c.after & 96) / 32) & WTL::UPDUI_RADIO, 0);
-        EXPECT_EQ((UIState(727) & WTL::UPDUI_CHECKED) != 0, (c.after & kColorBalance) != 0);
-        EXPECT_EQ((UIState(729) & WTL::UPDUI_CHECKED) != 0, (c.after & kMono) != 0);
-        EXPECT_EQ((UIState(735) & WTL::UPDUI_CHECKED) != 0, (c.after & kSpotlight) != 0);
+        EXPECT_NE(UIState(ID_FILTER_NONE + (c.after & 3)) & WTL::UPDUI_RADIO, 0);
+        EXPECT_NE(UIState(ID_INVERT_NONE + (c.after & 96) / 32) & WTL::UPDUI_RADIO, 0);
+        EXPECT_EQ((UIState(ID_CC_BALANCE) & WTL::UPDUI_CHECKED) != 0, (c.after & kColorBalance) != 0);
+        EXPECT_EQ((UIState(ID_CC_MONO) & WTL::UPDUI_CHECKED) != 0, (c.after & kMono) != 0);
+        EXPECT_EQ((UIState(ID_SPOTLIGHT) & WTL::UPDUI_CHECKED) != 0, (c.after & kSpotlight) != 0);
     }
 }
 
@@ -194,7 +195,7 @@ TEST_F(FilterCommands, EveryDialogChangeIsShownAndCancelPutsFlagsAndRecordBack)
         }
         return static_cast<INT_PTR>(IDCANCEL);
     };
-    Choose(727, kRight);
+    Choose(ID_CC_BALANCE, kRight);
     EXPECT_EQ(rootSeen, (std::vector<double>{2.0, -3.0}));
     // Switched on, two changes, then the cancel.
     EXPECT_EQ(m_filterFired->m_flagsSeen,
@@ -213,7 +214,7 @@ TEST_F(FilterCommands, OkKeepsTheLastValueTheDialogAnnounced)
         changed(record);
         return static_cast<INT_PTR>(IDOK);
     };
-    Choose(726, kRight);
+    Choose(ID_FILTER_MOSAIC, kRight);
     EXPECT_EQ(m_setting.Filter.Flags, kMosaic);
     EXPECT_EQ(m_setting.Filter.Mosaic.Size, 12);
 }
@@ -247,7 +248,7 @@ TEST_F(FilterCommands, ADialogThatFailsOrIsMissingRestoresFlagsAndRecord)
                 return c.outcome();
             };
         }
-        Choose(735, kRight);
+        Choose(ID_SPOTLIGHT, kRight);
         EXPECT_EQ(m_setting.Filter.Flags, kLevel);
         EXPECT_EQ(m_setting.Filter.Spotlight.Radius, 300);
         EXPECT_EQ(m_filterFired->m_flagsSeen.back(), kLevel) << "the restore is announced";
@@ -265,7 +266,7 @@ TEST_F(FilterCommands, TheDialogGetsTheDialogFont)
         face = font.GetFace();
         return static_cast<INT_PTR>(IDOK);
     };
-    Choose(725, kRight);
+    Choose(ID_FILTER_UNSHARP, kRight);
     EXPECT_EQ(face, L"Tahoma");
 }
 
@@ -274,13 +275,13 @@ TEST_F(FilterCommands, FileFilterEntrySwitchesItsUseAndAnIndexBeyondTheListChang
     fvt::CSearchTexts& filters = m_setting.Search.FileFilters;
     ASSERT_GE(filters.size(), 2u);
     ASSERT_FALSE(filters[0]->GetUse());
-    Choose(30000, kLeft);
+    Choose(ID_FILE_FILTER_FIRST, kLeft);
     EXPECT_TRUE(filters[0]->GetUse());
-    Choose(30000, kLeft);
+    Choose(ID_FILE_FILTER_FIRST, kLeft);
     EXPECT_FALSE(filters[0]->GetUse());
     EXPECT_EQ(m_fileFilterFired->m_flagsSeen.size(), 2u);
 
-    Choose(static_cast<UINT>(30000 + filters.size()), kLeft);
+    Choose(static_cast<UINT>(ID_FILE_FILTER_FIRST + filters.size()), kLeft);
     EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrInternal});
     ASSERT_EQ(m_msg.m_errorTexts.size(), 1u);
     EXPECT_NE(m_msg.m_errorTexts[0].find(L"CCommandFileFilter::ExecImpl\nm_index is out of bounds !"),

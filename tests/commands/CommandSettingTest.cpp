@@ -1,5 +1,6 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
+#include "resources/CommandIds.h"
 
 #include "app/DialogRunners.h"
 #include "archive/ArchiverManager.h"
@@ -27,9 +28,6 @@ using commands_test::CTestFrame;
 
 namespace {
 
-constexpr UINT kSettingId = 53275;
-constexpr UINT kDesignId = 721;
-constexpr UINT kSlideshowId = 722;
 constexpr UINT kErrInternal = 53602;
 constexpr UINT kErrNoLayout = 40024;
 
@@ -137,7 +135,7 @@ void ToggleShowInfo(CSetting& setting)
 TEST_F(SettingCommand, EachItemOpensTheSheetAtItsPage)
 {
     ScriptSheet(IDCANCEL, nullptr);
-    for (const UINT id : {kSettingId, kDesignId, kSlideshowId})
+    for (const UINT id : {ID_SETTING, ID_SETTING_DESIGN, ID_SETTING_SLIDESHOW})
         EXPECT_TRUE(m_table.Route(id)) << id;
     EXPECT_EQ(m_startPages, (std::vector<int>{0, 163, 168}));
 }
@@ -146,7 +144,7 @@ TEST_F(SettingCommand, CancelChangesNothingAndReloadsNothing)
 {
     const bool showInfo = m_setting.Layout.ShowInfo;
     ScriptSheet(IDCANCEL, &ToggleShowInfo);
-    m_table.Route(kSettingId);
+    m_table.Route(ID_SETTING);
     EXPECT_EQ(m_pausedWhileShown, std::optional<bool>(true));
     EXPECT_FALSE(m_view.GetLoadThread().IsPaused());
     EXPECT_EQ(m_setting.Layout.ShowInfo, showInfo);
@@ -162,7 +160,7 @@ TEST_F(SettingCommand, OkMakesTheCopyCurrentAppliesItAndReloadsTheShownLocation)
 {
     const bool showInfo = m_setting.Layout.ShowInfo;
     ScriptSheet(IDOK, &ToggleShowInfo);
-    m_table.Route(kSettingId);
+    m_table.Route(ID_SETTING);
     EXPECT_EQ(m_setting.Layout.ShowInfo, !showInfo);
     EXPECT_EQ(m_frame.m_applied, 1);
     EXPECT_EQ(fvt::GetNaviHistory().GetMax(), 51u);
@@ -176,7 +174,7 @@ TEST_F(SettingCommand, OkWithNothingShownReloadsNothingAndShowsNothing)
 {
     m_location.m_navi.reset();
     ScriptSheet(IDOK, nullptr);
-    m_table.Route(kSettingId);
+    m_table.Route(ID_SETTING);
     EXPECT_EQ(m_frame.m_applied, 1);
     EXPECT_EQ(g_reloads, 0);
     EXPECT_TRUE(m_msg.m_errors.empty());
@@ -187,7 +185,7 @@ TEST_F(SettingCommand, AFailedApplyIsShownAndTheNewSettingsStay)
     const bool showInfo = m_setting.Layout.ShowInfo;
     m_frame.m_applyFails = true;
     ScriptSheet(IDOK, &ToggleShowInfo);
-    m_table.Route(kSettingId);
+    m_table.Route(ID_SETTING);
     EXPECT_EQ(m_setting.Layout.ShowInfo, !showInfo);
     EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrNoLayout});
     EXPECT_FALSE(m_view.GetLoadThread().IsPaused());
@@ -197,7 +195,7 @@ TEST_F(SettingCommand, WithoutASheetItReportsSoAndChangesNothing)
 {
     fvt::GetDialogRunners().setting = nullptr;
     EXPECT_TRUE(m_table.ProbeSlot(25)) << "always enabled";
-    m_table.Route(kDesignId);
+    m_table.Route(ID_SETTING_DESIGN);
     EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrInternal});
     ASSERT_EQ(m_msg.m_errorTexts.size(), 1u);
     EXPECT_NE(m_msg.m_errorTexts[0].find(L"settings dialog not available"), std::wstring::npos)

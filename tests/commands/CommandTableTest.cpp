@@ -1,4 +1,5 @@
 #include "commands/CommandTable.h"
+#include "resources/CommandIds.h"
 
 #include "atl/AtlUpdateUI.h"
 #include "settings/CurrentSetting.h"
@@ -126,8 +127,6 @@ public:
 
 constexpr size_t kPageUpSlot = 39;
 constexpr size_t kUrlSlot = 69;
-constexpr UINT kPageUp = 747;
-constexpr UINT kLoupeRate110 = 632;
 
 // The program's table with test commands in a few slots and the loupe
 // rate range.
@@ -178,11 +177,11 @@ TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
             add(id);
     }
     // Spot checks of the routing targets.
-    EXPECT_EQ(layout.slots[4].id, 616u);
-    EXPECT_EQ(layout.slots[50].id, 630u);
+    EXPECT_EQ(layout.slots[4].id, UINT{ID_OPEN_DROPPED});
+    EXPECT_EQ(layout.slots[50].id, UINT{ID_LOUPE_RATE_IN});
     EXPECT_EQ(layout.slots[83].id, 0u);
-    EXPECT_EQ(layout.ranges.back().first, 30000u);
-    EXPECT_EQ(layout.ranges.back().last, 30999u);
+    EXPECT_EQ(layout.ranges.back().first, UINT{ID_FILE_FILTER_FIRST});
+    EXPECT_EQ(layout.ranges.back().last, UINT{ID_FILE_FILTER_LAST});
 }
 
 TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
@@ -199,11 +198,11 @@ TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
         EXPECT_FALSE(table.ProbeSlot(slot)) << slot;
         EXPECT_FALSE(table.RunSlot(slot)) << slot;
     }
-    EXPECT_FALSE(table.Probe(kPageUp));
-    EXPECT_TRUE(table.Route(kPageUp)) << "the table's id, dropped";
-    EXPECT_FALSE(table.Probe(kLoupeRate110));
-    EXPECT_TRUE(table.Route(kLoupeRate110));
-    EXPECT_TRUE(table.Route(53268));
+    EXPECT_FALSE(table.Probe(ID_PAGE_UP));
+    EXPECT_TRUE(table.Route(ID_PAGE_UP)) << "the table's id, dropped";
+    EXPECT_FALSE(table.Probe(ID_LOUPE_RATE_1_10));
+    EXPECT_TRUE(table.Route(ID_LOUPE_RATE_1_10));
+    EXPECT_TRUE(table.Route(ID_OPEN_HOMEPAGE));
     EXPECT_TRUE(g_log.empty());
     EXPECT_TRUE(m_msg.m_shown.empty());
 }
@@ -215,9 +214,9 @@ TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
     ASSERT_TRUE(pageUp);
     EXPECT_EQ(static_cast<CLoggingCommand&>(*pageUp).Msg(), &m_msg) << "built with the program's sink";
     g_log.clear();
-    EXPECT_TRUE(table.Route(kPageUp));
-    EXPECT_TRUE(table.Route(kPageUp));
-    EXPECT_TRUE(table.Probe(kPageUp));
+    EXPECT_TRUE(table.Route(ID_PAGE_UP));
+    EXPECT_TRUE(table.Route(ID_PAGE_UP));
+    EXPECT_TRUE(table.Probe(ID_PAGE_UP));
     EXPECT_EQ(g_log, (std::vector<std::string>{"run page-up", "run page-up", "probe page-up"}));
     EXPECT_EQ(table.Slot(kPageUpSlot), pageUp);
 }
@@ -226,10 +225,10 @@ TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
 {
     CCommandTable table(TestLayout());
     g_log.clear();
-    EXPECT_TRUE(table.Route(kLoupeRate110));
-    EXPECT_TRUE(table.Route(kLoupeRate110));
-    EXPECT_TRUE(table.Route(652));
-    EXPECT_TRUE(table.Probe(652));
+    EXPECT_TRUE(table.Route(ID_LOUPE_RATE_1_10));
+    EXPECT_TRUE(table.Route(ID_LOUPE_RATE_1_10));
+    EXPECT_TRUE(table.Route(ID_LOUPE_RATE_10_1));
+    EXPECT_TRUE(table.Probe(ID_LOUPE_RATE_10_1));
     const std::vector<std::string> expected = {"make rate 632", "run rate 632", "free rate 632",
                                                "make rate 632", "run rate 632", "free rate 632",
                                                "make rate 652", "run rate 652", "free rate 652"};
@@ -240,9 +239,9 @@ TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
 {
     CCommandTable table(TestLayout());
     g_log.clear();
-    EXPECT_TRUE(table.Route(53268));
-    EXPECT_TRUE(table.Route(53269));
-    EXPECT_TRUE(table.Probe(53269));
+    EXPECT_TRUE(table.Route(ID_OPEN_HOMEPAGE));
+    EXPECT_TRUE(table.Route(ID_OPEN_USAGE));
+    EXPECT_TRUE(table.Probe(ID_OPEN_USAGE));
     EXPECT_EQ(g_log, (std::vector<std::string>{"address 134", "run url", "address 135", "run url", "probe url"}));
 }
 
@@ -284,7 +283,8 @@ TEST_F(CommandTable, FrameAndUnknownIdsAreNotHandled)
 {
     CCommandTable table(TestLayout());
     g_log.clear();
-    for (UINT id : {628u, 798u, 723u, 53272u, 806u, 807u, 57664u, 57665u}) {
+    for (UINT id : {ID_VIEW_INFO, ID_VIEW_SCROLL_BAR, ID_TOPMOST, ID_FULLSCREEN, ID_KEEP_SEARCH_TEXT, ID_REGEX_SEARCH,
+                    ID_APP_ABOUT, ID_APP_EXIT}) {
         EXPECT_TRUE(table.IsFrameId(id)) << id;
         EXPECT_FALSE(table.Route(id)) << id;
         EXPECT_FALSE(table.Probe(id)) << id;
@@ -301,7 +301,7 @@ TEST_F(CommandTable, RangeCommandThatCannotBeMadeIsShown)
     CommandTableLayout layout = TestLayout();
     layout.ranges.front().make = &MakeFailingRange;
     CCommandTable table(layout);
-    EXPECT_TRUE(table.Route(kLoupeRate110));
+    EXPECT_TRUE(table.Route(ID_LOUPE_RATE_1_10));
     EXPECT_EQ(m_msg.m_shown, (std::vector<UINT>{53602}));
 }
 
@@ -396,7 +396,7 @@ TEST_F(CommandTable, DropDataReachesTheOpenDataCommandOnly)
 
 namespace {
 
-std::vector<WTL::CUpdateUIEntry> g_uiMap = {{736, WTL::UPDUI_MENUPOPUP}};
+std::vector<WTL::CUpdateUIEntry> g_uiMap = {{ID_SORT_FNAME, WTL::UPDUI_MENUPOPUP}};
 
 class CTestUI : public WTL::CUpdateUIBase
 {
@@ -414,14 +414,14 @@ void LogSortUpdate(WTL::CUpdateUIBase&)
 TEST_F(CommandTable, TheIdlePassRunsTheUpdaterOfTheNamedRangeOnly)
 {
     CommandTableLayout layout = TestLayout();
-    layout.updaters = {{736, &LogSortUpdate}};
+    layout.updaters = {{ID_SORT_FNAME, &LogSortUpdate}};
     CSetting setting;  // the updaters read the current settings
     CCurrentSettingScope settingScope(setting);
     CCommandTable table(layout);
     CTestUI ui;
     g_log.clear();
     fvt::ICommandRouter& router = table;
-    router.UpdateRangeUI(736, ui);
-    router.UpdateRangeUI(632, ui);
+    router.UpdateRangeUI(ID_SORT_FNAME, ui);
+    router.UpdateRangeUI(ID_LOUPE_RATE_1_10, ui);
     EXPECT_EQ(g_log, std::vector<std::string>{"update sort"});
 }

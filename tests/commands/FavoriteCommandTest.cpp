@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/TreeViewUtil.h"
 #include "commands/CommandAddFavorite.h"
@@ -25,9 +26,6 @@ namespace {
 
 using commands_test::CProgramBed;
 
-constexpr UINT kAddFavorite = 753;
-constexpr UINT kAddFolderFavorite = 754;
-constexpr UINT kSelectAll = 57642;
 constexpr UINT kErrEditDisabled = 40023;
 
 // Answers the shell's folder browser that the UI thread is about to show,
@@ -164,9 +162,9 @@ protected:
 
 TEST_F(FavoriteCommandTest, SelectedFilesBecomeShortcutsInTheChosenFolder)
 {
-    m_bed.Command(kSelectAll);
+    m_bed.Command(ID_EDIT_SELECT_ALL);
     CFolderBrowserAnswer answer(::GetCurrentThreadId(), m_chosen);
-    m_bed.Command(kAddFavorite);
+    m_bed.Command(ID_ADD_FAVORITE);
     ASSERT_TRUE(answer.Wait());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
     const std::wstring title = L"Select a folder to save favorite items\na.png, B.png, c.png, ...";
@@ -195,7 +193,7 @@ TEST_F(FavoriteCommandTest, ACancelledBrowserAddsNothingAndKeepsTheStart)
 {
     m_bed.Setting().InitialPath.FavoriteViewPath = m_chosen;
     CFolderBrowserAnswer answer(::GetCurrentThreadId(), std::wstring());
-    m_bed.Command(kAddFolderFavorite);
+    m_bed.Command(ID_ADD_FAVORITE_FOLDER);
     ASSERT_TRUE(answer.Wait());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
     EXPECT_TRUE(LinksInChosen().empty());
@@ -205,7 +203,7 @@ TEST_F(FavoriteCommandTest, ACancelledBrowserAddsNothingAndKeepsTheStart)
 TEST_F(FavoriteCommandTest, TheShownFolderBecomesAFolderFavorite)
 {
     CFolderBrowserAnswer answer(::GetCurrentThreadId(), m_chosen);
-    m_bed.Command(kAddFolderFavorite);
+    m_bed.Command(ID_ADD_FAVORITE_FOLDER);
     ASSERT_TRUE(answer.Wait());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
     EXPECT_EQ(std::vector<std::wstring>{L"pictures.lnk"}, LinksInChosen());
@@ -214,10 +212,10 @@ TEST_F(FavoriteCommandTest, TheShownFolderBecomesAFolderFavorite)
 TEST_F(FavoriteCommandTest, BookmarkCommandsOffRefusesBothWith40023)
 {
     m_bed.Setting().UI.EditFlags &= ~fvt::EditFlags::CanBookmarkCommand;
-    EXPECT_FALSE(m_bed.Table().Probe(kAddFavorite));
-    EXPECT_FALSE(m_bed.Table().Probe(kAddFolderFavorite));
-    m_bed.Command(kAddFavorite);
-    m_bed.Command(kAddFolderFavorite);
+    EXPECT_FALSE(m_bed.Table().Probe(ID_ADD_FAVORITE));
+    EXPECT_FALSE(m_bed.Table().Probe(ID_ADD_FAVORITE_FOLDER));
+    m_bed.Command(ID_ADD_FAVORITE);
+    m_bed.Command(ID_ADD_FAVORITE_FOLDER);
     EXPECT_EQ((std::vector<UINT>{kErrEditDisabled, kErrEditDisabled}), m_bed.Msg().m_errors);
     EXPECT_TRUE(LinksInChosen().empty());
 }

@@ -1,4 +1,5 @@
 #include "FileCommandBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/DialogRunners.h"
 #include "app/FolderView.h"
@@ -16,10 +17,6 @@ using commands_test::CProgramBed;
 using commands_test::FileCommandTest;
 namespace fs = std::filesystem;
 
-constexpr UINT kDelete = 53278;
-constexpr UINT kDeleteFolder = 624;
-constexpr UINT kRename = 53277;
-constexpr UINT kCreateFolder = 53274;
 constexpr UINT kErrEditDisabled = 40023;
 constexpr UINT kErrNoTreeFocus = 40049;
 constexpr UINT kErrInternal = 53602;
@@ -34,8 +31,9 @@ TEST_F(FileCommandTest, EditFlagsGateEveryEditingCommandButCopy)
         bool gated;
     };
     const Case cases[] = {
-        {57635, true}, {57634, false}, {57637, true}, {57638, true}, {53278, true},
-        {624, true},   {53277, true},  {625, true},   {53274, true},
+        {ID_EDIT_CUT, true},        {ID_EDIT_COPY, false}, {ID_EDIT_PASTE, true},
+        {ID_EDIT_PASTE_LINK, true}, {ID_DELETE, true},     {ID_DELETE_FOLDER, true},
+        {ID_RENAME, true},          {ID_ROTATE_90, true},  {ID_CREATE_FOLDER, true},
     };
     m_bed.Setting().UI.EditFlags = 0;
     SelectTargets({0});
@@ -55,7 +53,7 @@ TEST_F(FileCommandTest, DeleteSendsTheSelectionToTheTrash)
     SelectTargets({0});
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kDelete);
+        m_bed.Command(ID_DELETE);
     }
     EXPECT_FALSE(fs::exists(m_pictures[0]));
     EXPECT_TRUE(fs::exists(m_pictures[1]));
@@ -68,7 +66,7 @@ TEST_F(FileCommandTest, DeclinedQuestionForTheVisibleFilesDeletesNothing)
     m_bed.View().SetFocusIndex(-1);
     SelectTargets({});
     m_bed.Msg().m_answer = false;
-    m_bed.Command(kDelete);
+    m_bed.Command(ID_DELETE);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
     EXPECT_EQ(L"No selection. Are you sure to delete the visible 2 files ?", m_bed.Msg().m_shown[0]);
     EXPECT_TRUE(fs::exists(m_pictures[0]));
@@ -82,7 +80,7 @@ TEST_F(FileCommandTest, DeleteFolderFromTheViewDeletesTheTreesHighlightedFolder)
     FocusView();
     {
         fvt_test::CQuestionAnswerer answerer;
-        m_bed.Command(kDeleteFolder);
+        m_bed.Command(ID_DELETE_FOLDER);
     }
     EXPECT_FALSE(fs::exists(m_dst));
     EXPECT_TRUE(fs::exists(m_pictures[0]));
@@ -91,13 +89,13 @@ TEST_F(FileCommandTest, DeleteFolderFromTheViewDeletesTheTreesHighlightedFolder)
 
 TEST_F(FileCommandTest, RenameEditsTheTreeItemOnlyWhenTheTreeHasTheFocus)
 {
-    m_bed.Command(kRename);
+    m_bed.Command(ID_RENAME);
     EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
 
     m_bed.Msg().Clear();
     PointTreeAt(m_dst);
     fvt::CFolderView& tree = FocusTree();
-    m_bed.Command(kRename);
+    m_bed.Command(ID_RENAME);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
     EXPECT_NE(nullptr, tree.GetEditControl());
     ::SendMessageW(tree.m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
@@ -105,7 +103,7 @@ TEST_F(FileCommandTest, RenameEditsTheTreeItemOnlyWhenTheTreeHasTheFocus)
 
     PointTreeAt(L"C:\\");
     FocusTree();
-    m_bed.Command(kRename);
+    m_bed.Command(ID_RENAME);
     EXPECT_EQ(std::vector<UINT>{kErrCannotRename}, m_bed.Msg().m_errors);
     EXPECT_EQ(nullptr, tree.GetEditControl());
 }
@@ -136,7 +134,7 @@ protected:
     {
         PointTreeAt(m_dst);
         FocusTree();
-        m_bed.Command(kCreateFolder);
+        m_bed.Command(ID_CREATE_FOLDER);
     }
 
     fvt::CreateFileDialogRunner m_saved;
@@ -182,7 +180,7 @@ TEST_F(CreateFolderTest, AnInvalidNameReportsThePath)
 
 TEST_F(CreateFolderTest, RunsOnlyInTheTreeAndOnlyWithTheDialog)
 {
-    m_bed.Command(kCreateFolder);
+    m_bed.Command(ID_CREATE_FOLDER);
     EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
     EXPECT_TRUE(m_proposed.empty());
 

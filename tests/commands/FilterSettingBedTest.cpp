@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -18,10 +19,6 @@ namespace {
 
 using commands_test::CProgramBed;
 
-constexpr UINT kLevels = 728;
-constexpr UINT kSettings = 53275;
-constexpr UINT kShowInfo = 628;
-constexpr UINT kRawImages = 30000;
 constexpr UINT kErrInternal = 53602;
 
 // The program over a folder, its dialog runners put back afterwards.
@@ -58,14 +55,14 @@ TEST_F(CommandsOnTheBed, RawImagesChosenHidesTheRawFilesAndChosenAgainBringsThem
     ASSERT_EQ(m_bed.ShownNames(), all);
     const fvt::CSearchTexts& filters = m_bed.Setting().Search.FileFilters;
 
-    m_bed.Command(kRawImages);
+    m_bed.Command(ID_FILE_FILTER_FIRST);
     EXPECT_TRUE(filters[0]->GetUse());
     EXPECT_EQ(m_bed.ShownNames(), (std::vector<std::wstring>{L"a.jpg", L"c.jpg"}));
-    m_bed.Command(kRawImages);
+    m_bed.Command(ID_FILE_FILTER_FIRST);
     EXPECT_EQ(m_bed.ShownNames(), all);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 
-    m_bed.Command(static_cast<UINT>(kRawImages + filters.size()));
+    m_bed.Command(static_cast<UINT>(ID_FILE_FILTER_FIRST + filters.size()));
     EXPECT_EQ(m_bed.Msg().m_errors, std::vector<UINT>{kErrInternal});
     EXPECT_EQ(m_bed.ShownNames(), all);
     for (const fvt::CSearchTextPtr& filter : filters)
@@ -86,19 +83,19 @@ TEST_F(CommandsOnTheBed, ARightClickOpensTheDialogLiveAndItsCancelSwitchesTheFil
         record.Min = min + 10;
         changed(record);
         EXPECT_EQ(setting.Filter.Level.Min, min + 10);
-        checkedWhileOpen.push_back(IsChecked(kLevels));
+        checkedWhileOpen.push_back(IsChecked(ID_CC_LEVEL));
         return static_cast<INT_PTR>(IDCANCEL);
     };
-    RightClick(kLevels);
+    RightClick(ID_CC_LEVEL);
     EXPECT_EQ(checkedWhileOpen, std::vector<bool>{true});
     EXPECT_EQ(owner, m_bed.FrameWindow()) << "the active window owns the dialog";
     EXPECT_EQ(setting.Filter.Flags & FilterFlags::Level, 0u);
     EXPECT_EQ(setting.Filter.Level.Min, min);
-    EXPECT_FALSE(IsChecked(kLevels));
+    EXPECT_FALSE(IsChecked(ID_CC_LEVEL));
 
     // The left button only toggles.
-    m_bed.Command(kLevels);
-    EXPECT_TRUE(IsChecked(kLevels));
+    m_bed.Command(ID_CC_LEVEL);
+    EXPECT_TRUE(IsChecked(ID_CC_LEVEL));
     EXPECT_EQ(checkedWhileOpen.size(), 1u);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
@@ -114,10 +111,10 @@ TEST_F(CommandsOnTheBed, SettingsConfirmedInTheSheetReachTheFrame)
         working.Layout.ShowInfo = true;
         return static_cast<INT_PTR>(IDOK);
     };
-    m_bed.Command(kSettings);
+    m_bed.Command(ID_SETTING);
     EXPECT_EQ(owner, m_bed.FrameWindow());
     EXPECT_TRUE(m_bed.Setting().Layout.ShowInfo);
     // The frame's apply ends with its idle pass, which marks the menu item.
-    EXPECT_NE(m_bed.Frame().UIGetState(static_cast<int>(kShowInfo)) & WTL::UPDUI_CHECKED, 0);
+    EXPECT_NE(m_bed.Frame().UIGetState(ID_VIEW_INFO) & WTL::UPDUI_CHECKED, 0);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }

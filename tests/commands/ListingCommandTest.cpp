@@ -1,5 +1,6 @@
 #include "LoadTestSupport.h"
 #include "ShownFolderBed.h"
+#include "resources/CommandIds.h"
 
 #include "archive/PasswordManager.h"
 #include "document/ListThread.h"
@@ -16,8 +17,6 @@ using commands_test::CShownFolderBed;
 
 namespace {
 
-constexpr UINT kReload = 53276;
-constexpr UINT kSkipEmptyFolder = 620;
 constexpr UINT kErrNoLayout = 40024;
 constexpr UINT kPromptMessage = WM_APP + 9;
 
@@ -86,7 +85,7 @@ TEST_F(ListingCommand, TypingAndRefiningMakeOneRecordAndClearingRemovesTheFilter
 TEST_F(ListingCommand, NothingShownRefusesReloadAndSearch)
 {
     Search(L"x");
-    m_bed.Command(kReload);
+    m_bed.Command(ID_RELOAD);
     EXPECT_EQ(m_bed.m_msg.m_errors, (std::vector<UINT>{kErrNoLayout, kErrNoLayout}));
     EXPECT_EQ(fvt::GetNaviHistory().GetCount(), 0u);
 }
@@ -113,7 +112,7 @@ TEST_F(ListingCommand, ReloadForgetsTheArchivesPasswordAndListsAgain)
     passwords.SetPassword(zip, L"secret");
     ASSERT_EQ(passwords.GetCount(), 2u);
 
-    m_bed.Command(kReload);
+    m_bed.Command(ID_RELOAD);
     EXPECT_EQ(passwords.GetCount(), 0u);
     EXPECT_TRUE(m_bed.m_doc.GetListThread()->IsRequested() ||
                 m_bed.m_doc.GetListThread()->GetState() != fvt::CListThread::IDLE);
@@ -124,8 +123,8 @@ TEST_F(ListingCommand, SkipEmptyFolderToggles)
 {
     bool& skip = m_bed.m_setting.UI.SkipEmptyFolder;
     const bool initial = skip;
-    m_bed.Command(kSkipEmptyFolder);
+    m_bed.Command(ID_SKIP_EMPTY_FOLDER);
     EXPECT_EQ(skip, !initial);
-    m_bed.Command(kSkipEmptyFolder);
+    m_bed.Command(ID_SKIP_EMPTY_FOLDER);
     EXPECT_EQ(skip, initial);
 }

@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/AddressBar.h"
 #include "app/CommandBar.h"
@@ -31,9 +32,6 @@ namespace {
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
-constexpr UINT kUnsharp = 725;
-constexpr UINT kCustomButton = 793;
-constexpr UINT kDeleteFolder = 624;
 constexpr UINT kErrInternal = 53602;
 constexpr size_t kSearchMenuSlot = 71;
 constexpr size_t kPlayMenuSlot = 72;
@@ -113,7 +111,7 @@ protected:
 TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack)
 {
     m_bed.Setting().UI.ContextMenuFlags |= fvt::ContextMenuFlags::ShowAllForFolder;
-    ::AppendMenuW(::GetSubMenu(ViewMenu().m_menu.get(), 1), MF_STRING, kUnsharp, L"Unsharp");
+    ::AppendMenuW(::GetSubMenu(ViewMenu().m_menu.get(), 1), MF_STRING, ID_FILTER_UNSHARP, L"Unsharp");
     std::vector<int> origins;
     bool openInside = false;
     bool throwInside = false;
@@ -131,7 +129,7 @@ TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack
         SCOPED_TRACE(right);
         throwInside = origins.size() == 1;
         view.SetInvokingButtons(MK_MBUTTON);
-        g_steps.push_back([&] { EXPECT_TRUE(ReleaseOver(*ViewMenu().GetPopup(), kUnsharp, right)); });
+        g_steps.push_back([&] { EXPECT_TRUE(ReleaseOver(*ViewMenu().GetPopup(), ID_FILTER_UNSHARP, right)); });
         m_bed.Table().RunContextMenu(1);
         EXPECT_EQ(static_cast<UINT>(MK_MBUTTON), view.GetInvokingButtons());
         EXPECT_FALSE(m_bed.Table().IsContextMenuShowing());
@@ -226,7 +224,7 @@ TEST_F(MenuCommandTest, TheTreeMenuHighlightsAnotherItemForTheCommandOnly)
 
 TEST_F(MenuCommandTest, TheSearchMenuHangsBelowItsButtonWithTheFiltersOfNow)
 {
-    const HWND button = m_bed.Frame().GetAddressBar()->GetDlgItem(fvt::CAddressBar::kSearchMenuId);
+    const HWND button = m_bed.Frame().GetAddressBar()->GetDlgItem(ID_SEARCH_MENU);
     fvt::CSearchTexts& filters = m_bed.Setting().Search.FileFilters;
     ASSERT_GE(filters.size(), 2u);
     for (size_t expected : {filters.size(), filters.size() - 1}) {
@@ -236,7 +234,7 @@ TEST_F(MenuCommandTest, TheSearchMenuHangsBelowItsButtonWithTheFiltersOfNow)
         g_steps.push_back([&] {
             menu = WindowRect(BarPopup().m_hWnd);
             for (const auto& item : BarPopup().GetItems())
-                shown += item->m_id >= fvt::kSearchTextMenuFirst ? 1 : 0;
+                shown += item->m_id >= ID_FILE_FILTER_FIRST ? 1 : 0;
             CloseMenu(BarPopup());
         });
         m_bed.Table().RunSlot(kSearchMenuSlot);
@@ -262,7 +260,7 @@ TEST_F(MenuCommandTest, ThePlayMenuStandsAboveItsButton)
 
 TEST_F(MenuCommandTest, TheCustomButtonRunsWhatTheSettingNames)
 {
-    m_bed.Command(kCustomButton);
+    m_bed.Command(ID_CUSTOM_BUTTON);
     ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
     EXPECT_EQ(L"Internal error\n\nCustomButtonType::None is specified", m_bed.Msg().m_errorTexts[0]);
 
@@ -270,13 +268,13 @@ TEST_F(MenuCommandTest, TheCustomButtonRunsWhatTheSettingNames)
     m_bed.Setting().UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
     m_bed.Setting().UI.EditFlags &= ~fvt::EditFlags::CanEditCommand;
     m_bed.Msg().Clear();
-    m_bed.Command(kDeleteFolder);
+    m_bed.Command(ID_DELETE_FOLDER);
     const std::vector<UINT> folderErrors = m_bed.Msg().m_errors;
     ASSERT_EQ(1u, folderErrors.size());
     m_bed.Msg().Clear();
-    m_bed.Command(kCustomButton);
+    m_bed.Command(ID_CUSTOM_BUTTON);
     EXPECT_EQ(folderErrors, m_bed.Msg().m_errors);
-    EXPECT_EQ(m_bed.Table().Probe(kDeleteFolder), m_bed.Table().Probe(kCustomButton));
+    EXPECT_EQ(m_bed.Table().Probe(ID_DELETE_FOLDER), m_bed.Table().Probe(ID_CUSTOM_BUTTON));
     EXPECT_TRUE(std::filesystem::exists(m_tree.c));
 }
 

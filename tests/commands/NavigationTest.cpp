@@ -2,6 +2,7 @@
 #include "commands/fixture/FileDialogAnswer.h"
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/FolderView.h"
 #include "app/MainFrame.h"
@@ -22,13 +23,6 @@ namespace {
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
-constexpr UINT kOpenDropped = 616;
-constexpr UINT kOpenNext = 617;
-constexpr UINT kOpenPrevious = 618;
-constexpr UINT kSkipPrevious = 619;
-constexpr UINT kOpenParent = 797;
-constexpr UINT kFileOpen = 57601;
-constexpr UINT kOpenLinkTarget = 803;
 constexpr size_t kMouseBackSlot = 35;
 constexpr UINT kErrNotShortcut = 40052;
 
@@ -76,9 +70,8 @@ struct CStepCase
 TEST_F(NavigationTest, NextAndPreviousWalkTheTreeSkippingEmptyFoldersOnlyWhenAsked)
 {
     const CStepCase cases[] = {
-        {L"a", kOpenNext, true, L"c"},     {L"a", kOpenNext, false, L"b"},
-        {L"c", kOpenPrevious, true, L"a"}, {L"c", kOpenPrevious, false, L"b"},
-        {L"c", kOpenNext, true, L"c\\d"},
+        {L"a", ID_OPEN_NEXT, true, L"c"},  {L"a", ID_OPEN_NEXT, false, L"b"},   {L"c", ID_OPEN_PREV, true, L"a"},
+        {L"c", ID_OPEN_PREV, false, L"b"}, {L"c", ID_OPEN_NEXT, true, L"c\\d"},
     };
     Start(m_tree.a);
     for (const CStepCase& step : cases) {
@@ -101,12 +94,12 @@ TEST_F(NavigationTest, SkipPreviousScrollsToTheFirstPictureThenOpensThePreviousF
     ASSERT_EQ((std::vector<std::wstring>{L"d", L"c01.png", L"c02.png"}), names);
     ASSERT_TRUE(m_bed.ScrollTo(2));
     ASSERT_EQ(L"c02.png", m_bed.FirstName());
-    m_bed.Command(kSkipPrevious);
+    m_bed.Command(ID_SKIP_PREV);
     ASSERT_TRUE(m_bed.WaitViewIdle());
     EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
     EXPECT_EQ(L"d", m_bed.FirstName());
 
-    m_bed.Command(kSkipPrevious);
+    m_bed.Command(ID_SKIP_PREV);
     EXPECT_EQ(m_tree.a, m_bed.ShownFolder());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
@@ -120,7 +113,7 @@ TEST_F(NavigationTest, ParentOpensAboveTheTreesFolderWithItFocused)
         std::wstring text;
         return GetTreeItemText(*tree, tree->GetSelectedItem(), text) && text == L"c";
     }));
-    m_bed.Command(kOpenParent);
+    m_bed.Command(ID_OPEN_PARENT);
     // The path itself, not the shell's text of the folder.
     EXPECT_EQ(m_tree.root, m_bed.ShownPath());
     EXPECT_EQ(L"c", m_bed.Shown()->m_itemName);
@@ -154,8 +147,8 @@ TEST_F(NavigationTest, LinkTargetsOpenWhereTheShortcutLeads)
         SCOPED_TRACE(link.target);
         m_bed.OpenAddress(m_tree.root + L"\\links");
         Focus(std::wstring(link.item) + L".lnk");
-        ASSERT_TRUE(m_bed.Table().Probe(kOpenLinkTarget));
-        m_bed.Command(kOpenLinkTarget);
+        ASSERT_TRUE(m_bed.Table().Probe(ID_OPEN_LINK_TARGET));
+        m_bed.Command(ID_OPEN_LINK_TARGET);
         EXPECT_EQ(m_tree.root + L"\\" + link.folder, m_bed.ShownFolder());
         EXPECT_EQ(link.item, m_bed.Shown()->m_itemName);
     }
@@ -166,8 +159,8 @@ TEST_F(NavigationTest, APictureIsNoShortcut)
 {
     Start(m_tree.c);
     Focus(L"c02.png");
-    EXPECT_FALSE(m_bed.Table().Probe(kOpenLinkTarget));
-    m_bed.Command(kOpenLinkTarget);
+    EXPECT_FALSE(m_bed.Table().Probe(ID_OPEN_LINK_TARGET));
+    m_bed.Command(ID_OPEN_LINK_TARGET);
     EXPECT_EQ(std::vector<UINT>{kErrNotShortcut}, m_bed.Msg().m_errors);
 }
 
@@ -192,18 +185,18 @@ TEST_F(NavigationTest, ADropOpensTheFirstFilesFolderWithTheFileFocused)
 {
     Start(m_tree.a);
     m_bed.Table().SetDropData(commands_test::MakeDroppedFiles({m_tree.c + L"\\c02.png", m_tree.a + L"\\a01.png"}));
-    ASSERT_TRUE(m_bed.Table().Probe(kOpenDropped));
-    m_bed.Command(kOpenDropped);
+    ASSERT_TRUE(m_bed.Table().Probe(ID_OPEN_DROPPED));
+    m_bed.Command(ID_OPEN_DROPPED);
     EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
     EXPECT_EQ(L"c02.png", m_bed.Shown()->m_itemName);
 
     m_bed.Table().SetDropData(commands_test::MakeDroppedFiles({m_tree.d}));
-    m_bed.Command(kOpenDropped);
+    m_bed.Command(ID_OPEN_DROPPED);
     EXPECT_EQ(m_tree.d, m_bed.ShownFolder());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 
     m_bed.Table().SetDropData(commands_test::MakeDroppedText(L"c02.png"));
-    EXPECT_FALSE(m_bed.Table().Probe(kOpenDropped));
+    EXPECT_FALSE(m_bed.Table().Probe(ID_OPEN_DROPPED));
 }
 
 TEST_F(NavigationTest, TheFileDialogOpensThePickedPicturesFolderAndCancelOpensNothing)
@@ -211,7 +204,7 @@ TEST_F(NavigationTest, TheFileDialogOpensThePickedPicturesFolderAndCancelOpensNo
     Start(m_tree.a);
     {
         commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), m_tree.c + L"\\c02.png");
-        m_bed.Command(kFileOpen);
+        m_bed.Command(ID_FILE_OPEN);
         EXPECT_TRUE(answer.Wait());
     }
     EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
@@ -220,7 +213,7 @@ TEST_F(NavigationTest, TheFileDialogOpensThePickedPicturesFolderAndCancelOpensNo
     const int events = m_bed.EventCount();
     {
         commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), std::wstring());
-        m_bed.Command(kFileOpen);
+        m_bed.Command(ID_FILE_OPEN);
         EXPECT_TRUE(answer.Wait());
     }
     EXPECT_EQ(events, m_bed.EventCount());

@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
@@ -11,7 +12,6 @@ namespace {
 
 using commands_test::CProgramBed;
 
-constexpr UINT kOpenDropped = 616;
 constexpr UINT kErrNoPaths = 53704;
 
 TEST(ProgramBedTest, TheProgramsObjectsStandOverATemporaryFolder)
@@ -41,7 +41,7 @@ TEST(ProgramBedTest, ACommandSentToTheFrameReportsThroughTheScriptedSink)
     ASSERT_TRUE(bed.Start());
     bed.Msg().Clear();
     // Nothing was dropped: nothing to open.
-    bed.Command(kOpenDropped);
+    bed.Command(ID_OPEN_DROPPED);
     EXPECT_EQ(std::vector<UINT>{kErrNoPaths}, bed.Msg().m_errors);
 }
 

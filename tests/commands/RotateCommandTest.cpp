@@ -1,4 +1,5 @@
 #include "ShownFolderBed.h"
+#include "resources/CommandIds.h"
 
 #include "document/Database.h"
 #include "document/TargetList.h"
@@ -14,11 +15,6 @@ using commands_test::CShownFolderBed;
 
 namespace {
 
-constexpr UINT kRotate90 = 625;
-constexpr UINT kRotate180 = 626;
-constexpr UINT kRotate270 = 627;
-constexpr UINT kSelectAll = 57642;
-constexpr UINT kDeselectAll = 799;
 constexpr size_t kRotateSlot = 22;
 constexpr size_t kSelectAllSlot = 20;
 constexpr size_t kDeselectAllSlot = 21;
@@ -73,9 +69,9 @@ TEST_F(RotateCommand, TurnsComposeIntoOneRecordThatTheLastTurnBackRemoves)
         std::vector<int> stored;  // after each turn; 0: no record
     };
     const Case cases[] = {
-        {{kRotate90, kRotate90, kRotate90, kRotate90}, {6, 3, 8, 0}},
-        {{kRotate270, kRotate90}, {8, 0}},
-        {{kRotate180, kRotate270, kRotate270}, {3, 6, 0}},
+        {{ID_ROTATE_90, ID_ROTATE_90, ID_ROTATE_90, ID_ROTATE_90}, {6, 3, 8, 0}},
+        {{ID_ROTATE_270, ID_ROTATE_90}, {8, 0}},
+        {{ID_ROTATE_180, ID_ROTATE_270, ID_ROTATE_270}, {3, 6, 0}},
     };
     m_dir.WriteFile(L"a.png", Picture(40, 30, 0xFF2040A0));
     ShowLoaded();
@@ -101,7 +97,7 @@ TEST_F(RotateCommand, TwoFilesOfOneContentShareTheRecordAndBothReloadTurned)
     m_dir.WriteFile(L"c.png", Picture(40, 30, 0xFFC03050));
     ShowLoaded();
     Shown(0)->m_selectNo = 0;
-    m_bed.Command(kRotate90);
+    m_bed.Command(ID_ROTATE_90);
     ASSERT_EQ(fvt::GetDatabase().GetTable().size(), 1u);
     EXPECT_EQ(StoredOrientation(*Shown(1)), 6);
     EXPECT_EQ(Shown(1)->m_data, Shown(0)->m_data) << "b takes the stored record";
@@ -123,7 +119,7 @@ TEST_F(RotateCommand, AnEmptyFileAmongTheTargetsChangesNothing)
     m_dir.WriteFile(L"c.png", std::string());
     ShowLoaded();
     fvt::SelectAllTargets(m_bed.m_view.GetShownTargets());
-    m_bed.Command(kRotate90);
+    m_bed.Command(ID_ROTATE_90);
     ASSERT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{53903});
     EXPECT_NE(m_bed.m_msg.m_errorTexts[0].find(L"c.png"), std::wstring::npos) << "the file is named";
     EXPECT_TRUE(fvt::GetDatabase().GetTable().empty());
@@ -136,7 +132,7 @@ TEST_F(RotateCommand, TheStoredTurnIsReadBackFromTheDatabaseFile)
     m_dir.WriteFile(L"a.png", Picture(40, 30, 0xFF708090));
     ShowLoaded();
     Shown(0)->m_selectNo = 0;
-    m_bed.Command(kRotate270);
+    m_bed.Command(ID_ROTATE_270);
     const std::wstring file = m_dir / L"db.dat";
     ASSERT_TRUE(fvt::GetDatabase().Save(file));
     fvt::CDatabase read;
@@ -156,12 +152,12 @@ TEST_F(RotateCommand, EditFlagsAndTargetsGateTheTurn)
     m_bed.m_setting.UI.EditFlags |= fvt::EditFlags::CanEditVisibleFiles | fvt::EditFlags::QueryEditVisibleFiles;
     EXPECT_TRUE(table.ProbeSlot(kRotateSlot));
     m_bed.m_msg.m_answer = false;
-    m_bed.Command(kRotate90);
+    m_bed.Command(ID_ROTATE_90);
     ASSERT_EQ(m_bed.m_msg.m_shown.size(), 1u);
     EXPECT_NE(m_bed.m_msg.m_shown[0].find(L"visible 2 files"), std::wstring::npos);
     EXPECT_TRUE(fvt::GetDatabase().GetTable().empty()) << "declined";
     m_bed.m_msg.m_answer = true;
-    m_bed.Command(kRotate90);
+    m_bed.Command(ID_ROTATE_90);
     EXPECT_EQ(fvt::GetDatabase().GetTable().size(), 2u);
     m_bed.m_setting.UI.EditFlags = fvt::EditFlags::CanEditVisibleFiles;
     EXPECT_FALSE(table.ProbeSlot(kRotateSlot)) << "editing is off";
@@ -181,12 +177,12 @@ TEST_F(RotateCommand, SelectAllAndDeselectAllAreEnabledOnlyWhenTheyChangeSomethi
         m_dir.WriteFile(name, Picture(20, 20, 0xFF808080));
     m_bed.Show(m_dir.Path().wstring());
     EXPECT_EQ(states(), (std::vector<bool>{true, false})) << "none selected";
-    m_bed.Command(kSelectAll);
+    m_bed.Command(ID_EDIT_SELECT_ALL);
     const fvt::CTargets& shown = m_bed.m_view.GetShownTargets();
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i]->m_selectNo, static_cast<INT32>(i)) << "numbered in list order";
     EXPECT_EQ(states(), (std::vector<bool>{false, true})) << "all selected";
-    m_bed.Command(kDeselectAll);
+    m_bed.Command(ID_DESELECT_ALL);
     EXPECT_FALSE(fvt::HasTargetSelection(shown));
     shown[1]->m_selectNo = 0;
     EXPECT_EQ(states(), (std::vector<bool>{true, true})) << "some selected";

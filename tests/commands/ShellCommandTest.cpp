@@ -1,4 +1,5 @@
 #include "FileCommandBed.h"
+#include "resources/CommandIds.h"
 
 #include "commands/CommandTable.h"
 #include "foundation/AppInfo.h"
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 
 using Started = std::vector<std::pair<std::wstring, std::wstring>>;
 
-constexpr UINT kShellOpen = 53279;
-constexpr UINT kExplorer = 804;
-constexpr UINT kExplorerFolder = 805;
-constexpr UINT kExplorerBookmark = 752;
-constexpr UINT kExplorerFavorite = 756;
-constexpr UINT kAsWallpaper = 802;
-constexpr UINT kOpenHomepage = 53268;
-constexpr UINT kOpenUsage = 53269;
 constexpr UINT kErrNoIDList = 53706;
 
 // Wine would start its explorer or browser: the shell's starts are recorded
@@ -50,7 +43,7 @@ TEST_F(ShellCommandTest, OpeningSeveralFilesAsksFirst)
 {
     m_bed.View().SetFocusIndex(-1);
     SelectTargets({0, 1, 2});
-    m_bed.Command(kShellOpen);
+    m_bed.Command(ID_SHELL_OPEN);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
     EXPECT_EQ(L"Are you sure to open multiple 3 files ?", m_bed.Msg().m_shown[0]);
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION), m_bed.Msg().m_shownTypes[0]);
@@ -59,7 +52,7 @@ TEST_F(ShellCommandTest, OpeningSeveralFilesAsksFirst)
     m_bed.Msg().Clear();
     m_started.clear();
     SelectTargets({1});
-    m_bed.Command(kShellOpen);
+    m_bed.Command(ID_SHELL_OPEN);
     EXPECT_TRUE(m_bed.Msg().m_shown.empty());
     EXPECT_EQ((Started{{m_pictures[1], L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
@@ -69,12 +62,12 @@ TEST_F(ShellCommandTest, ExplorerSelectsAFileAndOffersTheNearestFolderForAMissin
 {
     m_bed.View().SetFocusIndex(-1);
     SelectTargets({0});
-    m_bed.Command(kExplorer);
+    m_bed.Command(ID_EXPLORER);
     EXPECT_EQ((Started{{L"EXPLORER.EXE", L"/n,/select,\"" + m_pictures[0] + L"\""}}), m_started);
 
     m_started.clear();
     ASSERT_TRUE(fs::remove(m_pictures[0]));
-    m_bed.Command(kExplorer);
+    m_bed.Command(ID_EXPLORER);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
     EXPECT_EQ(L"Specified path is not found.\n\nOpen the nearest existing parent folder ?", m_bed.Msg().m_shown[0]);
     EXPECT_EQ((Started{{m_src, L""}}), m_started);
@@ -85,7 +78,7 @@ TEST_F(ShellCommandTest, ExplorerFolderFromTheViewOpensTheTreesItem)
 {
     PointTreeAt(m_dst);
     FocusView();
-    m_bed.Command(kExplorerFolder);
+    m_bed.Command(ID_EXPLORER_FOLDER);
     EXPECT_EQ((Started{{m_dst, L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
@@ -93,23 +86,23 @@ TEST_F(ShellCommandTest, ExplorerFolderFromTheViewOpensTheTreesItem)
 TEST_F(ShellCommandTest, BookmarkAndFavoriteFoldersOpenWhenSet)
 {
     m_bed.Setting().System.BookmarkPath.clear();
-    m_bed.Command(kExplorerBookmark);
+    m_bed.Command(ID_EXPLORER_BOOKMARK);
     EXPECT_EQ(std::vector<UINT>{kErrNoIDList}, m_bed.Msg().m_errors);
     EXPECT_TRUE(m_started.empty());
 
     m_bed.Msg().Clear();
     m_bed.Setting().System.BookmarkPath = m_dst;
     m_bed.Setting().System.FavoritePath = m_src;
-    m_bed.Command(kExplorerBookmark);
-    m_bed.Command(kExplorerFavorite);
+    m_bed.Command(ID_EXPLORER_BOOKMARK);
+    m_bed.Command(ID_EXPLORER_FAVORITE);
     EXPECT_EQ((Started{{m_dst, L""}, {m_src, L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
 
 TEST_F(ShellCommandTest, HelpCommandsOpenTheReadmeBesideTheProgram)
 {
-    m_bed.Command(kOpenHomepage);
-    m_bed.Command(kOpenUsage);
+    m_bed.Command(ID_OPEN_HOMEPAGE);
+    m_bed.Command(ID_OPEN_USAGE);
     const std::wstring readme = GetProgramFolder() + L"README.md";
     EXPECT_EQ((Started{{readme, L""}, {readme, L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
@@ -127,7 +120,7 @@ TEST_F(ShellCommandTest, AsWallpaperSetsThePicture)
     const std::wstring previous = CurrentWallpaper();
     m_bed.View().SetFocusIndex(-1);
     SelectTargets({1});
-    m_bed.Command(kAsWallpaper);
+    m_bed.Command(ID_AS_WALLPAPER);
     const std::wstring now = CurrentWallpaper();
     ::SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(previous.c_str()), SPIF_UPDATEINIFILE);
     EXPECT_EQ(m_pictures[1], now);

@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -22,12 +23,6 @@
 namespace {
 
 using commands_test::CProgramBed;
-
-constexpr UINT kPlay = 757;
-constexpr UINT kStop = 758;
-constexpr UINT kLoop = 759;
-constexpr UINT kAutoSkip = 760;
-constexpr UINT kWipeId = 790;
 
 // The program bed, started, with the dialog runners put back afterwards.
 class SlideshowCommands : public ::testing::Test
@@ -66,66 +61,66 @@ protected:
 
 TEST_F(SlideshowCommands, PlayTogglesAndTheMenuFollows)
 {
-    EXPECT_TRUE(Radio(kStop));
-    m_bed.Command(kPlay);
+    EXPECT_TRUE(Radio(ID_STOP));
+    m_bed.Command(ID_PLAY);
     EXPECT_TRUE(Panel().IsPlaying());
-    EXPECT_TRUE(Radio(kPlay));
-    EXPECT_FALSE(Radio(kStop));
-    m_bed.Command(kPlay);
+    EXPECT_TRUE(Radio(ID_PLAY));
+    EXPECT_FALSE(Radio(ID_STOP));
+    m_bed.Command(ID_PLAY);
     EXPECT_FALSE(Panel().IsPlaying());
-    EXPECT_TRUE(Radio(kStop));
+    EXPECT_TRUE(Radio(ID_STOP));
 }
 
 TEST_F(SlideshowCommands, StopWhileStoppedIsANoticeInTheViewsPopup)
 {
-    EXPECT_FALSE(m_bed.Table().Probe(kStop));
+    EXPECT_FALSE(m_bed.Table().Probe(ID_STOP));
     m_bed.Msg().Clear();
-    m_bed.Command(kStop);
+    m_bed.Command(ID_STOP);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
     EXPECT_TRUE(::IsWindowVisible(m_bed.View().GetInstantMsg().m_hWnd));
-    m_bed.Command(kPlay);
-    EXPECT_TRUE(m_bed.Table().Probe(kStop));
-    m_bed.Command(kStop);
+    m_bed.Command(ID_PLAY);
+    EXPECT_TRUE(m_bed.Table().Probe(ID_STOP));
+    m_bed.Command(ID_STOP);
     EXPECT_FALSE(Panel().IsPlaying());
 }
 
 TEST_F(SlideshowCommands, LoopAndAutoSkipAreNeverBothMarked)
 {
-    m_bed.Command(kLoop);
-    EXPECT_TRUE(Checked(kLoop));
-    EXPECT_FALSE(Checked(kAutoSkip));
-    EXPECT_TRUE(ButtonChecked(kLoop));
-    m_bed.Command(kAutoSkip);
+    m_bed.Command(ID_LOOP);
+    EXPECT_TRUE(Checked(ID_LOOP));
+    EXPECT_FALSE(Checked(ID_AUTO_SKIP));
+    EXPECT_TRUE(ButtonChecked(ID_LOOP));
+    m_bed.Command(ID_AUTO_SKIP);
     EXPECT_FALSE(Panel().GetPlay().Loop);
-    EXPECT_FALSE(Checked(kLoop));
-    EXPECT_TRUE(Checked(kAutoSkip));
-    EXPECT_FALSE(ButtonChecked(kLoop));
-    EXPECT_TRUE(ButtonChecked(kAutoSkip));
-    m_bed.Command(kLoop);
+    EXPECT_FALSE(Checked(ID_LOOP));
+    EXPECT_TRUE(Checked(ID_AUTO_SKIP));
+    EXPECT_FALSE(ButtonChecked(ID_LOOP));
+    EXPECT_TRUE(ButtonChecked(ID_AUTO_SKIP));
+    m_bed.Command(ID_LOOP);
     EXPECT_FALSE(Panel().GetPlay().AutoSkip);
-    EXPECT_TRUE(Checked(kLoop));
-    EXPECT_FALSE(Checked(kAutoSkip));
-    m_bed.Command(kLoop);
-    EXPECT_FALSE(Checked(kLoop));
-    EXPECT_FALSE(Checked(kAutoSkip));
+    EXPECT_TRUE(Checked(ID_LOOP));
+    EXPECT_FALSE(Checked(ID_AUTO_SKIP));
+    m_bed.Command(ID_LOOP);
+    EXPECT_FALSE(Checked(ID_LOOP));
+    EXPECT_FALSE(Checked(ID_AUTO_SKIP));
 }
 
 TEST_F(SlideshowCommands, ThePeriodEntriesMarkThePanelsPeriod)
 {
-    m_bed.Command(761);
+    m_bed.Command(ID_SLIDESHOW_TIME_0);
     EXPECT_EQ(0u, Panel().GetPlay().SlideshowTime);
     EXPECT_EQ(1u, Panel().GetSlideShowIdle().GetPeriod());
     wchar_t text[32] = {};
     ::GetWindowTextW(Panel().m_timeCombo.m_hWnd, text, 32);
     EXPECT_EQ(0.0, std::stod(text)) << text;
-    for (UINT id = 761; id <= 769; ++id)
-        EXPECT_EQ(id == 761, Radio(id)) << id;
-    m_bed.Command(768);
+    for (UINT id = ID_SLIDESHOW_TIME_0; id <= ID_SLIDESHOW_TIME_300000; ++id)
+        EXPECT_EQ(id == ID_SLIDESHOW_TIME_0, Radio(id)) << id;
+    m_bed.Command(ID_SLIDESHOW_TIME_60000);
     EXPECT_EQ(60000u, Panel().GetPlay().SlideshowTime);
-    EXPECT_TRUE(Radio(768));
+    EXPECT_TRUE(Radio(ID_SLIDESHOW_TIME_60000));
     // A period typed into the panel's box is in no entry.
     Panel().SetSlideshowTime(2500);
-    for (UINT id = 761; id <= 769; ++id)
+    for (UINT id = ID_SLIDESHOW_TIME_0; id <= ID_SLIDESHOW_TIME_300000; ++id)
         EXPECT_FALSE(Radio(id)) << id;
 }
 
@@ -134,15 +129,18 @@ TEST_F(SlideshowCommands, TheTransitionTimesFollowThePagePeriod)
     const struct {
         UINT id;
         DWORD ms;
-    } cases[] = {{770, 100}, {778, 900}, {779, 1000}, {783, 5000}};
+    } cases[] = {{ID_TRANSITION_TIME_100, 100},
+                 {ID_TRANSITION_TIME_900, 900},
+                 {ID_TRANSITION_TIME_1000, 1000},
+                 {ID_TRANSITION_TIME_5000, 5000}};
     for (const auto& c : cases) {
         m_bed.Command(c.id);
         EXPECT_EQ(c.ms, m_bed.Setting().Motion.PagePeriod) << c.id;
-        for (UINT id = 770; id <= 783; ++id)
+        for (UINT id = ID_TRANSITION_TIME_100; id <= ID_TRANSITION_TIME_5000; ++id)
             EXPECT_EQ(id == c.id, Radio(id)) << c.id << " " << id;
     }
     m_bed.Setting().Motion.PagePeriod = 1500;
-    for (UINT id = 770; id <= 783; ++id)
+    for (UINT id = ID_TRANSITION_TIME_100; id <= ID_TRANSITION_TIME_5000; ++id)
         EXPECT_FALSE(Radio(id)) << id;
 }
 
@@ -153,10 +151,10 @@ TEST_F(SlideshowCommands, TheTransitionKindsInMenuOrder)
         ::TransitionType::Fade,       ::TransitionType::CustomFade, ::TransitionType::Scroll,
         ::TransitionType::Wipe,       ::TransitionType::MonoFade, ::TransitionType::RippleFade};
     for (UINT i = 0; i < 9; ++i) {
-        m_bed.Command(784 + i);
+        m_bed.Command(ID_TRANSITION_NONE + i);
         EXPECT_EQ(kinds[i], m_bed.Setting().Motion.Transition) << i;
-        for (UINT id = 784; id <= 792; ++id)
-            EXPECT_EQ(id == 784 + i, Radio(id)) << i << " " << id;
+        for (UINT id = ID_TRANSITION_NONE; id <= ID_TRANSITION_RIPPLE_FADE; ++id)
+            EXPECT_EQ(id == ID_TRANSITION_NONE + i, Radio(id)) << i << " " << id;
     }
 }
 
@@ -168,7 +166,7 @@ TEST_F(SlideshowCommands, WipeWithTheLeftButtonOnlySwitches)
         ++runs;
         return IDOK;
     };
-    m_bed.Command(kWipeId);
+    m_bed.Command(ID_TRANSITION_WIPE);
     EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
     EXPECT_EQ(0, runs);
 }
@@ -188,7 +186,7 @@ TEST_F(SlideshowCommands, WipeRightClickedPreviewsLiveAndCancelRestores)
         EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
         return IDCANCEL;
     };
-    ChooseWithRightButton(kWipeId);
+    ChooseWithRightButton(ID_TRANSITION_WIPE);
     EXPECT_EQ((std::vector<int>{45, 90}), seen);
     EXPECT_EQ(::TransitionType::Fade, m_bed.Setting().Motion.Transition);
     EXPECT_EQ(before.Start, m_bed.Setting().Motion.Wipe.Start);
@@ -202,7 +200,7 @@ TEST_F(SlideshowCommands, WipeRightClickedKeepsTheChangesOnOk)
         changed(wipe);
         return IDOK;
     };
-    ChooseWithRightButton(kWipeId);
+    ChooseWithRightButton(ID_TRANSITION_WIPE);
     EXPECT_EQ(::TransitionType::Wipe, m_bed.Setting().Motion.Transition);
     EXPECT_EQ(3, m_bed.Setting().Motion.Wipe.Power);
 }
@@ -212,7 +210,7 @@ TEST_F(SlideshowCommands, WipeRightClickedWithoutItsDialogRestoresSilently)
     fvt::GetDialogRunners().wipe = nullptr;
     m_bed.Setting().Motion.Transition = ::TransitionType::Fade;
     m_bed.Msg().Clear();
-    ChooseWithRightButton(kWipeId);
+    ChooseWithRightButton(ID_TRANSITION_WIPE);
     EXPECT_EQ(::TransitionType::Fade, m_bed.Setting().Motion.Transition);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
@@ -243,7 +241,7 @@ TEST_F(SlideshowCommands, APageWithAnAnimationTooLargeForMemoryAdvances)
 
     m_bed.Setting().Motion.Transition = ::TransitionType::None;
     Panel().SetSlideshowTime(200);
-    m_bed.Command(kPlay);
+    m_bed.Command(ID_PLAY);
     EXPECT_TRUE(CProgramBed::WaitFor([&] { return m_bed.View().GetLayout()->m_first > 0; }, std::chrono::seconds(60)));
     const CImgCacheSet& held = m_bed.View().GetShownTargets().at(0)->m_imgCache;
     EXPECT_TRUE(held.m_held);

@@ -1,4 +1,5 @@
 #include "ShownFolderBed.h"
+#include "resources/CommandIds.h"
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/CommandSort.h"
@@ -16,15 +17,12 @@ using fvt::SortType;
 
 namespace {
 
-constexpr UINT kSortName = 736;
-constexpr UINT kSortNameReversed = 737;
-constexpr UINT kSortRandom = 746;
 constexpr int kPictures = 30;
 
 std::vector<WTL::CUpdateUIEntry> SortMap()
 {
     std::vector<WTL::CUpdateUIEntry> map;
-    for (WORD id = kSortName; id <= kSortRandom; ++id)
+    for (WORD id = ID_SORT_FNAME; id <= ID_SORT_RANDOM; ++id)
         map.push_back({id, WTL::UPDUI_MENUPOPUP});
     return map;
 }
@@ -71,14 +69,14 @@ TEST_F(SortCommand, TheShownOrderChosenAgainReversesAndAThirdTimeRestores)
 {
     Show();
     ASSERT_EQ(m_bed.ShownName(0), L"pic00.png");
-    m_bed.Command(kSortName);
+    m_bed.Command(ID_SORT_FNAME);
     EXPECT_EQ(Shown(), SortType::FNAME_REV);
     EXPECT_EQ(m_bed.ShownName(0), L"pic29.png");
-    m_bed.Command(kSortName);
+    m_bed.Command(ID_SORT_FNAME);
     EXPECT_EQ(Shown(), SortType::FNAME);
     EXPECT_EQ(m_bed.ShownName(0), L"pic00.png");
-    m_bed.Command(kSortNameReversed);
-    m_bed.Command(kSortNameReversed);
+    m_bed.Command(ID_SORT_FNAME_REV);
+    m_bed.Command(ID_SORT_FNAME_REV);
     EXPECT_EQ(Shown(), SortType::FNAME);
     EXPECT_EQ(fvt::GetNaviHistory().GetCount(), 5u) << "the first position and every order";
     EXPECT_TRUE(m_bed.m_msg.m_errors.empty());
@@ -89,10 +87,10 @@ TEST_F(SortCommand, RandomChosenAgainStoresANewSeed)
     Show();
     DWORD& seed = m_bed.m_setting.InitialPath.RandomSortSeed;
     seed = 12345;
-    m_bed.Command(kSortRandom);
+    m_bed.Command(ID_SORT_RANDOM);
     EXPECT_EQ(Shown(), SortType::RANDOM);
     EXPECT_EQ(seed, 12345u) << "the first choice keeps the order the listing gave";
-    m_bed.Command(kSortRandom);
+    m_bed.Command(ID_SORT_RANDOM);
     EXPECT_EQ(Shown(), SortType::RANDOM) << "random is never reversed";
     EXPECT_NE(seed, 12345u);
 }
@@ -101,14 +99,14 @@ TEST_F(SortCommand, TheFocusedPictureStaysCurrent)
 {
     Show();
     m_bed.m_view.SetFocusIndex(13);
-    m_bed.Command(kSortNameReversed);
+    m_bed.Command(ID_SORT_FNAME_REV);
     EXPECT_EQ(m_bed.CurrentName(), L"pic13.png");
     EXPECT_EQ(fvt::GetNaviHistory().Current()->m_itemName, L"pic13.png");
 }
 
 TEST_F(SortCommand, NothingShownRefusesWithNoLayout)
 {
-    m_bed.Command(kSortName);
+    m_bed.Command(ID_SORT_FNAME);
     EXPECT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{40024});
 }
 
@@ -117,10 +115,10 @@ TEST_F(SortCommand, TheRadioMarkFollowsTheShownOrderElseTheStartOrder)
     CSortUI ui;
     m_bed.m_setting.InitialPath.SortType = SortType::FILE_SIZE;
     fvt::CCommandSort::UpdateUI(ui);
-    EXPECT_EQ(ui.Marked(), std::vector<UINT>{740});
+    EXPECT_EQ(ui.Marked(), std::vector<UINT>{ID_SORT_FILE_SIZE});
     Show(SortType::UPDATE_TIME_REV);
-    static_cast<fvt::ICommandRouter&>(*m_bed.m_table).UpdateRangeUI(kSortName, ui);
-    EXPECT_EQ(ui.Marked(), std::vector<UINT>{739});
+    static_cast<fvt::ICommandRouter&>(*m_bed.m_table).UpdateRangeUI(ID_SORT_FNAME, ui);
+    EXPECT_EQ(ui.Marked(), std::vector<UINT>{ID_SORT_UPDATE_TIME_REV});
 }
 
 namespace {
@@ -151,13 +149,13 @@ TEST(SortReopen, ASizeOrderMissingSizesReopensOnceEvenWithTheResetThenSortsInPla
     bed.Doc().GetTargets().back()->m_imgCache.m_info.reset();
     ASSERT_FALSE(fvt::AllTargetsHaveInfo(bed.Doc().GetTargets()));
 
-    bed.Command(742);
+    bed.Command(ID_SORT_IMAGE_SIZE);
     EXPECT_EQ(recorder->m_opening, std::vector<bool>{true}) << "the loading dialog read the sizes";
     EXPECT_EQ(bed.Shown()->m_sortType, SortType::IMAGE_SIZE) << "the reset kept away from the chosen order";
     EXPECT_TRUE(fvt::AllTargetsHaveInfo(bed.Doc().GetTargets()));
     const std::vector<std::wstring> small = bed.ShownNames();
 
-    bed.Command(743);
+    bed.Command(ID_SORT_IMAGE_SIZE_REV);
     EXPECT_EQ(recorder->m_opening, (std::vector<bool>{true, false}));
     EXPECT_EQ(bed.Shown()->m_sortType, SortType::IMAGE_SIZE_REV);
     const std::vector<std::wstring> large = bed.ShownNames();

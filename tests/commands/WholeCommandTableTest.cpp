@@ -1,5 +1,6 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
+#include "resources/CommandIds.h"
 
 #include "app/FrameIdleUpdate.h"
 #include "app/MainFrame.h"
@@ -90,12 +91,47 @@ namespace {
 // location shown and with a folder shown and nothing selected; every other
 // id is enabled.
 const std::vector<UINT> kDisabledWithoutLocation = {
-    621,   622,   624,   625,   626,   627,   747,   748,   749,   750,   753,   754,   755,   797,   799,   800,
-    802,   803,   804,   53274, 53277, 53278, 53279, 57634, 57635, 57637, 57638, 57642, 57712, 57713, 57718, 57719,
+    ID_COPY_AS_ORIGINAL,
+    ID_COPY_AS_RESIZED,
+    ID_DELETE_FOLDER,
+    ID_ROTATE_90,
+    ID_ROTATE_180,
+    ID_ROTATE_270,
+    ID_PAGE_UP,
+    ID_PAGE_DOWN,
+    ID_FRAME_UP,
+    ID_FRAME_DOWN,
+    ID_ADD_FAVORITE,
+    ID_ADD_FAVORITE_FOLDER,
+    ID_OPEN_FOLDER_LINK_TARGET,
+    ID_OPEN_PARENT,
+    ID_DESELECT_ALL,
+    ID_AS_FIRST,
+    ID_AS_WALLPAPER,
+    ID_OPEN_LINK_TARGET,
+    ID_EXPLORER,
+    ID_CREATE_FOLDER,
+    ID_RENAME,
+    ID_DELETE,
+    ID_SHELL_OPEN,
+    ID_EDIT_COPY,
+    ID_EDIT_CUT,
+    ID_EDIT_PASTE,
+    ID_EDIT_PASTE_LINK,
+    ID_EDIT_SELECT_ALL,
+    ID_SCROLL_UP,
+    ID_SCROLL_DOWN,
+    ID_SCROLL_LEFT,
+    ID_SCROLL_RIGHT,
 };
 const std::vector<UINT> kDisabledWithFolder = {
-    621,   622,   747,   748,   749,   755,   799,   800,   802,   803,
-    804,   53274, 53277, 53279, 57637, 57638, 57712, 57713, 57718, 57719,
+    ID_COPY_AS_ORIGINAL, ID_COPY_AS_RESIZED, ID_PAGE_UP,
+    ID_PAGE_DOWN,        ID_FRAME_UP,        ID_OPEN_FOLDER_LINK_TARGET,
+    ID_DESELECT_ALL,     ID_AS_FIRST,        ID_AS_WALLPAPER,
+    ID_OPEN_LINK_TARGET, ID_EXPLORER,        ID_CREATE_FOLDER,
+    ID_RENAME,           ID_SHELL_OPEN,      ID_EDIT_PASTE,
+    ID_EDIT_PASTE_LINK,  ID_SCROLL_UP,       ID_SCROLL_DOWN,
+    ID_SCROLL_LEFT,      ID_SCROLL_RIGHT,
 };
 
 std::vector<UINT> DisabledIds(const std::map<UINT, bool>& states)

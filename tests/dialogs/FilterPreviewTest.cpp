@@ -1,5 +1,6 @@
 #include "DialogTesting.h"
 #include "ViewBed.h"
+#include "resources/CommandIds.h"
 
 #include "commands/fixture/ProgramBed.h"
 
@@ -35,12 +36,6 @@ using commands_test::CProgramBed;
 
 constexpr uint32_t kColour = 0xC08040;  // red 192, green 128, blue 64
 constexpr int kTolerance = 3;
-
-constexpr UINT kUnsharpId = 725;
-constexpr UINT kMosaicId = 726;
-constexpr UINT kColorBalanceId = 727;
-constexpr UINT kLevelsId = 728;
-constexpr UINT kSpotlightId = 735;
 
 int Channel(uint32_t rgb, int shift)
 {
@@ -149,7 +144,7 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
 {
     // Levels: the gain 255 / (255 - 100) below an offset of 100.
     const uint32_t levelled = Map(kColour, [](int c, int) { return (c - 100) * 255.0 / 155.0; });
-    RightClickDriving(kLevelsId, L"Levels",
+    RightClickDriving(ID_CC_LEVEL, L"Levels",
                       {[](HWND dialog) { Retype(dialog, 423, L"100"); },
                        [&](HWND dialog) {
                            EXPECT_PRED2(Close, Centre(), levelled) << ColourText(Centre());
@@ -161,7 +156,7 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
 
     // Colour balance: red times 2 to the 0.2.
     const uint32_t balanced = Map(kColour, [](int c, int shift) { return shift == 16 ? c * std::pow(2.0, 0.2) : c; });
-    RightClickDriving(kColorBalanceId, L"Color balance",
+    RightClickDriving(ID_CC_BALANCE, L"Color balance",
                       {[](HWND dialog) { Retype(dialog, 417, L"0.2"); },
                        [&](HWND dialog) {
                            EXPECT_PRED2(Close, Centre(), balanced) << ColourText(Centre());
@@ -173,7 +168,7 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
     // Mosaic: on a solid picture the blocks keep its colour and every fourth
     // row and column of pixels is a grid line at 0.9 of it.
     const uint32_t line = Map(balanced, [](int c, int) { return c * 0.9; });
-    RightClickDriving(kMosaicId, L"Mosaic",
+    RightClickDriving(ID_FILTER_MOSAIC, L"Mosaic",
                       {[](HWND dialog) { Retype(dialog, 413, L"2"); },
                        [&](HWND dialog) {
                            EXPECT_EQ(m_bed.Setting().Filter.Mosaic.Size, 2);
@@ -199,7 +194,7 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
     EXPECT_PRED2(Close, Centre(), balanced) << ColourText(Centre());
 
     // Unsharp mask: a solid picture has no edge to sharpen inside.
-    RightClickDriving(kUnsharpId, L"Unsharp mask",
+    RightClickDriving(ID_FILTER_UNSHARP, L"Unsharp mask",
                       {[](HWND dialog) { Retype(dialog, 409, L"3"); },
                        [&](HWND dialog) {
                            EXPECT_EQ(m_bed.Setting().Filter.Unsharp.Amount, 3.0);
@@ -214,7 +209,7 @@ TEST_F(FilterPreview, EachChangeShowsAtOnceCancelPutsTheViewBackAndOkKeepsIt)
     int radius = 0;
     double distance = 0;
     RightClickDriving(
-        kSpotlightId, L"Spotlight",
+        ID_SPOTLIGHT, L"Spotlight",
         {[&](HWND dialog) {
              const POINT centre = CentrePoint();
              distance = std::hypot(centre.x, centre.y);

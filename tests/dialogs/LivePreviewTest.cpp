@@ -1,4 +1,5 @@
 #include "DialogTesting.h"
+#include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -30,8 +31,6 @@ namespace {
 using namespace dialogs_test;
 using commands_test::CProgramBed;
 
-constexpr UINT kRatioCustomId = 701;
-constexpr UINT kWipeId = 790;
 // The play panel's loupe button: the command with its dialog.
 constexpr size_t kLoupeDialogSlot = 49;
 constexpr COLORREF kLineColor = RGB(255, 0, 255);
@@ -154,7 +153,7 @@ TEST_F(LivePreview, TheCustomRatioReshapesTheGridAndCancelPutsItBack)
         EXPECT_GT(cellRatio(), before * 2) << before;
         Press(dialog, IDCANCEL);
     });
-    m_bed.Command(kRatioCustomId);
+    m_bed.Command(ID_RATIO_CUSTOM);
     EXPECT_TRUE(driver.Finished());
     EXPECT_TRUE(m_bed.WaitViewIdle());
     EXPECT_NEAR(cellRatio(), before, 0.01);
@@ -177,7 +176,7 @@ TEST_F(LivePreview, TheWipeDialogPreviewsIntoTheSettingsAndCancelRestoresThem)
         Press(dialog, IDCANCEL);
     });
     m_bed.Frame().GetCommandBar()->GetPopupMenu()->m_rightButtonChosen = true;
-    m_bed.Command(kWipeId);
+    m_bed.Command(ID_TRANSITION_WIPE);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(motion.Transition, ::TransitionType::Fade);
     EXPECT_EQ(motion.Wipe.Power, before.Power);

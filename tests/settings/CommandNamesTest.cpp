@@ -15,13 +15,27 @@ TEST(CCommandNames, NamesEveryCommandOfTheProgram)
     EXPECT_EQ(names.m_menuIds.GetName(), L"MenuIDs");
 
     const std::pair<const wchar_t*, WORD> samples[] = {
-        {L"FILE_OPEN", 57601},       {L"OPEN_NEXT", 617},         {L"EDIT_COPY", 57634},
-        {L"RATE_FIT", 672},          {L"RATE_FULL", 673},         {L"RATE_1_10", 674},
-        {L"RATE_1_1", 684},          {L"RATE_10_1", 694},         {L"LOUPE_RATE_1_1", 642},
-        {L"LOUPE_SIZE_400", 661},    {L"LOUPE_SIZE_900", 671},    {L"RATIO_9X16", 708},
-        {L"SET_ROWS_10", 718},       {L"SORT_RANDOM", 746},       {L"SLIDESHOW_TIME_300000", 769},
-        {L"TRANSITION_TIME_5000", 783}, {L"TRANSITION_RIPPLE_FADE", 792}, {L"ZOOMING", 751},
-        {L"SPOTLIGHT", 735},         {L"APP_EXIT", 57665},        {L"OPEN_USAGE", 53269},
+        {L"FILE_OPEN", ID_FILE_OPEN},
+        {L"OPEN_NEXT", ID_OPEN_NEXT},
+        {L"EDIT_COPY", ID_EDIT_COPY},
+        {L"RATE_FIT", ID_RATE_FIT},
+        {L"RATE_FULL", ID_RATE_FULL},
+        {L"RATE_1_10", ID_RATE_1_10},
+        {L"RATE_1_1", ID_RATE_1_1},
+        {L"RATE_10_1", ID_RATE_10_1},
+        {L"LOUPE_RATE_1_1", ID_LOUPE_RATE_1_1},
+        {L"LOUPE_SIZE_400", ID_LOUPE_SIZE_400},
+        {L"LOUPE_SIZE_900", ID_LOUPE_SIZE_900},
+        {L"RATIO_9X16", ID_RATIO_9X16},
+        {L"SET_ROWS_10", ID_SET_ROWS_10},
+        {L"SORT_RANDOM", ID_SORT_RANDOM},
+        {L"SLIDESHOW_TIME_300000", ID_SLIDESHOW_TIME_300000},
+        {L"TRANSITION_TIME_5000", ID_TRANSITION_TIME_5000},
+        {L"TRANSITION_RIPPLE_FADE", ID_TRANSITION_RIPPLE_FADE},
+        {L"ZOOMING", ID_ZOOMING},
+        {L"SPOTLIGHT", ID_SPOTLIGHT},
+        {L"APP_EXIT", ID_APP_EXIT},
+        {L"OPEN_USAGE", ID_OPEN_USAGE},
     };
     for (const auto& [name, id] : samples) {
         SCOPED_TRACE(testing::Message() << static_cast<const void*>(name));

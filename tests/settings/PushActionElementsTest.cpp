@@ -1,3 +1,4 @@
+#include "resources/CommandIds.h"
 #include "settings/PushActionElements.h"
 
 #include "settings/CommandNames.h"
@@ -9,7 +10,6 @@ namespace {
 constexpr UINT kErrUnknownName = 53924;
 constexpr UINT kErrKeyNotFound = 53926;
 constexpr UINT kErrValueNotFound = 53927;
-constexpr WORD kRateFit = 672;
 
 class PushActionElements : public ::testing::Test
 {
@@ -33,9 +33,9 @@ TEST_F(PushActionElements, EveryTypeAndFlagRoundTrips)
     std::vector<CMouseActionSetting> written;
     for (DWORD type = 0; type < 4; ++type) {
         CMouseActionSetting actions;
-        actions.Click = {static_cast<fvt::PushActionType>(type), kRateFit, fvt::PushActionFlags::DESELECT_IF};
+        actions.Click = {static_cast<fvt::PushActionType>(type), ID_RATE_FIT, fvt::PushActionFlags::DESELECT_IF};
         actions.DblClk = {static_cast<fvt::PushActionType>(3 - type), 0, 0};
-        actions.LongPush = {fvt::PushActionType::Command, 684, 0};
+        actions.LongPush = {fvt::PushActionType::Command, ID_RATE_1_1, 0};
         actions.Drag = static_cast<DragAction>(type);
         ASSERT_TRUE(WritePushActions(write, m_root, L"A" + std::to_wstring(type), actions)) << m_doc.m_err.m_text;
         written.push_back(actions);
@@ -93,7 +93,7 @@ TEST_F(PushActionElements, WriteFailuresAddNothing)
     const CPushActionWriteContext write{m_doc, m_names.m_menuIds};
     EXPECT_FALSE(WritePushAction(write, m_root, L"P", {fvt::PushActionType::Command, 65000, 0}));
     EXPECT_EQ(m_doc.m_err.m_id, kErrValueNotFound);
-    EXPECT_FALSE(WritePushAction(write, m_root, L"P", {fvt::PushActionType::Command, kRateFit, 0x10}));
+    EXPECT_FALSE(WritePushAction(write, m_root, L"P", {fvt::PushActionType::Command, ID_RATE_FIT, 0x10}));
     EXPECT_NE(m_doc.m_err.m_text.find(L"0x10"), std::wstring::npos) << m_doc.m_err.m_text;
     CXmlNodePtr child;
     EXPECT_EQ(m_root->get_firstChild(&child), S_FALSE);

@@ -1,3 +1,4 @@
+#include "resources/CommandIds.h"
 #include "settings/SearchText.h"
 
 #include <gtest/gtest.h>
@@ -238,8 +239,8 @@ TEST(CSearchTexts, CellTexts)
 TEST(CSearchTexts, FillMenuReplacesItsItems)
 {
     CMenuOwner menu;
-    AppendMenuW(menu.Get(), MF_STRING, 806, L"Keep search condition");
-    AppendMenuW(menu.Get(), MF_STRING, 807, L"Use regular expression");
+    AppendMenuW(menu.Get(), MF_STRING, ID_KEEP_SEARCH_TEXT, L"Keep search condition");
+    AppendMenuW(menu.Get(), MF_STRING, ID_REGEX_SEARCH, L"Use regular expression");
     AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.Get(), MF_STRING, 30005, L"stale");
 
@@ -249,9 +250,9 @@ TEST(CSearchTexts, FillMenuReplacesItsItems)
     filters.FillMenu(menu.Get(), 3);
 
     ASSERT_EQ(GetMenuItemCount(menu.Get()), 5);
-    EXPECT_EQ(GetMenuItemID(menu.Get(), 0), 806u);
-    EXPECT_EQ(GetMenuItemID(menu.Get(), 3), 30000u);
-    EXPECT_EQ(GetMenuItemID(menu.Get(), 4), 30001u);
+    EXPECT_EQ(GetMenuItemID(menu.Get(), 0), UINT{ID_KEEP_SEARCH_TEXT});
+    EXPECT_EQ(GetMenuItemID(menu.Get(), 3), UINT{ID_FILE_FILTER_FIRST});
+    EXPECT_EQ(GetMenuItemID(menu.Get(), 4), UINT{ID_FILE_FILTER_FIRST + 1});
     EXPECT_EQ(ItemText(menu.Get(), 3), L"RAW images");
     EXPECT_EQ(ItemText(menu.Get(), 4), L"Not image formats");
     EXPECT_FALSE(GetMenuState(menu.Get(), 3, MF_BYPOSITION) & MF_CHECKED);

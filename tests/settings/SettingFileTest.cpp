@@ -1,3 +1,4 @@
+#include "resources/CommandIds.h"
 #include "settings/SettingFile.h"
 
 #include "foundation/AppInfo.h"
@@ -309,7 +310,7 @@ TEST_F(SettingFile, FilesBefore103TakeTheOlderMouseElements)
     CSetting read;
     CSimpleErr err;
     ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
-    EXPECT_EQ(read.UI.LAction.LongPush, (CPushAction{fvt::PushActionType::Command, 672, 0}));
+    EXPECT_EQ(read.UI.LAction.LongPush, (CPushAction{fvt::PushActionType::Command, ID_RATE_FIT, 0}));
     EXPECT_EQ(read.UI.RAction.Drag, DragAction::Move);
     EXPECT_EQ(read.UI.OuterRAction.Drag, DragAction::Select);
     // The file's "LAction" element is not read.

@@ -1,3 +1,4 @@
+#include "resources/CommandIds.h"
 #include "settings/Setting.h"
 
 #include "foundation/AppInfo.h"
@@ -307,7 +308,7 @@ TEST(Setting, AssignKeepsSeedAndSearchFilterAndCopiesTheRest)
     source.InitialPath.SortType = fvt::SortType::RANDOM;
     target.InitialPath.RandomSortSeed = 22;
     source.Play.SetAutoScrollDirs(L"R|L");
-    source.UI.RAction.DblClk = {fvt::PushActionType::Command, 672, fvt::PushActionFlags::DESELECT_IF};
+    source.UI.RAction.DblClk = {fvt::PushActionType::Command, ID_RATE_FIT, fvt::PushActionFlags::DESELECT_IF};
     source.Layout.Rows = 7;
     source.Motion.Wipe.Step = 45;
     source.Filter.Spotlight.Radius = 12;
@@ -438,10 +439,10 @@ TEST(Setting, UISettingEditFlagsAndLongPushCommands)
     EXPECT_FALSE(ui.HasEditFlags(fvt::EditFlags::CanEditCommand));
     EXPECT_FALSE(ui.HasEditFlags(fvt::EditFlags::CanDragDropEdit | fvt::EditFlags::CanEditCommand));
 
-    EXPECT_EQ(672, DefaultPushCommand(LongPushAction::Fit).Cmd);
-    EXPECT_EQ(673, DefaultPushCommand(LongPushAction::Full).Cmd);
-    EXPECT_EQ(684, DefaultPushCommand(LongPushAction::Original).Cmd);
-    EXPECT_EQ(684, DefaultPushCommand(static_cast<LongPushAction>(3)).Cmd);
+    EXPECT_EQ(ID_RATE_FIT, DefaultPushCommand(LongPushAction::Fit).Cmd);
+    EXPECT_EQ(ID_RATE_FULL, DefaultPushCommand(LongPushAction::Full).Cmd);
+    EXPECT_EQ(ID_RATE_1_1, DefaultPushCommand(LongPushAction::Original).Cmd);
+    EXPECT_EQ(ID_RATE_1_1, DefaultPushCommand(static_cast<LongPushAction>(3)).Cmd);
     EXPECT_EQ(fvt::PushActionType::Command, DefaultPushCommand(LongPushAction::Fit).Type);
     EXPECT_EQ(0u, DefaultPushCommand(LongPushAction::Fit).Flags);
 }

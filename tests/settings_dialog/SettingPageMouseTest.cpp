@@ -122,7 +122,7 @@ protected:
 
 TEST(PushActionEntries, TypesAreTheFirstEntriesAndCommandsFollowInListOrder)
 {
-    const CAccels commands = MakeCommands({700, ID_RATE_1_1, ID_ZOOMING});
+    const CAccels commands = MakeCommands({ID_RATIO_MEAN, ID_RATE_1_1, ID_ZOOMING});
     const struct
     {
         CPushAction action;
@@ -131,22 +131,22 @@ TEST(PushActionEntries, TypesAreTheFirstEntriesAndCommandsFollowInListOrder)
         {{PushActionType::None, 0, 0}, 0},
         {{PushActionType::Select, ID_ZOOMING, 0}, 1},
         {{PushActionType::Menu, ID_ZOOMING, 1}, 2},
-        {Command(700), 3},
+        {Command(ID_RATIO_MEAN), 3},
         {Command(ID_ZOOMING, 1), 5},
         // A command the menu no longer has, and a type no file should hold.
         {Command(999), -1},
-        {{static_cast<PushActionType>(7), 700, 0}, -1},
+        {{static_cast<PushActionType>(7), ID_RATIO_MEAN, 0}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(fvt::FindPushActionEntry(c.action, commands), c.entry);
     }
-    EXPECT_EQ(fvt::FindPushActionEntry(Command(700), CAccels()), -1);
+    EXPECT_EQ(fvt::FindPushActionEntry(Command(ID_RATIO_MEAN), CAccels()), -1);
 }
 
 TEST(PushActionEntries, AnEntryWritesTheTypeAndOnlyACommandEntryTheCommand)
 {
-    const CAccels commands = MakeCommands({700, ID_RATE_1_1});
+    const CAccels commands = MakeCommands({ID_RATIO_MEAN, ID_RATE_1_1});
     const CPushAction start = Command(ID_ZOOMING, fvt::PushActionFlags::DESELECT_IF);
     const struct
     {

@@ -1,3 +1,4 @@
+#include "resources/CommandIds.h"
 #include "uikit/BookmarkMenu.h"
 
 #include "foundation/Tokens.h"
@@ -13,8 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr UINT kExplorerId = 752;
 
 struct CShownItem
 {
@@ -42,13 +41,13 @@ class BookmarkMenuTest : public testing::Test
 protected:
     BookmarkMenuTest() : m_popup(::CreatePopupMenu())
     {
-        ::AppendMenuW(m_popup, MF_STRING, kExplorerId, L"Open by explorer");
+        ::AppendMenuW(m_popup, MF_STRING, ID_EXPLORER_BOOKMARK, L"Open by explorer");
         m_model.m_folder.ParseDisplayNameOrThrow(m_dir.Path().wstring());
     }
     ~BookmarkMenuTest() override { ::DestroyMenu(m_popup); }
 
     void File(const std::wstring& name) { m_dir.WriteFile(name, "x"); }
-    int Rebuild() { return m_model.Rebuild(m_popup, 0, MF_BYPOSITION, 20000, 29999); }
+    int Rebuild() { return m_model.Rebuild(m_popup, 0, MF_BYPOSITION, ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST); }
 
     fvt_test::CTempDir m_dir;
     HMENU m_popup;
@@ -63,28 +62,33 @@ TEST_F(BookmarkMenuTest, IdsFollowTheTableOrder)
     EXPECT_EQ(4, Rebuild());
     const UINT none = 0;
     const UINT sub = static_cast<UINT>(-1);
-    EXPECT_EQ((std::vector<CShownItem>{{L"F", sub}, {L"x", 20005}, {L"", none}, {L"&Add…", 20007},
-                                       {L"Open by explorer", kExplorerId}}),
+    EXPECT_EQ((std::vector<CShownItem>{{L"F", sub},
+                                       {L"x", ID_BOOKMARK_FIRST + 5},
+                                       {L"", none},
+                                       {L"&Add…", ID_BOOKMARK_FIRST + 7},
+                                       {L"Open by explorer", ID_EXPLORER_BOOKMARK}}),
               ItemsOf(m_popup));
-    EXPECT_EQ((std::vector<CShownItem>{{L"a", 20000}, {L"b", 20001}, {L"", none}, {L"&Add…", 20003}}),
-              ItemsOf(::GetSubMenu(m_popup, 0)));
+    EXPECT_EQ(
+        (std::vector<CShownItem>{
+            {L"a", ID_BOOKMARK_FIRST}, {L"b", ID_BOOKMARK_FIRST + 1}, {L"", none}, {L"&Add…", ID_BOOKMARK_FIRST + 3}}),
+        ItemsOf(::GetSubMenu(m_popup, 0)));
 
     ASSERT_EQ(8u, m_model.m_items.size());
     CBookmarkMenuItemPtr entry;
-    ASSERT_TRUE(m_model.FindItem(20004, entry));
+    ASSERT_TRUE(m_model.FindItem(ID_BOOKMARK_FIRST + 4, entry));
     ASSERT_TRUE(entry);
     EXPECT_TRUE(entry->m_isFolder);
     EXPECT_EQ(L"F", entry->m_name);
-    ASSERT_TRUE(m_model.FindItem(20002, entry));
+    ASSERT_TRUE(m_model.FindItem(ID_BOOKMARK_FIRST + 2, entry));
     EXPECT_FALSE(entry);
-    ASSERT_TRUE(m_model.FindItem(20001, entry));
+    ASSERT_TRUE(m_model.FindItem(ID_BOOKMARK_FIRST + 1, entry));
     EXPECT_EQ((m_dir.Path() / L"F" / L"b.lnk").wstring(),
               GetPathFromIDListOrThrow(CBookmarkMenuItem::GetItemIDList(entry.get())));
-    ASSERT_TRUE(m_model.FindItem(20003, entry));
+    ASSERT_TRUE(m_model.FindItem(ID_BOOKMARK_FIRST + 3, entry));
     EXPECT_TRUE(entry->m_isAddEntry);
     EXPECT_EQ(entry->m_parent, m_model.m_items[4].get());
-    EXPECT_FALSE(m_model.FindItem(20008, entry));
-    EXPECT_FALSE(m_model.FindItem(19999, entry));
+    EXPECT_FALSE(m_model.FindItem(ID_BOOKMARK_FIRST + 8, entry));
+    EXPECT_FALSE(m_model.FindItem(ID_BOOKMARK_FIRST - 1, entry));
 }
 
 TEST_F(BookmarkMenuTest, OnlyVisibleBookmarkFilesAreListed)
@@ -110,7 +114,7 @@ TEST_F(BookmarkMenuTest, ARebuildReplacesExactlyWhatTheLastOneInserted)
 {
     File(L"x.lnk");
     File(L"F\\a.lnk");
-    ::AppendMenuW(m_popup, MF_STRING, 753, L"After");
+    ::AppendMenuW(m_popup, MF_STRING, ID_ADD_FAVORITE, L"After");
     const std::vector<CShownItem> first = (Rebuild(), ItemsOf(m_popup));
     EXPECT_EQ(6u, first.size());
     File(L"y.lnk");
@@ -131,15 +135,16 @@ TEST_F(BookmarkMenuTest, ARebuildReplacesExactlyWhatTheLastOneInserted)
     m_model.m_folder.Free();
     m_model.m_folder.ParseDisplayNameOrThrow((m_dir.Path() / L"file.lnk").wstring());
     EXPECT_EQ(0, Rebuild());
-    EXPECT_EQ((std::vector<CShownItem>{{L"Open by explorer", kExplorerId}, {L"After", 753}}), ItemsOf(m_popup));
+    EXPECT_EQ((std::vector<CShownItem>{{L"Open by explorer", ID_EXPLORER_BOOKMARK}, {L"After", ID_ADD_FAVORITE}}),
+              ItemsOf(m_popup));
 }
 
 TEST_F(BookmarkMenuTest, InsertsAtTheItemOfAnIdOrAppends)
 {
     File(L"x.lnk");
-    EXPECT_EQ(3, m_model.Rebuild(m_popup, kExplorerId, 0, 20000, 29999));
+    EXPECT_EQ(3, m_model.Rebuild(m_popup, ID_EXPLORER_BOOKMARK, 0, ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST));
     EXPECT_EQ(L"x", GetMenuItemText(m_popup, 0));
-    EXPECT_EQ(3, m_model.Rebuild(m_popup, 4711, 0, 20000, 29999));
+    EXPECT_EQ(3, m_model.Rebuild(m_popup, 4711, 0, ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST));
     const std::vector<CShownItem> items = ItemsOf(m_popup);
     ASSERT_EQ(4u, items.size());
     EXPECT_EQ(L"Open by explorer", items[0].text);

@@ -1,5 +1,6 @@
 #include "MouseBed.h"
 #include "ViewBed.h"
+#include "resources/CommandIds.h"
 
 #include "render/InfoTag.h"
 #include "settings/CurrentSetting.h"
@@ -19,7 +20,6 @@ using namespace view_test;
 namespace {
 
 constexpr WORD kSomeCommand = 40999;
-constexpr WPARAM kOpenParent = 797;
 
 // One click of a button, with the keyboard's modifiers set to match.
 void Click(fvt::CMainView& view, POINT point, UINT modifiers = 0, bool right = false)
@@ -134,7 +134,7 @@ TEST_F(MainViewCtrlerTest, AMarginClickOpensTheParentUnlessShiftOrCtrlSelect)
     UI().OuterLAction.Click = Push(fvt::PushActionType::Select);
     const POINT margin = {3, 100};
     Click(View(), margin);
-    EXPECT_EQ(Bed().m_host.m_commands, std::vector<WPARAM>{kOpenParent});
+    EXPECT_EQ(Bed().m_host.m_commands, std::vector<WPARAM>{ID_OPEN_PARENT});
     for (const UINT keys : {UINT{MK_SHIFT}, UINT{MK_CONTROL}}) {
         SCOPED_TRACE(keys);
         SelectOnly(View(), {1});

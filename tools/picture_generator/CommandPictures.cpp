@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "resources/CommandIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -194,27 +196,31 @@ constexpr int kButtonPictureSize = 16;
 const std::vector<std::pair<int, Glyph>>& MenuGlyphs()
 {
     static const std::vector<std::pair<int, Glyph>> glyphs = {
-        {57601, Join(FolderGlyph(0), {{Triangle(0.5, 0.38, 0.72, 0.58, 0.28, 0.58), kBlue}})},
-        {617, FolderStep(true)},
-        {618, FolderStep(false)},
-        {797, Join(FolderGlyph(0.08), FolderGlyph(-0.06))},
-        {53276, RefreshGlyph()},
-        {57635, {{Bar(0.3, 0.1, 0.62, 0.62, 0.06), kInk}, {Bar(0.7, 0.1, 0.38, 0.62, 0.06), kInk},
-                 {Ring(0.3, 0.74, 0.08, 0.15), kRed}, {Ring(0.7, 0.74, 0.08, 0.15), kRed}}},
-        {57634, Join(Sheet(0.1, 0.1, 0.6, 0.7), Sheet(0.4, 0.3, 0.9, 0.9))},
-        {57637, Join({{Box(0.16, 0.14, 0.84, 0.92), kFolder}, {Box(0.34, 0.06, 0.66, 0.2), kInk}},
-                     Sheet(0.3, 0.32, 0.78, 0.86))},
-        {53278, {{Bar(0.2, 0.2, 0.8, 0.8, 0.1), kRed}, {Bar(0.8, 0.2, 0.2, 0.8, 0.1), kRed}}},
-        {625, {{[](double u, double v) { return Ring(0.5, 0.5, 0.24, 0.36)(u, v) && !(u < 0.5 && v < 0.5); }, kBlue},
-               {Triangle(0.5, 0.02, 0.5, 0.42, 0.26, 0.22), kBlue}}},
-        {53280, Magnifier(Lens::Plus)},
-        {53281, Magnifier(Lens::Minus)},
-        {53272, Corners()},
-        {757, {{Triangle(0.24, 0.12, 0.24, 0.88, 0.86, 0.5), kGreen}}},
-        {758, {{Box(0.22, 0.22, 0.78, 0.78), kRed}}},
-        {628, InformationGlyph()},
-        {629, Magnifier(Lens::Plain)},
-        {53275, Gear()},
+        {ID_FILE_OPEN, Join(FolderGlyph(0), {{Triangle(0.5, 0.38, 0.72, 0.58, 0.28, 0.58), kBlue}})},
+        {ID_OPEN_NEXT, FolderStep(true)},
+        {ID_OPEN_PREV, FolderStep(false)},
+        {ID_OPEN_PARENT, Join(FolderGlyph(0.08), FolderGlyph(-0.06))},
+        {ID_RELOAD, RefreshGlyph()},
+        {ID_EDIT_CUT,
+         {{Bar(0.3, 0.1, 0.62, 0.62, 0.06), kInk},
+          {Bar(0.7, 0.1, 0.38, 0.62, 0.06), kInk},
+          {Ring(0.3, 0.74, 0.08, 0.15), kRed},
+          {Ring(0.7, 0.74, 0.08, 0.15), kRed}}},
+        {ID_EDIT_COPY, Join(Sheet(0.1, 0.1, 0.6, 0.7), Sheet(0.4, 0.3, 0.9, 0.9))},
+        {ID_EDIT_PASTE, Join({{Box(0.16, 0.14, 0.84, 0.92), kFolder}, {Box(0.34, 0.06, 0.66, 0.2), kInk}},
+                             Sheet(0.3, 0.32, 0.78, 0.86))},
+        {ID_DELETE, {{Bar(0.2, 0.2, 0.8, 0.8, 0.1), kRed}, {Bar(0.8, 0.2, 0.2, 0.8, 0.1), kRed}}},
+        {ID_ROTATE_90,
+         {{[](double u, double v) { return Ring(0.5, 0.5, 0.24, 0.36)(u, v) && !(u < 0.5 && v < 0.5); }, kBlue},
+          {Triangle(0.5, 0.02, 0.5, 0.42, 0.26, 0.22), kBlue}}},
+        {ID_ZOOM_IN, Magnifier(Lens::Plus)},
+        {ID_ZOOM_OUT, Magnifier(Lens::Minus)},
+        {ID_FULLSCREEN, Corners()},
+        {ID_PLAY, {{Triangle(0.24, 0.12, 0.24, 0.88, 0.86, 0.5), kGreen}}},
+        {ID_STOP, {{Box(0.22, 0.22, 0.78, 0.78), kRed}}},
+        {ID_VIEW_INFO, InformationGlyph()},
+        {ID_SHOW_LOUPE, Magnifier(Lens::Plain)},
+        {ID_SETTING, Gear()},
     };
     return glyphs;
 }
