@@ -1,6 +1,7 @@
 #include "app/AddressBar.h"
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "document/Doc.h"
 #include "document/Navi.h"
 #include "document/NaviHistory.h"

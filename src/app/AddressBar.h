@@ -57,9 +57,6 @@ public:
     enum { IDD = 148 };
     static constexpr UINT kPathId = 392;
     static constexpr UINT kSearchId = 393;
-    static constexpr size_t kBackSlot = 33;
-    static constexpr size_t kForwardSlot = 34;
-    static constexpr size_t kSearchMenuSlot = 71;
     static constexpr DWORD kSearchDelay = 500;
     static constexpr int kMinBoxWidth = 10;
 

@@ -80,11 +80,11 @@ public:
     // is refined. The source becomes the origin of the document's change event.
     virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
 
-    // The slideshow's auto-scroll (slot 45), run on every tick of a playing
-    // slideshow. Until the table builds it, the tick is ignored and every
-    // run answers 40034 "No space for scroll image position", so the
-    // slideshow period applies to every page.
-    // The tick event the next run reads; not kept past that run.
+    // The slideshow's auto-scroll (kAutoScrollSlot), run on every tick of a
+    // playing slideshow. Until the table builds it, the tick is ignored and
+    // every run answers 40034 "No space for scroll image position", so the
+    // slideshow period applies to every page. The tick event the next run
+    // reads; not kept past that run.
     virtual void SetAutoScrollTick(const CTickStatus& /*tick*/) {}
     // Runs the auto-scroll without a report and answers the message id it
     // ended with: 0 moved or waiting, 40035 the path is done, any other id

@@ -1,13 +1,13 @@
 #include "app/DropOpenCtrler.h"
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 namespace fvt {
 
 void CDropOpenCtrler::OnDragOver(DWORD, POINTL, DWORD& effect, bool drop)
 {
-    constexpr size_t kOpenDataSlot = 4;
     effect = DROPEFFECT_COPY;
     ICommandRouter* const router = ICommandRouter::Instance;
     if (router)

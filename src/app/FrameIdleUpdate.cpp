@@ -1,6 +1,7 @@
 #include "app/FrameIdleUpdate.h"
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
@@ -97,7 +98,7 @@ struct CIdleStep
     size_t slotOrMark;
 };
 
-constexpr CIdleStep Probe(UINT id, size_t slot)
+constexpr CIdleStep Probe(UINT id, CommandSlot slot)
 {
     return {StepKind::Probe, id, slot};
 }
@@ -110,33 +111,33 @@ constexpr CIdleStep Check(UINT id, Mark mark)
     return {StepKind::Mark, id, static_cast<size_t>(mark)};
 }
 
-// The pass in its order: 38 probes (the three rotations share slot 22), 17
-// range updates, 7 marks.
+// The pass in its order: 38 probes (the three rotations share kRotate90Slot),
+// 17 range updates, 7 marks.
 constexpr CIdleStep kIdleSteps[] = {
     Check(ID_SKIP_EMPTY_FOLDER, Mark::SkipEmptyFolder),
-    Probe(ID_OPEN_PARENT, 9),
-    Probe(ID_EDIT_CUT, 11),
-    Probe(ID_EDIT_COPY, 12),
-    Probe(ID_COPY_AS_ORIGINAL, 13),
-    Probe(ID_COPY_AS_RESIZED, 14),
-    Probe(ID_EDIT_PASTE, 16),
-    Probe(ID_EDIT_PASTE_LINK, 17),
-    Probe(ID_DELETE, 18),
-    Probe(ID_DELETE_FOLDER, 19),
-    Probe(ID_EDIT_SELECT_ALL, 20),
-    Probe(ID_DESELECT_ALL, 21),
-    Probe(ID_EXPLORER, 31),
-    Probe(ID_SHELL_OPEN, 79),
-    Probe(ID_AS_WALLPAPER, 76),
-    Probe(ID_ROTATE_90, 22),
-    Probe(ID_ROTATE_180, 22),
-    Probe(ID_ROTATE_270, 22),
+    Probe(ID_OPEN_PARENT, kOpenParentSlot),
+    Probe(ID_EDIT_CUT, kCutSlot),
+    Probe(ID_EDIT_COPY, kCopySlot),
+    Probe(ID_COPY_AS_ORIGINAL, kCopyAsOriginalSlot),
+    Probe(ID_COPY_AS_RESIZED, kCopyAsResizedSlot),
+    Probe(ID_EDIT_PASTE, kPasteSlot),
+    Probe(ID_EDIT_PASTE_LINK, kPasteLinkSlot),
+    Probe(ID_DELETE, kDeleteSlot),
+    Probe(ID_DELETE_FOLDER, kDeleteFolderSlot),
+    Probe(ID_EDIT_SELECT_ALL, kSelectAllSlot),
+    Probe(ID_DESELECT_ALL, kDeselectAllSlot),
+    Probe(ID_EXPLORER, kExplorerSlot),
+    Probe(ID_SHELL_OPEN, kShellOpenSlot),
+    Probe(ID_AS_WALLPAPER, kAsWallpaperSlot),
+    Probe(ID_ROTATE_90, kRotate90Slot),
+    Probe(ID_ROTATE_180, kRotate90Slot),
+    Probe(ID_ROTATE_270, kRotate90Slot),
     Check(ID_VIEW_INFO, Mark::ShowInfo),
     Range(ID_SHOW_LOUPE),
-    Probe(ID_LOUPE_RATE_IN, 50),
-    Probe(ID_LOUPE_RATE_OUT, 51),
-    Probe(ID_LOUPE_SIZE_IN, 52),
-    Probe(ID_LOUPE_SIZE_OUT, 53),
+    Probe(ID_LOUPE_RATE_IN, kLoupeRateInSlot),
+    Probe(ID_LOUPE_RATE_OUT, kLoupeRateOutSlot),
+    Probe(ID_LOUPE_SIZE_IN, kLoupeSizeInSlot),
+    Probe(ID_LOUPE_SIZE_OUT, kLoupeSizeOutSlot),
     Range(ID_LOUPE_RATE_1_10),
     Range(ID_LOUPE_SIZE_100),
     Check(ID_VIEW_SCROLL_BAR, Mark::ShowScrollBar),
@@ -144,8 +145,8 @@ constexpr CIdleStep kIdleSteps[] = {
     Range(ID_MODE_NORMAL),
     Range(ID_RATIO_MEDIAN),
     Range(ID_SET_ROWS_01),
-    Probe(ID_INC_MARGIN_CX, 28),
-    Probe(ID_DEC_MARGIN_CX, 29),
+    Probe(ID_INC_MARGIN_CX, kIncMarginSlot),
+    Probe(ID_DEC_MARGIN_CX, kDecMarginSlot),
     Check(ID_FULLSCREEN, Mark::FullScreen),
     Check(ID_TOPMOST, Mark::TopMost),
     Range(ID_FILTER_NONE),
@@ -153,19 +154,19 @@ constexpr CIdleStep kIdleSteps[] = {
     Range(ID_INVERT_NONE),
     Range(ID_SPOTLIGHT),
     Range(ID_SORT_FNAME),
-    Probe(ID_PAGE_UP, 39),
-    Probe(ID_PAGE_DOWN, 40),
-    Probe(ID_SCROLL_UP, 41),
-    Probe(ID_SCROLL_DOWN, 42),
-    Probe(ID_SCROLL_LEFT, 43),
-    Probe(ID_SCROLL_RIGHT, 44),
-    Probe(ID_FRAME_UP, 46),
-    Probe(ID_FRAME_DOWN, 47),
-    Probe(ID_ZOOM_IN, 55),
-    Probe(ID_ZOOM_OUT, 56),
-    Probe(ID_ADD_FAVORITE, 59),
-    Probe(ID_ADD_FAVORITE_FOLDER, 60),
-    Probe(ID_OPEN_FOLDER_LINK_TARGET, 62),
+    Probe(ID_PAGE_UP, kPageUpSlot),
+    Probe(ID_PAGE_DOWN, kPageDownSlot),
+    Probe(ID_SCROLL_UP, kScrollUpSlot),
+    Probe(ID_SCROLL_DOWN, kScrollDownSlot),
+    Probe(ID_SCROLL_LEFT, kScrollLeftSlot),
+    Probe(ID_SCROLL_RIGHT, kScrollRightSlot),
+    Probe(ID_FRAME_UP, kFrameUpSlot),
+    Probe(ID_FRAME_DOWN, kFrameDownSlot),
+    Probe(ID_ZOOM_IN, kZoomInSlot),
+    Probe(ID_ZOOM_OUT, kZoomOutSlot),
+    Probe(ID_ADD_FAVORITE, kAddFavoriteSlot),
+    Probe(ID_ADD_FAVORITE_FOLDER, kAddFavoriteFolderSlot),
+    Probe(ID_OPEN_FOLDER_LINK_TARGET, kOpenFolderLinkTargetSlot),
     Range(ID_PLAY),
     Range(ID_LOOP),
     Range(ID_SLIDESHOW_TIME_0),
@@ -173,10 +174,10 @@ constexpr CIdleStep kIdleSteps[] = {
     Range(ID_TRANSITION_NONE),
     Check(ID_KEEP_SEARCH_TEXT, Mark::KeepSearchText),
     Check(ID_REGEX_SEARCH, Mark::RegexSearch),
-    Probe(ID_AS_FIRST, 74),
-    Probe(ID_OPEN_LINK_TARGET, 61),
-    Probe(ID_CREATE_FOLDER, 80),
-    Probe(ID_RENAME, 81),
+    Probe(ID_AS_FIRST, kAsFirstSlot),
+    Probe(ID_OPEN_LINK_TARGET, kOpenLinkTargetSlot),
+    Probe(ID_CREATE_FOLDER, kCreateFolderSlot),
+    Probe(ID_RENAME, kRenameSlot),
 };
 
 bool IsMarked(Mark mark, const CSetting& setting, bool fullScreen)

@@ -1,6 +1,7 @@
 #include "app/FrameMessageFilter.h"
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "app/KeyDispatch.h"
 #include "atl/AtlApp.h"
 #include "atl/AtlCmdBar.h"

@@ -31,10 +31,6 @@ struct CFrameFilterParts
     WTL::CCommandBarCtrlBase* commandBar = nullptr;
 };
 
-// The slots of the commands with keys of their own.
-constexpr size_t kClearClipboardSlot = 83;  // Esc
-constexpr size_t kBackForwardSlot = 35;     // the mouse's X buttons
-
 // The frame's filter of its loop's messages; true when it consumed the
 // message. In order: the focus follows the mouse; Esc and the X buttons go
 // to their commands; a focused control keeps the keys that are its own; the

@@ -4,6 +4,7 @@
 #include "app/CommandBar.h"
 #include "app/CommandLineParser.h"
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "app/DropOpenCtrler.h"
 #include "app/FrameMessageFilter.h"
 #include "app/GlobalResources.h"
@@ -26,8 +27,6 @@ namespace fvt {
 
 namespace {
 
-constexpr size_t kInitFrameSlot = 1;
-constexpr size_t kQuitSlot = 2;
 constexpr size_t kAutoHideCount = 4;
 constexpr DWORD kMainViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 

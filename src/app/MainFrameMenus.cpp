@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 
 #include "app/AddressBar.h"
@@ -21,7 +22,6 @@ namespace {
 
 // Opening the "&Bookmark" popup of the main menu rebuilds it first.
 constexpr int kBookmarkPopup = 6;
-constexpr size_t kBookmarkMenuSlot = 57;
 
 }  // namespace
 

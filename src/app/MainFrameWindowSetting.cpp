@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 
 #include "app/CommandRouter.h"
@@ -15,9 +16,6 @@
 namespace fvt {
 
 namespace {
-
-// The initial open: the command-line path, else the settings' initial path.
-constexpr size_t kInitialOpenSlot = 3;
 
 // The stored pinned flag of each bar.
 const std::pair<size_t, bool CMainFrameSetting::*> kPinnedFlags[] = {
@@ -65,8 +63,9 @@ void CMainFrame::OnShowInitial()
     // belong to the view from the start.
     if (m_hWndClient)
         ::SetFocus(m_hWndClient);
+    // The initial open: the command-line path, else the settings' initial path.
     if (ICommandRouter* router = ICommandRouter::Instance)
-        router->RunSlot(kInitialOpenSlot);
+        router->RunSlot(kInitOpenSlot);
 }
 
 void CMainFrame::OnFullScreenChanged(void*)

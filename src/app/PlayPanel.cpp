@@ -1,6 +1,7 @@
 #include "app/PlayPanel.h"
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 #include "document/Doc.h"
 #include "foundation/ResString.h"

@@ -69,8 +69,6 @@ public:
         kRowsBarId = 405,
     };
     static constexpr UINT kStoppedPicture = 313;
-    static constexpr UINT kPlayMenuSlot = 72;
-    static constexpr UINT kLoupeSettingsSlot = 49;
     static constexpr UINT kPanelHeight = 120;
 
     BEGIN_MSG_MAP(CPlayPanel)

@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "app/PlayPanel.h"
 #include "resources/CommandIds.h"
 
@@ -17,12 +18,6 @@
 namespace fvt {
 
 namespace {
-
-// The slots the step runs.
-constexpr size_t kNextPageSlot = 38;
-constexpr size_t kNextFolderSlot = 6;
-constexpr size_t kFirstTargetSlot = 36;
-constexpr size_t kStopSlot = 65;
 
 constexpr UINT kScrollEnd = 40035;  // "Scroll image position is end"
 constexpr UINT kFinished = 40000;   // "Slideshow finished"
@@ -121,9 +116,9 @@ void CPlayPanel::Advance()
         return;
     }
     // A slot whose command is not built yet is passed over.
-    if (m_play.AutoSkip && router->RunSlot(kNextFolderSlot))
+    if (m_play.AutoSkip && router->RunSlot(kOpenNextSlot))
         return;
-    if (m_play.Loop && router->RunSlot(kFirstTargetSlot))
+    if (m_play.Loop && router->RunSlot(kScrollToFirstSlot))
         return;
     // Without its Stop command the slideshow still ends here.
     if (!router->RunSlot(kStopSlot))

@@ -7,10 +7,11 @@
 
 namespace fvt {
 
-// Slots 59 (ID_ADD_FAVORITE, the view's files) and 60 (ID_ADD_FAVORITE_FOLDER,
-// a folder): shortcut files of the sources in a folder the user picks below
-// the favorite folder, which the next favorite starts at. Disabled while the
-// settings forbid bookmark commands and while there is nothing to add.
+// kAddFavoriteSlot (ID_ADD_FAVORITE, the view's files) and
+// kAddFavoriteFolderSlot (ID_ADD_FAVORITE_FOLDER, a folder): shortcut files of
+// the sources in a folder the user picks below the favorite folder, which the
+// next favorite starts at. Disabled while the settings forbid bookmark
+// commands and while there is nothing to add.
 class CCommandAddFavorite : public CMainViewCommand
 {
 public:

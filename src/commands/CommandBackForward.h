@@ -9,10 +9,10 @@
 
 namespace fvt {
 
-// Walks the navigation history: slots 33 (back) and 34 (forward), the
-// address bar's buttons, and slot 35, the mouse's extra buttons through the
-// frame's message filter. The history's own record at the new cursor is
-// opened, so what the open repairs in it stays there.
+// Walks the navigation history: kBackSlot and kForwardSlot, the address bar's
+// buttons, and kBackForwardSlot, the mouse's extra buttons through the frame's
+// message filter. The history's own record at the new cursor is opened, so
+// what the open repairs in it stays there.
 class CCommandBackForward : public CCommandOpen, public IMessageCommand
 {
 public:

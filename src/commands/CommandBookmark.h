@@ -11,9 +11,9 @@ class CBookmarkMenuItem;
 
 namespace fvt {
 
-// Slot 57: refreshes the "&Bookmark" popup of the main menu from the
-// bookmark folder each time the popup opens. The folder is made when
-// missing; the entries go above the popup's fixed items.
+// kBookmarkMenuSlot: refreshes the "&Bookmark" popup of the main menu from the
+// bookmark folder each time the popup opens. The folder is made when missing;
+// the entries go above the popup's fixed items.
 class CCommandBookmarkMenu : public CCommand
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/CommandLineParser.h"
 #include "app/CommandLoadConfig.h"
+#include "app/CommandSlots.h"
 #include "app/FrameCommandHost.h"
 #include "archive/ArchiverRegistryFactories.h"
 #include "archive/LzmaDll.h"
@@ -46,7 +47,7 @@ private:
 void ArmQuitSaving(bool keepSettingsFile)
 {
     const CCommandTable* table = CCommandTable::Instance;
-    auto* quit = table ? dynamic_cast<CCommandQuit*>(table->Slot(CCommandTable::kQuitSlot).get()) : nullptr;
+    auto* quit = table ? dynamic_cast<CCommandQuit*>(table->Slot(kQuitSlot).get()) : nullptr;
     if (!quit)
         ThrowInternalError(L"the quit command does not exist");
     quit->m_skipSave = false;

@@ -7,11 +7,11 @@
 
 namespace fvt {
 
-// Table slot 0: brings the program up before any window exists. It parses
-// the command line, reads the settings, the folder cache and the database
-// (asking about damaged and newer files), creates the favorite and bookmark
-// folders, arms the saving at quit, loads the 7-Zip library and rebuilds
-// the archiver factories.
+// kInitSlot: brings the program up before any window exists. It parses the
+// command line, reads the settings, the folder cache and the database (asking
+// about damaged and newer files), creates the favorite and bookmark folders,
+// arms the saving at quit, loads the 7-Zip library and rebuilds the archiver
+// factories.
 class CCommandInit : public CCommand
 {
 public:
@@ -41,7 +41,7 @@ private:
     void LoadSevenZip();
 };
 
-// Table slot 1: applies the window settings while the frame window is being
+// kInitFrameSlot: applies the window settings while the frame window is being
 // created and widens the navigation history.
 class CCommandInitFrame : public CCommand
 {

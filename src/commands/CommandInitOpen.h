@@ -8,10 +8,10 @@
 
 namespace fvt {
 
-// Table slot 3: the first open, run when the frame is first shown. It opens
-// the command line's path (a location as itself, a file as its folder with
-// the file focused), else the initial path of the settings. It keeps the
-// sort type it decides itself, so the reset on every open does not apply.
+// kInitOpenSlot: the first open, run when the frame is first shown. It opens
+// the command line's path (a location as itself, a file as its folder with the
+// file focused), else the initial path of the settings. It keeps the sort type
+// it decides itself, so the reset on every open does not apply.
 class CCommandInitOpen : public CCommandOpen
 {
 public:

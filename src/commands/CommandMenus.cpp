@@ -2,6 +2,7 @@
 
 #include "app/AddressBar.h"
 #include "app/CommandBar.h"
+#include "app/CommandSlots.h"
 #include "app/FolderView.h"
 #include "app/MainFrame.h"
 #include "app/PlayPanel.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 // The search menu's file-type filters follow its fixed items.
 constexpr UINT kFileFilterPosition = 3;
-// "Delete folder" (ID_DELETE_FOLDER).
-constexpr size_t kDeleteFolderSlot = 19;
 
 CCommandBar* FindMenuBar()
 {

@@ -34,9 +34,9 @@ CommandMenuPtr LoadCommandMenu(UINT id);
 // and the frame's own ids included). Nothing for 0.
 void SendChosenId(UINT id);
 
-// Slot 70: the main view's context menu (138) at the view's command point,
-// in a popup of its own whose title shows what the wheel changes. An item
-// released with the right button runs with command origin 2.
+// kMainViewMenuSlot: the main view's context menu (138) at the view's command
+// point, in a popup of its own whose title shows what the wheel changes. An
+// item released with the right button runs with command origin 2.
 class CCommandMainViewMenu : public CCommand, public IMainViewMenuCommand
 {
 public:
@@ -80,7 +80,7 @@ public:
     CommandMenuPtr m_menu;
 };
 
-// Slot 71: the search menu (145) below the address bar's button
+// kSearchMenuSlot: the search menu (145) below the address bar's button
 // ID_SEARCH_MENU, right edges aligned, with the file-type filters as they are
 // now.
 class CCommandSearchMenu : public CCommandResourceMenu
@@ -90,7 +90,7 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Slot 72: the play panel's menu (146) above its button 404, left edges
+// kPlayMenuSlot: the play panel's menu (146) above its menu button, left edges
 // aligned.
 class CCommandPlayMenu : public CCommandResourceMenu
 {
@@ -99,9 +99,9 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Slot 73: the folder trees' menu (141) at a screen point. An item other
-// than the current one under the point is drop-highlighted while the menu
-// and the chosen command run, which the tree commands act on first.
+// kFolderViewMenuSlot: the folder trees' menu (141) at a screen point. An item
+// other than the current one under the point is drop-highlighted while the
+// menu and the chosen command run, which the tree commands act on first.
 class CCommandFolderViewMenu : public CCommandResourceMenu
 {
 public:
@@ -111,10 +111,10 @@ public:
     POINT m_point{};
 };
 
-// Slot 82 (ID_CUSTOM_BUTTON): the play panel's custom button runs what the UI
-// setting "CustomButtonType" names; "DeleteFolder" is the body of "Delete
-// folder" (ID_DELETE_FOLDER), checks included. 53602 for "None" and unknown
-// values.
+// kCustomButtonSlot (ID_CUSTOM_BUTTON): the play panel's custom button runs
+// what the UI setting "CustomButtonType" names; "DeleteFolder" is the body of
+// "Delete folder" (ID_DELETE_FOLDER), checks included. 53602 for "None" and
+// unknown values.
 class CCommandCustomButton : public CCommand
 {
 public:

@@ -9,7 +9,7 @@
 
 namespace fvt {
 
-// Table slot 4, ID_OPEN_DROPPED: opens what was dropped on the frame or the
+// kOpenDataSlot, ID_OPEN_DROPPED: opens what was dropped on the frame or the
 // view. The drop targets hand it the data object and probe it; a drop posts
 // ID_OPEN_DROPPED. The first item opens: a location as itself, a file as its
 // folder with the file focused.

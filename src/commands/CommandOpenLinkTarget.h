@@ -7,11 +7,11 @@
 
 namespace fvt {
 
-// Opens where a shortcut leads: slot 61 (ID_OPEN_LINK_TARGET) its target as a
-// file, focused in its folder; slot 62 (ID_OPEN_FOLDER_LINK_TARGET) its target
-// as a folder. The shortcut is the side panel tree's item when the folder
-// variant runs or the keyboard is in the side panel, else the main view's
-// target.
+// Opens where a shortcut leads: kOpenLinkTargetSlot (ID_OPEN_LINK_TARGET) its
+// target as a file, focused in its folder; kOpenFolderLinkTargetSlot
+// (ID_OPEN_FOLDER_LINK_TARGET) its target as a folder. The shortcut is the
+// side panel tree's item when the folder variant runs or the keyboard is in
+// the side panel, else the main view's target.
 class CCommandOpenLinkTarget : public CCommandOpen
 {
 public:

@@ -6,10 +6,10 @@
 
 namespace fvt {
 
-// Opens the next or previous folder of the shell's depth-first order, from
-// the shown location: slots 6 (ID_OPEN_NEXT), 7 (ID_OPEN_PREV) and 8
-// (ID_SKIP_PREV, which first scrolls to the first picture and only then
-// opens the previous folder).
+// Opens the next or previous folder of the shell's depth-first order, from the
+// shown location: kOpenNextSlot (ID_OPEN_NEXT), kOpenPrevSlot (ID_OPEN_PREV)
+// and kSkipPrevSlot (ID_SKIP_PREV, which first scrolls to the first picture
+// and only then opens the previous folder).
 class CCommandOpenNext : public CCommandOpen
 {
 public:

@@ -6,8 +6,9 @@
 
 namespace fvt {
 
-// Slot 9, ID_OPEN_PARENT: opens the parent of the folder selected in the side panel's
-// current tree, with that folder focused. Nothing on a tab without a tree.
+// kOpenParentSlot, ID_OPEN_PARENT: opens the parent of the folder selected in
+// the side panel's current tree, with that folder focused. Nothing on a tab
+// without a tree.
 class CCommandOpenParent : public CCommandOpen
 {
 public:

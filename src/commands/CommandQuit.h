@@ -6,10 +6,10 @@
 
 namespace fvt {
 
-// Table slot 2, the last command of a run: stops the background work of
-// the view and the document, stores the window state into the settings and
-// writes the settings file, the folder cache and "db.dat". It never fails:
-// each saver's error is shown and the next saver still runs.
+// kQuitSlot, the last command of a run: stops the background work of the view
+// and the document, stores the window state into the settings and writes the
+// settings file, the folder cache and "db.dat". It never fails: each saver's
+// error is shown and the next saver still runs.
 class CCommandQuit : public CCommand
 {
 public:

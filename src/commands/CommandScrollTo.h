@@ -6,10 +6,10 @@
 
 namespace fvt {
 
-// Scrolls the main view so that one target stands in the page's first
-// cell, as a layout action the view runs on its next tick. The open
-// commands run one directly when the location asked for is already shown;
-// table slot 36 is the slideshow's start over.
+// Scrolls the main view so that one target stands in the page's first cell, as
+// a layout action the view runs on its next tick. The open commands run one
+// directly when the location asked for is already shown; kScrollToFirstSlot is
+// the slideshow's start over.
 class CCommandScrollTo : public CCommand
 {
 public:
@@ -25,7 +25,7 @@ public:
     bool m_force;
 };
 
-// Table slot 36: the first target, with a page transition and the image
+// kScrollToFirstSlot: the first target, with a page transition and the image
 // shown from its leading edge, forced.
 std::shared_ptr<::CCommand> MakeCommandScrollToFirst(::CMsg* msg);
 

@@ -1,5 +1,6 @@
 #include "commands/CommandSetting.h"
 
+#include "app/CommandSlots.h"
 #include "app/DialogRunners.h"
 #include "app/FrameCommandHost.h"
 #include "commands/CommandInit.h"
@@ -52,7 +53,7 @@ void ReloadShownLocation()
     const CCommandTable* table = CCommandTable::Instance;
     if (!table)
         return;
-    if (const std::shared_ptr<::CCommand>& reload = table->Slot(CCommandTable::kReloadSlot))
+    if (const std::shared_ptr<::CCommand>& reload = table->Slot(kReloadSlot))
         reload->::CCommand::Exec(true, false);
 }
 

@@ -8,10 +8,11 @@ class CMsg;
 
 namespace fvt {
 
-// Table slots 25 to 27: the settings sheet at a chosen page. OK makes the
-// sheet's working copy the current settings and brings the running program
-// up to date with them, the shown location listed again last; Cancel
-// changes nothing. The settings file is written only at quit.
+// kSettingSlot, kSettingDesignSlot and kSettingSlideshowSlot: the settings
+// sheet at a chosen page. OK makes the sheet's working copy the current
+// settings and brings the running program up to date with them, the shown
+// location listed again last; Cancel changes nothing. The settings file is
+// written only at quit.
 class CCommandSetting : public CCommand
 {
 public:

@@ -1,5 +1,6 @@
 #include "commands/CommandTable.h"
 
+#include "app/CommandSlots.h"
 #include "commands/CommandSearchFilter.h"
 
 #include "commands/CommandAutoScroll.h"
@@ -132,7 +133,7 @@ void CCommandTable::RunSlotCapturing(size_t slot, CSimpleErr& err)
 
 void CCommandTable::SetDropData(IDataObject* data)
 {
-    if (auto* command = dynamic_cast<IDropDataCommand*>(Slot(kOpenDataSlot).get()))
+    if (auto* command = dynamic_cast<IDropDataCommand*>(Slot(fvt::kOpenDataSlot).get()))
         command->SetData(data);
 }
 
@@ -160,30 +161,30 @@ void CCommandTable::OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, b
 
 void CCommandTable::ShowFolderViewMenu(POINT point)
 {
-    if (auto* menu = dynamic_cast<fvt::CCommandFolderViewMenu*>(Slot(kFolderViewMenuSlot).get())) {
+    if (auto* menu = dynamic_cast<fvt::CCommandFolderViewMenu*>(Slot(fvt::kFolderViewMenuSlot).get())) {
         menu->m_point = point;
-        RunSlot(kFolderViewMenuSlot);
+        RunSlot(fvt::kFolderViewMenuSlot);
     }
 }
 
 bool CCommandTable::IsContextMenuShowing() const
 {
-    const auto* menu = dynamic_cast<const IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());
+    const auto* menu = dynamic_cast<const IMainViewMenuCommand*>(Slot(fvt::kMainViewMenuSlot).get());
     return menu && menu->IsOpen();
 }
 
 void CCommandTable::RunContextMenu(int subMenuIndex)
 {
-    auto* menu = dynamic_cast<IMainViewMenuCommand*>(Slot(kMainViewMenuSlot).get());
+    auto* menu = dynamic_cast<IMainViewMenuCommand*>(Slot(fvt::kMainViewMenuSlot).get());
     if (!menu)
         return;
     menu->SetSubMenu(subMenuIndex);
-    RunSlot(kMainViewMenuSlot);
+    RunSlot(fvt::kMainViewMenuSlot);
 }
 
 bool CCommandTable::ExecAsFirst(bool doIt)
 {
-    const std::shared_ptr<CCommand> command = Slot(kAsFirstSlot);
+    const std::shared_ptr<CCommand> command = Slot(fvt::kAsFirstSlot);
     if (!command)
         return false;
     command->ExecImpl(doIt);
@@ -253,13 +254,13 @@ void CCommandTable::RunSearchFilter(const wchar_t* text, bool push, void* source
 
 void CCommandTable::SetAutoScrollTick(const fvt::CTickStatus& tick)
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
         command->m_tick = tick;
 }
 
 UINT CCommandTable::ExecAutoScrollSilent()
 {
-    auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get());
+    auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get());
     if (!command)
         return kNoAutoScrollRoom;
     command->ExecSilent();
@@ -268,18 +269,18 @@ UINT CCommandTable::ExecAutoScrollSilent()
 
 void CCommandTable::RestartAutoScrollWait(DWORD now)
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
         command->RestartWait(now);
 }
 
 void CCommandTable::ResetAutoScroll()
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(kAutoScrollSlot).get()))
+    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
         command->Reset();
 }
 
 bool CCommandTable::IsCreateFolderRunning() const
 {
-    const auto* command = dynamic_cast<const fvt::CCommandCreateFile*>(Slot(kCreateFileSlot).get());
+    const auto* command = dynamic_cast<const fvt::CCommandCreateFile*>(Slot(fvt::kCreateFolderSlot).get());
     return command && command->IsRunning();
 }

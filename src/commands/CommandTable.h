@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "uikit/Command.h"
 #include "view/ViewCommands.h"
 
@@ -48,7 +49,8 @@ struct CommandAddressEntry
     UINT address = 0;
 };
 
-// Everything the routing knows, as data; the index of a slot is its number.
+// Everything the routing knows, as data; the index of a slot is its number
+// (fvt::CommandSlot).
 struct CommandTableLayout
 {
     std::vector<CommandSlotEntry> slots;
@@ -60,8 +62,8 @@ struct CommandTableLayout
     std::vector<CommandUpdaterEntry> updaters;
 };
 
-// The program's table: 84 slots, sixteen ranges, the two web addresses of
-// slot 69 and the frame's own ids.
+// The program's table: fvt::kCommandSlotCount slots, sixteen ranges, the two
+// web addresses of fvt::kOpenUrlSlot and the frame's own ids.
 const CommandTableLayout& GetProgramCommandTable();
 
 // A command that opens one of the configured web addresses; the routing
@@ -118,18 +120,6 @@ protected:
 class CCommandTable : public fvt::ICommandRouter, public fvt::IMainViewCommands
 {
 public:
-    static constexpr size_t kSlotCount = 84;
-    static constexpr size_t kInitSlot = 0;
-    static constexpr size_t kInitFrameSlot = 1;
-    static constexpr size_t kQuitSlot = 2;
-    static constexpr size_t kMainViewMenuSlot = 70;
-    static constexpr size_t kAsFirstSlot = 74;
-    static constexpr size_t kOpenDataSlot = 4;
-    static constexpr size_t kReloadSlot = 30;
-    static constexpr size_t kAutoScrollSlot = 45;
-    static constexpr size_t kFolderViewMenuSlot = 73;
-    static constexpr size_t kCreateFileSlot = 80;
-
     // Builds the program's table; throws what a command's constructor
     // throws, having released what was built.
     CCommandTable();

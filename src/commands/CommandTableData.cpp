@@ -38,97 +38,98 @@
 #include "commands/SlotFactory.h"
 #include "resources/CommandIds.h"
 
-// The slots in creation order, each with the id that runs it and, once its
-// command exists, the factory that makes it (the class and its constructor
-// arguments are in the comment). Slot 68 stays empty.
+// The slots in the order of fvt::CommandSlot, each with the id that runs it
+// and the factory that makes its command (the comment names the class and
+// its arguments where the factory does not). kUnusedSlot stays empty.
 const CommandTableLayout& GetProgramCommandTable()
 {
     static const CommandTableLayout layout{
         {
-            {0, &fvt::MakeCommandInit},       // 0 fvt::CCommandInit, run once by the run function
-            {0, &fvt::MakeCommandInitFrame},  // 1 fvt::CCommandInitFrame
-            {0, &fvt::MakeCommandQuit},       // 2 fvt::CCommandQuit (skip saving: true)
-            {0, &fvt::MakeCommandInitOpen},  // 3 fvt::CCommandInitOpen (keep sort type: true)
-            {ID_OPEN_DROPPED, &fvt::MakeCommandOpenData},  // 4 fvt::CCommandOpenData
-            {ID_FILE_OPEN, &fvt::MakeCommandFileOpen},  // 5 fvt::CCommandFileOpen
-            {ID_OPEN_NEXT, &fvt::MakeCommandOpenNext},  // 6 fvt::CCommandOpenNext (false, +1)
-            {ID_OPEN_PREV, &fvt::MakeCommandOpenPrevious},  // 7 fvt::CCommandOpenNext (false, -1)
-            {ID_SKIP_PREV, &fvt::MakeCommandSkipPrevious},  // 8 fvt::CCommandOpenNext (true, -1)
-            {ID_OPEN_PARENT, &fvt::MakeCommandOpenParent},  // 9 fvt::CCommandOpenParent
-            {ID_SKIP_EMPTY_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // 10 fvt::CCommandSkipEmptyFolder
-            {ID_EDIT_CUT, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, true>},  // 11 fvt::CCommandCutCopy (cut: true)
-            {ID_EDIT_COPY, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, false>},  // 12 fvt::CCommandCutCopy (cut: false)
-            {ID_COPY_AS_ORIGINAL, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_ORIGINAL>},  // 13 fvt::CCommandCopyAs
-            {ID_COPY_AS_RESIZED, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_RESIZED>},  // 14 fvt::CCommandCopyAs
-            {ID_COPY_AS_SNAPSHOT, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_SNAPSHOT>},  // 15 fvt::CCommandCopyAs
-            {ID_EDIT_PASTE, &fvt::MakeSlotCommand<fvt::CCommandPaste, false>},  // 16 fvt::CCommandPaste (0)
-            {ID_EDIT_PASTE_LINK, &fvt::MakeSlotCommand<fvt::CCommandPaste, true>},  // 17 fvt::CCommandPaste (1)
-            {ID_DELETE, &fvt::MakeSlotCommand<fvt::CCommandDelete, false>},  // 18 fvt::CCommandDelete (0)
-            {ID_DELETE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandDelete, true>},  // 19 fvt::CCommandDelete (1)
-            {ID_EDIT_SELECT_ALL, &fvt::MakeSlotCommand<fvt::CCommandSelectAll>},  // 20 fvt::CCommandSelectAll
-            {ID_DESELECT_ALL, &fvt::MakeSlotCommand<fvt::CCommandDeselectAll>},  // 21 fvt::CCommandDeselectAll
-            {ID_ROTATE_90, &fvt::MakeSlotCommand<fvt::CCommandRotate, 6>},  // 22 fvt::CCommandRotate (6)
-            {ID_ROTATE_270, &fvt::MakeSlotCommand<fvt::CCommandRotate, 8>},  // 23 fvt::CCommandRotate (8)
-            {ID_ROTATE_180, &fvt::MakeSlotCommand<fvt::CCommandRotate, 3>},  // 24 fvt::CCommandRotate (3)
-            {ID_SETTING, &fvt::MakeCommandSettingGeneral},    // 25 fvt::CCommandSetting (0)
-            {ID_SETTING_DESIGN, &fvt::MakeCommandSettingDesign},       // 26 fvt::CCommandSetting (163)
-            {ID_SETTING_SLIDESHOW, &fvt::MakeCommandSettingSlideshow},    // 27 fvt::CCommandSetting (168)
-            {ID_INC_MARGIN_CX, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, 1>},    // 28 fvt::CCommandAddMargin (+1)
-            {ID_DEC_MARGIN_CX, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, -1>},   // 29 fvt::CCommandAddMargin (-1)
-            {ID_RELOAD, &fvt::MakeSlotCommand<fvt::CCommandReload>},  // 30 fvt::CCommandReload
-            {ID_EXPLORER, &fvt::MakeSlotCommand<fvt::CCommandExplorer, false>},  // 31 fvt::CCommandExplorer (0)
-            {ID_EXPLORER_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandExplorer, true>},  // 32 fvt::CCommandExplorer (1)
-            {0, &fvt::MakeCommandBack},  // 33 fvt::CCommandBackForward (back), the address bar
-            {0, &fvt::MakeCommandForward},  // 34 fvt::CCommandBackForward (forward), the address bar
-            {0, &fvt::MakeCommandBack},  // 35 fvt::CCommandBackForward (back), the mouse's extra buttons
-            {0, &fvt::MakeCommandScrollToFirst},  // 36 fvt::CCommandScrollTo (0, 0x50, true), the slideshow loop
-            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 17>},          // 37 fvt::CCommandPage (17)
-            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 16>},          // 38 fvt::CCommandPage (16), the slideshow step
-            {ID_PAGE_UP, &fvt::MakeSlotCommand<fvt::CCommandPage, 1>},         // 39 fvt::CCommandPage (1)
-            {ID_PAGE_DOWN, &fvt::MakeSlotCommand<fvt::CCommandPage, 0>},         // 40 fvt::CCommandPage (0)
-            {ID_SCROLL_UP, &fvt::MakeSlotCommand<fvt::CCommandScroll, 0>},     // 41 fvt::CCommandScroll (0)
-            {ID_SCROLL_DOWN, &fvt::MakeSlotCommand<fvt::CCommandScroll, 2>},     // 42 fvt::CCommandScroll (2)
-            {ID_SCROLL_LEFT, &fvt::MakeSlotCommand<fvt::CCommandScroll, 3>},     // 43 fvt::CCommandScroll (3)
-            {ID_SCROLL_RIGHT, &fvt::MakeSlotCommand<fvt::CCommandScroll, 1>},     // 44 fvt::CCommandScroll (1)
-            {0, &fvt::MakeCommandAutoScroll},  // 45 fvt::CCommandAutoScroll, the slideshow tick
-            {ID_FRAME_UP, &fvt::MakeSlotCommand<fvt::CCommandFrame, 1>},        // 46 fvt::CCommandFrame (1)
-            {ID_FRAME_DOWN, &fvt::MakeSlotCommand<fvt::CCommandFrame, 0>},        // 47 fvt::CCommandFrame (0)
-            {ID_SHOW_LOUPE, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 0>},        // 48 fvt::CCommandLoupe (0)
-            {0, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 2>},          // 49 fvt::CCommandLoupe (2), the play panel
-            {ID_LOUPE_RATE_IN, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, false>},  // 50 fvt::CCommandLoupeRateInOut (0)
-            {ID_LOUPE_RATE_OUT, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, true>},   // 51 fvt::CCommandLoupeRateInOut (1)
-            {ID_LOUPE_SIZE_IN, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, false>},  // 52 fvt::CCommandLoupeSizeInOut (0)
-            {ID_LOUPE_SIZE_OUT, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, true>},   // 53 fvt::CCommandLoupeSizeInOut (1)
-            {ID_ZOOMING, &fvt::MakeSlotCommand<fvt::CCommandZooming>},         // 54 fvt::CCommandZooming
-            {ID_ZOOM_IN, &fvt::MakeSlotCommand<fvt::CCommandZoom, 0>},       // 55 fvt::CCommandZoom (0)
-            {ID_ZOOM_OUT, &fvt::MakeSlotCommand<fvt::CCommandZoom, 1>},       // 56 fvt::CCommandZoom (1)
-            {0, &fvt::MakeCommandBookmarkMenu},  // 57 fvt::CCommandBookmarkMenu, the bookmark menu's opening
-            {ID_EXPLORER_BOOKMARK, &fvt::MakeSlotCommand<fvt::CCommandExplorerBookmark>},  // 58 fvt::CCommandExplorerBookmark
-            {ID_ADD_FAVORITE, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, false>},  // 59 fvt::CCommandAddFavorite (0)
-            {ID_ADD_FAVORITE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, true>},   // 60 fvt::CCommandAddFavorite (1)
-            {ID_OPEN_LINK_TARGET, &fvt::MakeCommandOpenLinkTarget},  // 61 fvt::CCommandOpenLinkTarget (0)
-            {ID_OPEN_FOLDER_LINK_TARGET, &fvt::MakeCommandOpenFolderLinkTarget},  // 62 fvt::CCommandOpenLinkTarget (1)
-            {ID_EXPLORER_FAVORITE, &fvt::MakeSlotCommand<fvt::CCommandExplorerFavorite>},  // 63 fvt::CCommandExplorerFavorite
-            {ID_PLAY, &fvt::MakeCommandPlay},  // 64 fvt::CCommandPlay
-            {ID_STOP, &fvt::MakeCommandStop},  // 65 fvt::CCommandStop
-            {ID_LOOP, &fvt::MakeCommandLoop},  // 66 fvt::CCommandLoop
-            {ID_AUTO_SKIP, &fvt::MakeCommandAutoSkip},  // 67 fvt::CCommandAutoSkip
-            {0, nullptr},      // 68 stays empty
-            {0, &fvt::MakeSlotCommand<CCommandOpenUrl>},  // 69 CCommandOpenUrl, run by the address ids below
-            {0, &fvt::MakeSlotCommand<fvt::CCommandMainViewMenu>},    // 70 fvt::CCommandMainViewMenu, the main view
-            {0, &fvt::MakeSlotCommand<fvt::CCommandSearchMenu>},      // 71 fvt::CCommandSearchMenu, the address bar
-            {0, &fvt::MakeSlotCommand<fvt::CCommandPlayMenu>},        // 72 fvt::CCommandPlayMenu, the play panel
-            {0, &fvt::MakeSlotCommand<fvt::CCommandFolderViewMenu>},  // 73 fvt::CCommandFolderViewMenu, the folder view
-            {ID_AS_FIRST, &fvt::MakeSlotCommand<fvt::CCommandAsFirst>},         // 74 fvt::CCommandAsFirst
-            {ID_AS_RATIO, &fvt::MakeSlotCommand<fvt::CCommandAsRatio>},         // 75 fvt::CCommandAsRatio
-            {ID_AS_WALLPAPER, &fvt::MakeSlotCommand<fvt::CCommandAsWallpaper>},  // 76 fvt::CCommandAsWallpaper
-            {ID_RATE_FIT, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FIT>},   // 77 fvt::CCommandRate (fit, 1.0)
-            {ID_RATE_FULL, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FULL>},  // 78 fvt::CCommandRate (full, 1.0)
-            {ID_SHELL_OPEN, &fvt::MakeSlotCommand<fvt::CCommandShellOpen>},  // 79 fvt::CCommandShellOpen
-            {ID_CREATE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandCreateFile, true>},  // 80 fvt::CCommandCreateFile (folder: true)
-            {ID_RENAME, &fvt::MakeSlotCommand<fvt::CCommandRename>},  // 81 fvt::CCommandRename
-            {ID_CUSTOM_BUTTON, &fvt::MakeSlotCommand<fvt::CCommandCustomButton>},  // 82 fvt::CCommandCustomButton
-            {0, &fvt::MakeSlotCommand<CCommandClearClipboard>},  // 83 CCommandClearClipboard (the frame's window at run time), Esc
+            {0, &fvt::MakeCommandInit},  // kInitSlot: CCommandInit, run once by the run function
+            {0, &fvt::MakeCommandInitFrame},  // kInitFrameSlot: CCommandInitFrame
+            {0, &fvt::MakeCommandQuit},  // kQuitSlot: CCommandQuit (skip saving: true)
+            {0, &fvt::MakeCommandInitOpen},  // kInitOpenSlot: CCommandInitOpen (keep sort type: true)
+            {ID_OPEN_DROPPED, &fvt::MakeCommandOpenData},  // kOpenDataSlot: CCommandOpenData
+            {ID_FILE_OPEN, &fvt::MakeCommandFileOpen},  // kFileOpenSlot: CCommandFileOpen
+            {ID_OPEN_NEXT, &fvt::MakeCommandOpenNext},  // kOpenNextSlot: CCommandOpenNext (false, +1)
+            {ID_OPEN_PREV, &fvt::MakeCommandOpenPrevious},  // kOpenPrevSlot: CCommandOpenNext (false, -1)
+            {ID_SKIP_PREV, &fvt::MakeCommandSkipPrevious},  // kSkipPrevSlot: CCommandOpenNext (true, -1)
+            {ID_OPEN_PARENT, &fvt::MakeCommandOpenParent},  // kOpenParentSlot: CCommandOpenParent
+            {ID_SKIP_EMPTY_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandSkipEmptyFolder>},  // kSkipEmptyFolderSlot
+            {ID_EDIT_CUT, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, true>},  // kCutSlot
+            {ID_EDIT_COPY, &fvt::MakeSlotCommand<fvt::CCommandCutCopy, false>},  // kCopySlot
+            // kCopyAsOriginalSlot, kCopyAsResizedSlot, kCopyAsSnapshotSlot
+            {ID_COPY_AS_ORIGINAL, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_ORIGINAL>},
+            {ID_COPY_AS_RESIZED, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_RESIZED>},
+            {ID_COPY_AS_SNAPSHOT, &fvt::MakeSlotCommand<fvt::CCommandCopyAs, ID_COPY_AS_SNAPSHOT>},
+            {ID_EDIT_PASTE, &fvt::MakeSlotCommand<fvt::CCommandPaste, false>},  // kPasteSlot
+            {ID_EDIT_PASTE_LINK, &fvt::MakeSlotCommand<fvt::CCommandPaste, true>},  // kPasteLinkSlot
+            {ID_DELETE, &fvt::MakeSlotCommand<fvt::CCommandDelete, false>},  // kDeleteSlot
+            {ID_DELETE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandDelete, true>},  // kDeleteFolderSlot
+            {ID_EDIT_SELECT_ALL, &fvt::MakeSlotCommand<fvt::CCommandSelectAll>},  // kSelectAllSlot
+            {ID_DESELECT_ALL, &fvt::MakeSlotCommand<fvt::CCommandDeselectAll>},  // kDeselectAllSlot
+            {ID_ROTATE_90, &fvt::MakeSlotCommand<fvt::CCommandRotate, 6>},  // kRotate90Slot
+            {ID_ROTATE_270, &fvt::MakeSlotCommand<fvt::CCommandRotate, 8>},  // kRotate270Slot
+            {ID_ROTATE_180, &fvt::MakeSlotCommand<fvt::CCommandRotate, 3>},  // kRotate180Slot
+            {ID_SETTING, &fvt::MakeCommandSettingGeneral},  // kSettingSlot: CCommandSetting (0)
+            {ID_SETTING_DESIGN, &fvt::MakeCommandSettingDesign},  // kSettingDesignSlot: CCommandSetting (163)
+            {ID_SETTING_SLIDESHOW, &fvt::MakeCommandSettingSlideshow},  // kSettingSlideshowSlot: CCommandSetting (168)
+            {ID_INC_MARGIN_CX, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, 1>},  // kIncMarginSlot
+            {ID_DEC_MARGIN_CX, &fvt::MakeSlotCommand<fvt::CCommandAddMargin, -1>},  // kDecMarginSlot
+            {ID_RELOAD, &fvt::MakeSlotCommand<fvt::CCommandReload>},  // kReloadSlot
+            {ID_EXPLORER, &fvt::MakeSlotCommand<fvt::CCommandExplorer, false>},  // kExplorerSlot
+            {ID_EXPLORER_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandExplorer, true>},  // kExplorerFolderSlot
+            {0, &fvt::MakeCommandBack},  // kBackSlot: CCommandBackForward (back), the address bar
+            {0, &fvt::MakeCommandForward},  // kForwardSlot: CCommandBackForward (forward), the address bar
+            {0, &fvt::MakeCommandBack},  // kBackForwardSlot: CCommandBackForward (back), the mouse's extra buttons
+            {0, &fvt::MakeCommandScrollToFirst},  // kScrollToFirstSlot: CCommandScrollTo (0, 0x50, true)
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 17>},  // kPrevPageSlot
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPage, 16>},  // kNextPageSlot: the slideshow step
+            {ID_PAGE_UP, &fvt::MakeSlotCommand<fvt::CCommandPage, 1>},  // kPageUpSlot
+            {ID_PAGE_DOWN, &fvt::MakeSlotCommand<fvt::CCommandPage, 0>},  // kPageDownSlot
+            {ID_SCROLL_UP, &fvt::MakeSlotCommand<fvt::CCommandScroll, 0>},  // kScrollUpSlot
+            {ID_SCROLL_DOWN, &fvt::MakeSlotCommand<fvt::CCommandScroll, 2>},  // kScrollDownSlot
+            {ID_SCROLL_LEFT, &fvt::MakeSlotCommand<fvt::CCommandScroll, 3>},  // kScrollLeftSlot
+            {ID_SCROLL_RIGHT, &fvt::MakeSlotCommand<fvt::CCommandScroll, 1>},  // kScrollRightSlot
+            {0, &fvt::MakeCommandAutoScroll},  // kAutoScrollSlot: CCommandAutoScroll, the slideshow tick
+            {ID_FRAME_UP, &fvt::MakeSlotCommand<fvt::CCommandFrame, 1>},  // kFrameUpSlot
+            {ID_FRAME_DOWN, &fvt::MakeSlotCommand<fvt::CCommandFrame, 0>},  // kFrameDownSlot
+            {ID_SHOW_LOUPE, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 0>},  // kShowLoupeSlot
+            {0, &fvt::MakeSlotCommand<fvt::CCommandLoupe, 2>},  // kLoupeSettingsSlot: the play panel
+            {ID_LOUPE_RATE_IN, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, false>},  // kLoupeRateInSlot
+            {ID_LOUPE_RATE_OUT, &fvt::MakeSlotCommand<fvt::CCommandLoupeRateInOut, true>},  // kLoupeRateOutSlot
+            {ID_LOUPE_SIZE_IN, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, false>},  // kLoupeSizeInSlot
+            {ID_LOUPE_SIZE_OUT, &fvt::MakeSlotCommand<fvt::CCommandLoupeSizeInOut, true>},  // kLoupeSizeOutSlot
+            {ID_ZOOMING, &fvt::MakeSlotCommand<fvt::CCommandZooming>},  // kZoomingSlot
+            {ID_ZOOM_IN, &fvt::MakeSlotCommand<fvt::CCommandZoom, 0>},  // kZoomInSlot
+            {ID_ZOOM_OUT, &fvt::MakeSlotCommand<fvt::CCommandZoom, 1>},  // kZoomOutSlot
+            {0, &fvt::MakeCommandBookmarkMenu},  // kBookmarkMenuSlot: CCommandBookmarkMenu
+            {ID_EXPLORER_BOOKMARK, &fvt::MakeSlotCommand<fvt::CCommandExplorerBookmark>},  // kExplorerBookmarkSlot
+            {ID_ADD_FAVORITE, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, false>},  // kAddFavoriteSlot
+            {ID_ADD_FAVORITE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandAddFavorite, true>},  // kAddFavoriteFolderSlot
+            {ID_OPEN_LINK_TARGET, &fvt::MakeCommandOpenLinkTarget},  // kOpenLinkTargetSlot
+            {ID_OPEN_FOLDER_LINK_TARGET, &fvt::MakeCommandOpenFolderLinkTarget},  // kOpenFolderLinkTargetSlot
+            {ID_EXPLORER_FAVORITE, &fvt::MakeSlotCommand<fvt::CCommandExplorerFavorite>},  // kExplorerFavoriteSlot
+            {ID_PLAY, &fvt::MakeCommandPlay},  // kPlaySlot: CCommandPlay
+            {ID_STOP, &fvt::MakeCommandStop},  // kStopSlot: CCommandStop
+            {ID_LOOP, &fvt::MakeCommandLoop},  // kLoopSlot: CCommandLoop
+            {ID_AUTO_SKIP, &fvt::MakeCommandAutoSkip},  // kAutoSkipSlot: CCommandAutoSkip
+            {0, nullptr},  // kUnusedSlot
+            {0, &fvt::MakeSlotCommand<CCommandOpenUrl>},  // kOpenUrlSlot: run by the address ids below
+            {0, &fvt::MakeSlotCommand<fvt::CCommandMainViewMenu>},  // kMainViewMenuSlot: the main view
+            {0, &fvt::MakeSlotCommand<fvt::CCommandSearchMenu>},  // kSearchMenuSlot: the address bar
+            {0, &fvt::MakeSlotCommand<fvt::CCommandPlayMenu>},  // kPlayMenuSlot: the play panel
+            {0, &fvt::MakeSlotCommand<fvt::CCommandFolderViewMenu>},  // kFolderViewMenuSlot: the folder view
+            {ID_AS_FIRST, &fvt::MakeSlotCommand<fvt::CCommandAsFirst>},  // kAsFirstSlot
+            {ID_AS_RATIO, &fvt::MakeSlotCommand<fvt::CCommandAsRatio>},  // kAsRatioSlot
+            {ID_AS_WALLPAPER, &fvt::MakeSlotCommand<fvt::CCommandAsWallpaper>},  // kAsWallpaperSlot
+            {ID_RATE_FIT, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FIT>},  // kRateFitSlot
+            {ID_RATE_FULL, &fvt::MakeSlotCommand<fvt::CCommandRate, ::RateType::FULL>},  // kRateFullSlot
+            {ID_SHELL_OPEN, &fvt::MakeSlotCommand<fvt::CCommandShellOpen>},  // kShellOpenSlot
+            {ID_CREATE_FOLDER, &fvt::MakeSlotCommand<fvt::CCommandCreateFile, true>},  // kCreateFolderSlot
+            {ID_RENAME, &fvt::MakeSlotCommand<fvt::CCommandRename>},  // kRenameSlot
+            {ID_CUSTOM_BUTTON, &fvt::MakeSlotCommand<fvt::CCommandCustomButton>},  // kCustomButtonSlot
+            {0, &fvt::MakeSlotCommand<CCommandClearClipboard>},  // kClearClipboardSlot: Esc
         },
         {
             {ID_LOUPE_RATE_1_10, ID_LOUPE_RATE_10_1, &fvt::CCommandLoupeRate::Create},  // the loupe rate step of the id
@@ -137,23 +138,23 @@ const CommandTableLayout& GetProgramCommandTable()
             {ID_MODE_NORMAL, ID_MODE_OPEN_RIGHT, &fvt::CCommandOpenMode::Create},  // (open, from right) by the id
             {ID_RATIO_MEDIAN, ID_RATIO_9X16, &fvt::CCommandRatio::Create},  // the ratio kind of the id
             {ID_SET_ROWS_01, ID_SET_ROWS_10, &fvt::CCommandRows::Create},  // the rows of the id
-            {ID_FILTER_NONE, ID_FILTER_MOSAIC, &fvt::MakeCommandFilter},  // fvt::CCommandFilter: the filter kind
-            {ID_CC_BALANCE, ID_CC_INVERT, &fvt::MakeCommandCc},  // fvt::CCommandCc: filter bit 256, 4, 8, 16
-            {ID_INVERT_NONE, ID_INVERT_XY, &fvt::MakeCommandInvert},  // fvt::CCommandInvert: filter bits 0, 32, 64, 96
-            {ID_SPOTLIGHT, ID_SPOTLIGHT, &fvt::MakeCommandSceneFilter},  // fvt::CCommandSceneFilter: filter bit 128
+            {ID_FILTER_NONE, ID_FILTER_MOSAIC, &fvt::MakeCommandFilter},  // CCommandFilter: the filter kind
+            {ID_CC_BALANCE, ID_CC_INVERT, &fvt::MakeCommandCc},  // CCommandCc: filter bit 256, 4, 8, 16
+            {ID_INVERT_NONE, ID_INVERT_XY, &fvt::MakeCommandInvert},  // CCommandInvert: filter bits 0, 32, 64, 96
+            {ID_SPOTLIGHT, ID_SPOTLIGHT, &fvt::MakeCommandSceneFilter},  // CCommandSceneFilter: filter bit 128
             {ID_SORT_FNAME, ID_SORT_RANDOM, &fvt::CCommandSort::Create},  // the sort type of the id
-            {ID_SLIDESHOW_TIME_0, ID_SLIDESHOW_TIME_300000, &fvt::CCommandSlideshowTime::Create},  // the period of the id
-            {ID_TRANSITION_TIME_100, ID_TRANSITION_TIME_5000, &fvt::CCommandTransitionTime::Create},  // the time of the id
-            {ID_TRANSITION_NONE, ID_TRANSITION_RIPPLE_FADE, &fvt::CCommandTransition::Create},  // the transition kind of the id
+            {ID_SLIDESHOW_TIME_0, ID_SLIDESHOW_TIME_300000, &fvt::CCommandSlideshowTime::Create},  // the period
+            {ID_TRANSITION_TIME_100, ID_TRANSITION_TIME_5000, &fvt::CCommandTransitionTime::Create},  // the time
+            {ID_TRANSITION_NONE, ID_TRANSITION_RIPPLE_FADE, &fvt::CCommandTransition::Create},  // the kind
             {ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST, &fvt::CCommandBookmark::Create},  // the id itself
-            {ID_FILE_FILTER_FIRST, ID_FILE_FILTER_LAST, &fvt::MakeCommandFileFilter},  // fvt::CCommandFileFilter: the file-type group
+            {ID_FILE_FILTER_FIRST, ID_FILE_FILTER_LAST, &fvt::MakeCommandFileFilter},  // CCommandFileFilter
         },
         {
-            {ID_OPEN_HOMEPAGE, 69, 134},  // "Open homepage": the first web address
-            {ID_OPEN_USAGE, 69, 135},  // "Open usage": the second web address
+            {ID_OPEN_HOMEPAGE, fvt::kOpenUrlSlot, 134},  // "Open homepage": the first web address
+            {ID_OPEN_USAGE, fvt::kOpenUrlSlot, 135},  // "Open usage": the second web address
         },
-        {ID_VIEW_INFO, ID_VIEW_SCROLL_BAR, ID_TOPMOST, ID_FULLSCREEN, ID_KEEP_SEARCH_TEXT, ID_REGEX_SEARCH, ID_APP_ABOUT,
-         ID_APP_EXIT},
+        {ID_VIEW_INFO, ID_VIEW_SCROLL_BAR, ID_TOPMOST, ID_FULLSCREEN, ID_KEEP_SEARCH_TEXT, ID_REGEX_SEARCH,
+         ID_APP_ABOUT, ID_APP_EXIT},
         {
             {ID_SHOW_LOUPE, &fvt::CCommandLoupe::UpdateUI},
             {ID_LOUPE_RATE_1_10, &fvt::CCommandLoupeRate::UpdateUI},

@@ -1,5 +1,6 @@
 #include "program/Run.h"
 
+#include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandTable.h"
@@ -57,7 +58,7 @@ private:
 
 fvt::CCommandInit& GetInitCommand(const CCommandTable& commands)
 {
-    auto* init = dynamic_cast<fvt::CCommandInit*>(commands.Slot(CCommandTable::kInitSlot).get());
+    auto* init = dynamic_cast<fvt::CCommandInit*>(commands.Slot(fvt::kInitSlot).get());
     if (!init)
         ThrowInternalError(L"Run\nthe start-up command is missing");
     return *init;

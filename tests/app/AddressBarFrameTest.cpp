@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
@@ -18,7 +19,6 @@ using app_test::CFrameBed;
 using app_test::Script;
 
 constexpr UINT kMarker = WM_APP + 77;
-constexpr size_t kPageUpSlot = 39;  // "P" in the default keys
 
 // The address bar in the real frame on the bed, whose loop filter runs.
 class AddressBarInFrame : public ::testing::Test
@@ -117,7 +117,7 @@ TEST_F(AddressBarInFrame, AKeyTypedIntoTheSearchBoxStaysThere)
     ASSERT_EQ(GetFocus(), SearchEdit());
     Script().runs.clear();
     PressKey('P');
-    EXPECT_EQ(Script().CountSlot(kPageUpSlot), 0u);
+    EXPECT_EQ(Script().CountSlot(fvt::kPageUpSlot), 0u);
     wchar_t text[16] = {};
     GetWindowTextW(SearchEdit(), text, 16);
     EXPECT_STREQ(text, L"p");
@@ -138,7 +138,7 @@ TEST_F(AddressBarInFrame, TheButtonsRunTheirSlotsThroughTheTable)
     Script().runs.clear();
     Bar().GetButton(ID_SEARCH_MENU).SendMessageW(BM_CLICK);
     fvt_test::PumpMessages();
-    EXPECT_EQ(Script().CountSlot(fvt::CAddressBar::kSearchMenuSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kSearchMenuSlot), 1u);
 }
 
 TEST_F(AddressBarInFrame, TheBarSurvivesASettingsRoundAndADpiChange)

@@ -1,4 +1,5 @@
 #include "app/AddressBar.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "app/CommandRouter.h"
@@ -468,13 +469,13 @@ TEST_F(AddressBar, BackAndForwardFollowTheirProbesAndTheButtonsRunTheirSlots)
     const auto& back = Bar().GetButton(ID_BACK);
     const auto& forward = Bar().GetButton(ID_FORWARD);
     for (const auto& [canBack, canForward] : {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
-        m_router.m_probes[33] = canBack;
-        m_router.m_probes[34] = canForward;
+        m_router.m_probes[fvt::kBackSlot] = canBack;
+        m_router.m_probes[fvt::kForwardSlot] = canForward;
         m_history.m_listeners.Fire(&m_history, nullptr);
         EXPECT_EQ(IsWindowEnabled(back.m_hWnd) != FALSE, canBack);
         EXPECT_EQ(IsWindowEnabled(forward.m_hWnd) != FALSE, canForward);
     }
-    m_router.m_probes[33] = m_router.m_probes[34] = true;
+    m_router.m_probes[fvt::kBackSlot] = m_router.m_probes[fvt::kForwardSlot] = true;
     m_history.m_listeners.Fire(&m_history, nullptr);
     for (const UINT id : {ID_BACK, ID_FORWARD, ID_SEARCH_MENU})
         Bar().GetButton(id).SendMessageW(BM_CLICK);

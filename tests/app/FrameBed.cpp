@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "app/CommandSlots.h"
 
 #include "AppTestSupport.h"
 #include "app/GlobalResources.h"
@@ -15,10 +16,8 @@ namespace app_test {
 
 namespace {
 
-constexpr size_t kInitFrameSlot = 1;
-
-// A command of the bed's table: it logs its runs and, in slot 1, fails when
-// the script says so.
+// A command of the bed's table: it logs its runs and, in kInitFrameSlot, fails
+// when the script says so.
 class CBedCommand : public CCommand, public IWebAddressCommand, public IDropDataCommand
 {
 public:
@@ -31,9 +30,9 @@ public:
 
     void ExecImpl(bool doIt) override
     {
-        if (m_slot == kInitFrameSlot && Script().initFrameError)
+        if (m_slot == fvt::kInitFrameSlot && Script().initFrameError)
             throw my::CException(Script().initFrameError);
-        if (m_slot == CCommandTable::kOpenDataSlot && !Script().openDataRuns)
+        if (m_slot == fvt::kOpenDataSlot && !Script().openDataRuns)
             throw my::CException(40015);
         const std::vector<size_t>& refusing = Script().refusingSlots;
         if (m_id == 0 && std::find(refusing.begin(), refusing.end(), m_slot) != refusing.end())
@@ -69,7 +68,7 @@ void FillSlots(CommandTableLayout& layout, std::index_sequence<Slots...>)
 CommandTableLayout BedLayout()
 {
     CommandTableLayout layout = GetProgramCommandTable();
-    FillSlots(layout, std::make_index_sequence<CCommandTable::kSlotCount>());
+    FillSlots(layout, std::make_index_sequence<fvt::kCommandSlotCount>());
     layout.slots[CFrameBed::kEmptySlot].make = nullptr;
     for (CommandRangeEntry& range : layout.ranges)
         range.make = &MakeRange;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
@@ -39,9 +40,9 @@ struct CCommandScript
     std::vector<UINT> addresses;  // what ID_OPEN_HOMEPAGE and ID_OPEN_USAGE selected
     std::vector<IDataObject*> dropData;
     int rangeCommandsMade = 0;
-    // Slot 1 fails with this id when it is not 0.
+    // kInitFrameSlot fails with this id when it is not 0.
     UINT initFrameError = 0;
-    // The answer of slot 4's probe.
+    // The answer of kOpenDataSlot's probe.
     bool openDataRuns = true;
     // Slots whose commands refuse with 40024, probe and run alike.
     std::vector<size_t> refusingSlots;
@@ -65,12 +66,12 @@ public:
 // The program's frame as the run function builds it: DPI metrics, published
 // settings and setting manager, the document with its window, the global
 // resources, the frame's window, then the command table (the program's ids
-// and ranges with recording commands; slot 40 is left empty). The frame's
+// and ranges with recording commands; kEmptySlot is left empty). The frame's
 // WM_QUIT is taken off the queue when the bed goes.
 class CFrameBed
 {
 public:
-    static constexpr size_t kEmptySlot = 40;  // ID_PAGE_DOWN
+    static constexpr size_t kEmptySlot = fvt::kPageDownSlot;
 
     CFrameBed();
     ~CFrameBed();

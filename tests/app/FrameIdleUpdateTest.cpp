@@ -1,4 +1,5 @@
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "app/FrameIdleUpdate.h"
 #include "resources/CommandIds.h"
 #include "settings/SearchText.h"
@@ -47,16 +48,46 @@ public:
 
 // Each probed id with its slot.
 const std::map<UINT, size_t> kProbedIds = {
-    {ID_OPEN_PARENT, 9},      {ID_EDIT_CUT, 11},         {ID_EDIT_COPY, 12},           {ID_COPY_AS_ORIGINAL, 13},
-    {ID_COPY_AS_RESIZED, 14}, {ID_EDIT_PASTE, 16},       {ID_EDIT_PASTE_LINK, 17},     {ID_DELETE, 18},
-    {ID_DELETE_FOLDER, 19},   {ID_EDIT_SELECT_ALL, 20},  {ID_DESELECT_ALL, 21},        {ID_EXPLORER, 31},
-    {ID_SHELL_OPEN, 79},      {ID_AS_WALLPAPER, 76},     {ID_ROTATE_90, 22},           {ID_ROTATE_180, 22},
-    {ID_ROTATE_270, 22},      {ID_LOUPE_RATE_IN, 50},    {ID_LOUPE_RATE_OUT, 51},      {ID_LOUPE_SIZE_IN, 52},
-    {ID_LOUPE_SIZE_OUT, 53},  {ID_INC_MARGIN_CX, 28},    {ID_DEC_MARGIN_CX, 29},       {ID_PAGE_UP, 39},
-    {ID_PAGE_DOWN, 40},       {ID_SCROLL_UP, 41},        {ID_SCROLL_DOWN, 42},         {ID_SCROLL_LEFT, 43},
-    {ID_SCROLL_RIGHT, 44},    {ID_FRAME_UP, 46},         {ID_FRAME_DOWN, 47},          {ID_ZOOM_IN, 55},
-    {ID_ZOOM_OUT, 56},        {ID_ADD_FAVORITE, 59},     {ID_ADD_FAVORITE_FOLDER, 60}, {ID_OPEN_FOLDER_LINK_TARGET, 62},
-    {ID_AS_FIRST, 74},        {ID_OPEN_LINK_TARGET, 61}, {ID_CREATE_FOLDER, 80},       {ID_RENAME, 81},
+    {ID_OPEN_PARENT, fvt::kOpenParentSlot},
+    {ID_EDIT_CUT, fvt::kCutSlot},
+    {ID_EDIT_COPY, fvt::kCopySlot},
+    {ID_COPY_AS_ORIGINAL, fvt::kCopyAsOriginalSlot},
+    {ID_COPY_AS_RESIZED, fvt::kCopyAsResizedSlot},
+    {ID_EDIT_PASTE, fvt::kPasteSlot},
+    {ID_EDIT_PASTE_LINK, fvt::kPasteLinkSlot},
+    {ID_DELETE, fvt::kDeleteSlot},
+    {ID_DELETE_FOLDER, fvt::kDeleteFolderSlot},
+    {ID_EDIT_SELECT_ALL, fvt::kSelectAllSlot},
+    {ID_DESELECT_ALL, fvt::kDeselectAllSlot},
+    {ID_EXPLORER, fvt::kExplorerSlot},
+    {ID_SHELL_OPEN, fvt::kShellOpenSlot},
+    {ID_AS_WALLPAPER, fvt::kAsWallpaperSlot},
+    {ID_ROTATE_90, fvt::kRotate90Slot},
+    {ID_ROTATE_180, fvt::kRotate90Slot},
+    {ID_ROTATE_270, fvt::kRotate90Slot},
+    {ID_LOUPE_RATE_IN, fvt::kLoupeRateInSlot},
+    {ID_LOUPE_RATE_OUT, fvt::kLoupeRateOutSlot},
+    {ID_LOUPE_SIZE_IN, fvt::kLoupeSizeInSlot},
+    {ID_LOUPE_SIZE_OUT, fvt::kLoupeSizeOutSlot},
+    {ID_INC_MARGIN_CX, fvt::kIncMarginSlot},
+    {ID_DEC_MARGIN_CX, fvt::kDecMarginSlot},
+    {ID_PAGE_UP, fvt::kPageUpSlot},
+    {ID_PAGE_DOWN, fvt::kPageDownSlot},
+    {ID_SCROLL_UP, fvt::kScrollUpSlot},
+    {ID_SCROLL_DOWN, fvt::kScrollDownSlot},
+    {ID_SCROLL_LEFT, fvt::kScrollLeftSlot},
+    {ID_SCROLL_RIGHT, fvt::kScrollRightSlot},
+    {ID_FRAME_UP, fvt::kFrameUpSlot},
+    {ID_FRAME_DOWN, fvt::kFrameDownSlot},
+    {ID_ZOOM_IN, fvt::kZoomInSlot},
+    {ID_ZOOM_OUT, fvt::kZoomOutSlot},
+    {ID_ADD_FAVORITE, fvt::kAddFavoriteSlot},
+    {ID_ADD_FAVORITE_FOLDER, fvt::kAddFavoriteFolderSlot},
+    {ID_OPEN_FOLDER_LINK_TARGET, fvt::kOpenFolderLinkTargetSlot},
+    {ID_AS_FIRST, fvt::kAsFirstSlot},
+    {ID_OPEN_LINK_TARGET, fvt::kOpenLinkTargetSlot},
+    {ID_CREATE_FOLDER, fvt::kCreateFolderSlot},
+    {ID_RENAME, fvt::kRenameSlot},
 };
 
 bool IsDisabled(const WTL::CUpdateUIBase& ui, UINT id)
@@ -90,7 +121,7 @@ TEST(FrameIdleUpdateTest, AnIdIsDisabledExactlyWhenItsProbeFailsAndStaysSoBetwee
     CFrameUI ui;
     CSetting setting;
     CProbeRouter router;
-    router.m_canRun = {9, 12, 22, 40, 81};
+    router.m_canRun = {fvt::kOpenParentSlot, fvt::kCopySlot, fvt::kRotate90Slot, fvt::kPageDownSlot, fvt::kRenameSlot};
     fvt::RunIdleUpdate(ui, &router, setting, false);
 
     for (const auto& [id, slot] : kProbedIds) {
@@ -98,7 +129,7 @@ TEST(FrameIdleUpdateTest, AnIdIsDisabledExactlyWhenItsProbeFailsAndStaysSoBetwee
         EXPECT_EQ(router.m_canRun.count(slot) == 0, IsDisabled(ui, id));
     }
     EXPECT_EQ(38u, router.m_probes.size());
-    EXPECT_EQ(1, router.m_probes[22]) << "the rotations share one probe";
+    EXPECT_EQ(1, router.m_probes[fvt::kRotate90Slot]) << "the rotations share one probe";
 
     router.m_canRun = {};
     EXPECT_FALSE(IsDisabled(ui, ID_OPEN_PARENT)) << "nothing changes until the next pass";

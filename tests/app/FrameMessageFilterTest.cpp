@@ -1,4 +1,5 @@
 #include "app/CommandRouter.h"
+#include "app/CommandSlots.h"
 #include "app/FrameMessageFilter.h"
 #include "app/KeyDispatch.h"
 #include "atl/AtlWin.h"

@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
@@ -23,7 +24,6 @@ using app_test::CFrameBed;
 using app_test::Script;
 
 constexpr int kBookmarkPopup = 6;
-constexpr size_t kBookmarkMenuSlot = 57;
 
 // The real frame on the bed, registered with a loop of this thread.
 class MainFrameMenus : public ::testing::Test
@@ -131,7 +131,7 @@ TEST_F(MainFrameMenus, OpeningTheBookmarkPopupRunsItsSlotThenTheStatesApply)
     AppendMenuW(bookmarks, MF_STRING, ID_PAGE_DOWN, L"mapped");
     Frame().UIEnable(ID_PAGE_DOWN, FALSE);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), kBookmarkPopup);
-    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kBookmarkMenuSlot), 1u);
     EXPECT_EQ(GetMenuState(bookmarks, ID_PAGE_DOWN, MF_BYCOMMAND) & MF_GRAYED, 0u + MF_GRAYED)
         << "the states reached the popup";
     DeleteMenu(bookmarks, ID_PAGE_DOWN, MF_BYCOMMAND);
@@ -139,7 +139,7 @@ TEST_F(MainFrameMenus, OpeningTheBookmarkPopupRunsItsSlotThenTheStatesApply)
     const HMENU other = GetSubMenu(Bar().GetMenu(), 0);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other), 0);
     Frame().SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bookmarks), MAKELPARAM(kBookmarkPopup, TRUE));
-    EXPECT_EQ(Script().CountSlot(kBookmarkMenuSlot), 1u) << "only the bookmark popup, not as a window menu";
+    EXPECT_EQ(Script().CountSlot(fvt::kBookmarkMenuSlot), 1u) << "only the bookmark popup, not as a window menu";
 }
 
 TEST_F(MainFrameMenus, ASentDpiChangeReloadsTheButtonIcons)
@@ -169,7 +169,7 @@ TEST_F(MainFrameMenus, AShortcutKeyRunsItsCommandThroughTheLoop)
             DispatchMessageW(&msg);
         }
     }
-    EXPECT_EQ(Script().CountSlot(39), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kPageUpSlot), 1u);
 }
 
 TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)

@@ -1,4 +1,5 @@
 #include "FrameBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "AppTestSupport.h"
@@ -31,9 +32,6 @@ namespace {
 
 using app_test::CFrameBed;
 using app_test::Script;
-
-constexpr size_t kPageUpSlot = 39;
-constexpr size_t kQuitSlot = 2;
 
 std::wstring WindowText(HWND window)
 {
@@ -132,8 +130,8 @@ TEST_F(MainFrame, CreationHostsTheViewAsClientAndRunsTheFrameStepOnce)
     RECT client{};
     Frame().GetClientRect(&client);
     EXPECT_TRUE(SameRect(GetWindowRectIn(view, Bed().Window()), client)) << "the view fills the frame";
-    EXPECT_EQ(Script().CountSlot(1), 1u);
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 0u);
+    EXPECT_EQ(Script().CountSlot(fvt::kInitFrameSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 0u);
     EXPECT_EQ(WindowText(Bed().Window()), L"Fotiva");
     EXPECT_TRUE(Frame().GetStyle() & WS_CLIPCHILDREN);
     EXPECT_TRUE(Frame().GetExStyle() & WS_EX_APPWINDOW);
@@ -163,7 +161,7 @@ TEST_F(MainFrame, DestroyRunsTheQuitStepOnceAndEndsTheLoopWithOne)
 {
     EXPECT_TRUE(Frame().CanLayOut());
     EXPECT_EQ(Bed().DestroyAndTakeQuit(), 1);
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 1u);
     EXPECT_FALSE(Frame().CanLayOut()) << "the managers are released";
     EXPECT_FALSE(Frame().GetDropTarget()->m_hWnd) << "revoked";
     Frame().UpdateLayout(true);
@@ -172,10 +170,10 @@ TEST_F(MainFrame, DestroyRunsTheQuitStepOnceAndEndsTheLoopWithOne)
 TEST_F(MainFrame, EndSessionQuitsOnlyWhenWindowsEnds)
 {
     EXPECT_EQ(Frame().SendMessageW(WM_ENDSESSION, FALSE, 0), 0);
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 0u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 0u);
     EXPECT_TRUE(Frame().CanLayOut());
     EXPECT_EQ(Frame().SendMessageW(0x0016, TRUE, ENDSESSION_LOGOFF), 0);
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 1u);
     EXPECT_FALSE(Frame().CanLayOut());
 }
 
@@ -190,7 +188,7 @@ TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
     ASSERT_TRUE(::PeekMessageW(&msg, bed.Window(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
     ::DispatchMessageW(&msg);
     EXPECT_FALSE(::IsWindow(bed.Window()));
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 1u);
     EXPECT_EQ(bed.DestroyAndTakeQuit(), 1);
 }
 
@@ -207,7 +205,7 @@ TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
         wchar_t buffer[64] = {};
         ::GetDlgItemTextW(box, 0xFFFF, buffer, 64);
         text = buffer;
-        stepsBefore = Script().CountSlot(1);
+        stepsBefore = Script().CountSlot(fvt::kInitFrameSlot);
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     FILETIME before{};
@@ -227,7 +225,7 @@ TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
 {
     Bed().Command(ID_PAGE_UP);
     Bed().Command(ID_PAGE_UP);
-    EXPECT_EQ(Script().CountSlot(kPageUpSlot), 2u) << "a fixed id reuses its slot's command";
+    EXPECT_EQ(Script().CountSlot(fvt::kPageUpSlot), 2u) << "a fixed id reuses its slot's command";
 
     Script().runs.clear();
     Bed().Command(ID_LOUPE_RATE_1_10);
@@ -243,7 +241,7 @@ TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
     Bed().Command(ID_OPEN_HOMEPAGE);
     Bed().Command(ID_OPEN_USAGE);
     EXPECT_EQ(Script().addresses, (std::vector<UINT>{134, 135}));
-    EXPECT_EQ(Script().CountSlot(69), 2u);
+    EXPECT_EQ(Script().CountSlot(fvt::kOpenUrlSlot), 2u);
 
     Script().runs.clear();
     Bed().Command(ID_PAGE_DOWN);  // the empty slot
@@ -251,7 +249,7 @@ TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
     // The high word (accelerator, control notification) is not looked at.
     Frame().SendMessageW(WM_COMMAND, MAKEWPARAM(ID_PAGE_UP, 1), 0);
     ASSERT_EQ(Script().runs.size(), 1u);
-    EXPECT_EQ(Script().runs[0].slot, kPageUpSlot);
+    EXPECT_EQ(Script().runs[0].slot, fvt::kPageUpSlot);
     EXPECT_TRUE(Bed().m_msg.m_errors.empty());
 }
 
@@ -334,7 +332,7 @@ TEST_F(MainFrame, ExitClosesTheFrame)
 {
     Bed().Command(ID_APP_EXIT);
     EXPECT_TRUE(fvt_test::PollUntil([this] { return !::IsWindow(Bed().Window()); }));
-    EXPECT_EQ(Script().CountSlot(kQuitSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kQuitSlot), 1u);
 }
 
 namespace {
@@ -473,9 +471,9 @@ TEST_F(MainFrame, PostedOpenDroppedReachesTheOpenDataCommand)
     const ATL::CComPtr<IDataObject> data = MakeFileDrop(L"C:\\pictures\\a.png");
     DWORD effect = DROPEFFECT_COPY;
     EXPECT_EQ(Frame().GetDropTarget()->Drop(data, 0, POINTL{10, 10}, &effect), S_OK);
-    EXPECT_EQ(Script().CountSlot(4), 0u) << "not inside the drop call";
+    EXPECT_EQ(Script().CountSlot(fvt::kOpenDataSlot), 0u) << "not inside the drop call";
     fvt_test::PumpMessages();
-    EXPECT_EQ(Script().CountSlot(4), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kOpenDataSlot), 1u);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "FrameBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "document/Navi.h"
@@ -24,7 +25,6 @@ using app_test::Script;
 using fvt::CMainFrame;
 using fvt_test::RectText;
 
-constexpr size_t kInitialOpenSlot = 3;
 constexpr DWORD kSizingStyles = WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // The real frame, shown where the bed put it, its settings in the bed's
@@ -107,11 +107,11 @@ TEST_F(MainFrameWindowSetting, TwoAppliesBeforeTheShowingOpenOnce)
 {
     Frame().ApplySetting();
     Frame().ApplySetting();
-    EXPECT_EQ(Script().CountSlot(kInitialOpenSlot), 0u) << "the showing comes through the message loop";
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return Script().CountSlot(kInitialOpenSlot) > 0; }));
+    EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 0u) << "the showing comes through the message loop";
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return Script().CountSlot(fvt::kInitOpenSlot) > 0; }));
     fvt_test::PumpMessages();
     ApplyAndShow();
-    EXPECT_EQ(Script().CountSlot(kInitialOpenSlot), 1u);
+    EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
 }
 
 // Counts the full-screen switches it hears of.

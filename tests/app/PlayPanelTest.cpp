@@ -1,4 +1,5 @@
 #include "PanelBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "settings/CurrentSetting.h"
@@ -400,15 +401,15 @@ TEST_F(PlayPanel, ThePlayButtonTogglesPlayingAndItsPicture)
 TEST_F(PlayPanel, ThePlayMenuButtonRunsItsSlotAndARightClickOverTheLoupeItsSettings)
 {
     ::SendMessageW(Item(CPlayPanel::kPlayMenuButtonId), BM_CLICK, 0, 0);
-    EXPECT_EQ(1u, Script().CountSlot(72));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kPlayMenuSlot));
     RECT loupe{};
     ::GetWindowRect(Item(ID_SHOW_LOUPE), &loupe);
     ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(ID_SHOW_LOUPE)),
                    MAKELPARAM(loupe.left + 2, loupe.top + 2));
-    EXPECT_EQ(1u, Script().CountSlot(49));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kLoupeSettingsSlot));
     ::SendMessageW(Panel().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(ID_PLAY)),
                    MAKELPARAM(loupe.left - 40, loupe.top + 2));
-    EXPECT_EQ(1u, Script().CountSlot(49));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kLoupeSettingsSlot));
 }
 
 TEST_F(PlayPanel, TheFullScreenButtonShowsPressedAfterAnIdlePass)

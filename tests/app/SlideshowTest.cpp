@@ -1,4 +1,5 @@
 #include "PanelBed.h"
+#include "app/CommandSlots.h"
 
 #include "app/SlideshowHold.h"
 #include "support/MessagePump.h"
@@ -16,11 +17,6 @@ namespace {
 using app_test::CAutoScrollRouter;
 using app_test::PanelTest;
 using app_test::Script;
-
-constexpr size_t kNextPage = 38;
-constexpr size_t kNextFolder = 6;
-constexpr size_t kFirstTarget = 36;
-constexpr size_t kStop = 65;
 
 // Counts the calls that keep the display on.
 std::vector<EXECUTION_STATE>& DisplayCalls()
@@ -105,8 +101,8 @@ protected:
     }
     size_t Advances() const
     {
-        return Script().CountSlot(kNextPage) + Script().CountSlot(kNextFolder) + Script().CountSlot(kFirstTarget) +
-               Script().CountSlot(kStop);
+        return Script().CountSlot(fvt::kNextPageSlot) + Script().CountSlot(fvt::kOpenNextSlot)
+               + Script().CountSlot(fvt::kScrollToFirstSlot) + Script().CountSlot(fvt::kStopSlot);
     }
     DWORD Started() { return Panel().GetSlideShowIdle().GetLast(); }
 
@@ -218,7 +214,7 @@ TEST_F(Slideshow, ThePeriodCountsFromTheLoadedPage)
     Tick(start + 2499);
     EXPECT_EQ(0u, Advances());
     Tick(start + 2500);
-    EXPECT_EQ(1u, Script().CountSlot(kNextPage));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kNextPageSlot));
     EXPECT_EQ(start + 2500, Started());
 }
 
@@ -239,22 +235,22 @@ TEST_F(Slideshow, TheAdvanceGoesPageThenFolderThenFirstThenStop)
 {
     const DWORD start = Started();
     Tick(start + 1000);
-    EXPECT_EQ(1u, Script().CountSlot(kNextPage));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kNextPageSlot));
 
-    Script().refusingSlots = {kNextPage};
+    Script().refusingSlots = {fvt::kNextPageSlot};
     Panel().SetAutoSkip(true);
     Tick(start + 2000);
-    EXPECT_EQ(1u, Script().CountSlot(kNextFolder));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kOpenNextSlot));
 
     Panel().SetLoop(true);
     EXPECT_FALSE(Panel().GetPlay().AutoSkip);
     Tick(start + 3000);
-    EXPECT_EQ(1u, Script().CountSlot(kFirstTarget));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kScrollToFirstSlot));
     EXPECT_TRUE(m_popup.texts.empty());
 
     Panel().SetLoop(false);
     Tick(start + 4000);
-    EXPECT_EQ(1u, Script().CountSlot(kStop));
+    EXPECT_EQ(1u, Script().CountSlot(fvt::kStopSlot));
     ASSERT_EQ(1u, m_popup.texts.size());
     EXPECT_EQ(L"Slideshow finished", m_popup.texts[0]);
     EXPECT_EQ(4u, Advances());
@@ -262,13 +258,13 @@ TEST_F(Slideshow, TheAdvanceGoesPageThenFolderThenFirstThenStop)
 
 TEST_F(Slideshow, WithoutAStopCommandTheStepStopsTheSlideshowItself)
 {
-    Script().refusingSlots = {kNextPage};
+    Script().refusingSlots = {fvt::kNextPageSlot};
     m_router.reset();
     // A table without a Stop command: the bed leaves one slot empty, so the
-    // test routes slot 65 there.
+    // test routes kStopSlot there.
     struct CNoStopRouter : CAutoScrollRouter
     {
-        bool RunSlot(size_t slot) override { return slot == kStop ? false : CAutoScrollRouter::RunSlot(slot); }
+        bool RunSlot(size_t slot) override { return slot == fvt::kStopSlot ? false : CAutoScrollRouter::RunSlot(slot); }
     } router;
     Tick(Started() + 1000);
     EXPECT_FALSE(Panel().IsPlaying());

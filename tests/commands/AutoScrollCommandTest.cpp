@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
 
@@ -66,7 +67,7 @@ protected:
     }
 
     fvt::CPlayPanel& Panel() { return *m_bed.Frame().GetPlayPanel(); }
-    fvt::CCommandAutoScroll& Command() { return m_bed.SlotAs<fvt::CCommandAutoScroll>(45); }
+    fvt::CCommandAutoScroll& Command() { return m_bed.SlotAs<fvt::CCommandAutoScroll>(fvt::kAutoScrollSlot); }
     CScrollRoom Room()
     {
         const fvt::CLayoutPtr layout = m_bed.View().GetLayout();

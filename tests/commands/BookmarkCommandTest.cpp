@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
@@ -22,7 +23,6 @@ namespace {
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
-constexpr size_t kBookmarkMenuSlot = 57;
 constexpr int kBookmarkPopup = 6;
 constexpr UINT kErrInternal = 53602;
 constexpr UINT kErrNoCurrentPath = 40025;
@@ -50,7 +50,7 @@ protected:
     // Opens the popup as the frame does, then finds the item with the text.
     UINT IdOf(const std::wstring& text)
     {
-        m_bed.Table().RunSlot(kBookmarkMenuSlot);
+        m_bed.Table().RunSlot(fvt::kBookmarkMenuSlot);
         const HMENU popup = Popup();
         for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
             wchar_t buffer[128] = {};
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(BookmarkCommandTest, TheOpeningListsTheFolderAboveTheFixedItemOnce)
 {
-    m_bed.Table().RunSlot(kBookmarkMenuSlot);
+    m_bed.Table().RunSlot(fvt::kBookmarkMenuSlot);
     const int first = ::GetMenuItemCount(Popup());
     const UINT add = IdOf(L"&Add…");
     // Three bookmarks, a separator, "Add" and the fixed "Open by explorer".

@@ -1,4 +1,5 @@
 #include "FileCommandBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "commands/CommandTable.h"
@@ -23,9 +24,6 @@ namespace {
 using commands_test::CProgramBed;
 using commands_test::FileCommandTest;
 
-constexpr size_t kPasteSlot = 16;
-constexpr size_t kPasteLinkSlot = 17;
-constexpr size_t kClearClipboardSlot = 83;
 constexpr UINT kErrNoLayout = 40024;
 
 // What the clipboard holds of the formats the file commands write.
@@ -94,7 +92,7 @@ protected:
     void PressEsc()
     {
         const MSG esc{m_bed.FrameWindow(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
-        m_bed.Table().OfferMessage(kClearClipboardSlot, esc);
+        m_bed.Table().OfferMessage(fvt::kClearClipboardSlot, esc);
     }
 
     void OpenFolder(const std::wstring& folder)
@@ -178,13 +176,13 @@ TEST_F(ClipboardCommandTest, APasteIntoAFolderRemovedMeanwhileFailsAndLeavesTheS
 TEST_F(ClipboardCommandTest, TextOnlyDisablesBothPastes)
 {
     PutText(m_bed.FrameWindow(), "no files");
-    EXPECT_FALSE(m_bed.Table().ProbeSlot(kPasteSlot));
-    EXPECT_FALSE(m_bed.Table().ProbeSlot(kPasteLinkSlot));
+    EXPECT_FALSE(m_bed.Table().ProbeSlot(fvt::kPasteSlot));
+    EXPECT_FALSE(m_bed.Table().ProbeSlot(fvt::kPasteLinkSlot));
 
     SelectTargets({0});
     m_bed.Command(ID_EDIT_COPY);
-    EXPECT_TRUE(m_bed.Table().ProbeSlot(kPasteSlot));
-    EXPECT_TRUE(m_bed.Table().ProbeSlot(kPasteLinkSlot));
+    EXPECT_TRUE(m_bed.Table().ProbeSlot(fvt::kPasteSlot));
+    EXPECT_TRUE(m_bed.Table().ProbeSlot(fvt::kPasteLinkSlot));
 }
 
 TEST_F(ClipboardCommandTest, PasteShortcutMakesNumberedShortcuts)

@@ -1,5 +1,6 @@
 #include "DataFilesBed.h"
 #include "TestFrame.h"
+#include "app/CommandSlots.h"
 
 #include "archive/FileItem.h"
 #include "document/Database.h"
@@ -166,7 +167,7 @@ TEST(CommandInitFrame, AppliesTheWindowSettingsAndWidensTheHistory)
 {
     CDataFilesBed bed;
     CTestFrame frame;
-    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(CCommandTable::kInitFrameSlot));
+    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(fvt::kInitFrameSlot));
     EXPECT_TRUE(fvt::RunInitFrameCommand(command));
     EXPECT_EQ(frame.m_applied, 1);
     EXPECT_EQ(fvt::GetNaviHistory().GetMax(), fvt::CNaviHistory::kFrameMax);
@@ -179,7 +180,7 @@ TEST(CommandInitFrame, AFailureIsShownAndClosesTheFrame)
     fvt_test::CHiddenWindow window;
     CTestFrame frame(nullptr, window.Handle());
     frame.m_applyFails = true;
-    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(CCommandTable::kInitFrameSlot));
+    auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(fvt::kInitFrameSlot));
     EXPECT_FALSE(fvt::RunInitFrameCommand(command));
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{40024});
     MSG message{};

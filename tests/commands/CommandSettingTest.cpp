@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/CommandIds.h"
@@ -33,7 +34,7 @@ constexpr UINT kErrNoLayout = 40024;
 
 int g_reloads = 0;
 
-// Stands in for the reload command of slot 30.
+// Stands in for the reload command of kReloadSlot.
 class CRecordingReload : public fvt::CCommand
 {
 public:
@@ -46,11 +47,11 @@ public:
     }
 };
 
-// The program's table with the recording reload in slot 30.
+// The program's table with the recording reload in kReloadSlot.
 CommandTableLayout LayoutWithRecordingReload()
 {
     CommandTableLayout layout = GetProgramCommandTable();
-    layout.slots[CCommandTable::kReloadSlot].make = [](::CMsg* msg) -> std::shared_ptr<::CCommand> {
+    layout.slots[fvt::kReloadSlot].make = [](::CMsg* msg) -> std::shared_ptr<::CCommand> {
         return std::make_shared<CRecordingReload>(msg);
     };
     return layout;
@@ -194,7 +195,7 @@ TEST_F(SettingCommand, AFailedApplyIsShownAndTheNewSettingsStay)
 TEST_F(SettingCommand, WithoutASheetItReportsSoAndChangesNothing)
 {
     fvt::GetDialogRunners().setting = nullptr;
-    EXPECT_TRUE(m_table.ProbeSlot(25)) << "always enabled";
+    EXPECT_TRUE(m_table.ProbeSlot(fvt::kSettingSlot)) << "always enabled";
     m_table.Route(ID_SETTING_DESIGN);
     EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrInternal});
     ASSERT_EQ(m_msg.m_errorTexts.size(), 1u);

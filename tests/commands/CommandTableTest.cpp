@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/CommandTable.h"
 #include "resources/CommandIds.h"
 
@@ -125,16 +126,13 @@ public:
     std::vector<UINT> m_shown;
 };
 
-constexpr size_t kPageUpSlot = 39;
-constexpr size_t kUrlSlot = 69;
-
 // The program's table with test commands in a few slots and the loupe
 // rate range.
 CommandTableLayout TestLayout()
 {
     CommandTableLayout layout = GetProgramCommandTable();
-    layout.slots[kPageUpSlot].make = &MakePageUp;
-    layout.slots[kUrlSlot].make = &MakeOpenUrl;
+    layout.slots[fvt::kPageUpSlot].make = &MakePageUp;
+    layout.slots[fvt::kOpenUrlSlot].make = &MakeOpenUrl;
     layout.ranges.front().make = &MakeLoupeRate;
     return layout;
 }
@@ -158,9 +156,9 @@ protected:
 TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
 {
     const CommandTableLayout& layout = GetProgramCommandTable();
-    ASSERT_EQ(layout.slots.size(), CCommandTable::kSlotCount);
+    ASSERT_EQ(layout.slots.size(), fvt::kCommandSlotCount);
     EXPECT_EQ(layout.ranges.size(), 16u);
-    EXPECT_EQ(layout.slots[68].id, 0u);
+    EXPECT_EQ(layout.slots[fvt::kUnusedSlot].id, 0u);
     std::set<UINT> ids;
     auto add = [&](UINT id) { EXPECT_TRUE(ids.insert(id).second) << id << " twice"; };
     for (const CommandSlotEntry& slot : layout.slots) {
@@ -177,9 +175,9 @@ TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
             add(id);
     }
     // Spot checks of the routing targets.
-    EXPECT_EQ(layout.slots[4].id, UINT{ID_OPEN_DROPPED});
-    EXPECT_EQ(layout.slots[50].id, UINT{ID_LOUPE_RATE_IN});
-    EXPECT_EQ(layout.slots[83].id, 0u);
+    EXPECT_EQ(layout.slots[fvt::kOpenDataSlot].id, UINT{ID_OPEN_DROPPED});
+    EXPECT_EQ(layout.slots[fvt::kLoupeRateInSlot].id, UINT{ID_LOUPE_RATE_IN});
+    EXPECT_EQ(layout.slots[fvt::kClearClipboardSlot].id, 0u);
     EXPECT_EQ(layout.ranges.back().first, UINT{ID_FILE_FILTER_FIRST});
     EXPECT_EQ(layout.ranges.back().last, UINT{ID_FILE_FILTER_LAST});
 }
@@ -187,12 +185,12 @@ TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
 TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
 {
     CommandTableLayout layout = GetProgramCommandTable();
-    layout.slots[kPageUpSlot].make = nullptr;
+    layout.slots[fvt::kPageUpSlot].make = nullptr;
     layout.ranges.front().make = nullptr;
     // The web addresses' slot empty too, so that no address opens.
-    layout.slots[69].make = nullptr;
+    layout.slots[fvt::kOpenUrlSlot].make = nullptr;
     CCommandTable table(layout);
-    for (size_t slot = 0; slot < CCommandTable::kSlotCount; ++slot) {
+    for (size_t slot = 0; slot < fvt::kCommandSlotCount; ++slot) {
         if (layout.slots[slot].make)
             continue;
         EXPECT_FALSE(table.ProbeSlot(slot)) << slot;
@@ -210,7 +208,7 @@ TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
 TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
 {
     CCommandTable table(TestLayout());
-    const std::shared_ptr<CCommand> pageUp = table.Slot(kPageUpSlot);
+    const std::shared_ptr<CCommand> pageUp = table.Slot(fvt::kPageUpSlot);
     ASSERT_TRUE(pageUp);
     EXPECT_EQ(static_cast<CLoggingCommand&>(*pageUp).Msg(), &m_msg) << "built with the program's sink";
     g_log.clear();
@@ -218,7 +216,7 @@ TEST_F(CommandTable, FixedIdRunsOneObjectEveryTime)
     EXPECT_TRUE(table.Route(ID_PAGE_UP));
     EXPECT_TRUE(table.Probe(ID_PAGE_UP));
     EXPECT_EQ(g_log, (std::vector<std::string>{"run page-up", "run page-up", "probe page-up"}));
-    EXPECT_EQ(table.Slot(kPageUpSlot), pageUp);
+    EXPECT_EQ(table.Slot(fvt::kPageUpSlot), pageUp);
 }
 
 TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
@@ -249,8 +247,8 @@ TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
 {
     {
         CommandTableLayout unbuilt = GetProgramCommandTable();
-        unbuilt.slots[CCommandTable::kMainViewMenuSlot].make = nullptr;
-        unbuilt.slots[CCommandTable::kAsFirstSlot].make = nullptr;
+        unbuilt.slots[fvt::kMainViewMenuSlot].make = nullptr;
+        unbuilt.slots[fvt::kAsFirstSlot].make = nullptr;
         CCommandTable empty(unbuilt);
         fvt::IMainViewCommands& view = empty;
         EXPECT_FALSE(view.IsContextMenuShowing());
@@ -258,11 +256,11 @@ TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)
         EXPECT_FALSE(view.ExecAsFirst(true));
     }
     CommandTableLayout layout = GetProgramCommandTable();
-    layout.slots[CCommandTable::kMainViewMenuSlot].make = &MakeMenu;
-    layout.slots[CCommandTable::kAsFirstSlot].make = &MakeAsFirst;
+    layout.slots[fvt::kMainViewMenuSlot].make = &MakeMenu;
+    layout.slots[fvt::kAsFirstSlot].make = &MakeAsFirst;
     CCommandTable table(layout);
     fvt::IMainViewCommands& view = table;
-    auto& menu = dynamic_cast<CMenuCommand&>(*table.Slot(CCommandTable::kMainViewMenuSlot));
+    auto& menu = dynamic_cast<CMenuCommand&>(*table.Slot(fvt::kMainViewMenuSlot));
     EXPECT_FALSE(view.IsContextMenuShowing());
     menu.m_open = true;
     EXPECT_TRUE(view.IsContextMenuShowing());
@@ -322,7 +320,7 @@ TEST_F(CommandTable, InstanceLivesFromConstructionToDestruction)
 TEST_F(CommandTable, FailedConstructionReleasesWhatWasBuiltAndUnpublishes)
 {
     CommandTableLayout layout = TestLayout();
-    layout.slots[kUrlSlot + 1].make = &MakeFailing;
+    layout.slots[fvt::kOpenUrlSlot + 1].make = &MakeFailing;
     try {
         CCommandTable table(layout);
         FAIL() << "nothing thrown";
@@ -365,17 +363,17 @@ std::shared_ptr<CCommand> MakeData(CMsg* msg)
 TEST_F(CommandTable, CapturedRunKeepsTheErrorForTheCaller)
 {
     CommandTableLayout layout = GetProgramCommandTable();
-    layout.slots[1].make = &MakeData;
+    layout.slots[fvt::kInitFrameSlot].make = &MakeData;
     CCommandTable table(layout);
     fvt::ICommandRouter& router = table;
     CSimpleErr err;
-    router.RunSlotCapturing(1, err);
+    router.RunSlotCapturing(fvt::kInitFrameSlot, err);
     EXPECT_EQ(err.m_id, 0u);
     g_stepFails = true;
-    router.RunSlotCapturing(1, err);
+    router.RunSlotCapturing(fvt::kInitFrameSlot, err);
     g_stepFails = false;
     EXPECT_EQ(err.m_id, 53670u);
-    router.RunSlotCapturing(2, err);
+    router.RunSlotCapturing(fvt::kQuitSlot, err);
     EXPECT_EQ(err.m_id, 0u) << "an empty slot runs through";
     EXPECT_EQ(g_log, (std::vector<std::string>{"step"}));
     EXPECT_TRUE(m_msg.m_shown.empty()) << "the caller shows the error";
@@ -388,7 +386,7 @@ TEST_F(CommandTable, DropDataReachesTheOpenDataCommandOnly)
         empty.SetDropData(nullptr);
     }
     CommandTableLayout layout = TestLayout();
-    layout.slots[CCommandTable::kOpenDataSlot].make = &MakeData;
+    layout.slots[fvt::kOpenDataSlot].make = &MakeData;
     CCommandTable table(layout);
     static_cast<fvt::ICommandRouter&>(table).SetDropData(nullptr);
     EXPECT_EQ(g_log, (std::vector<std::string>{"make page-up", "make url", "no data"}));

@@ -1,4 +1,5 @@
 #include "DataFilesBed.h"
+#include "app/CommandSlots.h"
 
 #include "app/CommandLineParser.h"
 #include "document/Database.h"
@@ -46,12 +47,12 @@ CDataFilesBed::~CDataFilesBed()
 
 fvt::CCommandInit& CDataFilesBed::Init() const
 {
-    return dynamic_cast<fvt::CCommandInit&>(*m_table.Slot(CCommandTable::kInitSlot));
+    return dynamic_cast<fvt::CCommandInit&>(*m_table.Slot(fvt::kInitSlot));
 }
 
 fvt::CCommandQuit& CDataFilesBed::Quit() const
 {
-    return dynamic_cast<fvt::CCommandQuit&>(*m_table.Slot(CCommandTable::kQuitSlot));
+    return dynamic_cast<fvt::CCommandQuit&>(*m_table.Slot(fvt::kQuitSlot));
 }
 
 bool CDataFilesBed::RunInit() const

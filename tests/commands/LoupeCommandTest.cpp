@@ -1,4 +1,5 @@
 #include "ViewCommandBed.h"
+#include "app/CommandSlots.h"
 
 #include "resources/CommandIds.h"
 #include "settings/SettingEnums.h"
@@ -75,7 +76,7 @@ TEST_F(LoupeCommand, TheLeftButtonTogglesTheRightOpensTheDialog)
     Bed().m_frame->m_rightButtonMenuCommand = false;
     answer = IDCANCEL;
     previews.clear();
-    EXPECT_TRUE(Bed().m_table.RunSlot(49));
+    EXPECT_TRUE(Bed().m_table.RunSlot(fvt::kLoupeSettingsSlot));
     EXPECT_EQ(previews.size(), 1u);
 }
 

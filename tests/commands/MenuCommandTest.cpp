@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
@@ -33,8 +34,6 @@ using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
 constexpr UINT kErrInternal = 53602;
-constexpr size_t kSearchMenuSlot = 71;
-constexpr size_t kPlayMenuSlot = 72;
 
 std::deque<std::function<void()>>& g_steps = fvt_test::TimerSteps();
 
@@ -97,7 +96,7 @@ protected:
     }
     void TearDown() override { fvt::GetDialogRunners() = m_previousRunners; }
 
-    fvt::CCommandMainViewMenu& ViewMenu() { return m_bed.SlotAs<fvt::CCommandMainViewMenu>(70); }
+    fvt::CCommandMainViewMenu& ViewMenu() { return m_bed.SlotAs<fvt::CCommandMainViewMenu>(fvt::kMainViewMenuSlot); }
     qzr::CPopupMenu& BarPopup() { return *m_bed.Frame().GetCommandBar()->GetPopupMenu(); }
 
     CProgramBed m_bed;
@@ -237,7 +236,7 @@ TEST_F(MenuCommandTest, TheSearchMenuHangsBelowItsButtonWithTheFiltersOfNow)
                 shown += item->m_id >= ID_FILE_FILTER_FIRST ? 1 : 0;
             CloseMenu(BarPopup());
         });
-        m_bed.Table().RunSlot(kSearchMenuSlot);
+        m_bed.Table().RunSlot(fvt::kSearchMenuSlot);
         EXPECT_EQ(expected, shown);
         EXPECT_EQ(WindowRect(button).right, menu.right);
         EXPECT_GE(menu.top, WindowRect(button).bottom);
@@ -253,7 +252,7 @@ TEST_F(MenuCommandTest, ThePlayMenuStandsAboveItsButton)
         menu = WindowRect(BarPopup().m_hWnd);
         CloseMenu(BarPopup());
     });
-    m_bed.Table().RunSlot(kPlayMenuSlot);
+    m_bed.Table().RunSlot(fvt::kPlayMenuSlot);
     EXPECT_EQ(WindowRect(button).left, menu.left);
     EXPECT_LE(menu.bottom, WindowRect(button).top);
 }

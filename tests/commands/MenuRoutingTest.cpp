@@ -21,7 +21,7 @@ CommandTableLayout RoutingOnly()
 }  // namespace
 
 // Every item of the main menu runs something: a slot, a range, a web address
-// of slot 69 or the frame's own handling. An id the table does not know
+// of kOpenUrlSlot or the frame's own handling. An id the table does not know
 // would be a menu item that silently does nothing.
 TEST(MenuRouting, EveryMainMenuItemRoutesToTheTableOrTheFrame)
 {

@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/DropData.h"
 #include "commands/fixture/FileDialogAnswer.h"
 #include "commands/fixture/PictureTree.h"
@@ -23,7 +24,6 @@ namespace {
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
-constexpr size_t kMouseBackSlot = 35;
 constexpr UINT kErrNotShortcut = 40052;
 
 class NavigationTest : public ::testing::Test
@@ -229,7 +229,7 @@ TEST_F(NavigationTest, ExtraMouseButtonsGoBackAndForwardThroughTheFramesFilter)
     EXPECT_EQ(m_tree.a, m_bed.ShownFolder());
     ASSERT_TRUE(PressExtraButton(MK_XBUTTON2));
     EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
-    EXPECT_FALSE(m_bed.SlotAs<fvt::CCommandBackForward>(kMouseBackSlot).m_forward);
+    EXPECT_FALSE(m_bed.SlotAs<fvt::CCommandBackForward>(fvt::kBackForwardSlot).m_forward);
     ASSERT_TRUE(PressExtraButton(MK_XBUTTON1));
     EXPECT_EQ(m_tree.a, m_bed.ShownFolder());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());

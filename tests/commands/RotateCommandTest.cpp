@@ -1,4 +1,5 @@
 #include "ShownFolderBed.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "document/Database.h"
@@ -14,10 +15,6 @@
 using commands_test::CShownFolderBed;
 
 namespace {
-
-constexpr size_t kRotateSlot = 22;
-constexpr size_t kSelectAllSlot = 20;
-constexpr size_t kDeselectAllSlot = 21;
 
 std::string Picture(int width, int height, uint32_t argb)
 {
@@ -148,9 +145,9 @@ TEST_F(RotateCommand, EditFlagsAndTargetsGateTheTurn)
     m_dir.WriteFile(L"b.png", Picture(40, 30, 0xFF00FF00));
     ShowLoaded();
     CCommandTable& table = *m_bed.m_table;
-    EXPECT_FALSE(table.ProbeSlot(kRotateSlot)) << "no selection, no visible files";
+    EXPECT_FALSE(table.ProbeSlot(fvt::kRotate90Slot)) << "no selection, no visible files";
     m_bed.m_setting.UI.EditFlags |= fvt::EditFlags::CanEditVisibleFiles | fvt::EditFlags::QueryEditVisibleFiles;
-    EXPECT_TRUE(table.ProbeSlot(kRotateSlot));
+    EXPECT_TRUE(table.ProbeSlot(fvt::kRotate90Slot));
     m_bed.m_msg.m_answer = false;
     m_bed.Command(ID_ROTATE_90);
     ASSERT_EQ(m_bed.m_msg.m_shown.size(), 1u);
@@ -160,14 +157,14 @@ TEST_F(RotateCommand, EditFlagsAndTargetsGateTheTurn)
     m_bed.Command(ID_ROTATE_90);
     EXPECT_EQ(fvt::GetDatabase().GetTable().size(), 2u);
     m_bed.m_setting.UI.EditFlags = fvt::EditFlags::CanEditVisibleFiles;
-    EXPECT_FALSE(table.ProbeSlot(kRotateSlot)) << "editing is off";
+    EXPECT_FALSE(table.ProbeSlot(fvt::kRotate90Slot)) << "editing is off";
 }
 
 TEST_F(RotateCommand, SelectAllAndDeselectAllAreEnabledOnlyWhenTheyChangeSomething)
 {
     CCommandTable& table = *m_bed.m_table;
     const auto states = [&] {
-        return std::vector<bool>{table.ProbeSlot(kSelectAllSlot), table.ProbeSlot(kDeselectAllSlot)};
+        return std::vector<bool>{table.ProbeSlot(fvt::kSelectAllSlot), table.ProbeSlot(fvt::kDeselectAllSlot)};
     };
     EXPECT_EQ(states(), (std::vector<bool>{false, false})) << "nothing shown";
     fvt_test::CTempDir empty;

@@ -1,3 +1,4 @@
+#include "app/CommandSlots.h"
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using commands_test::CProgramBed;
-
-constexpr size_t kEmptySlot = 68;
 
 // Whether the table runs something for the id: a built slot, a built range,
 // a web address of a built slot or the frame's own handling.
@@ -67,7 +66,7 @@ TEST(WholeCommandTable, EverySlotButOneAndEveryRangeHoldsItsCommand)
 {
     const CommandTableLayout& layout = GetProgramCommandTable();
     for (size_t slot = 0; slot < layout.slots.size(); ++slot)
-        EXPECT_EQ(slot != kEmptySlot, layout.slots[slot].make != nullptr) << "slot " << slot;
+        EXPECT_EQ(slot != fvt::kUnusedSlot, layout.slots[slot].make != nullptr) << "slot " << slot;
     for (const CommandRangeEntry& range : layout.ranges)
         EXPECT_NE(nullptr, range.make) << "range " << range.first;
 }

@@ -1,4 +1,5 @@
 #include "DialogTesting.h"
+#include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
 
 #include "app/CommandBar.h"
@@ -32,7 +33,6 @@ using namespace dialogs_test;
 using commands_test::CProgramBed;
 
 // The play panel's loupe button: the command with its dialog.
-constexpr size_t kLoupeDialogSlot = 49;
 constexpr COLORREF kLineColor = RGB(255, 0, 255);
 
 // The program's objects with the real view dialogs in the runner table,
@@ -130,7 +130,7 @@ TEST_F(LoupePreview, TheWidthTypedResizesTheLoupeAndCancelPutsItBack)
         firedAtCancel = fired;
         Press(dialog, IDCANCEL);
     });
-    m_bed.Table().RunSlot(kLoupeDialogSlot);
+    m_bed.Table().RunSlot(fvt::kLoupeSettingsSlot);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(m_bed.Setting().Loupe.Size.cx, 300);
     EXPECT_EQ(fired, firedAtCancel + 1) << "the restored loupe is announced once";
