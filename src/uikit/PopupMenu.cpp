@@ -11,12 +11,26 @@
 
 namespace qzr {
 
+namespace {
+
+// Every field but the reference height, which the others are scaled by.
+constexpr int CPopupMenuMetrics::*kScaledFields[] = {
+    &CPopupMenuMetrics::linePadding, &CPopupMenuMetrics::separatorHeight, &CPopupMenuMetrics::titleIndent,
+    &CPopupMenuMetrics::titleGap,    &CPopupMenuMetrics::marginLeft,      &CPopupMenuMetrics::marginTop,
+    &CPopupMenuMetrics::marginRight, &CPopupMenuMetrics::marginBottom,    &CPopupMenuMetrics::iconColumnWidth,
+    &CPopupMenuMetrics::iconTextGap, &CPopupMenuMetrics::textShortcutGap, &CPopupMenuMetrics::arrowColumnWidth,
+};
+
+}  // namespace
+
 CPopupMenuMetrics ScaleMetrics(const CPopupMenuMetrics& metrics, int fontHeight)
 {
-    CPopupMenuMetrics scaled{};
-    scaled[0] = fontHeight;
-    for (size_t i = 1; i < metrics.size(); ++i)
-        scaled[i] = metrics[0] ? static_cast<int>(static_cast<long long>(fontHeight) * metrics[i] / metrics[0]) : 0;
+    CPopupMenuMetrics scaled;
+    scaled.fontHeight = fontHeight;
+    for (int CPopupMenuMetrics::*field : kScaledFields) {
+        const long long product = static_cast<long long>(fontHeight) * (metrics.*field);
+        scaled.*field = metrics.fontHeight ? static_cast<int>(product / metrics.fontHeight) : 0;
+    }
     return scaled;
 }
 
@@ -129,9 +143,9 @@ void CPopupMenu::ReadFont()
 
 void CPopupMenu::AdjustIconsToFont()
 {
-    if (!m_toolBar || !m_iconsPerDpi || !m_metrics[0] || !m_fontHeight)
+    if (!m_toolBar || !m_iconsPerDpi || !m_metrics.fontHeight || !m_fontHeight)
         return;
-    const int dpi = ::MulDiv(96, m_fontHeight, m_metrics[0]);
+    const int dpi = ::MulDiv(96, m_fontHeight, m_metrics.fontHeight);
     const CDpiPair fontDpi{dpi, dpi};
     const SIZE wanted = m_toolBar->GetImageSize(&fontDpi);
     SIZE current{};
@@ -153,19 +167,20 @@ SIZE CPopupMenu::MeasureAndLayout()
         m_textWidth = std::max(m_textWidth, MeasureTextWidth(m_font.get(), item->m_text));
         m_shortcutWidth = std::max(m_shortcutWidth, MeasureTextWidth(m_font.get(), item->m_shortcut));
     }
-    int width = s[9] + s[10] + m_textWidth + s[11] + m_shortcutWidth + s[12];
-    const int itemHeight = h + s[1];
-    int y = s[6];
+    int width =
+        s.iconColumnWidth + s.iconTextGap + m_textWidth + s.textShortcutGap + m_shortcutWidth + s.arrowColumnWidth;
+    const int itemHeight = h + s.linePadding;
+    int y = s.marginTop;
     if (m_collapsible) {
-        width = std::max(width, m_titleWidth + s[12] + s[3]);
-        y = s[6] + s[1] + h + s[4];
+        width = std::max(width, m_titleWidth + s.arrowColumnWidth + s.titleIndent);
+        y = s.marginTop + s.linePadding + h + s.titleGap;
     }
     for (const auto& item : m_items) {
-        const int bottom = y + (item->IsSeparator() ? s[2] : itemHeight);
-        item->m_rect = {s[5], y, s[5] + width, bottom};
+        const int bottom = y + (item->IsSeparator() ? s.separatorHeight : itemHeight);
+        item->m_rect = {s.marginLeft, y, s.marginLeft + width, bottom};
         y = bottom;
     }
-    return {s[5] + width + s[7], y + s[8]};
+    return {s.marginLeft + width + s.marginRight, y + s.marginBottom};
 }
 
 RECT CPopupMenu::Place(SIZE size, UINT flags, POINT point, const RECT* exclusion) const
@@ -202,7 +217,8 @@ RECT CPopupMenu::GetTitleBlock(const CPopupMenuMetrics& s) const
 {
     RECT client{};
     GetClientRect(&client);
-    return {client.left, client.top, client.left + m_titleWidth + s[12] + s[3], client.top + s[1] + s[4] + s[0]};
+    return {client.left, client.top, client.left + m_titleWidth + s.arrowColumnWidth + s.titleIndent,
+            client.top + s.linePadding + s.titleGap + s.fontHeight};
 }
 
 }  // namespace qzr

@@ -9,7 +9,6 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <array>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -22,11 +21,28 @@ class CImageListWT;
 
 namespace qzr {
 
-// Layout constants at the reference font height (index 0), scaled by the
+// The popup's layout in pixels at the reference font height, scaled by the
 // menu font's tmHeight.
-using CPopupMenuMetrics = std::array<int, 13>;
-constexpr CPopupMenuMetrics kDefaultPopupMenuMetrics = {15, 10, 7, 16, 7, 3, 3, 3, 3, 27, 5, 32, 16};
+struct CPopupMenuMetrics
+{
+    int fontHeight = 15;   // the reference font height of the others
+    int linePadding = 10;  // added to the font height for an item and for the title line
+    int separatorHeight = 7;
+    int titleIndent = 16;  // added to the title's width: its left indent
+    int titleGap = 7;      // below the title line
+    int marginLeft = 3;
+    int marginTop = 3;
+    int marginRight = 3;
+    int marginBottom = 3;
+    int iconColumnWidth = 27;   // the icon and check mark column
+    int iconTextGap = 5;        // between that column and the text
+    int textShortcutGap = 32;   // between the text and the shortcut column
+    int arrowColumnWidth = 16;  // after the shortcut column: room for the sub-menu arrow
+};
 
+// The metrics for a font of fontHeight: that height, and every other field
+// times fontHeight / metrics.fontHeight, truncated (all 0 when the reference
+// height is 0).
 CPopupMenuMetrics ScaleMetrics(const CPopupMenuMetrics& metrics, int fontHeight);
 
 // The kit's own popup menu: a menu handle shown in a layered window drawn
@@ -158,14 +174,14 @@ private:
     LRESULT OnFilterKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL&);
 
     // Painting (PopupMenuPaint.cpp).
-    void DrawItem(const Gdiplus::CMenuItem& item, Gdiplus::Graphics& graphics, int s9, int s10, int textWidth,
-                  int s11, const Gdiplus::StringFormat& format, const Gdiplus::Brush& text,
-                  const Gdiplus::Brush& disabled, const Gdiplus::Brush& separator, int iconIndex);
+    void DrawItem(const Gdiplus::CMenuItem& item, Gdiplus::Graphics& graphics, const CPopupMenuMetrics& s,
+                  const Gdiplus::StringFormat& format, const Gdiplus::Brush& text, const Gdiplus::Brush& disabled,
+                  const Gdiplus::Brush& separator, int iconIndex);
 
     HMENU m_menu = nullptr;
     bool m_collapsed = false;
     std::wstring m_title;
-    CPopupMenuMetrics m_metrics = kDefaultPopupMenuMetrics;
+    CPopupMenuMetrics m_metrics;
     bool m_iconsPerDpi = false;
     std::shared_ptr<CToolBarResource> m_toolBar;
     std::shared_ptr<WTL::CImageListWT> m_imageList;

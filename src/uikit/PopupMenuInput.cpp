@@ -346,13 +346,13 @@ void CPopupMenu::OpenSubMenu(int index)
         return;
     const Gdiplus::CMenuItem& item = *m_items[index];
     const CPopupMenuMetrics s = ScaleMetrics(m_metrics, m_fontHeight);
-    POINT point{item.m_rect.right, item.m_rect.top - s[6]};
+    POINT point{item.m_rect.right, item.m_rect.top - s.marginTop};
     ClientToScreen(&point);
     RECT window{};
     GetWindowRect(&window);
-    RECT exclusion{window.left + s[5], window.top + s[6], 0, 0};
-    exclusion.right = std::max<LONG>(window.right - s[7], exclusion.left);
-    exclusion.bottom = std::max<LONG>(window.bottom - s[8], exclusion.top);
+    RECT exclusion{window.left + s.marginLeft, window.top + s.marginTop, 0, 0};
+    exclusion.right = std::max<LONG>(window.right - s.marginRight, exclusion.left);
+    exclusion.bottom = std::max<LONG>(window.bottom - s.marginBottom, exclusion.top);
     m_child = CreateSubMenu();
     m_child->Popup(item.m_subMenu, 0, point, &exclusion, this);
 }

@@ -12,6 +12,8 @@ namespace qzr {
 namespace {
 
 constexpr BYTE kHighlightFillAlpha = 0x3F;
+// The rule under the title sits this far above the first item.
+constexpr int kTitleRuleLift = 4;
 constexpr BYTE kHighlightBorderAlpha = 0x7F;
 
 ARGB WithAlpha(ARGB color, BYTE alpha)
@@ -67,31 +69,32 @@ void CPopupMenu::Draw(HDC, bool)
     format.SetHotkeyPrefix(HotkeyPrefixShow);
     if (m_collapsible) {
         if (!collapsed) {
-            const int y = area.top + s[6] + s[1] + h + s[4] - 4;
-            graphics.FillRectangle(&separator, static_cast<INT>(area.left + s[5]), y, area.right - s[7] - area.left - s[5], 1);
+            const int y = area.top + s.marginTop + s.linePadding + h + s.titleGap - kTitleRuleLift;
+            graphics.FillRectangle(&separator, static_cast<INT>(area.left + s.marginLeft), y,
+                                   area.right - s.marginRight - area.left - s.marginLeft, 1);
         }
         if (!m_title.empty() && m_font) {
-            const int x = area.left + s[5] + s[3];
-            const int y = area.top + s[6];
+            const int x = area.left + s.marginLeft + s.titleIndent;
+            const int y = area.top + s.marginTop;
             graphics.DrawString(m_title.c_str(), static_cast<INT>(m_title.size()), m_font.get(),
-                                ToRectF(x, y, area.right - s[7] - x, s[1] + h), &format, &text);
+                                ToRectF(x, y, area.right - s.marginRight - x, s.linePadding + h), &format, &text);
         }
     }
     if (collapsed)
         return;
     for (const auto& item : m_items)
-        DrawItem(*item, graphics, s[9], s[10], m_textWidth, s[11], format, text, disabled, separator,
-                 GetIconIndex(*item));
+        DrawItem(*item, graphics, s, format, text, disabled, separator, GetIconIndex(*item));
 }
 
-void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, int s9, int s10, int textWidth, int s11,
-                          const StringFormat& format, const Brush& text, const Brush& disabled,
-                          const Brush& separator, int iconIndex)
+void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, const CPopupMenuMetrics& s,
+                          const StringFormat& format, const Brush& text, const Brush& disabled, const Brush& separator,
+                          int iconIndex)
 {
     const RECT& r = item.m_rect;
     const int h = r.bottom - r.top;
     if (item.IsSeparator()) {
-        graphics.FillRectangle(&separator, static_cast<INT>(r.left + s9), (r.top + r.bottom) / 2, r.right - r.left - s9, 1);
+        graphics.FillRectangle(&separator, static_cast<INT>(r.left + s.iconColumnWidth), (r.top + r.bottom) / 2,
+                               r.right - r.left - s.iconColumnWidth, 1);
         return;
     }
     if (item.m_state & MFS_HILITE) {
@@ -101,7 +104,7 @@ void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, int s9, int
     }
     const Brush& brush = item.IsDisabled() ? disabled : text;
     if (item.m_state & MFS_CHECKED) {
-        const RECT box{r.left, r.top, r.left + s9 - ::MulDiv(5, h, 25), r.bottom};
+        const RECT box{r.left, r.top, r.left + s.iconColumnWidth - ::MulDiv(5, h, 25), r.bottom};
         if (item.m_type & MFT_RADIOCHECK)
             DrawRadioDot(graphics, brush, box);
         else
@@ -109,14 +112,16 @@ void CPopupMenu::DrawItem(const CMenuItem& item, Graphics& graphics, int s9, int
         FillCheckBox(graphics, box);
     } else if (iconIndex >= 0 && m_imageList) {
         DrawImageListImage(graphics, *m_imageList, iconIndex, item.IsDisabled() ? static_cast<UINT>(kImageGrey) : 0u,
-                           {r.left, r.top, r.left + s9, r.bottom});
+                           {r.left, r.top, r.left + s.iconColumnWidth, r.bottom});
     }
     if (!item.m_text.empty() && m_font) {
-        graphics.DrawString(item.m_text.c_str(), static_cast<INT>(item.m_text.size()), m_font.get(),
-                            ToRectF(r.left + s9 + s10, r.top, textWidth + s11, h), &format, &brush);
+        graphics.DrawString(
+            item.m_text.c_str(), static_cast<INT>(item.m_text.size()), m_font.get(),
+            ToRectF(r.left + s.iconColumnWidth + s.iconTextGap, r.top, m_textWidth + s.textShortcutGap, h), &format,
+            &brush);
     }
     if (!item.m_shortcut.empty() && m_font) {
-        const int x = r.left + s9 + s10 + textWidth + s11;
+        const int x = r.left + s.iconColumnWidth + s.iconTextGap + m_textWidth + s.textShortcutGap;
         graphics.DrawString(item.m_shortcut.c_str(), static_cast<INT>(item.m_shortcut.size()), m_font.get(),
                             ToRectF(x, r.top, r.right - x, h), &format, &brush);
     }

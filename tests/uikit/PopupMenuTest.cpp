@@ -340,10 +340,11 @@ TEST(PopupMenuTest, SizeFollowsTheFontTitleAndWorkArea)
         owner.PostKey(VK_ESCAPE);
     });
     Track(popup, owner, empty);
-    auto s = qzr::ScaleMetrics(qzr::kDefaultPopupMenuMetrics, popup.GetFontHeight());
+    const qzr::CPopupMenuMetrics s = qzr::ScaleMetrics({}, popup.GetFontHeight());
     ASSERT_GT(popup.GetFontHeight(), 0);
-    EXPECT_EQ(rect.right - rect.left, s[5] + s[9] + s[10] + s[11] + s[12] + s[7]);
-    EXPECT_EQ(rect.bottom - rect.top, s[6] + s[8]);
+    EXPECT_EQ(rect.right - rect.left, s.marginLeft + s.iconColumnWidth + s.iconTextGap + s.textShortcutGap
+                                          + s.arrowColumnWidth + s.marginRight);
+    EXPECT_EQ(rect.bottom - rect.top, s.marginTop + s.marginBottom);
 
     popup.m_collapsible = true;
     popup.SetTitle(L"A title much longer than any item of this menu");
@@ -353,8 +354,9 @@ TEST(PopupMenuTest, SizeFollowsTheFontTitleAndWorkArea)
     });
     Track(popup, owner, empty);
     EXPECT_GT(popup.GetTitleWidth(), 0);
-    EXPECT_EQ(rect.right - rect.left, s[5] + popup.GetTitleWidth() + s[12] + s[3] + s[7]);
-    EXPECT_EQ(rect.bottom - rect.top, s[6] + s[1] + s[0] + s[4] + s[8]);
+    EXPECT_EQ(rect.right - rect.left,
+              s.marginLeft + popup.GetTitleWidth() + s.arrowColumnWidth + s.titleIndent + s.marginRight);
+    EXPECT_EQ(rect.bottom - rect.top, s.marginTop + s.linePadding + s.fontHeight + s.titleGap + s.marginBottom);
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
@@ -366,6 +368,21 @@ TEST(PopupMenuTest, SizeFollowsTheFontTitleAndWorkArea)
     Track(popup, owner, empty, TPM_RETURNCMD, {monitor.rcWork.right - 5, 50});
     EXPECT_EQ(rect.right, monitor.rcWork.right);
     ::DestroyMenu(empty);
+}
+
+TEST(PopupMenuTest, EveryMetricScalesWithTheFontHeightTruncated)
+{
+    const qzr::CPopupMenuMetrics reference;
+    using M = qzr::CPopupMenuMetrics;
+    for (int M::*field : {&M::linePadding, &M::separatorHeight, &M::titleIndent, &M::titleGap, &M::marginLeft,
+                          &M::marginTop, &M::marginRight, &M::marginBottom, &M::iconColumnWidth, &M::iconTextGap,
+                          &M::textShortcutGap, &M::arrowColumnWidth}) {
+        EXPECT_EQ(qzr::ScaleMetrics(reference, 2 * reference.fontHeight).*field, 2 * (reference.*field));
+        EXPECT_EQ(qzr::ScaleMetrics(reference, reference.fontHeight + 1).*field,
+                  (reference.fontHeight + 1) * (reference.*field) / reference.fontHeight);
+        EXPECT_EQ(qzr::ScaleMetrics(M{.fontHeight = 0}, 20).*field, 0) << "no reference height";
+    }
+    EXPECT_EQ(qzr::ScaleMetrics(reference, 22).fontHeight, 22);
 }
 
 TEST(PopupMenuTest, ScreenShowsHighlightCheckAndTheWindowBeneath)
