@@ -8,6 +8,7 @@
 #include "imaging/ImageDecoderWicIjg.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicFactory.h"
+#include "resources/strings/imaging.h"
 #include "support/Stopwatch.h"
 
 #include <objbase.h>
@@ -72,18 +73,19 @@ void Check(HRESULT hr, UINT id)
 SIZE CopyAllPixels(IWICBitmapSource* source, std::vector<BYTE>& buffer)
 {
     UINT width = 0, height = 0;
-    Check(source->GetSize(&width, &height), 53986);
+    Check(source->GetSize(&width, &height), IDS_WIC_FAILED_DECODE_IMAGE);
     WICPixelFormatGUID format = {};
-    Check(source->GetPixelFormat(&format), 53986);
+    Check(source->GetPixelFormat(&format), IDS_WIC_FAILED_DECODE_IMAGE);
     ATL::CComPtr<IWICComponentInfo> info;
-    Check(wic::GetImagingFactory()->CreateComponentInfo(format, &info), 53986);
+    Check(wic::GetImagingFactory()->CreateComponentInfo(format, &info), IDS_WIC_FAILED_DECODE_IMAGE);
     ATL::CComQIPtr<IWICPixelFormatInfo> formatInfo(info);
     UINT bits = 32;
     if (formatInfo)
-        Check(formatInfo->GetBitsPerPixel(&bits), 53986);
+        Check(formatInfo->GetBitsPerPixel(&bits), IDS_WIC_FAILED_DECODE_IMAGE);
     const UINT stride = (width * bits + 31) / 32 * 4;
     buffer.resize(static_cast<size_t>(stride) * height);
-    Check(source->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data()), 53986);
+    Check(source->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data()),
+          IDS_WIC_FAILED_DECODE_IMAGE);
     return {static_cast<LONG>(width), static_cast<LONG>(height)};
 }
 
@@ -109,7 +111,7 @@ void DecodeThumbnail(CImageDecoder& decoder, UINT width, UINT height, std::vecto
     ATL::CComPtr<IWICBitmapSource> frame;
     decoder.GetFrame(0, shift, &frame);
     UINT frameWidth = 0, frameHeight = 0;
-    Check(frame->GetSize(&frameWidth, &frameHeight), 53986);
+    Check(frame->GetSize(&frameWidth, &frameHeight), IDS_WIC_FAILED_DECODE_IMAGE);
     const UINT targetWidth = std::max(1u, width >> kThumbnailShift);
     const UINT targetHeight = std::max(1u, height >> kThumbnailShift);
     ATL::CComPtr<IWICBitmapSource> scaler;

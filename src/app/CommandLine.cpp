@@ -1,12 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/app.h"
 
 #include <windows.h>
 
 namespace {
-
-constexpr UINT kErrOptionNeedsColon = 53819;
 
 bool IsOneOf(const std::wstring& set, wchar_t c)
 {
@@ -56,11 +55,11 @@ bool CCommandLineParserUtil::MatchOption(const std::wstring& arg, const std::vec
         option = candidate;
         if (arg.size() == candidate.size()) {
             if (valueRequired)
-                throw my::CException(kErrOptionNeedsColon, candidate, arg);
+                throw my::CException(IDS_COMMAND_LINE_OPTION_NEEDS_COLON, candidate, arg);
             return true;
         }
         if (arg[candidate.size()] != L':')
-            throw my::CException(kErrOptionNeedsColon, candidate, arg);
+            throw my::CException(IDS_COMMAND_LINE_OPTION_NEEDS_COLON, candidate, arg);
         value = arg.substr(candidate.size() + 1);
         return true;
     }

@@ -17,8 +17,9 @@ class CCommandLineParserUtil
 {
 public:
     // True when arg begins with one of options (case matters); option gets
-    // that option and value what follows its ':'. Anything else right
-    // after the option, or no value where one is required, throws 53819.
+    // that option and value what follows its ':'. Anything else right after
+    // the option, or no value where one is required, throws
+    // IDS_COMMAND_LINE_OPTION_NEEDS_COLON.
     static bool MatchOption(const std::wstring& arg, const std::vector<std::wstring>& options, bool valueRequired,
                             std::wstring& option, std::wstring& value);
     static bool MatchSingleOption(const std::wstring& arg, const std::wstring& option, bool valueRequired,

@@ -1,12 +1,12 @@
 #include "app/CommandLineParser.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/app.h"
 
 namespace fvt {
 
 namespace {
 
-constexpr UINT kErrTooManyArguments = 53816;
 constexpr wchar_t kShowStartTime[] = L"/ShowStartTime";
 
 // The count of arguments after the program's path and each of them on a
@@ -16,7 +16,7 @@ constexpr wchar_t kShowStartTime[] = L"/ShowStartTime";
     std::wstring lines;
     for (size_t i = 1; i < args.size(); ++i)
         lines += args[i] + L"\r\n";
-    throw my::CException(kErrTooManyArguments, std::to_wstring(args.size() - 1), lines);
+    throw my::CException(IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS, std::to_wstring(args.size() - 1), lines);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ public:
     bool m_showStartTime = false;
 
 protected:
-    // Throws 53819 for a switch followed by anything but ':', 53816 for a
-    // second path.
+    // Throws IDS_COMMAND_LINE_OPTION_NEEDS_COLON for a switch followed by
+    // anything but ':', IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS for a second path.
     void OnArgument(std::vector<std::wstring>& args) override;
 };
 

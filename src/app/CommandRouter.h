@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/strings/commands.h"
+
 #include <windows.h>
 #include <objidl.h>
 #include <commctrl.h>
@@ -75,26 +77,25 @@ public:
     // Opens a typed or picked path text: a folder or an archive as the
     // location, any other text its parent folder with that item current.
     virtual void RunAddressOpen(const wchar_t* /*pathText*/) {}
-    // Filters the shown location by a search text (empty removes the
-    // filter); push makes a new history record, otherwise the current one
-    // is refined. The source becomes the origin of the document's change event.
+    // Filters the shown location by a search text (empty removes the filter);
+    // push makes a new history record, otherwise the current one is refined.
+    // The source becomes the origin of the document's change event.
     virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
 
     // The slideshow's auto-scroll (kAutoScrollSlot), run on every tick of a
     // playing slideshow. Until the table builds it, the tick is ignored and
-    // every run answers 40034 "No space for scroll image position", so the
-    // slideshow period applies to every page. The tick event the next run
-    // reads; not kept past that run.
+    // every run answers IDS_NO_ROOM_TO_SCROLL "No space for scroll image
+    // position", so the slideshow period applies to every page.
+    // The tick event the next run reads; not kept past that run.
     virtual void SetAutoScrollTick(const CTickStatus& /*tick*/) {}
     // Runs the auto-scroll without a report and answers the message id it
-    // ended with: 0 moved or waiting, 40035 the path is done, any other id
-    // this page cannot be auto-scrolled.
-    virtual UINT ExecAutoScrollSilent() { return kNoAutoScrollRoom; }
+    // ended with: 0 moved or waiting, IDS_SCROLL_AT_END the path is done, any
+    // other id this page cannot be auto-scrolled.
+    virtual UINT ExecAutoScrollSilent() { return IDS_NO_ROOM_TO_SCROLL; }
     // A wait in progress counts again in full from now.
     virtual void RestartAutoScrollWait(DWORD /*now*/) {}
     // Forgets the plan, so the next run plans the current image anew.
     virtual void ResetAutoScroll() {}
-    static constexpr UINT kNoAutoScrollRoom = 40034;
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;

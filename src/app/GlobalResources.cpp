@@ -1,13 +1,14 @@
 #include "app/GlobalResources.h"
 
 #include "atl/AtlModule.h"
+#include "resources/strings/app.h"
+#include "resources/strings/settings.h"
+#include "resources/strings/view.h"
 
 namespace {
 
 constexpr UINT kNamesMenu = 143;
 constexpr UINT kMainMenu = 144;
-constexpr UINT kFirstTip = 40001;
-constexpr UINT kLastTip = 40008;
 
 CGlobalResources* g_globalResources = nullptr;
 
@@ -18,8 +19,12 @@ HMENU LoadAppMenu(UINT id)
 
 }  // namespace
 
-const UINT CGlobalResources::kTextIds[TEXT_COUNT] = {183, 184, 185, 186, 216, 217, 218, 174, 175,
-                                                     176, 177, 178, 179, 181, 182, 238, 236, 237};
+const UINT CGlobalResources::kTextIds[TEXT_COUNT] = {
+    IDS_FAVORITE_FOLDER_NAME, IDS_BOOKMARK_FOLDER_NAME, IDS_DATABASE_FOLDER_NAME, IDS_SPECIAL_FIRST_NAMES,
+    IDS_ROWS_SUFFIX,          IDS_WHEEL_ZOOM_HINT,      IDS_SAMPLE_FILE_NAME,     IDS_BAND_OK,
+    IDS_NO_MARGIN,            IDS_PIXEL_SUFFIX,         IDS_COUNT_FOLDER,         IDS_COUNT_FILE,
+    IDS_COUNT_SEPARATOR,      IDS_CREATING_FILE_LIST,   IDS_GETTING_FILE_ATTRIBUTES, IDS_SELECT_FAVORITE_FOLDER,
+    IDS_TIP_OPEN,             IDS_TIP_CLOSE};
 
 CGlobalResources::CGlobalResources()
     : m_namesMenu(LoadAppMenu(kNamesMenu)), m_mainMenu(LoadAppMenu(kMainMenu))
@@ -31,7 +36,7 @@ CGlobalResources::CGlobalResources()
     m_commandNames.Load(&m_commands);
     for (int i = 0; i < TEXT_COUNT; ++i)
         m_texts[i].SetId(kTextIds[i]);
-    for (UINT id = kFirstTip; id <= kLastTip; ++id)
+    for (UINT id = IDS_TIP_CONTEXT_MENU; id <= IDS_TIP_LONG_PUSH; ++id)
         m_tips[id] = CResString(id).Get();
     m_commandNames.Publish();
     g_globalResources = this;

@@ -20,24 +20,24 @@ class CGlobalResources : public fvt::CDocDeviceObjects
 public:
     // The cached texts, in load order.
     enum Text : int {
-        TEXT_FAVORITE,         // 183
-        TEXT_BOOKMARK,         // 184
-        TEXT_DB,               // 185
-        TEXT_SPECIAL_FIRST,    // 186
-        TEXT_ROWS,             // 216
-        TEXT_WHEEL_ZOOM,       // 217
-        TEXT_SAMPLE_FILE,      // 218
-        TEXT_OK,               // 174
-        TEXT_NO_MARGIN,        // 175
-        TEXT_PIXEL,            // 176
-        TEXT_FOLDER,           // 177
-        TEXT_FILE,             // 178
-        TEXT_COUNT_SEPARATOR,  // 179
-        TEXT_CREATING_LIST,    // 181
-        TEXT_GET_ATTRIBUTES,   // 182
-        TEXT_FAVORITE_FOLDER,  // 238
-        TEXT_TIP_OPEN,         // 236
-        TEXT_TIP_CLOSE,        // 237
+        TEXT_FAVORITE,
+        TEXT_BOOKMARK,
+        TEXT_DB,
+        TEXT_SPECIAL_FIRST,
+        TEXT_ROWS,
+        TEXT_WHEEL_ZOOM,
+        TEXT_SAMPLE_FILE,
+        TEXT_OK,
+        TEXT_NO_MARGIN,
+        TEXT_PIXEL,
+        TEXT_FOLDER,
+        TEXT_FILE,
+        TEXT_COUNT_SEPARATOR,
+        TEXT_CREATING_LIST,
+        TEXT_GET_ATTRIBUTES,
+        TEXT_FAVORITE_FOLDER,
+        TEXT_TIP_OPEN,
+        TEXT_TIP_CLOSE,
         TEXT_COUNT
     };
     static const UINT kTextIds[TEXT_COUNT];

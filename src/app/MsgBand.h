@@ -21,11 +21,11 @@ namespace fvt {
 class IMsgBandHost;
 class CNavi;
 
-// The fixed texts of the band: 174 "OK", 177 "Folder", 178 "File" and the
-// separator 179.
+// The fixed texts of the band: IDS_BAND_OK "OK", IDS_COUNT_FOLDER "Folder",
+// IDS_COUNT_FILE "File" and the separator IDS_COUNT_SEPARATOR.
 struct CMsgBandTexts
 {
-    // The global resources' cached texts; 53602 while none exist.
+    // The global resources' cached texts; IDS_INTERNAL_ERROR while none exist.
     static CMsgBandTexts FromGlobalResources();
 
     std::wstring m_ok;

@@ -6,6 +6,8 @@
 #include "document/Doc.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/app.h"
+#include "resources/strings/settings.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/AutoHideManager.h"
@@ -197,7 +199,7 @@ void CPlayPanel::ApplySetting()
 void CPlayPanel::ApplyCustomButton()
 {
     const auto type = static_cast<UINT>(GetCurrentSetting().UI.CustomButtonType);
-    ::SetWindowTextW(m_customButton, LoadResourceText(234 + type, false).c_str());
+    ::SetWindowTextW(m_customButton, LoadResourceText(IDS_CUSTOM_BUTTON_NONE + type, false).c_str());
     ::ShowWindow(m_customButton, type != 0 ? SW_SHOWNA : SW_HIDE);
     // The page group gives the shown button its room.
     UpdateLayout();
@@ -356,12 +358,12 @@ std::wstring CPlayPanel::FormatCount(size_t folders, size_t total)
     const size_t files = total - folders;
     std::wstring text;
     if (folders > 0) {
-        text = std::to_wstring(folders) + L" " + LoadResourceText(177, false);
+        text = std::to_wstring(folders) + L" " + LoadResourceText(IDS_COUNT_FOLDER, false);
         if (files > 0)
-            text += LoadResourceText(179, false);
+            text += LoadResourceText(IDS_COUNT_SEPARATOR, false);
     }
     if (folders == 0 || files > 0)
-        text += std::to_wstring(files) + L" " + LoadResourceText(178, false);
+        text += std::to_wstring(files) + L" " + LoadResourceText(IDS_COUNT_FILE, false);
     return text;
 }
 

@@ -1,6 +1,8 @@
 #include "app/CommandSlots.h"
 #include "app/PlayPanel.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/app.h"
+#include "resources/strings/commands.h"
 
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
@@ -16,13 +18,6 @@
 #include <algorithm>
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kScrollEnd = 40035;  // "Scroll image position is end"
-constexpr UINT kFinished = 40000;   // "Slideshow finished"
-
-}  // namespace
 
 void CPlayPanel::SetPlayImage(bool playing)
 {
@@ -75,7 +70,7 @@ void CPlayPanel::OnTick(void*, void* argument)
         return;
     }
     ICommandRouter* router = ICommandRouter::Instance;
-    UINT result = ICommandRouter::kNoAutoScrollRoom;
+    UINT result = IDS_NO_ROOM_TO_SCROLL;
     if (router) {
         router->SetAutoScrollTick(tick);
         result = router->ExecAutoScrollSilent();
@@ -87,7 +82,7 @@ void CPlayPanel::OnTick(void*, void* argument)
         m_slideShowIdle.SetLast(now);
         return;
     }
-    if (result == kScrollEnd || m_slideShowIdle.IsDue(now)) {
+    if (result == IDS_SCROLL_AT_END || m_slideShowIdle.IsDue(now)) {
         m_slideShowIdle.SetLast(now);
         Advance();
     }
@@ -124,7 +119,7 @@ void CPlayPanel::Advance()
     if (!router->RunSlot(kStopSlot))
         SetPlayImage(false);
     std::wstring text;
-    LoadResourceString(text, kFinished, false);
+    LoadResourceString(text, IDS_SLIDESHOW_FINISHED, false);
     if (m_finishedMsg)
         m_finishedMsg->Show(text, 0);
     else if (CMainView* view = m_frame.GetMainView())

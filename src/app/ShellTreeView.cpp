@@ -2,6 +2,7 @@
 
 #include "app/TreeViewUtil.h"
 #include "foundation/Exception.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellDrag.h"
 #include "shell/ShellFolder.h"
 
@@ -19,7 +20,7 @@ CShellTreeView::CShellTreeView()
     CItemIDList desktop;
     const HRESULT hr = desktop.FromSpecialFolder(CSIDL_DESKTOP);
     if (FAILED(hr))
-        throw my::CException(53709, hr);
+        throw my::CException(IDS_FAILED_GET_ROOT_ID_LIST, hr);
     SetRoot(desktop);
     m_thread = std::make_shared<CShellTreeViewThread>(this);
     m_updater = std::make_shared<CShellTreeViewUpdater>(this);
@@ -43,7 +44,7 @@ void CShellTreeView::SetRoot(const std::wstring& path)
     if (SUCCEEDED(hr))
         hr = desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &parsed, nullptr);
     if (FAILED(hr))
-        throw my::CException(53710, hr, path);
+        throw my::CException(IDS_FAILED_GET_ID_LIST_FROM_PATH, hr, path);
     SetRoot(CItemIDList(parsed));
 }
 
@@ -238,7 +239,7 @@ LRESULT CShellTreeView::OnBeginDrag(NMTREEVIEWW* info)
         BeginShellDrag(context, m_hWnd, info->ptDrag, info->hdr.code == TVN_BEGINRDRAGW ? MK_RBUTTON : MK_LBUTTON);
         const HRESULT hr = RunDragDrop(context);
         if (FAILED(hr))
-            throw my::CException(53705, hr);
+            throw my::CException(IDS_FAILED_START_DRAG_DROP_OPERATION, hr);
     } catch (const my::CException&) {
     }
     return 0;

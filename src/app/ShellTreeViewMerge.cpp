@@ -1,4 +1,5 @@
 #include "app/ShellTreeView.h"
+#include "resources/strings/app.h"
 
 #include "app/TreeViewUtil.h"
 #include "foundation/Exception.h"
@@ -36,7 +37,7 @@ UINT GetOverlay(IShellFolder* folder, LPCITEMIDLIST child)
 
 const std::wstring& GetLoadingText()
 {
-    static const CResString text(53349);
+    static const CResString text(IDS_LOADING);
     return text;
 }
 
@@ -232,7 +233,7 @@ HTREEITEM CShellTreeView::FindChild(HTREEITEM parent, IShellFolder* folder, cons
 HTREEITEM CShellTreeView::ExpandToIDList(const CItemIDListHandle& list)
 {
     if (!m_root)
-        throw my::CException(53746);
+        throw my::CException(IDS_SHELL_TREE_NO_ROOT);
     if (list.IsNull())
         return nullptr;
     const CItemIDList rel = list.GetRelative(m_root->id);
@@ -258,14 +259,15 @@ HTREEITEM CShellTreeView::ExpandToIDList(const CItemIDListHandle& list)
             MergeChildren(current);
         const HTREEITEM child = FindChild(current, folder, c);
         if (!child)
-            throw my::CException(53714, GetDisplayPathSafe(currentList), GetChildDisplayNameSafe(folder, c));
+            throw my::CException(IDS_SHELL_TREE_CHILD_NOT_FOUND, GetDisplayPathSafe(currentList),
+                                 GetChildDisplayNameSafe(folder, c));
         current = child;
         currentList = currentList.Combine(c);
         if (!last) {
             ATL::CComPtr<IShellFolder> next;
             const HRESULT hr = folder->BindToObject(c, nullptr, IID_PPV_ARGS(&next));
             if (FAILED(hr) || !next)
-                throw my::CException(53691, FAILED(hr) ? hr : E_FAIL);
+                throw my::CException(IDS_FAILED_BIND_SHELL_FOLDER_OBJECT, FAILED(hr) ? hr : E_FAIL);
             folder = next;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/ShellTreeViewThread.h"
 
 #include "app/ShellTreeView.h"
+#include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr UINT kTerminatedByUser = 53606;
 
 // Computers and shares below these are never bound on the tree's behalf.
 bool IsBelowNetworkFolder(const CItemIDListHandle& folder)
@@ -158,7 +157,7 @@ void CShellTreeViewThread::ApplyFinished()
 // True when the node of an expanded item was applied.
 bool CShellTreeViewThread::Apply(CShellListTask& task, bool& showSelection)
 {
-    if (task.GetErr().m_id == kTerminatedByUser)
+    if (task.GetErr().m_id == IDS_TERMINATED_BY_USER)
         return false;
     const HTREEITEM item = m_tree->FindItem(task.m_folder);
     CShellTreeData* node = item ? m_tree->GetNode(item) : nullptr;

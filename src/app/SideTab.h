@@ -5,6 +5,7 @@
 #include "atl/AtlMsgMap.h"
 #include "atl/AtlTabCtrl.h"
 #include "atl/AtlWin.h"
+#include "resources/strings/app.h"
 #include "uikit/ClientButton.h"
 
 #include <windows.h>
@@ -30,8 +31,8 @@ public:
     // selection always shown, info tips, uneven item heights; not visible.
     static constexpr DWORD kTreeStyle = 0x46804829;
     static constexpr DWORD kTreeEnumFlags = 0xE0;
-    static constexpr UINT kFolderTextId = 141;
-    static constexpr UINT kFavoriteTextId = 142;
+    static constexpr UINT kFolderTextId = IDS_SIDE_TAB_FOLDER;
+    static constexpr UINT kFavoriteTextId = IDS_SIDE_TAB_FAVORITE;
     static constexpr UINT kPinIconId = 321;
     // The pin button's width to height.
     static constexpr SIZE kPinAspect{22, 20};

@@ -6,6 +6,7 @@
 #include "foundation/Path.h"
 #include "foundation/Thread.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include <shlwapi.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-const UINT kErrParseChild = 53695;
 
 // Folders and files, hidden children left out.
 constexpr SHCONTF kListFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
@@ -154,7 +153,7 @@ void CArchiverDir::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring&
     const HRESULT hr = folder->ParseDisplayName(nullptr, nullptr, text.data(), nullptr, &parsed, nullptr);
     CItemIDList child(parsed);
     if (FAILED(hr) || child.IsNull())
-        throw my::CException(kErrParseChild, FAILED(hr) ? hr : E_FAIL, name);
+        throw my::CException(IDS_FAILED_PARSE_PATH_COMPONENT, FAILED(hr) ? hr : E_FAIL, name);
     CheckTerminated();
     const int kind = MakeListTask(m_client, GetParent(), m_folder)->Classify(folder, child);
     CheckTerminated();

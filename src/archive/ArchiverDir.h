@@ -20,12 +20,15 @@ public:
     void Open(const CItemIDListHandle& place) override;
     void Close() override {}
     // Any child by its parsing name, even one the client would leave out.
-    // Throws 53688, 53695.
+    // Throws IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT,
+    // IDS_FAILED_PARSE_PATH_COMPONENT.
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     // Sub-folders first, then files, each in the shell's order; hidden
-    // children are not listed. Throws 53688, 53606, and the listing's errors.
+    // children are not listed. Throws IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT,
+    // IDS_TERMINATED_BY_USER, and the listing's errors.
     void GetItems(CFileItemList& items) override;
-    // Needs no Open. Throws 53712, 53898.
+    // Needs no Open. Throws IDS_FAILED_GET_PATH_FROM_ID_LIST,
+    // IDS_FAILED_OPEN_FILE.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:

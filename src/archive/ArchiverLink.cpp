@@ -4,15 +4,14 @@
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "foundation/Strings.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/shell.h"
 #include "shell/LinkTarget.h"
 #include "shell/ShellFolder.h"
 
 #include <shlwapi.h>
 
 namespace {
-
-const UINT kErrParsePath = 53710;
-const UINT kErrUnknownArchive = 54157;
 
 bool IsLinkExtension(const std::wstring& extension)
 {
@@ -42,11 +41,11 @@ void CArchiverLink::Open(const CItemIDListHandle& place)
     CItemIDList target;
     const HRESULT hr = target.ParseDisplayName(m_target);
     if (FAILED(hr))
-        throw my::CException(kErrParsePath, hr, m_target);
+        throw my::CException(IDS_FAILED_GET_ID_LIST_FROM_PATH, hr, m_target);
     CheckTerminated();
     m_inner = CArchiverManager::GetInstance().CreateArchiver(target, m_target, ExtensionOf(m_target), GetParent());
     if (!m_inner)
-        throw my::CException(kErrUnknownArchive, m_target);
+        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, m_target);
     CheckTerminated();
     m_inner->Open(target);
 }
@@ -78,7 +77,7 @@ void CArchiverLink::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
 CArchiver& CArchiverLink::GetInner() const
 {
     if (!m_inner)
-        throw my::CException(kErrUnknownArchive, m_target);
+        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, m_target);
     return *m_inner;
 }
 

@@ -14,11 +14,13 @@ public:
     // The special name is the System setting SpecialFnameFirst.
     explicit CArchiverLink(std::wstring specialName) : m_specialName(std::move(specialName)) {}
 
-    // Resolves the shortcut and opens the target's archiver. Throws 53606,
-    // 53712, 53710, 54157 and the errors of resolving and of the target.
+    // Resolves the shortcut and opens the target's archiver. Throws
+    // IDS_TERMINATED_BY_USER, IDS_FAILED_GET_PATH_FROM_ID_LIST,
+    // IDS_FAILED_GET_ID_LIST_FROM_PATH, IDS_UNKNOWN_ARCHIVE_TYPE and the
+    // errors of resolving and of the target.
     void Open(const CItemIDListHandle& place) override;
     void Close() override;
-    // Throw 54157 naming the target unless Open succeeded.
+    // Throw IDS_UNKNOWN_ARCHIVE_TYPE naming the target unless Open succeeded.
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     void GetItems(CFileItemList& items) override;
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
@@ -43,8 +45,8 @@ public:
 
     const wchar_t* GetName() const override { return L"Link"; }
     std::shared_ptr<CArchiver> CreateArchiver() const override;
-    // Lets the errors of getting the path and of resolving escape; a chain
-    // of shortcuts that comes back to itself throws 53715.
+    // Lets the errors of getting the path and of resolving escape; a chain of
+    // shortcuts that comes back to itself throws IDS_FAILED_RESOLVE_SHORTCUT.
     int IsSupported(const CItemIDListHandle& list, const std::wstring& path, const std::wstring& extension,
                     const BYTE* header, size_t headerLength) const override;
 

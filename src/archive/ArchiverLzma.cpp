@@ -10,15 +10,12 @@
 #include "foundation/Strings.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
 
 namespace {
-
-const UINT kErrCreateComObject = 53673;
-const UINT kErrPathNotFound = 53687;
-const UINT kErrCastArchiveItem = 54158;
-const UINT kErrLzmaCall = 54305;
-const UINT kErrMemoryStream = 53912;
 
 // How far into a file the library looks for an archive's start.
 constexpr UINT64 kMaxCheckStartPosition = 0x800000;
@@ -29,7 +26,7 @@ void ReadProperty(lzma::IInArchive* archive, UINT32 index, PROPID id, CPropVaria
     if (FAILED(hr)) {
         const std::wstring call =
             L"IInArchive::GetProperty(" + UIntToWString(id) + L") at " + UIntToWString(index);
-        ThrowErrorHr(kErrLzmaCall, hr, call);
+        ThrowErrorHr(IDS_7Z_ERROR, hr, call);
     }
 }
 
@@ -102,7 +99,7 @@ UINT32 IndexOf(UINT64 index)
 lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
 {
     if (!archive)
-        ThrowErrorHr(kErrLzmaCall, E_POINTER, call);
+        ThrowErrorHr(IDS_7Z_ERROR, E_POINTER, call);
     return archive;
 }
 
@@ -145,7 +142,7 @@ void CArchiverLzma::Open(const CItemIDListHandle& place)
         ATL::CComPtr<IStream> file;
         CreateFileReadStream(file, path);
         if (!file)
-            ThrowErrorHr(kErrCreateComObject, E_INVALIDARG, L"stream");
+            ThrowErrorHr(IDS_FAILED_CREATE_COM_OBJECT, E_INVALIDARG, L"stream");
         ATL::CComPtr<lzma::IInStream> in;
         CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
         ATL::CComPtr<lzma::IArchiveOpenCallback> callback;
@@ -220,7 +217,7 @@ UINT32 CArchiverLzma::FindIndex(const std::wstring& entryPath)
         if (IsSamePath(GetPath(i), entryPath))
             return i;
     }
-    ThrowErrorText(kErrPathNotFound, entryPath);
+    ThrowErrorText(IDS_PATH_NOT_FOUND, entryPath);
 }
 
 void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG)
@@ -228,7 +225,7 @@ void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
     CheckTerminated();
     const auto* entry = dynamic_cast<const CArchiveItem*>(&item);
     if (!entry)
-        ThrowError(kErrCastArchiveItem);
+        ThrowError(IDS_FAILED_CAST_ARCHIVE_ITEM);
     CheckTerminated();
     const UINT32 index =
         entry->GetIndex() >= 0 ? IndexOf(static_cast<UINT64>(entry->GetIndex())) : FindIndex(entry->GetEntryPath());
@@ -246,14 +243,14 @@ void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
         // A password that did not open the item must not be offered again.
         if (callback->GavePassword())
             ForgetPassword(path);
-        ThrowErrorHr(kErrLzmaCall, hr != S_OK ? hr : OperationResultError(result), L"IInArchive::Extract");
+        ThrowErrorHr(IDS_7Z_ERROR, hr != S_OK ? hr : OperationResultError(result), L"IInArchive::Extract");
     }
     CheckTerminated();
 
     stream.Release();
     const HRESULT created = CreateStreamOnHGlobal(callback->GetMemory().Get(), TRUE, &stream);
     if (FAILED(created))
-        ThrowErrorHr(kErrMemoryStream, created);
+        ThrowErrorHr(IDS_FAILED_OPEN_MEMORY_STREAM, created);
     callback->GetMemory().Detach();
 }
 

@@ -18,16 +18,17 @@ public:
     explicit CArchiverLzma(lzma::IInArchive* archive);
     ~CArchiverLzma() override;
 
-    // Throws 53712, 53898, 54305; a failed open forgets the archive's
-    // cached password.
+    // Throws IDS_FAILED_GET_PATH_FROM_ID_LIST, IDS_FAILED_OPEN_FILE,
+    // IDS_7Z_ERROR; a failed open forgets the archive's cached password.
     void Open(const CItemIDListHandle& place) override;
     void Close() override;
-    // The item of an entry path; "\" and "/" separate alike. Throws 53687.
+    // The item of an entry path; "\" and "/" separate alike. Throws
+    // IDS_PATH_NOT_FOUND.
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     // Folder items are left out.
     void GetItems(CFileItemList& items) override;
-    // The memory limit is not used: an item is always extracted whole. A
-    // wrong password or damaged data throws 54305 and forgets the password.
+    // The memory limit is not used: an item is always extracted whole. A wrong
+    // password or damaged data throws IDS_7Z_ERROR and forgets the password.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
     UINT32 FindIndex(const std::wstring& entryPath);
@@ -48,7 +49,7 @@ public:
     explicit CArchiverFactoryLzma(std::shared_ptr<CLzmaHandler> handler) : m_handler(std::move(handler)) {}
 
     const wchar_t* GetName() const override;
-    // Throws 54305 when the library cannot make the archive object.
+    // Throws IDS_7Z_ERROR when the library cannot make the archive object.
     std::shared_ptr<CArchiver> CreateArchiver() const override;
     // Sure only when the format recognises the first bytes.
     int IsSupported(const CItemIDListHandle& list, const std::wstring& path, const std::wstring& extension,

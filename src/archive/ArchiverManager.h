@@ -26,11 +26,12 @@ public:
     Factories GetFactories() const;
 
     // The archiver of a place (list may be null, path and extension empty),
-    // not opened, its parent canceller and factory set; empty when no
-    // factory takes the place. Factories answer in two passes: without the
-    // file's first bytes, then, when several were unsure, with up to 2,048
-    // of them. Throws 53606 when cancelled, and 53898, 53915 or 53914 when
-    // the header cannot be read.
+    // not opened, its parent canceller and factory set; empty when no factory
+    // takes the place. Factories answer in two passes: without the file's
+    // first bytes, then, when several were unsure, with up to 2,048 of them.
+    // Throws IDS_TERMINATED_BY_USER when cancelled, and IDS_FAILED_OPEN_FILE,
+    // IDS_FAILED_GET_STREAM_SIZE or IDS_FAILED_READ_STREAM when the header
+    // cannot be read.
     std::shared_ptr<CArchiver> CreateArchiver(const CItemIDListHandle& list, const std::wstring& path,
                                               const std::wstring& extension, const CTerminable* canceller = nullptr);
     // The same for a list, with the path and extension taken from it (none

@@ -4,6 +4,8 @@
 #include "archive/ZipCodePage.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Strings.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include <zip.h>
@@ -12,10 +14,6 @@
 #include <set>
 
 namespace {
-
-const UINT kErrZip = 54159;
-const UINT kErrCastArchiveItem = 54158;
-const UINT kErrPathFromIDList = 53712;
 
 constexpr int kCodePageUtf8 = 65001;
 // Seconds from 1601-01-01 to 1970-01-01.
@@ -71,7 +69,7 @@ using CGlobalPtr = std::unique_ptr<void, CGlobalFree>;
 }  // namespace
 
 CZipException::CZipException(int zipError, int systemError)
-    : my::CException(kErrZip, IntToWString(zipError), IntToWString(systemError)),
+    : my::CException(IDS_ZIP_ERROR, IntToWString(zipError), IntToWString(systemError)),
       m_zipError(zipError),
       m_systemError(systemError)
 {
@@ -311,7 +309,7 @@ void CArchiverZip::Open(const CItemIDListHandle& place)
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(m_location, path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     m_zip->Open(path);
 }
 
@@ -363,7 +361,7 @@ void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& it
     CheckTerminated();
     const auto* entry = dynamic_cast<const CArchiveItem*>(&item);
     if (!entry)
-        throw my::CException(kErrCastArchiveItem);
+        throw my::CException(IDS_FAILED_CAST_ARCHIVE_ITEM);
     CheckTerminated();
     const INT64 index = entry->GetIndex() >= 0 ? entry->GetIndex() : m_zip->FindIndex(entry->GetEntryPath());
     CheckTerminated();

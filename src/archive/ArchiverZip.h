@@ -10,7 +10,7 @@
 struct zip_error;
 class CZipArchive;
 
-// A libzip failure: 54159 with the zip and system error numbers.
+// A libzip failure: IDS_ZIP_ERROR with the zip and system error numbers.
 class CZipException : public my::CException
 {
 public:
@@ -34,7 +34,8 @@ public:
     CArchiverZip();
     ~CArchiverZip() override;
 
-    // Throws 53712 without a file-system path and CZipException.
+    // Throws IDS_FAILED_GET_PATH_FROM_ID_LIST without a file-system path and
+    // CZipException.
     void Open(const CItemIDListHandle& place) override;
     void Close() override;
     // The entry of a path; "\" and "/" separate alike.
@@ -42,7 +43,7 @@ public:
     // Entry order; folder entries are left out.
     void GetItems(CFileItemList& items) override;
     // The memory limit is not used: an entry is always read whole. Throws
-    // 54158 for an item of another kind.
+    // IDS_FAILED_CAST_ARCHIVE_ITEM for an item of another kind.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:

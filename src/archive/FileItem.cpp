@@ -5,6 +5,8 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/shell.h"
 #include "shell/LinkTarget.h"
 #include "shell/ShellFolder.h"
 
@@ -13,9 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-const UINT kErrParsePath = 53710;
-const UINT kErrUnknownArchive = 54157;
 
 // The only attributes an archive entry can have.
 constexpr SFGAOF kArchiveEntryAttributes =
@@ -62,12 +61,12 @@ void CFileItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit,
     CItemIDList archiveList;
     const HRESULT hr = archiveList.ParseDisplayName(path);
     if (FAILED(hr))
-        throw my::CException(kErrParsePath, hr, path);
+        throw my::CException(IDS_FAILED_GET_ID_LIST_FROM_PATH, hr, path);
     CheckCancelled(canceller);
     const std::shared_ptr<CArchiver> archiver =
         CArchiverManager::GetInstance().CreateArchiver(archiveList, path, extension, canceller);
     if (!archiver)
-        throw my::CException(kErrUnknownArchive, path);
+        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     CheckCancelled(canceller);
     archiver->Open(archiveList);
     CheckCancelled(canceller);
@@ -123,7 +122,7 @@ void CArchiveItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLim
     CheckCancelled(canceller);
     const std::shared_ptr<CArchiver> archiver = GetFactory() ? GetFactory()->CreateArchiver() : nullptr;
     if (!archiver)
-        throw my::CException(kErrUnknownArchive, GetPathFromIDListOrThrow(GetIDList()));
+        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, GetPathFromIDListOrThrow(GetIDList()));
     archiver->SetParent(canceller);
     archiver->SetFactory(GetFactory());
     archiver->Open(GetIDList());

@@ -35,7 +35,8 @@ public:
     virtual void OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const;
     // In: the attribute bits asked for; out: those that hold.
     virtual void GetAttributes(SFGAOF& mask) const;
-    // The full file-system path (53712 when the list has none).
+    // The full file-system path (IDS_FAILED_GET_PATH_FROM_ID_LIST when the
+    // list has none).
     virtual std::wstring GetName() const;
     // The path to show and work with, a shortcut's target followed.
     virtual std::wstring GetPath() const;

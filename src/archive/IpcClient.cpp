@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/Process.h"
+#include "resources/strings/archive.h"
 #include "uikit/WindowUtil.h"
 
 #include <shlwapi.h>
@@ -59,7 +60,7 @@ bool CIpcClient::EnsureServer()
     PROCESS_INFORMATION info{};
     const HRESULT hr = StartProcess(info, m_exePath, m_arguments, L"", nullptr);
     if (FAILED(hr))
-        throw my::CException(53616, hr, m_exePath);
+        throw my::CException(IDS_FAILED_CREATE_PROCESS, hr, m_exePath);
     m_process.Reset(info.hProcess);
     ::CloseHandle(info.hThread);
     m_processId = info.dwProcessId;
@@ -104,7 +105,7 @@ void CIpcClient::ForgetProcess(bool end)
 CServerRef CIpcClient::GetServer()
 {
     if (!EnsureServer())
-        throw my::CException(53619);
+        throw my::CException(IDS_FAILED_FIND_SERVER_WINDOW);
     CLock lock(m_lock);
     return CServerRef{m_window, m_processId, m_startCount};
 }
@@ -115,7 +116,7 @@ void CIpcClient::Call(const CServerRef& ref, UINT32 requestInServer)
     {
         CLock lock(m_lock);
         if (!m_window || m_window != ref.window || m_startCount != ref.start)
-            throw my::CException(53619);
+            throw my::CException(IDS_FAILED_FIND_SERVER_WINDOW);
         callMs = m_limits.callMs;
     }
     DWORD_PTR answer = 0;
@@ -124,10 +125,10 @@ void CIpcClient::Call(const CServerRef& ref, UINT32 requestInServer)
     if (!::SendMessageTimeoutW(ref.window, WM_USER, 0, static_cast<LPARAM>(requestInServer), SMTO_NORMAL, callMs,
                                &answer)) {
         EndServer(ref.start);
-        throw my::CException(53620);
+        throw my::CException(IDS_FAILED_CALL_SERVER_FUNCTION);
     }
     if (answer != 0)
-        throw my::CException(53620);
+        throw my::CException(IDS_FAILED_CALL_SERVER_FUNCTION);
 }
 
 void CIpcClient::EndServer(UINT start)
@@ -203,7 +204,7 @@ std::wstring GetPlugInServerPath(CErrorSink* sink, const std::wstring& folder)
     if (::PathFileExistsW(path.c_str()))
         return path;
     if (sink)
-        sink->ReportError(CSimpleErr(53687, path));
+        sink->ReportError(CSimpleErr(IDS_PATH_NOT_FOUND, path));
     return L"";
 }
 

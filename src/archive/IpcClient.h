@@ -49,14 +49,17 @@ public:
     CIpcClient& operator=(const CIpcClient&) = delete;
 
     // True when a live server window is known on return; starts the server
-    // (53616 when that fails) and waits for its window otherwise. A server
-    // that ends first fails at once; one without a window in time is ended.
+    // (IDS_FAILED_CREATE_PROCESS when that fails) and waits for its window
+    // otherwise. A server that ends first fails at once; one without a window
+    // in time is ended.
     bool EnsureServer();
-    // EnsureServer, then the server it found; 53619 when there is none.
+    // EnsureServer, then the server it found; IDS_FAILED_FIND_SERVER_WINDOW
+    // when there is none.
     CServerRef GetServer();
-    // Announces the request mapping (its value in the server) to the server
-    // of ref: 53619 when that window is no longer the known one, 53620 when
-    // the server refuses, dies or does not answer in time.
+    // Announces the request mapping (its value in the server) to the server of
+    // ref: IDS_FAILED_FIND_SERVER_WINDOW when that window is no longer the
+    // known one, IDS_FAILED_CALL_SERVER_FUNCTION when the server refuses, dies
+    // or does not answer in time.
     void Call(const CServerRef& ref, UINT32 requestInServer);
     // Ends and forgets the server of a start whose request ran out of time
     // (it cannot be asked to close, and might write into this process later)
@@ -90,8 +93,9 @@ private:
     CIpcTimeLimits m_limits;
 };
 
-// The server's full path in folder (the program's own when empty), or an
-// empty text after reporting 53687 to the sink when the file is missing.
+// The server's full path in folder (the program's own when empty), or an empty
+// text after reporting IDS_PATH_NOT_FOUND to the sink when the file is
+// missing.
 std::wstring GetPlugInServerPath(CErrorSink* sink, const std::wstring& folder = {});
 // A channel to the server in folder, or null when its file is missing.
 std::shared_ptr<CIpcClient> CreateIpcClient(CErrorSink* sink, const std::wstring& folder = {});

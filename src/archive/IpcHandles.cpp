@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Lock.h"
+#include "resources/strings/archive.h"
 
 #include <psapi.h>
 
@@ -10,7 +11,7 @@ void CRemoteHandle::Duplicate(HANDLE targetProcess, HANDLE handle)
     Close();
     HANDLE value = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), handle, targetProcess, &value, 0, FALSE, DUPLICATE_SAME_ACCESS))
-        throw my::CException(53618, LastErrorHresult());
+        throw my::CException(IDS_FAILED_DUPLICATE_HANDLE, LastErrorHresult());
     m_process = targetProcess;
     m_value = value;
 }
@@ -34,7 +35,7 @@ void OpenServerProcess(HANDLE& handle, DWORD processId)
     CloseHandleIf(handle);
     handle = ::OpenProcess(READ_CONTROL | PROCESS_DUP_HANDLE | SYNCHRONIZE, FALSE, processId);
     if (!handle)
-        throw my::CException(53615, LastErrorHresult(), ToDecString(processId));
+        throw my::CException(IDS_FAILED_OPEN_PROCESS, LastErrorHresult(), ToDecString(processId));
 }
 
 DWORD HandleToDword(HANDLE handle)

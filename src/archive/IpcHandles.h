@@ -12,7 +12,7 @@ public:
     CRemoteHandle(const CRemoteHandle&) = delete;
     CRemoteHandle& operator=(const CRemoteHandle&) = delete;
 
-    // Same access, not inheritable. Throws 53618.
+    // Same access, not inheritable. Throws IDS_FAILED_DUPLICATE_HANDLE.
     void Duplicate(HANDLE targetProcess, HANDLE handle);
     // Closes the copy in the other process; the result is not checked (the
     // process may be gone). The process handle needs PROCESS_DUP_HANDLE.
@@ -25,11 +25,11 @@ private:
 };
 
 // Closes handle when set, then opens the server process for duplicating
-// handles and for waiting on its end. Throws 53615.
+// handles and for waiting on its end. Throws IDS_FAILED_OPEN_PROCESS.
 void OpenServerProcess(HANDLE& handle, DWORD processId);
 
-// The handle's value as the 32 bits a record carries; 53607 when it does not
-// fit.
+// The handle's value as the 32 bits a record carries; IDS_CAST_ERROR when it
+// does not fit.
 DWORD HandleToDword(HANDLE handle);
 // A 32-bit handle field as a handle of this process.
 inline HANDLE DwordToHandle(DWORD value)

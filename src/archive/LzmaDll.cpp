@@ -5,16 +5,13 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "foundation/Strings.h"
+#include "resources/strings/archive.h"
 
 #include <propidl.h>
 
 #include <cstring>
 
 namespace {
-
-const UINT kErrLoadLibrary = 53670;
-const UINT kErrFreeLibrary = 53671;
-const UINT kErrGetProcAddress = 53672;
 
 constexpr PROPID kPropName = 0;
 constexpr PROPID kPropClassId = 1;
@@ -135,13 +132,13 @@ void CDll::Open(const std::wstring& path)
     m_path = path;
     m_module = LoadLibraryW(path.c_str());
     if (!m_module)
-        ThrowErrorHr(kErrLoadLibrary, LastErrorHr(), m_path);
+        ThrowErrorHr(IDS_FAILED_LOAD_LIBRARY, LastErrorHr(), m_path);
 }
 
 void CDll::Free()
 {
     if (m_module && !FreeLibrary(m_module))
-        ThrowErrorHr(kErrFreeLibrary, LastErrorHr(), m_path);
+        ThrowErrorHr(IDS_FAILED_FREE_LIBRARY, LastErrorHr(), m_path);
     // Handlers and entry points of a freed library must not be called.
     m_handlers.clear();
     m_getNumberOfFormats = nullptr;
@@ -155,13 +152,13 @@ void CDll::Free()
 FARPROC CDll::GetProc(const char* name) const
 {
     if (!m_module)
-        ThrowErrorHr(kErrLoadLibrary, E_POINTER, m_path);
+        ThrowErrorHr(IDS_FAILED_LOAD_LIBRARY, E_POINTER, m_path);
     const FARPROC proc = GetProcAddress(m_module, name);
     if (!proc) {
         const HRESULT hr = LastErrorHr();
         std::wstring wideName;
         ToWide(CP_THREAD_ACP, name, std::strlen(name), wideName);
-        ThrowErrorHr(kErrGetProcAddress, hr, wideName, m_path);
+        ThrowErrorHr(IDS_FAILED_GET_PROCEDURE_ADDRESS, hr, wideName, m_path);
     }
     return proc;
 }

@@ -22,12 +22,13 @@ class CLzmaHandler
 {
 public:
     // Reads the format's name, class ID, extensions and signature test from
-    // the loaded library; throws 54305 or 53683.
+    // the loaded library; throws IDS_7Z_ERROR or
+    // IDS_FAILED_CONVERT_VARIANT_DATA.
     void Init(const CDll& dll, UINT32 formatIndex);
     // 0: not this format, 1: this format, 2: more bytes needed.
     UINT32 IsArc(const BYTE* bytes, size_t size) const;
     // A new IInArchive of the format, one reference owned by the caller;
-    // throws 54305.
+    // throws IDS_7Z_ERROR.
     void* CreateArchive() const;
 
     UINT32 GetFormatIndex() const { return m_formatIndex; }
@@ -57,13 +58,15 @@ public:
 
     static CDll* GetInstance();
 
-    // Throws 53670, 53672 and the errors of reading the formats.
+    // Throws IDS_FAILED_LOAD_LIBRARY, IDS_FAILED_GET_PROCEDURE_ADDRESS and the
+    // errors of reading the formats.
     void Load(const std::wstring& path);
-    // Throws 53670.
+    // Throws IDS_FAILED_LOAD_LIBRARY.
     void Open(const std::wstring& path);
-    // Throws 53671 and then keeps the module.
+    // Throws IDS_FAILED_FREE_LIBRARY and then keeps the module.
     void Free();
-    // Throws 53670 without a module, 53672 when the export is missing.
+    // Throws IDS_FAILED_LOAD_LIBRARY without a module,
+    // IDS_FAILED_GET_PROCEDURE_ADDRESS when the export is missing.
     FARPROC GetProc(const char* name) const;
     void EnumFormats();
 

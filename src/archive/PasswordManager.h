@@ -34,12 +34,12 @@ public:
     // Null when there is none: archives then do without prompts.
     static CPasswordManager* GetInstance();
 
-    // The password to try for the archive after lastTried failed (empty on
-    // the first try); cancelled is set when the user declined. Paths are
-    // compared exactly. The canceller (may be null) is polled while the
-    // call waits for another caller's prompt: 53606 when it stops the wait.
-    // On the owner window's thread, which cannot wait for its own prompt,
-    // a request made while a prompt is open reports a cancel.
+    // The password to try for the archive after lastTried failed (empty on the
+    // first try); cancelled is set when the user declined. Paths are compared
+    // exactly. The canceller (may be null) is polled while the call waits for
+    // another caller's prompt: IDS_TERMINATED_BY_USER when it stops the wait.
+    // On the owner window's thread, which cannot wait for its own prompt, a
+    // request made while a prompt is open reports a cancel.
     std::wstring GetPassword(const std::wstring& path, const std::wstring& lastTried, UINT32 flags, bool& cancelled,
                              const CTerminable* canceller = nullptr);
     // Stores a non-empty password as the most recent; an empty one forgets

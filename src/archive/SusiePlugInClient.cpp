@@ -4,17 +4,13 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Strings.h"
 #include "imaging/FileMappingDib.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr UINT kLoadFailed = 54310;
-constexpr UINT kInfoFailed = 54311;
-constexpr UINT kPictureFailed = 54312;
-constexpr UINT kArchiveInfoFailed = 54313;
-constexpr UINT kFileInfoFailed = 54314;
-constexpr UINT kFileFailed = 54315;
 // What a result the server got wrong reads as: status 5, return code 0.
 constexpr wchar_t kMalformedResult[] = L"5, 0";
 constexpr UINT64 kPictureHeadSize = kSizedMappingHead + sizeof(BITMAPINFOHEADER);
@@ -31,7 +27,7 @@ std::string ToThreadAnsi(const std::wstring& text)
 void CheckFits(const std::string& text, size_t width)
 {
     if (text.size() >= width)
-        throw my::CException(53608);
+        throw my::CException(IDS_BUFFER_OVERRUN);
 }
 
 template <size_t width>
@@ -75,7 +71,7 @@ void CSusiePlugInClient::Load(const std::wstring& path)
 {
     m_path = path;
     if (path.size() >= kVntPathWidth)
-        throw my::CException(53608);
+        throw my::CException(IDS_BUFFER_OVERRUN);
     SendLoad();
     m_apiVersion = GetInfoText(0);
     m_name = GetInfoText(1);
@@ -91,7 +87,7 @@ void CSusiePlugInClient::SendLoad()
     std::memcpy(args.path, m_path.c_str(), m_path.size() * sizeof(wchar_t));
     call.Execute();
     if (args.head.status != 0)
-        ThrowError(kLoadFailed, ToDecString(args.head.status));
+        ThrowError(IDS_PLUGIN_LOAD_FAILED, ToDecString(args.head.status));
     std::lock_guard<std::mutex> lock(m_idLock);
     m_plugInId = args.plugInId;
     m_idStart = call.Server().start;
@@ -110,7 +106,7 @@ UINT32 CSusiePlugInClient::GetPlugInId(const CVntRequest& request)
             SendLoad();
     }
     // The server started again while the plug-in was being loaded.
-    throw my::CException(53620);
+    throw my::CException(IDS_FAILED_CALL_SERVER_FUNCTION);
 }
 
 std::string CSusiePlugInClient::GetPluginInfo(int number)
@@ -121,7 +117,7 @@ std::string CSusiePlugInClient::GetPluginInfo(int number)
     args.number = number;
     call.Execute();
     if (args.head.status != 0 || args.length < 0 || args.length > static_cast<int32_t>(kVntInfoTextWidth))
-        ThrowError(kInfoFailed, IntToWString(number));
+        ThrowError(IDS_PLUGIN_GET_PLUGIN_INFO_FAILED, IntToWString(number));
     return std::string(args.text, static_cast<size_t>(args.length));
 }
 
@@ -146,10 +142,10 @@ HANDLE CSusiePlugInClient::RequestPicture(const BYTE* bytes, UINT32 size)
     call.AttachData(bytes, size, args.data);
     call.Execute();
     if (args.head.status != 0 || args.returnCode != 0)
-        ThrowError(kPictureFailed, FormatPlugInStatus(args.head.status, args.returnCode), L"");
+        ThrowError(IDS_PLUGIN_GET_PICTURE_FAILED, FormatPlugInStatus(args.head.status, args.returnCode), L"");
     const HANDLE mapping = call.ResultHandle(args.result);
     if (!mapping)
-        ThrowError(kPictureFailed, kMalformedResult, L"");
+        ThrowError(IDS_PLUGIN_GET_PICTURE_FAILED, kMalformedResult, L"");
     return mapping;
 }
 
@@ -166,10 +162,10 @@ void CSusiePlugInClient::GetPicture(const BYTE* bytes, UINT32 size, CGlobalMemor
     if (!ReadSizedMappingSize(view.Get(), kPictureHeadSize, total)
         || !MeasureForeignDib(*reinterpret_cast<const BITMAPINFOHEADER*>(header), infoSize, bitsSize)
         || infoSize > total - kSizedMappingHead || bitsSize > total - kSizedMappingHead - infoSize)
-        ThrowError(kPictureFailed, kMalformedResult, L"");
+        ThrowError(IDS_PLUGIN_GET_PICTURE_FAILED, kMalformedResult, L"");
     if (!CopyToBlock(info, header, infoSize)
         || !CopyToBlock(bits, header + infoSize, total - kSizedMappingHead - infoSize))
-        ThrowError(kPictureFailed, kMalformedResult, L"");
+        ThrowError(IDS_PLUGIN_GET_PICTURE_FAILED, kMalformedResult, L"");
     view.Unmap();
 }
 
@@ -183,7 +179,7 @@ void CSusiePlugInClient::GetPictureDib(std::shared_ptr<CDib>& dib, const BYTE* b
     view.Unmap();
     auto picture = std::make_shared<CFileMappingDib>();
     if (!sized || !picture->Attach(mapping.Get(), total, static_cast<UINT32>(kSizedMappingHead)))
-        ThrowError(kPictureFailed, kMalformedResult, L"");
+        ThrowError(IDS_PLUGIN_GET_PICTURE_FAILED, kMalformedResult, L"");
     mapping.Detach();
     dib = picture;
 }
@@ -223,7 +219,8 @@ void CSusiePlugInClient::RequestBlock(const std::wstring& archivePath, UINT erro
 
 void CSusiePlugInClient::GetArchiveInfo(const std::wstring& archivePath, CGlobalMemory& info)
 {
-    RequestBlock<VntGetArchiveInfoArgs>(archivePath, kArchiveInfoFailed, L"", info, [](VntGetArchiveInfoArgs&) {});
+    RequestBlock<VntGetArchiveInfoArgs>(archivePath, IDS_PLUGIN_GET_ARCHIVE_INFO_FAILED, L"", info,
+                                        [](VntGetArchiveInfoArgs&) {});
 }
 
 void CSusiePlugInClient::GetFileInfo(const std::wstring& archivePath, const std::wstring& name, BYTE* fileInfo)
@@ -239,12 +236,13 @@ void CSusiePlugInClient::GetFileInfo(const std::wstring& archivePath, const std:
     CopyField(args.name, ansiName);
     call.Execute();
     if (args.head.status != 0 || args.returnCode != 0)
-        ThrowError(kFileInfoFailed, FormatPlugInStatus(args.head.status, args.returnCode), archivePath, name);
+        ThrowError(IDS_PLUGIN_GET_FILE_INFO_FAILED, FormatPlugInStatus(args.head.status, args.returnCode), archivePath,
+                   name);
     std::memcpy(fileInfo, args.fileInfo, kSusieFileInfoSize);
 }
 
 void CSusiePlugInClient::GetFile(const std::wstring& archivePath, int position, CGlobalMemory& data)
 {
-    RequestBlock<VntGetFileArgs>(archivePath, kFileFailed, ToDecString(static_cast<UINT32>(position)), data,
-                                 [position](VntGetFileArgs& args) { args.position = position; });
+    RequestBlock<VntGetFileArgs>(archivePath, IDS_PLUGIN_GET_FILE_FAILED, ToDecString(static_cast<UINT32>(position)),
+                                 data, [position](VntGetFileArgs& args) { args.position = position; });
 }

@@ -24,15 +24,16 @@ public:
     CSusiePlugInManager(const CSusiePlugInManager&) = delete;
     CSusiePlugInManager& operator=(const CSusiePlugInManager&) = delete;
 
-    // Replaces both lists by the "*.spi" files of folder, in listing order.
-    // A missing server file is reported to the sink (53687) and leaves the
-    // lists empty; a plug-in that fails to load ends Load with its error,
-    // keeping those filed before it. serverFolder names the folder of the
-    // server file (the program's own when empty).
+    // Replaces both lists by the "*.spi" files of folder, in listing order. A
+    // missing server file is reported to the sink (IDS_PATH_NOT_FOUND) and
+    // leaves the lists empty; a plug-in that fails to load ends Load with its
+    // error, keeping those filed before it. serverFolder names the folder of
+    // the server file (the program's own when empty).
     void Load(const std::wstring& folder, CErrorSink* sink, const std::wstring& serverFolder = {});
     void AddPlugIn(const std::shared_ptr<CSusiePlugIn>& plugIn);
-    // The first image plug-in that reads the file, or null. 53606 when the
-    // canceller reports true before a plug-in is asked.
+    // The first image plug-in that reads the file, or null.
+    // IDS_TERMINATED_BY_USER when the canceller reports true before a plug-in
+    // is asked.
     std::shared_ptr<CSusiePlugIn> FindImagePlugIn(const std::wstring& name, const BYTE* header,
                                                   const CTerminable* canceller) const;
     // Column 0 the file name, 1 the extensions, 2 the plug-in's name; the

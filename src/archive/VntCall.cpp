@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Lock.h"
+#include "resources/strings/archive.h"
 
 #include <cstring>
 
@@ -56,7 +57,7 @@ void CVntRequest::Wait()
     // A server that is still busy could write into this process later; one
     // that died is forgotten before its window is gone.
     m_client->EndServer(m_server.start);
-    throw my::CException(53620);
+    throw my::CException(IDS_FAILED_CALL_SERVER_FUNCTION);
 }
 
 HANDLE CVntRequest::ResultHandle(uint32_t value) const

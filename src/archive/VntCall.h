@@ -19,16 +19,20 @@ public:
     CVntRequest(const CVntRequest&) = delete;
     CVntRequest& operator=(const CVntRequest&) = delete;
 
-    // Finds or starts the server (53619), opens its process (53615), makes
-    // the request mapping and the event and duplicates both into the server
-    // (53611, 53612, 53614, 53618), and writes the record's head.
+    // Finds or starts the server (IDS_FAILED_FIND_SERVER_WINDOW), opens its
+    // process (IDS_FAILED_OPEN_PROCESS), makes the request mapping and the
+    // event and duplicates both into the server
+    // (IDS_FAILED_CREATE_FILE_MAPPING, IDS_FAILED_MAP_VIEW_FILE,
+    // IDS_FAILED_CREATE_EVENT, IDS_FAILED_DUPLICATE_HANDLE), and writes the
+    // record's head.
     void Begin(const std::shared_ptr<CIpcClient>& client, size_t mappingSize, UINT32 type);
     // Puts the bytes into a sized mapping for the server and names its copy
     // in field.
     void AttachData(const BYTE* bytes, UINT32 size, uint32_t& field);
     // Announces the request and waits until the server signals it done;
-    // 53620 when the server refuses, ends or runs out of time. Then closes
-    // the event, the data mapping and the server's copies.
+    // IDS_FAILED_CALL_SERVER_FUNCTION when the server refuses, ends or runs
+    // out of time. Then closes the event, the data mapping and the server's
+    // copies.
     void Execute();
 
     BYTE* Record() const { return m_requestView.Get() + kSizedMappingHead; }

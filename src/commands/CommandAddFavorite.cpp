@@ -6,6 +6,10 @@
 #include "document/TargetList.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
+#include "resources/strings/app.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/FileFunctions.h"
@@ -22,11 +26,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNoSelection = 40015;
-constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kErrTreeNoSelection = 53747;
-constexpr UINT kQueryVisibleFavorite = 40014;
-constexpr UINT kTitleText = 238;
 constexpr size_t kTitleNames = 3;
 constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
@@ -52,7 +51,7 @@ std::wstring FormatFavoriteTitle(const CStringList& paths)
         }
         names.push_back(name);
     }
-    std::wstring title = CResString(kTitleText).Get() + L"\n";
+    std::wstring title = CResString(IDS_SELECT_FAVORITE_FOLDER).Get() + L"\n";
     for (size_t i = 0; i < names.size(); ++i)
         title += (i ? L", " : L"") + names[i];
     if (more)
@@ -108,10 +107,10 @@ void CCommandAddFavorite::ExecImpl(bool doIt)
     bool visibleUsed = false;
     CollectSources(paths, visibleUsed);
     if (paths.empty())
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     if (!doIt)
         return;
-    if (visibleUsed && !GetCommandView().ConfirmVisibleTargets(kQueryVisibleFavorite, paths.size()))
+    if (visibleUsed && !GetCommandView().ConfirmVisibleTargets(IDS_CONFIRM_FAVORITE_VISIBLE, paths.size()))
         return;
     CSetting& setting = GetCurrentSetting();
     CreateDirectoryOrThrow(setting.System.FavoritePath);
@@ -156,7 +155,7 @@ void CCommandAddFavorite::CollectFolder(CStringList& paths) const
         if (!item)
             item = tree->GetSelectedItem();
         if (!item)
-            throw my::CException(kErrTreeNoSelection);
+            throw my::CException(IDS_SHELL_TREE_NO_SELECTION);
         CItemIDList list;
         tree->GetItemIDList(item, list);
         paths.push_back(GetPathFromIDListOrThrow(list));
@@ -164,7 +163,7 @@ void CCommandAddFavorite::CollectFolder(CStringList& paths) const
     }
     const CNaviPtr current = CNavi::GetCurrent(true);
     if (!current)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     paths.push_back(GetPathFromIDListOrThrow(current->ToItemIDList(true)));
 }
 
@@ -172,7 +171,7 @@ void CCommandAddFavorite::CollectFiles(CStringList& paths, bool& visibleUsed) co
 {
     CTargets targets;
     if (!GetCommandView().GetSelectedTargets(targets, visibleUsed) || targets.empty())
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     GetTargetPaths(targets, paths);
 }
 

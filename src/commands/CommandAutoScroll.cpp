@@ -6,6 +6,8 @@
 #include "foundation/Exception.h"
 #include "render/CalcImageRect.h"
 #include "render/Layout.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionPosition.h"
@@ -16,10 +18,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kErrNoRoom = 40034;
-constexpr UINT kScrollEnd = 40035;
 
 // The directions that move the image towards positive and negative x.
 DWORD PositiveX(bool fromRight)
@@ -48,7 +46,7 @@ CScrollRoom QueryRoom(const CLayout& layout)
     POINT maximum{};
     calc->GetScrollRange(correction, minimum, maximum, layout);
     if (minimum.x == 0 && minimum.y == 0 && maximum.x == 0 && maximum.y == 0)
-        throw my::CException(kErrNoRoom);
+        throw my::CException(IDS_NO_ROOM_TO_SCROLL);
     return {static_cast<double>(minimum.x), static_cast<double>(minimum.y), static_cast<double>(maximum.x),
             static_cast<double>(maximum.y)};
 }
@@ -70,12 +68,12 @@ void CCommandAutoScroll::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     const CLayoutPtr layout = view.GetLayout();
     if (!layout)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     if (layout->m_rate == 0 || layout->m_rateType == ::RateType::FIT)
-        throw my::CException(kErrNoRoom);
+        throw my::CException(IDS_NO_ROOM_TO_SCROLL);
     const CScrollRoom room = QueryRoom(*layout);
     if (layout->m_cells.size() != 1 || !layout->m_cells.front()->m_target)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     const DWORD now = m_tick.m_time;
     const std::shared_ptr<::CFileItem>& item = layout->m_cells.front()->m_target->m_item;
     if (!m_target || item != m_target)
@@ -88,7 +86,7 @@ void CCommandAutoScroll::ExecImpl(bool doIt)
         return;
     m_wait.reset();
     if (m_step >= m_steps.size())
-        throw my::CException(kScrollEnd);
+        throw my::CException(IDS_SCROLL_AT_END);
     Move(view, room, layout->m_fromRight);
 }
 
@@ -120,7 +118,7 @@ void CCommandAutoScroll::SkipFinished(const CScrollRoom& room, bool fromRight, D
         ++m_step;
     if (m_step == first) {
         if (m_step >= m_steps.size())
-            throw my::CException(kScrollEnd);
+            throw my::CException(IDS_SCROLL_AT_END);
         return;
     }
     const bool atEnd = m_step >= m_steps.size();

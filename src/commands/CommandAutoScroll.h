@@ -16,10 +16,10 @@ class CMsg;
 namespace fvt {
 
 // Moves a zoomed single image along the play setting's path of directions
-// during a slideshow, with a wait before the first step, at every turn and
-// at the end. The play panel runs it silently once per tick and reads the
-// id it ends with: 0 moving or waiting, 40035 the path is done, any other
-// id this page is not auto-scrolled.
+// during a slideshow, with a wait before the first step, at every turn and at
+// the end. The play panel runs it silently once per tick and reads the id it
+// ends with: 0 moving or waiting, IDS_SCROLL_AT_END the path is done, any
+// other id this page is not auto-scrolled.
 class CCommandAutoScroll : public CCommand
 {
 public:

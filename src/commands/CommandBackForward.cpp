@@ -3,15 +3,9 @@
 #include "app/TreeViewUtil.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
+#include "resources/strings/commands.h"
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kErrNoBack = 40045;
-constexpr UINT kErrNoForward = 40046;
-
-}  // namespace
 
 CCommandBackForward::CCommandBackForward(::CMsg* msg, bool forward) : CCommandOpen(msg), m_forward(forward)
 {
@@ -24,7 +18,7 @@ void CCommandBackForward::ExecImpl(bool doIt)
     if (!possible) {
         if (doIt)
             return;
-        throw my::CException(m_forward ? kErrNoForward : kErrNoBack);
+        throw my::CException(m_forward ? IDS_NO_MORE_HISTORY_FORWARD : IDS_NO_MORE_HISTORY_BACK);
     }
     if (!doIt || GetCommandDoc().IsOpening())
         return;

@@ -18,8 +18,9 @@ class CCommandBackForward : public CCommandOpen, public IMessageCommand
 public:
     CCommandBackForward(::CMsg* msg, bool forward);
 
-    // The probe fails with 40045 or 40046 at the history's end; a run
-    // there, or while an open runs, does nothing.
+    // The probe fails with IDS_NO_MORE_HISTORY_BACK or
+    // IDS_NO_MORE_HISTORY_FORWARD at the history's end; a run there, or while
+    // an open runs, does nothing.
     void ExecImpl(bool doIt) override;
     // Runs on an extra button press: the first goes back, the second
     // forward for that one run. True when the message was one of them.

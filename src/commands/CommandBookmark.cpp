@@ -7,6 +7,8 @@
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/FileFunctions.h"
@@ -23,9 +25,6 @@ namespace {
 
 // The "&Bookmark" popup of the main menu.
 constexpr int kBookmarkPopup = 6;
-constexpr UINT kErrNoCurrentPath = 40025;
-constexpr UINT kErrEditDisabled = 40023;
-constexpr UINT kErrPathFromIDList = 53712;
 
 CCommandBar* FindCommandBar()
 {
@@ -37,7 +36,7 @@ std::wstring GetBookmarkPath(const CBookmarkMenuItem& entry)
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(CBookmarkMenuItem::GetItemIDList(&entry), path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     return path;
 }
 
@@ -113,7 +112,7 @@ void CCommandBookmark::EditBookmark(const std::shared_ptr<CBookmarkMenuItem>& en
 {
     const CNaviPtr current = CNavi::GetCurrent(false);
     if (!current)
-        throw my::CException(kErrNoCurrentPath);
+        throw my::CException(IDS_FAILED_GET_CURRENT_PATH);
     const CSetting& setting = GetCurrentSetting();
     CBookmarkEditRequest request;
     request.item = entry;
@@ -121,7 +120,7 @@ void CCommandBookmark::EditBookmark(const std::shared_ptr<CBookmarkMenuItem>& en
     request.specialFnameFirst = setting.System.SpecialFnameFirst;
     request.textLinkAllowed = true;
     request.editAllowed = setting.UI.HasEditFlags(EditFlags::CanBookmarkCommand);
-    request.disabledText = CResString(kErrEditDisabled).Get();
+    request.disabledText = CResString(IDS_EDIT_DISABLED_BY_SETTINGS).Get();
     const BookmarkDialogRunner& runner = GetDialogRunners().bookmark;
     if (!runner)
         ThrowInternalError(L"bookmark dialog not available");

@@ -22,9 +22,9 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Ids ID_BOOKMARK_FIRST to ID_BOOKMARK_LAST: the bookmark entry of the last rebuild with that id.
-// A left choice opens the bookmark's location; a right choice, and every
-// "&Add..." entry, runs the bookmark editor.
+// Ids ID_BOOKMARK_FIRST to ID_BOOKMARK_LAST: the bookmark entry of the last
+// rebuild with that id. A left choice opens the bookmark's location; a right
+// choice, and every "&Add..." entry, runs the bookmark editor.
 class CCommandBookmark : public CCommand
 {
 public:
@@ -34,10 +34,11 @@ public:
     // mouse button.
     static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
 
-    // 53602 for an id without an entry (a separator's, or none of the last
-    // rebuild's) and for a folder's.
+    // IDS_INTERNAL_ERROR for an id without an entry (a separator's, or none of
+    // the last rebuild's) and for a folder's.
     void ExecImpl(bool doIt) override;
-    // 40025 without a current location; 53602 while the editor is not there.
+    // IDS_FAILED_GET_CURRENT_PATH without a current location;
+    // IDS_INTERNAL_ERROR while the editor is not there.
     void EditBookmark(const std::shared_ptr<CBookmarkMenuItem>& entry);
     // Opens a shortcut's target (a folder, or a file focused in its folder)
     // or a text link's location; the open reports its own failures.

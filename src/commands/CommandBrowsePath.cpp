@@ -1,12 +1,11 @@
 #include "commands/CommandBrowsePath.h"
 
 #include "foundation/ResString.h"
+#include "resources/strings/commands.h"
 
 #include <shlwapi.h>
 
 namespace {
-
-constexpr UINT kSelectFolderId = 53318;
 
 bool EndsWithSeparator(const std::wstring& path)
 {
@@ -41,7 +40,7 @@ void CCommandBrowsePath::ExecImpl(bool doIt)
     // cut-back would hand a file picker's caller a folder.
     const std::wstring start = m_dlg.GetPath();
     if (m_folderMode && EndsWithSeparator(start))
-        m_dlg.SetPath(start + CResString(kSelectFolderId).Get());
+        m_dlg.SetPath(start + CResString(IDS_SELECT_THIS_FOLDER).Get());
     if (!doIt)
         return;
     m_result = m_dlg.Run(::GetActiveWindow());

@@ -5,12 +5,12 @@
 #include "commands/CommandOpen.h"
 #include "document/Doc.h"
 #include "document/TargetList.h"
+#include "resources/strings/commands.h"
 #include "shell/Clipboard.h"
 #include "uikit/Msg.h"
 
 namespace {
 
-constexpr UINT kErrClipboardEmpty = 53828;
 constexpr LPARAM kPreviousKeyDownBit = 1 << 30;
 
 bool HasCutTreeItem()
@@ -30,7 +30,7 @@ bool HasPendingCut()
 void CCommandClearClipboard::ExecImpl(bool doIt)
 {
     if (::CountClipboardFormats() == 0 || !HasPendingCut())
-        throw my::CException(kErrClipboardEmpty);
+        throw my::CException(IDS_CLIPBOARD_EMPTY);
     if (!doIt)
         return;
     const CClipboardOpener clipboard(m_owner ? m_owner : fvt::GetCommandFrameWindow(), true);
@@ -43,7 +43,7 @@ void CCommandClearClipboard::Exec(bool doIt, bool rethrow)
     RunCapturing(record, [this, doIt] { ExecImpl(doIt); });
     if (record.m_id == 0)
         return;
-    if (record.m_id != kErrClipboardEmpty)
+    if (record.m_id != IDS_CLIPBOARD_EMPTY)
         m_msg->ShowError(record);
     if (rethrow)
         throw record;

@@ -16,10 +16,11 @@ public:
     // takes the frame's window at the time of the run.
     explicit CCommandClearClipboard(CMsg* msg, HWND owner = nullptr) : CCommand(msg), m_owner(owner) {}
 
-    // 53828 "Clipboard is empty" when the clipboard holds nothing or nothing
-    // this program cut; 53825 or 53830 when it cannot be emptied.
+    // IDS_CLIPBOARD_EMPTY "Clipboard is empty" when the clipboard holds
+    // nothing or nothing this program cut; IDS_FAILED_OPEN_CLIPBOARD or
+    // IDS_FAILED_EMPTY_CLIPBOARD when it cannot be emptied.
     void ExecImpl(bool doIt) override;
-    // As the base, but 53828 is never shown.
+    // As the base, but IDS_CLIPBOARD_EMPTY is never shown.
     void Exec(bool doIt, bool rethrow) override;
     // Runs on a first Esc press (no auto-repeat); true when it ran.
     bool PreTranslate(const MSG& msg) override;

@@ -10,6 +10,8 @@
 #include "imaging/Dib.h"
 #include "render/Layout.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -26,9 +28,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kErrSetClipboard = 53734;
-constexpr UINT kErrCopyBitmap = 53856;
 // The focused target, else the first selected one, else the page's only one.
 constexpr DWORD kTargetStrategy =
     CMainView::TargetFocused | CMainView::TargetFirstSelected | CMainView::TargetSingleSlot;
@@ -40,19 +39,19 @@ void FireLayoutChanged()
         manager->FireLayoutChanged(nullptr);
 }
 
-// The cell of the target as the view shows its image; 40024 when the target
-// is not on the page or shows nothing.
+// The cell of the target as the view shows its image; IDS_NO_LAYOUT when the
+// target is not on the page or shows nothing.
 RECT GetShownImageRect(const CMainView& view, int index)
 {
     const CLayoutPtr& layout = view.GetLayout();
     if (!layout)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     const int cell = layout->CellIndexFromTarget(index);
     if (cell < 0 || cell >= static_cast<int>(layout->m_cells.size()) || !layout->m_cells[cell])
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     RECT rect{};
     if (!::IntersectRect(&rect, &layout->m_cells[cell]->m_cellRect, &layout->m_cells[cell]->m_imageRect))
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     return rect;
 }
 
@@ -114,9 +113,9 @@ void CopyWindowRect(HWND window, const RECT& rect)
     const DWORD error = ::GetLastError();
     ::ReleaseDC(window, screen);
     if (!copied || !memory.GetSurface())
-        ThrowErrorHr(kErrCopyBitmap, HRESULT_FROM_WIN32(error));
+        ThrowErrorHr(IDS_FAILED_COPY_BITMAP_DATA, HRESULT_FROM_WIN32(error));
     if (!CopyDibToClipboard(GetCommandFrameWindow(), *memory.GetSurface(), false, kWhite))
-        throw my::CException(kErrSetClipboard);
+        throw my::CException(IDS_FAILED_SET_CLIPBOARD_OLE_DATA);
 }
 
 void CopyOriginal(const CMainView& view, int index)

@@ -14,8 +14,8 @@ class CCommandCopyAs : public CMainViewCommand
 public:
     CCommandCopyAs(CMsg* msg, int id) : CMainViewCommand(msg), m_id(id) {}
 
-    // The original and the resized: 40022, 40024 or 40026 without a target;
-    // the resized also 40024
+    // The original and the resized: IDS_TARGET_FILE_EMPTY, IDS_NO_LAYOUT or
+    // IDS_COMMAND_TARGET_NONE without a target; the resized also IDS_NO_LAYOUT
     // when the target's cell is not on the page.
     void ExecImpl(bool doIt) override;
 

@@ -6,6 +6,9 @@
 #include "foundation/Exception.h"
 #include "foundation/ResString.h"
 #include "foundation/Path.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/FileFunctions.h"
@@ -17,18 +20,12 @@
 
 namespace {
 
-constexpr UINT kErrNoTreeFocus = 40049;
-constexpr UINT kErrPathFromIDList = 53712;
-constexpr UINT kErrCreateFile = 53896;
-constexpr UINT kNewFolderText = 53314;
-constexpr UINT kNewFileText = 53315;
-
 // The base names of the proposals, read once.
 const std::wstring& BaseName(UINT id)
 {
-    static const std::wstring folder = LoadResourceText(kNewFolderText);
-    static const std::wstring file = LoadResourceText(kNewFileText);
-    return id == kNewFolderText ? folder : file;
+    static const std::wstring folder = LoadResourceText(IDS_NEW_FOLDER);
+    static const std::wstring file = LoadResourceText(IDS_NEW_FILE);
+    return id == IDS_NEW_FOLDER ? folder : file;
 }
 
 void CreateEmptyFile(const std::wstring& path)
@@ -36,7 +33,7 @@ void CreateEmptyFile(const std::wstring& path)
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        ThrowErrorHr(kErrCreateFile, HRESULT_FROM_WIN32(::GetLastError()), path);
+        ThrowErrorHr(IDS_FAILED_CREATE_FILE, HRESULT_FROM_WIN32(::GetLastError()), path);
     ::CloseHandle(file);
 }
 
@@ -56,14 +53,14 @@ void CCommandCreateFile::Propose(std::wstring& folder, std::wstring& name) const
 {
     if (::PathIsDirectoryW(m_folderPath.c_str())) {
         folder = m_folderPath;
-        name = m_folder ? CalcNewFileName(folder, BaseName(kNewFolderText), L"")
-                        : CalcNewFileName(folder, BaseName(kNewFileText), m_ext);
+        name = m_folder ? CalcNewFileName(folder, BaseName(IDS_NEW_FOLDER), L"")
+                        : CalcNewFileName(folder, BaseName(IDS_NEW_FILE), m_ext);
         return;
     }
     folder = GetTreeItemFolder(m_folderPath);
     std::wstring title, extension;
     SplitFileTitle(m_folderPath, title, extension);
-    name = m_folder ? CalcNewFileName(folder, BaseName(kNewFolderText), L"")
+    name = m_folder ? CalcNewFileName(folder, BaseName(IDS_NEW_FOLDER), L"")
                     : CalcNumberedFileName(folder, title, extension);
 }
 
@@ -79,7 +76,7 @@ bool CCommandCreateFile::AskName(std::wstring& name) const
 void CCommandCreateFile::ExecImpl(bool doIt)
 {
     if (m_folderPath.empty())
-        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, E_FAIL);
     if (!doIt)
         return;
     std::wstring folder, name;
@@ -113,7 +110,7 @@ void CCommandCreateFile::ExecImpl(bool doIt)
     if (doIt)
         running.emplace(m_running);
     if (!FindFocusedSideTree())
-        throw my::CException(kErrNoTreeFocus);
+        throw my::CException(IDS_FOLDER_VIEW_NO_FOCUS);
     RunTreeTwin<CCommandShellTreeViewCreateFile>(m_msg, doIt, m_folder);
 }
 

@@ -29,8 +29,10 @@ class CCommandCreateFile : public CCommand
 public:
     CCommandCreateFile(CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
 
-    // 53712 without a path; 53602 while the program has no create-file
-    // dialog; 53908 (folder) or 53896 (file) with the path when making fails.
+    // IDS_FAILED_GET_PATH_FROM_ID_LIST without a path; IDS_INTERNAL_ERROR
+    // while the program has no create-file dialog; IDS_FAILED_CREATE_FOLDER
+    // (folder) or IDS_FAILED_CREATE_FILE (file) with the path when making
+    // fails.
     void ExecImpl(bool doIt) override;
 
 protected:
@@ -56,7 +58,8 @@ public:
     {
     }
 
-    // 53747 without an item, 53712 when it has no file-system path.
+    // IDS_SHELL_TREE_NO_SELECTION without an item,
+    // IDS_FAILED_GET_PATH_FROM_ID_LIST when it has no file-system path.
     void ExecImpl(bool doIt) override;
 
 private:
@@ -66,7 +69,7 @@ private:
 namespace fvt {
 
 // The folder tree's "Create folder...": runs only while the side panel has
-// the focus (40049 otherwise).
+// the focus (IDS_FOLDER_VIEW_NO_FOCUS otherwise).
 class CCommandCreateFile : public CCommand
 {
 public:

@@ -6,34 +6,25 @@
 #include "document/Doc.h"
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "shell/Clipboard.h"
 #include "shell/ShellFolder.h"
 #include "view/MainView.h"
 
 #include <ole2.h>
 
-namespace {
-
-constexpr UINT kErrNoSelection = 40015;
-constexpr UINT kQueryCutVisible = 40010;
-constexpr UINT kQueryCopyVisible = 40011;
-constexpr UINT kErrCannotMove = 53728;
-constexpr UINT kErrCannotCopy = 53729;
-constexpr UINT kErrSetOleClipboard = 53734;
-constexpr UINT kErrFlushOleClipboard = 53735;
-
-}  // namespace
-
 void SetOleClipboard(IDataObject* data, bool flush)
 {
     HRESULT hr = ::OleSetClipboard(data);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSetOleClipboard, hr);
+        ThrowErrorHr(IDS_FAILED_SET_CLIPBOARD_OLE_DATA, hr);
     if (!flush)
         return;
     hr = ::OleFlushClipboard();
     if (FAILED(hr))
-        ThrowErrorHr(kErrFlushOleClipboard, hr);
+        ThrowErrorHr(IDS_FAILED_FLUSH_CLIPBOARD_OLE_DATA, hr);
 }
 
 void WriteCutEffect(HWND owner)
@@ -48,9 +39,9 @@ void CCommandShellTreeViewCutCopy::ExecImpl(bool doIt)
     CTreeItemBinding binding;
     BindTreeItem(m_tree, item, binding);
     if (m_cut)
-        CheckTreeItemAttributes(binding, SFGAO_CANMOVE, kErrCannotMove);
+        CheckTreeItemAttributes(binding, SFGAO_CANMOVE, IDS_ITEM_NOT_ALLOWED_MOVE);
     else
-        CheckTreeItemAttributes(binding, SFGAO_CANCOPY, kErrCannotCopy);
+        CheckTreeItemAttributes(binding, SFGAO_CANCOPY, IDS_ITEM_NOT_ALLOWED_COPY);
     if (!doIt)
         return;
     ATL::CComPtr<IDataObject> data;
@@ -73,7 +64,7 @@ HWND GetCommandFrameWindow()
 void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible)
 {
     if (!view.GetSelectedTargets(targets, usedVisible))
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     CheckTargetsAllowed(targets, operation);
 }
 
@@ -91,7 +82,8 @@ void CCommandCutCopy::ExecImpl(bool doIt)
     CollectFileTargets(view, m_cut ? SFGAO_CANMOVE : SFGAO_CANCOPY, targets, visible);
     if (!doIt)
         return;
-    if (visible && !view.ConfirmVisibleTargets(m_cut ? kQueryCutVisible : kQueryCopyVisible, targets.size()))
+    if (visible
+        && !view.ConfirmVisibleTargets(m_cut ? IDS_CONFIRM_CUT_VISIBLE : IDS_CONFIRM_COPY_VISIBLE, targets.size()))
         return;
     const CLoadingPause pause(&view);
     ATL::CComPtr<IDataObject> data;

@@ -31,8 +31,8 @@ HWND GetCommandFrameWindow();
 
 // The targets a file command acts on: the selection, else the mouse's cell,
 // else the visible page when the settings allow (usedVisible then set).
-// 40015 without any; the capability check of operation (SFGAO_CAN...) throws
-// for a target that lacks it.
+// IDS_NO_SELECTION without any; the capability check of operation
+// (SFGAO_CAN...) throws for a target that lacks it.
 void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible);
 
 }  // namespace fvt
@@ -43,8 +43,11 @@ class CCommandShellTreeViewCutCopy : public CCommand
 public:
     CCommandShellTreeViewCutCopy(CMsg* msg, CShellTreeView& tree, bool cut) : CCommand(msg), m_tree(tree), m_cut(cut) {}
 
-    // 53747 without an item, 53688 or 53696 when the shell cannot say, 53728
-    // or 53729 when the item may not be moved or copied.
+    // IDS_SHELL_TREE_NO_SELECTION without an item,
+    // IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT or
+    // IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES when the shell cannot say,
+    // IDS_ITEM_NOT_ALLOWED_MOVE or IDS_ITEM_NOT_ALLOWED_COPY when the item may
+    // not be moved or copied.
     void ExecImpl(bool doIt) override;
 
 private:
@@ -52,8 +55,9 @@ private:
     bool m_cut;
 };
 
-// Hands the data object to the OLE clipboard (53734) and, with flush, lets
-// the clipboard keep the data after the object goes (53735).
+// Hands the data object to the OLE clipboard
+// (IDS_FAILED_SET_CLIPBOARD_OLE_DATA) and, with flush, lets the clipboard keep
+// the data after the object goes (IDS_FAILED_FLUSH_CLIPBOARD_OLE_DATA).
 void SetOleClipboard(IDataObject* data, bool flush);
 // Opens the clipboard for the owner and writes "Preferred DropEffect" =
 // move; the marking that the caller does afterwards must wait for this,

@@ -4,15 +4,13 @@
 #include "commands/CommandTree.h"
 #include "commands/ShownLocation.h"
 #include "document/TargetList.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "uikit/SHFileOperator.h"
 #include "view/MainView.h"
 
 namespace {
-
-constexpr UINT kQueryDeleteVisible = 40012;
-constexpr UINT kErrNoTreeFocus = 40049;
-constexpr UINT kErrCannotDelete = 53730;
-constexpr UINT kErrCannotRename = 53731;
 
 // The shell deletes to the recycle bin and asks, shows and reports itself.
 void DeleteToRecycleBin(CMsg* msg, HWND owner, CStringList&& paths)
@@ -32,7 +30,7 @@ void CCommandShellTreeViewDelete::ExecImpl(bool doIt)
     const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
     CTreeItemBinding binding;
     BindTreeItem(m_tree, item, binding);
-    CheckTreeItemAttributes(binding, SFGAO_CANDELETE, kErrCannotDelete);
+    CheckTreeItemAttributes(binding, SFGAO_CANDELETE, IDS_ITEM_NOT_ALLOWED_DELETE);
     if (!doIt)
         return;
     DeleteToRecycleBin(m_msg, m_tree.m_hWnd, CStringList{GetTreeItemPathOrThrow(m_tree, item)});
@@ -43,7 +41,7 @@ void CCommandShellTreeViewRename::ExecImpl(bool doIt)
     const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
     CTreeItemBinding binding;
     BindTreeItem(m_tree, item, binding);
-    CheckTreeItemAttributes(binding, SFGAO_CANRENAME, kErrCannotRename);
+    CheckTreeItemAttributes(binding, SFGAO_CANRENAME, IDS_ITEM_NOT_ALLOWED_RENAME);
     if (doIt)
         m_tree.EditLabel(item);
 }
@@ -63,7 +61,7 @@ void CCommandDelete::ExecImpl(bool doIt)
     CollectFileTargets(view, SFGAO_CANDELETE, targets, visible);
     if (!doIt)
         return;
-    if (visible && !view.ConfirmVisibleTargets(kQueryDeleteVisible, targets.size()))
+    if (visible && !view.ConfirmVisibleTargets(IDS_CONFIRM_DELETE_VISIBLE, targets.size()))
         return;
     CStringList paths;
     GetTargetPaths(targets, paths);
@@ -75,7 +73,7 @@ void CCommandRename::ExecImpl(bool doIt)
 {
     CheckEditAllowed();
     if (!FindFocusedSideTree())
-        throw my::CException(kErrNoTreeFocus);
+        throw my::CException(IDS_FOLDER_VIEW_NO_FOCUS);
     RunTreeTwin<CCommandShellTreeViewRename>(m_msg, doIt);
 }
 

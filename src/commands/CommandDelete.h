@@ -15,8 +15,10 @@ public:
     // folder: always the tree's item ("Delete folder", also from the view).
     CCommandDelete(CMsg* msg, bool folder) : CMainViewCommand(msg), m_folder(folder) {}
 
-    // 40023 while editing is off, 40015 without targets, 53730 when a
-    // target may not be deleted, 53712 when one has no file-system path.
+    // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
+    // without targets, IDS_ITEM_NOT_ALLOWED_DELETE when a target may not be
+    // deleted, IDS_FAILED_GET_PATH_FROM_ID_LIST when one has no file-system
+    // path.
     void ExecImpl(bool doIt) override;
 
 private:
@@ -24,7 +26,7 @@ private:
 };
 
 // Starts the in-place editing of the active tree's item name; the view has
-// no rename (40049 "Folder view has no focus").
+// no rename (IDS_FOLDER_VIEW_NO_FOCUS "Folder view has no focus").
 class CCommandRename : public CCommand
 {
 public:
@@ -47,8 +49,9 @@ private:
     CShellTreeView& m_tree;  // not owned
 };
 
-// Rename of the tree's command item, built for one run: 53731 for an item
-// the shell does not let rename (a drive root).
+// Rename of the tree's command item, built for one run:
+// IDS_ITEM_NOT_ALLOWED_RENAME for an item the shell does not let rename (a
+// drive root).
 class CCommandShellTreeViewRename : public CCommand
 {
 public:

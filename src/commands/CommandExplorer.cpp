@@ -7,6 +7,9 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/ShellExecute.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/ShellFolder.h"
@@ -16,12 +19,6 @@
 #include <shlwapi.h>
 
 namespace {
-
-constexpr UINT kErrNoSelection = 40015;
-constexpr UINT kQueryNearestFolder = 53592;
-constexpr UINT kErrNoIDList = 53706;
-constexpr UINT kErrPathFromIDList = 53712;
-constexpr UINT kErrTreeItemNotFile = 53748;
 
 void ExploreFolderPath(CMsg* msg, const std::wstring& path, bool doIt)
 {
@@ -35,17 +32,17 @@ void ExploreFolderPath(CMsg* msg, const std::wstring& path, bool doIt)
 void CCommandExplorer::ExecImpl(bool doIt)
 {
     if (m_path.empty() && (m_idList.IsNull() || m_idList.IsEmpty()))
-        throw my::CException(kErrNoIDList);
+        throw my::CException(IDS_ID_LIST_EMPTY);
     if (!doIt)
         return;
     std::wstring path = m_path;
     if (path.empty()) {
         const HRESULT hr = GetPathFromIDList(m_idList, path);
         if (FAILED(hr))
-            ThrowErrorHr(kErrPathFromIDList, hr);
+            ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     }
     if (!::PathFileExistsW(path.c_str())) {
-        if (m_msg->ShowString(kQueryNearestFolder, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        if (m_msg->ShowString(IDS_CONFIRM_OPEN_NEAREST_FOLDER, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
             return;
         path = GetNearestExistingPath(path);
     }
@@ -59,7 +56,7 @@ void CCommandShellTreeViewExplorer::ExecImpl(bool doIt)
 {
     const std::wstring path = GetTreeItemPathOrThrow(m_tree, GetCommandTreeItemOrThrow(m_tree));
     if (!::PathFileExistsW(path.c_str()))
-        throw my::CException(kErrTreeItemNotFile);
+        throw my::CException(IDS_SHELL_TREE_SELECTION_NOT_FILE);
     if (!doIt)
         return;
     m_idList.Free();
@@ -78,7 +75,7 @@ void CCommandExplorer::ExecImpl(bool doIt)
     const CMainView& view = GetCommandView();
     CTargets targets;
     if (!view.GetFocusedTargets(targets))
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     if (!doIt || !CQueryMsg(*m_msg).ConfirmExploreFiles(targets.size()))
         return;
     for (const CTargetPtr& target : targets) {

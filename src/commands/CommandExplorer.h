@@ -15,8 +15,9 @@ class CCommandExplorer : public CCommand
 public:
     explicit CCommandExplorer(CMsg* msg, bool openFolder = true) : CCommand(msg), m_openFolder(openFolder) {}
 
-    // 53706 without a path or list, 53712 when the list has no path, 53739
-    // when the shell cannot start.
+    // IDS_ID_LIST_EMPTY without a path or list,
+    // IDS_FAILED_GET_PATH_FROM_ID_LIST when the list has no path,
+    // IDS_FAILED_SHELL_EXECUTE when the shell cannot start.
     void ExecImpl(bool doIt) override;
 
     bool m_openFolder;
@@ -30,8 +31,9 @@ class CCommandShellTreeViewExplorer : public CCommandExplorer
 public:
     CCommandShellTreeViewExplorer(CMsg* msg, CShellTreeView& tree) : CCommandExplorer(msg, true), m_tree(tree) {}
 
-    // 53747 without an item, 53712 without a path, 53748 when the path does
-    // not exist.
+    // IDS_SHELL_TREE_NO_SELECTION without an item,
+    // IDS_FAILED_GET_PATH_FROM_ID_LIST without a path,
+    // IDS_SHELL_TREE_SELECTION_NOT_FILE when the path does not exist.
     void ExecImpl(bool doIt) override;
 
 private:
@@ -53,7 +55,8 @@ private:
     bool m_folder;
 };
 
-// Opens the bookmark folder of the System settings; 53706 when it is not set.
+// Opens the bookmark folder of the System settings; IDS_ID_LIST_EMPTY when it
+// is not set.
 class CCommandExplorerBookmark : public CCommand
 {
 public:
@@ -62,7 +65,8 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Opens the favorite folder of the System settings; 53706 when it is not set.
+// Opens the favorite folder of the System settings; IDS_ID_LIST_EMPTY when it
+// is not set.
 class CCommandExplorerFavorite : public CCommand
 {
 public:

@@ -13,7 +13,8 @@ class CCommandFileOpen : public CCommandOpen
 public:
     using CCommandOpen::CCommandOpen;
 
-    // The probe always passes; a failing dialog throws 53635.
+    // The probe always passes; a failing dialog throws
+    // IDS_FAILED_SHOW_COMMON_COMBOBOX.
     void ExecImpl(bool doIt) override;
 };
 

@@ -34,7 +34,7 @@ struct CFirstOpenTexts
     std::wstring title;
     std::wstring extension;
 };
-// 53602 before the commands' start-up step has run.
+// IDS_INTERNAL_ERROR before the commands' start-up step has run.
 CFirstOpenTexts& GetFirstOpenTexts();
 
 }  // namespace fvt

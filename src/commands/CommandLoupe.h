@@ -45,8 +45,8 @@ public:
     double m_rate;
 };
 
-// The next larger or (m_out) smaller loupe rate step; 40043 or 40044 at
-// the ends of the steps.
+// The next larger or (m_out) smaller loupe rate step; IDS_MAXIMIZE_AT_LIMIT or
+// IDS_MINIMIZE_AT_LIMIT at the ends of the steps.
 class CCommandLoupeRateInOut : public CMainViewCommand
 {
 public:

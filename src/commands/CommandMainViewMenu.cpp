@@ -1,4 +1,5 @@
 #include "commands/CommandMenus.h"
+#include "resources/strings/app.h"
 
 #include "app/MainFrame.h"
 #include "foundation/EventListener.h"
@@ -18,7 +19,6 @@ namespace fvt {
 namespace {
 
 constexpr UINT kMenuImages = 137;
-constexpr UINT kWheelHintText = 217;
 constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 
 // The open flag and the view's origin word, as they were before the menu,
@@ -91,7 +91,7 @@ std::wstring FormatMainViewMenuTitle(const CSetting& setting, const CLayout* lay
         break;
     }
     if (setting.UI.ContextMenuFlags & ContextMenuFlags::ShowHelp)
-        text += CResString(kWheelHintText).Get();
+        text += CResString(IDS_WHEEL_ZOOM_HINT).Get();
     return text;
 }
 

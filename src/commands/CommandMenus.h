@@ -113,8 +113,8 @@ public:
 
 // kCustomButtonSlot (ID_CUSTOM_BUTTON): the play panel's custom button runs
 // what the UI setting "CustomButtonType" names; "DeleteFolder" is the body of
-// "Delete folder" (ID_DELETE_FOLDER), checks included. 53602 for "None" and
-// unknown values.
+// "Delete folder" (ID_DELETE_FOLDER), checks included. IDS_INTERNAL_ERROR for
+// "None" and unknown values.
 class CCommandCustomButton : public CCommand
 {
 public:

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/ListThread.h"
 #include "document/NaviHistory.h"
+#include "resources/strings/commands.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
@@ -15,8 +16,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrNowOpening = 40020;
 
 // The document is marked opening and the view's loading paused for the
 // open's life; both are undone however the open ends. The view is looked up
@@ -109,7 +108,7 @@ void CCommandOpen::ExecImpl(bool doIt)
         return;
     CDoc& doc = GetCommandDoc();
     if (doc.IsOpening())
-        throw my::CException(kErrNowOpening);
+        throw my::CException(IDS_NOW_OPENING);
     if (!m_navi)
         ThrowInternalError(L"CCommandOpen::ExecImpl\nno location to open");
     // What the view, the history and the stored paths keep is the path a

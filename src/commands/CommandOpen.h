@@ -59,9 +59,9 @@ CFolderView* FindSideTreeView();
 // The index of the side panel's current tab; 0 without a panel.
 int GetSideViewIndex();
 
-// The living document; 53602 when there is none.
+// The living document; IDS_INTERNAL_ERROR when there is none.
 CDoc& GetCommandDoc();
-// 40020 while the document is opening.
+// IDS_NOW_OPENING while the document is opening.
 void ThrowIfOpening();
 
 // A folder, a shortcut or an archive of a supported format: something the

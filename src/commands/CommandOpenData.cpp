@@ -1,16 +1,11 @@
 #include "commands/CommandOpenData.h"
 
 #include "archive/ArchiverManager.h"
+#include "resources/strings/shell.h"
 #include "shell/DroppedIDLists.h"
 #include "shell/LocationText.h"
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kErrNoPaths = 53704;
-
-}  // namespace
 
 CCommandOpenData::CCommandOpenData(::CMsg* msg) : CCommandOpen(msg)
 {
@@ -28,7 +23,7 @@ void CCommandOpenData::ExecImpl(bool doIt)
         throw m_dataErr;
     // Nothing was read: there is nothing to open.
     if (m_items.empty())
-        ThrowErrorHr(kErrNoPaths, E_FAIL);
+        ThrowErrorHr(IDS_FAILED_GET_PATHS, E_FAIL);
     if (!doIt)
         return;
     ThrowIfOpening();

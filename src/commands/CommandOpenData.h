@@ -20,7 +20,8 @@ public:
 
     // Reads the object's identifier lists; a failure is kept for the probe.
     void SetData(IDataObject* data) override;
-    // The probe fails with the reading's error, or 53704 with no item.
+    // The probe fails with the reading's error, or IDS_FAILED_GET_PATHS with
+    // no item.
     void ExecImpl(bool doIt) override;
 
     my::CCtrlException m_dataErr{CSimpleErr()};

@@ -3,6 +3,8 @@
 #include "app/FolderView.h"
 #include "app/SideTab.h"
 #include "foundation/Path.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LinkTarget.h"
@@ -13,9 +15,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNotShortcut = 40052;
-constexpr UINT kErrTreeNoSelection = 53747;
-constexpr UINT kErrPathFromIDList = 53712;
 // The focused target, else the first selected one, else the page's only one.
 constexpr DWORD kTargetStrategy = CMainView::TargetFocused | CMainView::TargetFirstSelected |
                                   CMainView::TargetSingleSlot;
@@ -32,11 +31,11 @@ std::wstring GetTreeLinkPath(const CFolderView& tree)
     if (!item)
         item = tree.GetSelectedItem();
     if (!item)
-        throw my::CException(kErrTreeNoSelection);
+        throw my::CException(IDS_SHELL_TREE_NO_SELECTION);
     std::wstring path;
     const HRESULT hr = tree.GetItemPath(item, path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     return path;
 }
 
@@ -77,7 +76,7 @@ void CCommandOpenLinkTarget::ExecImpl(bool doIt)
     std::wstring extension;
     GetFileExt(path, extension);
     if (::CompareStringOrdinal(extension.c_str(), -1, L"lnk", -1, TRUE) != CSTR_EQUAL)
-        throw my::CException(kErrNotShortcut, path);
+        throw my::CException(IDS_NOT_SHORTCUT_FILE, path);
     if (!doIt)
         return;
     std::wstring target, subPath;

@@ -17,7 +17,7 @@ class CCommandOpenLinkTarget : public CCommandOpen
 public:
     CCommandOpenLinkTarget(::CMsg* msg, bool folderLink);
 
-    // 40052 for a file that is not a ".lnk" shortcut.
+    // IDS_NOT_SHORTCUT_FILE for a file that is not a ".lnk" shortcut.
     void ExecImpl(bool doIt) override;
 
     bool m_folderLink;

@@ -1,5 +1,6 @@
 #include "commands/CommandOpenNext.h"
 
+#include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/MainView.h"
 
@@ -7,7 +8,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNoLayout = 40024;
 constexpr DWORD kFromLeadingEdge = 0x10;
 
 }  // namespace
@@ -21,12 +21,12 @@ void CCommandOpenNext::ExecImpl(bool doIt)
 {
     const CMainView* view = FindCommandView();
     if (!view || !view->GetLayout())
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     if (!doIt)
         return;
     const CNaviPtr navi = CNavi::GetCurrent(true);
     if (!navi)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     if (m_skips == 0)
         ThrowInternalError(L"CCommandOpenNext::ExecImpl() m_skips == 0 !");
     if (m_scrollToEnd && ScrollToEnd())

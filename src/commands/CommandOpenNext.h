@@ -15,7 +15,7 @@ class CCommandOpenNext : public CCommandOpen
 public:
     CCommandOpenNext(::CMsg* msg, bool scrollToEnd, int skips);
 
-    // 40024 without a layout.
+    // IDS_NO_LAYOUT without a layout.
     void ExecImpl(bool doIt) override;
 
     bool m_scrollToEnd;

@@ -5,17 +5,10 @@
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "app/TreeViewUtil.h"
+#include "resources/strings/commands.h"
 #include "shell/LocationText.h"
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kErrNoSelection = 40050;
-constexpr UINT kErrNoParent = 40051;
-constexpr UINT kErrNotFile = 53748;
-
-}  // namespace
 
 void CCommandOpenParent::ExecImpl(bool doIt)
 {
@@ -24,11 +17,11 @@ void CCommandOpenParent::ExecImpl(bool doIt)
         return;
     const HTREEITEM item = tree->GetSelectedItem();
     if (!item)
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_FOLDER_VIEW_NO_SELECTION);
     if (!tree->GetParentItem(item)) {
         std::wstring text;
         GetTreeItemText(*tree, item, text);
-        throw my::CException(kErrNoParent, text);
+        throw my::CException(IDS_NO_PARENT, text);
     }
     if (!doIt)
         return;
@@ -36,7 +29,7 @@ void CCommandOpenParent::ExecImpl(bool doIt)
     CItemIDList list;
     tree->GetItemIDList(item, list);
     if (list.IsNull())
-        throw my::CException(kErrNotFile);
+        throw my::CException(IDS_SHELL_TREE_SELECTION_NOT_FILE);
     const CNaviPtr navi = MakeFocusedNavi();
     navi->SplitPath(IDListToLocationText(list));
     SetNavi(navi);

@@ -14,7 +14,8 @@ class CCommandOpenParent : public CCommandOpen
 public:
     using CCommandOpen::CCommandOpen;
 
-    // 40050 without a selection, 40051 when the selection has no parent.
+    // IDS_FOLDER_VIEW_NO_SELECTION without a selection, IDS_NO_PARENT when the
+    // selection has no parent.
     void ExecImpl(bool doIt) override;
 };
 

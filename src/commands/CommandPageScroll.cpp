@@ -4,6 +4,7 @@
 #include "commands/ViewCommandSupport.h"
 #include "foundation/Exception.h"
 #include "render/Layout.h"
+#include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
 
@@ -11,7 +12,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrNoEffect = 40030;
 constexpr int kBackward = 120;
 constexpr int kForward = -120;
 
@@ -60,7 +60,7 @@ int GetAsFirstIndex(int cell, int first, int count)
     else if (cell < 0)
         newFirst = first - cell;
     if (newFirst == first)
-        throw my::CException(kErrNoEffect);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     return newFirst;
 }
 
@@ -72,7 +72,7 @@ void CCommandAsFirst::ExecImpl(bool doIt)
         const CLayout& layout = RequireViewLayout(view);
         CCellPos pos;
         if (!layout.GetCellPos(*point, pos))
-            throw my::CException(kErrNoEffect);
+            throw my::CException(IDS_ACTION_NO_EFFECT);
         const int cell = layout.IndexFromCell(layout.m_first, pos.column, pos.row);
         index = GetAsFirstIndex(cell, layout.m_first, static_cast<int>(view.GetShownTargets().size()));
     } else {

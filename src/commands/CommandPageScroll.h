@@ -7,7 +7,7 @@ namespace fvt {
 // The steps through the main view: each builds a layout action, dry-runs
 // it (so that an item is disabled exactly when its action would refuse)
 // and with doIt hands it to the view, which runs it on its next tick.
-// 40024 without a layout.
+// IDS_NO_LAYOUT without a layout.
 
 // A page up (bit 0 of the flags) or down; the flags go to the action.
 class CCommandPage : public CCommand
@@ -41,9 +41,10 @@ public:
     int m_dir;
 };
 
-// Scrolls so that the target under the command point (or the command's
-// target without one) becomes the page's first; a point on an empty cell
-// brings the first or last target into that cell. 40030 when nothing moves.
+// Scrolls so that the target under the command point (or the command's target
+// without one) becomes the page's first; a point on an empty cell brings the
+// first or last target into that cell. IDS_ACTION_NO_EFFECT when nothing
+// moves.
 class CCommandAsFirst : public CMainViewCommand
 {
 public:
@@ -53,7 +54,7 @@ public:
 
 // The index that "As first" makes the page's first when the cell of index
 // cell is chosen on a page that starts at first and shows count targets;
-// 40030 when the page would stay.
+// IDS_ACTION_NO_EFFECT when the page would stay.
 int GetAsFirstIndex(int cell, int first, int count);
 
 }  // namespace fvt

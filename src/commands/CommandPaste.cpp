@@ -4,13 +4,12 @@
 #include "commands/CommandTree.h"
 #include "document/Navi.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/view.h"
 #include "shell/ShellFolder.h"
 #include "uikit/SHFileOperator.h"
 
 namespace {
-
-constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kErrPathFromIDList = 53712;
 
 // Fills the operator from the clipboard even for a probe, so that the
 // probe fails exactly when the paste would.
@@ -30,7 +29,7 @@ void CCommandShellTreeViewPaste::ExecImpl(bool doIt)
     const HTREEITEM item = GetCommandTreeItemOrThrow(m_tree);
     const std::wstring folder = GetTreeItemFolder(GetTreeItemPathOrThrow(m_tree, item));
     if (folder.empty())
-        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, E_FAIL);
     PasteInto(m_msg, m_tree.m_hWnd, folder, m_link, doIt);
 }
 
@@ -45,7 +44,7 @@ void CCommandPaste::ExecImpl(bool doIt)
     }
     const CNaviPtr current = CNavi::GetCurrent(true);
     if (!current)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     const std::wstring destination = GetPathFromIDListOrThrow(current->ToItemIDList(true));
     PasteInto(m_msg, GetCommandFrameWindow(), destination, m_link, doIt);
 }

@@ -11,7 +11,7 @@ class CCommandReload : public CCommand
 public:
     using CCommand::CCommand;
 
-    // 40024 when nothing is shown.
+    // IDS_NO_LAYOUT when nothing is shown.
     void ExecImpl(bool doIt) override;
 };
 

@@ -4,15 +4,13 @@
 #include "commands/ShownLocation.h"
 #include "document/Database.h"
 #include "document/Target.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "view/MainView.h"
 
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrNoSelection = 40015;
-constexpr UINT kQueryRotateVisible = 40013;
-constexpr UINT kErrFileSizeZero = 53903;
 
 CDataPtr ReadRecord(const CFileItem& item)
 {
@@ -23,10 +21,10 @@ CDataPtr ReadRecord(const CFileItem& item)
     return record;
 }
 
-// 53903 with the file's name on a line of its own.
+// IDS_FILE_SIZE_ZERO with the file's name on a line of its own.
 [[noreturn]] void ThrowEmptyFile(const CTarget& target)
 {
-    my::CException err(kErrFileSizeZero);
+    my::CException err(IDS_FILE_SIZE_ZERO);
     if (target.m_item)
         err.m_text += L"\n\n" + target.m_item->GetItemName();
     throw err;
@@ -49,9 +47,9 @@ void ReloadAffected(const CTargets& shown, const CDataList& records)
     }
 }
 
-// The records of the targets in record order, one per file content; a
-// target without one gets it from its file. Every record is checked before
-// anything is stored: the read's errors, and 53903 naming an empty file.
+// The records of the targets in record order, one per file content; a target
+// without one gets it from its file. Every record is checked before anything
+// is stored: the read's errors, and IDS_FILE_SIZE_ZERO naming an empty file.
 CDataList CollectTargetRecords(const CTargets& targets)
 {
     CDataList records;
@@ -77,10 +75,10 @@ void CCommandRotate::ExecImpl(bool doIt)
     CTargets targets;
     bool visible = false;
     if (!view.GetSelectedTargets(targets, visible))
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     if (!doIt)
         return;
-    if (visible && !view.ConfirmVisibleTargets(kQueryRotateVisible, targets.size()))
+    if (visible && !view.ConfirmVisibleTargets(IDS_CONFIRM_ROTATE_VISIBLE, targets.size()))
         return;
     const CLoadingPause pause(&view);
     const CDataList records = CollectTargetRecords(targets);

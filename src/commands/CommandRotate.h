@@ -14,9 +14,10 @@ public:
     // clockwise, 3 half).
     CCommandRotate(CMsg* msg, int orientation) : CMainViewCommand(msg), m_orientation(orientation) {}
 
-    // 40023 while editing is off, 40015 without targets. A file that cannot
-    // be read, or an empty one (53903 with its name), ends the command before
-    // the database changes.
+    // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
+    // without targets. A file that cannot be read, or an empty one
+    // (IDS_FILE_SIZE_ZERO with its name), ends the command before the database
+    // changes.
     void ExecImpl(bool doIt) override;
 
 private:

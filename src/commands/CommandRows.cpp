@@ -6,6 +6,7 @@
 #include "foundation/AppInfo.h"
 #include "render/Layout.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/app.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr size_t kRowsIds = 10;
 constexpr size_t kOpenModeIds = 4;
-constexpr UINT kNoMargin = 175;  // "No margin"
 constexpr UINT kPopupType = 16;
 
 // Pushes the new arrangement with the command's target as anchor; the
@@ -108,7 +108,7 @@ std::wstring FormatMarginText(const CLayout* layout)
         return FormatPixelText(GetGapMargin(GetCurrentSetting().Layout, layout).cx);
     }
     std::wstring text;
-    TryLoadString(text, kNoMargin, false);
+    TryLoadString(text, IDS_NO_MARGIN, false);
     return text;
 }
 

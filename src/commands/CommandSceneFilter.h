@@ -46,8 +46,8 @@ public:
 
     static std::shared_ptr<CCommandFileFilter> Create(UINT id, ::CMsg* msg);
 
-    // With doIt false nothing. 53602 when the list no longer has the entry
-    // (it changed after the menu was built); nothing changes then.
+    // With doIt false nothing. IDS_INTERNAL_ERROR when the list no longer has
+    // the entry (it changed after the menu was built); nothing changes then.
     void ExecImpl(bool doIt) override;
 
 private:

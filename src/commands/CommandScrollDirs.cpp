@@ -1,6 +1,7 @@
 #include "commands/CommandScrollDirs.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/commands.h"
 #include "settings/PlaySetting.h"
 #include "settings/ScrollDirs.h"
 
@@ -10,7 +11,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrInvalidData = 53626;
 // The separators of the text: the bar and its full-width form.
 constexpr wchar_t kSeparators[] = L"|\xFF5C";
 // What may trail a text before a new step: blanks and separators.
@@ -24,7 +24,7 @@ const std::wstring& TextOf(IScrollDirsPage& page)
 void CheckNotEmpty(IScrollDirsPage& page)
 {
     if (TextOf(page).empty())
-        throw my::CException(kErrInvalidData);
+        throw my::CException(IDS_INVALID_DATA_FORMAT);
 }
 
 // The list item equal to the text is selected; another text is typed in.

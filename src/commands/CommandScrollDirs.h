@@ -36,7 +36,7 @@ public:
     DWORD m_dirs;
 };
 
-// Empties the direction text; 53626 when it is empty.
+// Empties the direction text; IDS_INVALID_DATA_FORMAT when it is empty.
 class CCommandAutoScrollDirsClear : public CCommand
 {
 public:
@@ -46,7 +46,8 @@ public:
     IScrollDirsPage& m_page;
 };
 
-// Removes the last step of the direction text; 53626 when it is empty.
+// Removes the last step of the direction text; IDS_INVALID_DATA_FORMAT when it
+// is empty.
 class CCommandAutoScrollDirsDelete : public CCommand
 {
 public:

@@ -1,5 +1,6 @@
 #include "commands/CommandScrollTo.h"
 
+#include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/MainView.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kFirstIndex = 0;
 constexpr int kTransitionFromEdge = 0x50;
-constexpr UINT kErrNoLayout = 40024;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void CCommandScrollTo::ExecImpl(bool doIt)
 {
     CMainView& view = GetCommandView();
     if (!view.GetLayout())
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     const auto action = CActionScrollTo::Create(m_index, static_cast<DWORD>(m_flags));
     action->m_force = m_force;
     action->DryRun(view, view.GetLayout(), view.GetShownTargets());

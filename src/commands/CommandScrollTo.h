@@ -15,8 +15,8 @@ class CCommandScrollTo : public CCommand
 public:
     CCommandScrollTo(::CMsg* msg, int index, int flags, bool force);
 
-    // 40024 without a layout; the probe dry-runs the action, so it fails
-    // exactly when the action would refuse.
+    // IDS_NO_LAYOUT without a layout; the probe dry-runs the action, so it
+    // fails exactly when the action would refuse.
     void ExecImpl(bool doIt) override;
 
     int m_index;

@@ -13,9 +13,9 @@ class CCommandSearchFilter : public CCommand
 public:
     using CCommand::CCommand;
 
-    // 40024 when nothing is shown. An empty text removes the filter; the
-    // first filter, or one asked to be pushed, becomes a new history record,
-    // any other refines the current one.
+    // IDS_NO_LAYOUT when nothing is shown. An empty text removes the filter;
+    // the first filter, or one asked to be pushed, becomes a new history
+    // record, any other refines the current one.
     void ExecImpl(bool doIt) override;
 
     void* m_source = nullptr;  // the origin of the change event; not owned

@@ -1,14 +1,12 @@
 #include "commands/CommandSelect.h"
 
 #include "document/TargetList.h"
+#include "resources/strings/commands.h"
 #include "view/MainView.h"
 
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrAlreadySelected = 40027;
-constexpr UINT kErrAlreadyDeselected = 40028;
 
 void Repaint(CMainView& view)
 {
@@ -23,7 +21,7 @@ void CCommandSelectAll::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     const CTargets& shown = view.GetShownTargets();
     if (shown.empty() || IsAllTargetsSelected(shown))
-        throw my::CException(kErrAlreadySelected);
+        throw my::CException(IDS_FILE_ALREADY_SELECTED);
     if (!doIt)
         return;
     SelectAllTargets(shown);
@@ -35,7 +33,7 @@ void CCommandDeselectAll::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     const CTargets& shown = view.GetShownTargets();
     if (!HasTargetSelection(shown))
-        throw my::CException(kErrAlreadyDeselected);
+        throw my::CException(IDS_FILE_ALREADY_DESELECTED);
     if (!doIt)
         return;
     ClearTargetSelection(shown);

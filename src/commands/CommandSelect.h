@@ -4,8 +4,8 @@
 
 namespace fvt {
 
-// Selects every shown image in list order; 40027 when there is none or all
-// are selected already.
+// Selects every shown image in list order; IDS_FILE_ALREADY_SELECTED when
+// there is none or all are selected already.
 class CCommandSelectAll : public CCommand
 {
 public:
@@ -14,7 +14,7 @@ public:
     void ExecImpl(bool doIt) override;
 };
 
-// Clears the selection; 40028 when nothing is selected.
+// Clears the selection; IDS_FILE_ALREADY_DESELECTED when nothing is selected.
 class CCommandDeselectAll : public CCommand
 {
 public:

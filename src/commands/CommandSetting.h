@@ -18,8 +18,8 @@ class CCommandSetting : public CCommand
 public:
     CCommandSetting(::CMsg* msg, int startPage) : CCommand(msg), m_startPage(startPage) {}
 
-    // With doIt false nothing: always possible. 53602 while no sheet is
-    // registered, before anything changes.
+    // With doIt false nothing: always possible. IDS_INTERNAL_ERROR while no
+    // sheet is registered, before anything changes.
     void ExecImpl(bool doIt) override;
 
 private:

@@ -6,16 +6,15 @@
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "foundation/ShellExecute.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "shell/Wallpaper.h"
 #include "uikit/Msg.h"
 #include "view/MainView.h"
 
 namespace {
 
-constexpr UINT kErrNoSelection = 40015;
-constexpr UINT kErrNoTarget = 40026;
-constexpr UINT kQueryOpenFiles = 53587;
-constexpr UINT kQueryExploreFiles = 53588;
 constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
 // AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
 constexpr DWORD kWallpaperApply = 23;
@@ -32,12 +31,12 @@ bool CQueryMsg::Confirm(UINT id, size_t count)
 
 bool CQueryMsg::ConfirmOpenFiles(size_t count)
 {
-    return Confirm(kQueryOpenFiles, count);
+    return Confirm(IDS_CONFIRM_OPEN_FILES, count);
 }
 
 bool CQueryMsg::ConfirmExploreFiles(size_t count)
 {
-    return Confirm(kQueryExploreFiles, count);
+    return Confirm(IDS_CONFIRM_EXPLORE_FILES, count);
 }
 
 void CCommandOpenUrl::ExecImpl(bool doIt)
@@ -58,7 +57,7 @@ void CCommandShellOpen::ExecImpl(bool doIt)
     const CMainView& view = GetCommandView();
     CTargets targets;
     if (!view.GetFocusedTargets(targets))
-        throw my::CException(kErrNoSelection);
+        throw my::CException(IDS_NO_SELECTION);
     if (!doIt || !CQueryMsg(*m_msg).ConfirmOpenFiles(targets.size()))
         return;
     for (const CTargetPtr& target : targets) {
@@ -74,7 +73,7 @@ void CCommandAsWallpaper::ExecImpl(bool doIt)
     const int index = view.ResolveCommandTarget(flags);
     const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
     if (!target->m_item)
-        throw my::CException(kErrNoTarget);
+        throw my::CException(IDS_COMMAND_TARGET_NONE);
     if (doIt)
         SetWallpaper(target->m_item->GetPath(), kWallpaperApply);
 }

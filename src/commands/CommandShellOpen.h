@@ -2,6 +2,7 @@
 
 #include "commands/CommandTable.h"
 #include "commands/ProgramCommand.h"
+#include "resources/strings/foundation.h"
 
 #include <cstddef>
 
@@ -12,9 +13,10 @@ public:
     explicit CQueryMsg(CMsg& msg) : m_msg(msg) {}
     virtual ~CQueryMsg() = default;
 
-    // True at once below two; otherwise 53587 with the count.
+    // True at once below two; otherwise IDS_CONFIRM_OPEN_FILES with the count.
     virtual bool ConfirmOpenFiles(size_t count);
-    // True at once below two; otherwise 53588 with the count.
+    // True at once below two; otherwise IDS_CONFIRM_EXPLORE_FILES with the
+    // count.
     virtual bool ConfirmExploreFiles(size_t count);
 
 private:
@@ -31,8 +33,9 @@ class CCommandShellOpen : public CMainViewCommand
 public:
     using CMainViewCommand::CMainViewCommand;
 
-    // 40015 without targets; the first start that fails (53739) ends the
-    // run, the targets before it are already open.
+    // IDS_NO_SELECTION without targets; the first start that fails
+    // (IDS_FAILED_SHELL_EXECUTE) ends the run, the targets before it are
+    // already open.
     void ExecImpl(bool doIt) override;
 };
 
@@ -42,7 +45,8 @@ class CCommandAsWallpaper : public CMainViewCommand
 public:
     using CMainViewCommand::CMainViewCommand;
 
-    // 40022, 40024 or 40026 without a target, in the probe too.
+    // IDS_TARGET_FILE_EMPTY, IDS_NO_LAYOUT or IDS_COMMAND_TARGET_NONE without
+    // a target, in the probe too.
     void ExecImpl(bool doIt) override;
 };
 
@@ -53,7 +57,7 @@ public:
 class CCommandOpenUrl : public CCommand, public IWebAddressCommand
 {
 public:
-    static constexpr UINT kHomepage = 134;
+    static constexpr UINT kHomepage = IDS_HOMEPAGE_ADDRESS;
 
     explicit CCommandOpenUrl(CMsg* msg, UINT urlId = kHomepage) : CCommand(msg), m_urlId(urlId) {}
 

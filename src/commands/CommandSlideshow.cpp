@@ -9,6 +9,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/MainView.h"
@@ -18,8 +19,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrAlreadyStopped = 40048;
 
 constexpr std::array<DWORD, 9> kSlideshowTimes = {0, 500, 1000, 2000, 3000, 5000, 10000, 60000, 300000};
 constexpr std::array<DWORD, 14> kTransitionTimes = {100, 200, 300, 400, 500, 600, 700,
@@ -92,7 +91,7 @@ void CCommandStop::ExecImpl(bool doIt)
 {
     CPlayPanel& panel = GetCommandPlayPanel();
     if (!panel.IsPlaying())
-        throw my::CException(kErrAlreadyStopped);
+        throw my::CException(IDS_ALREADY_STOPPED);
     if (!doIt)
         return;
     panel.SetPlayImage(false);

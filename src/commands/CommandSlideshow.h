@@ -28,7 +28,8 @@ public:
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 };
 
-// Stops the slideshow and forgets the auto-scroll's plan; 40048 while stopped.
+// Stops the slideshow and forgets the auto-scroll's plan; IDS_ALREADY_STOPPED
+// while stopped.
 class CCommandStop : public CCommand
 {
 public:
@@ -42,7 +43,8 @@ class CCommandLoop : public CCommand
 public:
     using CCommand::CCommand;
     void ExecImpl(bool doIt) override;
-    // ID_LOOP checked while looping, ID_AUTO_SKIP while skipping to the next folder.
+    // ID_LOOP checked while looping, ID_AUTO_SKIP while skipping to the next
+    // folder.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 };
 
@@ -102,7 +104,8 @@ private:
     void EditWipe(TransitionType previous);
 };
 
-// The play panel of the published frame; 53602 when there is none.
+// The play panel of the published frame; IDS_INTERNAL_ERROR when there is
+// none.
 CPlayPanel& GetCommandPlayPanel();
 
 std::shared_ptr<::CCommand> MakeCommandPlay(CMsg* msg);

@@ -26,7 +26,7 @@ public:
     // "SortType".
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
-    // Never refuses a probe; 40024 when nothing is shown.
+    // Never refuses a probe; IDS_NO_LAYOUT when nothing is shown.
     void ExecImpl(bool doIt) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/CommandSlots.h"
 #include "commands/CommandSearchFilter.h"
+#include "resources/strings/commands.h"
 
 #include "commands/CommandAutoScroll.h"
 
@@ -262,7 +263,7 @@ UINT CCommandTable::ExecAutoScrollSilent()
 {
     auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get());
     if (!command)
-        return kNoAutoScrollRoom;
+        return IDS_NO_ROOM_TO_SCROLL;
     command->ExecSilent();
     return command->GetErr().m_id;
 }

@@ -1,4 +1,5 @@
 #include "commands/CommandTable.h"
+#include "resources/strings/foundation.h"
 
 #include "commands/CommandBackForward.h"
 #include "commands/CommandFileOpen.h"
@@ -150,8 +151,8 @@ const CommandTableLayout& GetProgramCommandTable()
             {ID_FILE_FILTER_FIRST, ID_FILE_FILTER_LAST, &fvt::MakeCommandFileFilter},  // CCommandFileFilter
         },
         {
-            {ID_OPEN_HOMEPAGE, fvt::kOpenUrlSlot, 134},  // "Open homepage": the first web address
-            {ID_OPEN_USAGE, fvt::kOpenUrlSlot, 135},  // "Open usage": the second web address
+            {ID_OPEN_HOMEPAGE, fvt::kOpenUrlSlot, IDS_HOMEPAGE_ADDRESS},
+            {ID_OPEN_USAGE, fvt::kOpenUrlSlot, IDS_USAGE_ADDRESS},
         },
         {ID_VIEW_INFO, ID_VIEW_SCROLL_BAR, ID_TOPMOST, ID_FULLSCREEN, ID_KEEP_SEARCH_TEXT, ID_REGEX_SEARCH,
          ID_APP_ABOUT, ID_APP_EXIT},

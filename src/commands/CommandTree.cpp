@@ -6,16 +6,11 @@
 #include "commands/CommandOpen.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include <shlwapi.h>
-
-namespace {
-
-constexpr UINT kErrTreeNoSelection = 53747;
-constexpr UINT kErrPathFromIDList = 53712;
-
-}  // namespace
 
 namespace fvt {
 
@@ -45,7 +40,7 @@ HTREEITEM GetCommandTreeItemOrThrow(const CShellTreeView& tree)
 {
     const HTREEITEM item = GetCommandTreeItem(tree);
     if (!item)
-        throw my::CException(kErrTreeNoSelection);
+        throw my::CException(IDS_SHELL_TREE_NO_SELECTION);
     return item;
 }
 
@@ -54,7 +49,7 @@ CItemIDList GetTreeItemIDListOrThrow(const CShellTreeView& tree, HTREEITEM item)
     CItemIDList list;
     tree.GetItemIDList(item, list);
     if (list.IsNull() || list.IsEmpty())
-        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, E_FAIL);
     return list;
 }
 
@@ -78,9 +73,9 @@ std::wstring GetTreeItemPathOrThrow(const CShellTreeView& tree, HTREEITEM item)
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(list, path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     if (path.empty())
-        ThrowErrorHr(kErrPathFromIDList, E_FAIL);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, E_FAIL);
     return path;
 }
 

@@ -42,9 +42,10 @@ void RunTreeTwin(CMsg* msg, bool doIt, TArgs&&... args)
 // The item a tree command acts on: the drop-highlighted item (the one a
 // context menu or a drag points at), else the selected one; null for none.
 HTREEITEM GetCommandTreeItem(const CShellTreeView& tree);
-// As above; 53747 when the tree has neither.
+// As above; IDS_SHELL_TREE_NO_SELECTION when the tree has neither.
 HTREEITEM GetCommandTreeItemOrThrow(const CShellTreeView& tree);
-// The item's absolute list; 53712 with E_FAIL when it has none.
+// The item's absolute list; IDS_FAILED_GET_PATH_FROM_ID_LIST with E_FAIL when
+// it has none.
 CItemIDList GetTreeItemIDListOrThrow(const CShellTreeView& tree, HTREEITEM item);
 
 // A tree item bound to its parent folder; child points into list.
@@ -54,13 +55,15 @@ struct CTreeItemBinding
     ATL::CComPtr<IShellFolder> parent;
     LPCITEMIDLIST child = nullptr;
 };
-// 53688 when the item's parent folder cannot be bound.
+// IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT when the item's parent folder cannot
+// be bound.
 void BindTreeItem(const CShellTreeView& tree, HTREEITEM item, CTreeItemBinding& binding);
-// Asks the parent folder for the capability bits: 53696 when the attributes
-// cannot be had, missingId when a bit of mask is missing.
+// Asks the parent folder for the capability bits:
+// IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES when the attributes cannot be had,
+// missingId when a bit of mask is missing.
 void CheckTreeItemAttributes(const CTreeItemBinding& binding, SFGAOF mask, UINT missingId);
-// The item's file-system path: 53712 with E_FAIL without a list or a path,
-// with the shell's HRESULT when asking for it fails.
+// The item's file-system path: IDS_FAILED_GET_PATH_FROM_ID_LIST with E_FAIL
+// without a list or a path, with the shell's HRESULT when asking for it fails.
 std::wstring GetTreeItemPathOrThrow(const CShellTreeView& tree, HTREEITEM item);
 // The folder a tree command pastes or creates into for a path: the path
 // itself when it is a directory, else its parent; a trailing separator is

@@ -13,7 +13,7 @@ namespace fvt {
 namespace {
 
 // The view to zoom; null when "As first" took the command point over, or
-// when only probing. 40024 without a layout.
+// when only probing. IDS_NO_LAYOUT without a layout.
 CMainView* GetZoomView(bool doIt)
 {
     CMainView& view = GetCommandView();

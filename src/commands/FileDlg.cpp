@@ -4,14 +4,13 @@
 #include "foundation/Exception.h"
 #include "foundation/ResString.h"
 #include "imaging/ImageFileTypes.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT kAllTypesId = 53457;
-constexpr UINT kAllFilesId = 53458;
-constexpr UINT kDialogFailedId = 53635;
 constexpr int kImageTypeCount = 7;
 
 constexpr DWORD kBaseFlags = OFN_EXPLORER | OFN_ENABLESIZING;
@@ -45,12 +44,12 @@ std::wstring BuildFileFilter(UINT flags, const CFileDlgType* first, const CFileD
                 all += L';';
             all += type->pattern;
         }
-        AppendEntry(filter, LoadResourceText(kAllTypesId), all);
+        AppendEntry(filter, LoadResourceText(IDS_ALL_TYPES), all);
     }
     for (const CFileDlgType* type = first; type != last; ++type)
         AppendEntry(filter, type->description, type->pattern);
     if (flags & FILE_FILTER_ALL_FILES)
-        AppendEntry(filter, LoadResourceText(kAllFilesId), L"*.*");
+        AppendEntry(filter, LoadResourceText(IDS_ALL_FILES), L"*.*");
     filter += L'\0';
     return filter;
 }
@@ -110,6 +109,6 @@ int CFileDlg::Run(HWND owner)
     if (confirmed)
         return IDOK;
     if (const DWORD error = ::CommDlgExtendedError())
-        throw my::CException(kDialogFailedId, ToHexString(error));
+        throw my::CException(IDS_FAILED_SHOW_COMMON_COMBOBOX, ToHexString(error));
     return IDCANCEL;
 }

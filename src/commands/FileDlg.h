@@ -47,9 +47,9 @@ public:
     void SetFilter(std::wstring filter);
     const std::wstring& GetFilter() const { return m_filter; }
 
-    // Takes owner when no owner is set yet and runs the dialog: IDOK when
-    // the user confirmed it, IDCANCEL otherwise; 53635 with the dialog's
-    // error code when it failed.
+    // Takes owner when no owner is set yet and runs the dialog: IDOK when the
+    // user confirmed it, IDCANCEL otherwise; IDS_FAILED_SHOW_COMMON_COMBOBOX
+    // with the dialog's error code when it failed.
     int Run(HWND owner);
 
     OPENFILENAMEW m_ofn{};

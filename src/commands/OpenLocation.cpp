@@ -1,4 +1,5 @@
 #include "commands/CommandOpen.h"
+#include "resources/strings/commands.h"
 
 #include "app/MainFrame.h"
 #include "app/SidePanel.h"
@@ -13,12 +14,6 @@
 #include <shlwapi.h>
 
 namespace fvt {
-
-namespace {
-
-constexpr UINT kErrNowOpening = 40020;
-
-}  // namespace
 
 CSideTab* FindSideTab()
 {
@@ -51,7 +46,7 @@ CDoc& GetCommandDoc()
 void ThrowIfOpening()
 {
     if (GetCommandDoc().IsOpening())
-        throw my::CException(kErrNowOpening);
+        throw my::CException(IDS_NOW_OPENING);
 }
 
 bool IsOpenableLocation(const std::wstring& path)

@@ -6,6 +6,8 @@
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
 #include "document/TargetList.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/foundation.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
@@ -22,9 +24,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kListThreadFailedId = 40016;
-constexpr UINT kPreloadThreadFailedId = 40017;
-constexpr UINT kInternalErrorId = 53602;
 constexpr WORD kProgramIconId = 137;
 constexpr DWORD kIdleSleepMs = 100;
 constexpr int kDotCycle = 11;
@@ -109,7 +108,7 @@ int CPreloadDlg::Run(HWND parent)
         // A start that failed in WM_INITDIALOG has destroyed the window and
         // recorded why.
         if (m_result == 0) {
-            m_err.Set(kInternalErrorId, L"The loading dialog could not be created");
+            m_err.Set(IDS_INTERNAL_ERROR, L"The loading dialog could not be created");
             m_result = IDCANCEL;
         }
         return m_result;
@@ -178,7 +177,7 @@ bool CPreloadDlg::StartListing()
     task.m_listTask = m_listTask;
     task.SetClient(&CListTaskChecker::GetFolderChecker());
     if (!m_listThread.Start()) {
-        Fail(kListThreadFailedId);
+        Fail(IDS_FAILED_START_LIST_THREAD);
         return false;
     }
     m_phase = PHASE_LISTING;
@@ -208,7 +207,7 @@ bool CPreloadDlg::StartPreload()
     m_pool.Start(GetResult(), setting);
     m_pool.SetThreadCount(std::max(1, setting.System.ThreadCount));
     if (!m_pool.StartAll()) {
-        Fail(kPreloadThreadFailedId);
+        Fail(IDS_FAILED_START_ATTRIBUTE_THREAD);
         return false;
     }
     m_phase = PHASE_PRELOADING;

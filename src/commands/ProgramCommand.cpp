@@ -1,6 +1,8 @@
 #include "commands/ProgramCommand.h"
 
 #include "app/FrameCommandHost.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/Msg.h"
@@ -13,27 +15,34 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrEditDisabled = 40023;
-constexpr UINT kErrNoLayout = 40024;
-constexpr UINT kCoolTimeNotice = 40029;
-
-// The layout and navigation notices shown in the view's popup. The ids
-// between them that are missing here (40031, 40034, 40035, 40038 to 40041)
-// are real errors and go to the dialog.
-constexpr UINT kPopupNotices[] = {40030, 40032, 40033, 40036, 40037, 40042, 40043,
-                                  40044, 40045, 40046, 40047, 40048};
+// The layout and navigation notices shown in the view's popup. The ids between
+// them that are missing here (IDS_ACTION_ALREADY_DONE, IDS_NO_ROOM_TO_SCROLL,
+// IDS_SCROLL_AT_END, IDS_UNKNOWN_SCROLL_CHARACTER to
+// IDS_SAME_SCROLL_DIRECTION_TWICE) are real errors and go to the dialog.
+constexpr UINT kPopupNotices[] = {IDS_ACTION_NO_EFFECT,
+                                  IDS_NO_MORE_IMAGE_ABOVE,
+                                  IDS_NO_MORE_IMAGE_BELOW,
+                                  IDS_NO_MORE_IMAGE_AREA_ABOVE,
+                                  IDS_NO_MORE_IMAGE_AREA_BELOW,
+                                  IDS_NO_MORE_IMAGE_AREA,
+                                  IDS_MAXIMIZE_AT_LIMIT,
+                                  IDS_MINIMIZE_AT_LIMIT,
+                                  IDS_NO_MORE_HISTORY_BACK,
+                                  IDS_NO_MORE_HISTORY_FORWARD,
+                                  IDS_ALREADY_PLAYING,
+                                  IDS_ALREADY_STOPPED};
 
 void CheckEditFlag(DWORD flag)
 {
     if (!GetCurrentSetting().UI.HasEditFlags(flag))
-        throw my::CException(kErrEditDisabled);
+        throw my::CException(IDS_EDIT_DISABLED_BY_SETTINGS);
 }
 
 }  // namespace
 
 NoticeDisplay GetNoticeDisplay(UINT messageId)
 {
-    if (messageId == kCoolTimeNotice)
+    if (messageId == IDS_SCROLL_COOL_TIME)
         return NoticeDisplay::Dropped;
     if (std::find(std::begin(kPopupNotices), std::end(kPopupNotices), messageId) != std::end(kPopupNotices))
         return NoticeDisplay::Popup;
@@ -106,7 +115,7 @@ CMainView& GetCommandView()
 {
     CMainView* view = FindCommandView();
     if (!view)
-        throw my::CException(kErrNoLayout);
+        throw my::CException(IDS_NO_LAYOUT);
     return *view;
 }
 

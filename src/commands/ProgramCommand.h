@@ -38,10 +38,11 @@ public:
 enum class NoticeDisplay { Dialog, Popup, Dropped };
 NoticeDisplay GetNoticeDisplay(UINT messageId);
 
-// 40023 unless "EditFlags" has "CanEditCommand". The editing commands call
-// it first, in the probe too, so that their menu items are disabled.
+// IDS_EDIT_DISABLED_BY_SETTINGS unless "EditFlags" has "CanEditCommand". The
+// editing commands call it first, in the probe too, so that their menu items
+// are disabled.
 void CheckEditAllowed();
-// 40023 unless "EditFlags" has "CanBookmarkCommand".
+// IDS_EDIT_DISABLED_BY_SETTINGS unless "EditFlags" has "CanBookmarkCommand".
 void CheckBookmarkAllowed();
 
 // How the command now running was invoked: 2 when chosen with the right
@@ -55,7 +56,8 @@ int GetCommandOrigin();
 // cannot run or would do nothing.
 void RunViewAction(const CActionPtr& action, bool doIt);
 
-// The published frame's main view; 40024 "No layout" when there is none.
+// The published frame's main view; IDS_NO_LAYOUT "No layout" when there is
+// none.
 CMainView& GetCommandView();
 // Null when no frame or no view exists.
 CMainView* FindCommandView();

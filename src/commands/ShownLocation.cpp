@@ -1,6 +1,7 @@
 #include "commands/ShownLocation.h"
 
 #include "document/Doc.h"
+#include "resources/strings/view.h"
 #include "view/MainView.h"
 
 namespace fvt {
@@ -9,7 +10,7 @@ CNaviPtr GetShownNavi(bool clearItem)
 {
     CNaviPtr navi = CNavi::GetCurrent(clearItem);
     if (!navi || !CDoc::GetInstance())
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     return navi;
 }
 

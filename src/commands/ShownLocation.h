@@ -9,8 +9,8 @@ namespace fvt {
 class CMainView;
 
 // A copy of the shown location's record, with the current target's name as
-// item unless clearItem; 40024 "No layout" when nothing is shown, since the
-// commands that re-show the location have nothing to work on then.
+// item unless clearItem; IDS_NO_LAYOUT "No layout" when nothing is shown,
+// since the commands that re-show the location have nothing to work on then.
 CNaviPtr GetShownNavi(bool clearItem);
 
 // Keeps the main view's image loading paused while it lives, so that no

@@ -1,6 +1,7 @@
 #include "commands/ViewCommandSupport.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/view.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace fvt {
 const CLayout& RequireViewLayout(const CMainView& view)
 {
     if (!view.GetLayout())
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     return *view.GetLayout();
 }
 

@@ -16,7 +16,7 @@ constexpr DWORD kViewTargetStrategy = CMainView::TargetCommandPoint | CMainView:
                                       CMainView::TargetPointPastEnd | CMainView::TargetFirstSelected |
                                       CMainView::TargetPageStart;
 
-// The view's layout; 40024 "No layout" without one.
+// The view's layout; IDS_NO_LAYOUT "No layout" without one.
 const CLayout& RequireViewLayout(const CMainView& view);
 
 // The target an action keeps in place, 0 when none answers; flags receive

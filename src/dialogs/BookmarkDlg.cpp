@@ -3,6 +3,8 @@
 #include "dialogs/BookmarkNames.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
+#include "resources/strings/dialogs.h"
+#include "resources/strings/uikit.h"
 #include "shell/FileFunctions.h"
 #include "shell/InternetShortcut.h"
 #include "shell/ShellFolder.h"
@@ -15,13 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr UINT kNewItemTextId = 53320;
-constexpr UINT kErrNoItem = 53665;
-constexpr UINT kErrNoName = 53666;
-constexpr UINT kErrNoTarget = 53667;
-constexpr UINT kErrBadName = 53668;
-constexpr UINT kErrEditDisabled = 53669;
 
 [[noreturn]] void ThrowForCtrl(HWND ctrl, const CSimpleErr& err)
 {
@@ -120,7 +115,7 @@ void CBookmarkDlg::BuildItemList()
     CBookmarkMenuItem* const folder = m_editingItem ? m_editingItem->m_parent : nullptr;
     m_newItem = std::make_shared<CBookmarkMenuItem>(folder, CItemIDListHandle());
     m_newItem->m_isAddEntry = true;
-    m_newItem->m_name = CResString(kNewItemTextId);
+    m_newItem->m_name = CResString(IDS_INSERT_NEW_ITEM);
     m_items.push_back(m_newItem);
     if (folder) {
         for (const CBookmarkMenuItemPtr& child : folder->m_children) {
@@ -166,21 +161,21 @@ void CBookmarkDlg::SetEditingIndex(int index)
 void CBookmarkDlg::CheckOk()
 {
     if (!m_editingItem)
-        throw my::CException(kErrNoItem);
+        throw my::CException(IDS_SELECT_REPLACE_TARGET);
     const HWND nameCombo = GetDlgItem(kNameId);
     if (m_name.empty())
-        ThrowForCtrl(nameCombo, CSimpleErr(kErrNoName));
+        ThrowForCtrl(nameCombo, CSimpleErr(IDS_INPUT_NAME));
     if (!IsPlainFileName(m_name))
-        ThrowForCtrl(nameCombo, CSimpleErr(kErrBadName, m_name));
+        ThrowForCtrl(nameCombo, CSimpleErr(IDS_NOT_A_FILE_NAME, m_name));
     if (m_target.empty())
-        ThrowForCtrl(GetDlgItem(kTargetId), CSimpleErr(kErrNoTarget));
+        ThrowForCtrl(GetDlgItem(kTargetId), CSimpleErr(IDS_INPUT_LOCATION));
     CalcFileName();
 }
 
 void CBookmarkDlg::CheckDelete()
 {
     if (!m_editingItem || m_editingItem->m_isAddEntry)
-        throw my::CException(kErrNoItem);
+        throw my::CException(IDS_SELECT_REPLACE_TARGET);
     CalcFileName();
 }
 
@@ -207,7 +202,7 @@ void CBookmarkDlg::CalcFileName()
 bool CBookmarkDlg::WriteBookmark()
 {
     if (!m_editAllowed)
-        throw my::CException(kErrEditDisabled);
+        throw my::CException(IDS_EDIT_COMMAND_DISABLED);
     if (m_deleteMode) {
         DeleteFileOrThrow(m_oldPath);
         return true;

@@ -1,6 +1,7 @@
 #include "dialogs/CreateFileDlg.h"
 
 #include "foundation/ResString.h"
+#include "resources/strings/dialogs.h"
 #include "uikit/MonitorInfo.h"
 
 namespace {
@@ -41,7 +42,7 @@ LRESULT CCreateFileDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     MoveToPlace();
     if (m_folderMode)
-        SetWindowText(CResString(kFolderCaptionId).Get().c_str());
+        SetWindowText(CResString(IDS_CREATE_FOLDER_CAPTION).Get().c_str());
     m_nameEdit.Bind(GetDlgItem(kNameId), this, FieldAccessor<&CCreateFileDlg::m_name>());
     m_nameEdit.m_changed.Add(MakeMemfunListener(this, &CCreateFileDlg::OnNameChanged));
     m_nameEdit.ShowValue();

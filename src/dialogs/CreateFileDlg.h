@@ -18,7 +18,6 @@ class CCreateFileDlg : public CTemplateDlgImpl<CCreateFileDlg>
 public:
     static constexpr WORD IDD = 53253;
     static constexpr int kNameId = 53317;
-    static constexpr UINT kFolderCaptionId = 53316;
 
     explicit CCreateFileDlg(bool folderMode) : m_folderMode(folderMode) {}
     CCreateFileDlg(const CCreateFileDlg&) = delete;

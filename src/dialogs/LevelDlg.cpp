@@ -1,13 +1,12 @@
 #include "dialogs/LevelDlg.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/dialogs.h"
 #include "uikit/ComboUtil.h"
 
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrLevelsEqual = 54410;
 
 // 0 to 255 typed or on the track bar.
 template <auto Field>
@@ -38,7 +37,7 @@ void CLevelDlg::ValidateCtrls()
     if (m_record.Min != m_record.Max)
         return;
     const HWND upper = m_pairs[1].m_combo.m_hWnd;
-    my::CCtrlException err(my::CException(kErrLevelsEqual, GetComboText(upper, false)));
+    my::CCtrlException err(my::CException(IDS_LEVELS_EQUAL, GetComboText(upper, false)));
     err.m_ctrl = upper;
     throw err;
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/ControlCoupling.h"
 #include "foundation/ResString.h"
+#include "resources/strings/settings.h"
 #include "settings_dialog/TrackBarSetup.h"
 #include "uikit/ComboUtil.h"
 
@@ -11,9 +12,7 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kFirstShapeText = 256;
 constexpr UINT kShapeTexts = 2;
-constexpr UINT kFirstPosText = 258;
 constexpr UINT kPosTexts = 5;
 
 // Arithmetic the calculator evaluates: "1/5" stores 0.2.
@@ -79,10 +78,10 @@ void CLoupeDlg::InitRate()
 
 void CLoupeDlg::InitLists()
 {
-    AddTexts(GetDlgItem(kShapeList), kFirstShapeText, kShapeTexts);
+    AddTexts(GetDlgItem(kShapeList), IDS_LOUPE_SHAPE_CIRCLE, kShapeTexts);
     BindControl(m_shape, GetDlgItem(kShapeList), &m_record, IndexAccessor<&CLoupeSetting::Shape>(),
                 [this] { Changed(false); });
-    AddTexts(GetDlgItem(kPosList), kFirstPosText, kPosTexts);
+    AddTexts(GetDlgItem(kPosList), IDS_LOUPE_POS_CENTER, kPosTexts);
     BindControl(m_pos, GetDlgItem(kPosList), &m_record, IndexAccessor<&CLoupeSetting::Pos>(),
                 [this] { Changed(true); });
 }

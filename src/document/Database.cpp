@@ -6,6 +6,8 @@
 #include "foundation/StreamDigest.h"
 #include "foundation/TempFileWrite.h"
 #include "imaging/ImgInfo.h"
+#include "resources/strings/document.h"
+#include "resources/strings/shell.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -14,8 +16,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kErrSizeZero = 53903;
-constexpr UINT kErrWriteFile = 53906;
 constexpr size_t kSampleSize = 1024;
 
 bool IsStorable(const CDataPtr& record)
@@ -124,7 +124,7 @@ bool CDatabase::Set(const CDataPtr& record, int orientation)
 {
     CAutoLock<CAutoCriticalSection> lock(m_lock);
     if (!record->IsValid())
-        ThrowError(kErrSizeZero);
+        ThrowError(IDS_FILE_SIZE_ZERO);
     const auto it = m_table.begin() + (FindPosition(m_table, *record) - m_table.cbegin());
     if (IsHit(m_table, it, *record)) {
         record->m_orientation = ComposeOrientation((*it)->m_orientation, orientation);
@@ -196,7 +196,7 @@ bool CDatabase::Save(const std::wstring& path)
         return S_OK;
     });
     if (FAILED(hr))
-        ThrowErrorHr(kErrWriteFile, hr, path);
+        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
     return true;
 }
 

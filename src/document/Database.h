@@ -56,8 +56,9 @@ public:
 
     // The stored record of the same file; null for an invalid record.
     CDataPtr Find(const CData& record);
-    // Composes the orientation into each file's stored one, in list order.
-    // An invalid record throws 53903; the records before it stay applied.
+    // Composes the orientation into each file's stored one, in list order. An
+    // invalid record throws IDS_FILE_SIZE_ZERO; the records before it stay
+    // applied.
     void Set(const CDataList& records, int orientation);
     // False when no record of the file is stored, none was before, and the
     // orientation is 1 or less.

@@ -1,14 +1,12 @@
 #include "document/DatabaseFile.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/document.h"
+#include "resources/strings/shell.h"
 
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrTooLarge = 53917;
-constexpr UINT kErrNewerVersion = 53920;
-constexpr UINT kErrUnknownClass = 53922;
 
 constexpr WORD kTagTable = 0x8000;
 constexpr WORD kTagRecord = 0x8001;
@@ -18,7 +16,7 @@ constexpr ULONGLONG kMinSlotBytes = sizeof(WORD);
 
 [[noreturn]] void ThrowUnknownClass(WORD tag)
 {
-    ThrowErrorText(kErrUnknownClass, UIntToWString(tag));
+    ThrowErrorText(IDS_UNKNOWN_CLASS_ID, UIntToWString(tag));
 }
 
 }  // namespace
@@ -33,7 +31,7 @@ CDataList CSerializer::ReadTable(const std::wstring& path)
     OpenRead(path);
     ReadHeader();
     if (m_version > kVersion1000)
-        ThrowError(kErrNewerVersion);
+        ThrowError(IDS_UNKNOWN_FILE_VERSION);
     WORD tag = 0;
     Read(tag);
     if (tag != kTagTable)
@@ -53,7 +51,7 @@ CDataList CSerializer::ReadTable(const std::wstring& path)
         records.push_back(std::move(record));
     }
     if (!IsAtEnd())
-        ThrowError(kErrTooLarge);
+        ThrowError(IDS_FILE_TOO_LARGE);
     return records;
 }
 

@@ -14,7 +14,8 @@ public:
 
     std::string GetMagic() const override;
     // Replaces the table with the file's records; on any error the table is
-    // emptied and the error thrown (53917 to 53922 for the format).
+    // emptied and the error thrown (IDS_FILE_TOO_LARGE to IDS_UNKNOWN_CLASS_ID
+    // for the format).
     void Load(const std::wstring& path) override;
     // Writes the path itself, created or truncated.
     void Save(const std::wstring& path) override;

@@ -8,6 +8,8 @@
 #include "foundation/Path.h"
 #include "foundation/Terminable.h"
 #include "foundation/TempFileWrite.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/document.h"
 #include "settings/ListElements.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
@@ -26,12 +28,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrEmptyFolder = 40053;
-constexpr UINT kErrWriteTime = 54142;
-constexpr UINT kErrParseTime = 54144;
-constexpr UINT kErrFileTime = 54145;
-constexpr UINT kErrUnknownArchive = 54157;
 
 constexpr wchar_t kRootName[] = L"FotivaFolderCache";
 constexpr wchar_t kTemplate[] =
@@ -71,11 +67,11 @@ bool ReadXmlFileTime(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& n
         return false;
     CPreciseSystemTime st;
     if (!ParseDateTime(text, st)) {
-        SetXmlValueError(err, kErrParseTime, text, parent, name);
+        SetXmlValueError(err, IDS_FAILED_PARSE_TIME_XML_NODE, text, parent, name);
         return false;
     }
     if (!st.ToFileTime(time)) {
-        err.Set(kErrFileTime);
+        err.Set(IDS_FAILED_PARSE_FILE_TIME_XML_NODE);
         return false;
     }
     return true;
@@ -101,7 +97,7 @@ bool WriteEntry(CXmlDocument& doc, IXMLDOMNode* list, const std::wstring& key, c
 {
     std::wstring time;
     if (!FormatFileTime(entry.GetUpdateTime(), time)) {
-        doc.m_err.Set(kErrWriteTime);
+        doc.m_err.Set(IDS_FAILED_APPEND_FILE_TIME);
         return false;
     }
     CXmlNodePtr element;
@@ -179,7 +175,7 @@ std::shared_ptr<CFileItem> CFolderCaches::FindFirstItem(const CFileItem& folder,
     if (fileCount)
         *fileCount = 0;
     if (depth >= kMaxDepth)
-        throw my::CException(kErrEmptyFolder);
+        throw my::CException(IDS_EMPTY_FOLDER);
     CheckCancelled(canceller);
     const std::wstring key = MakeKey(folder);
     std::shared_ptr<CFileItem> item;
@@ -225,7 +221,7 @@ std::shared_ptr<CFileItem> CFolderCaches::FromListing(const std::wstring& key, c
     const std::shared_ptr<CArchiver> archiver =
         CArchiverManager::GetInstance().CreateArchiver(folder.GetIDList(), path, extension, canceller);
     if (!archiver)
-        throw my::CException(kErrUnknownArchive, path);
+        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     CFileItemList items;
     CheckCancelled(canceller);
     archiver->Open(folder.GetIDList());
@@ -233,7 +229,7 @@ std::shared_ptr<CFileItem> CFolderCaches::FromListing(const std::wstring& key, c
     archiver->GetItems(items);
     archiver->Close();
     if (items.empty())
-        throw my::CException(kErrEmptyFolder);
+        throw my::CException(IDS_EMPTY_FOLDER);
 
     // A stable sort stays in bounds even when the shell cannot order two items.
     std::stable_sort(items.begin(), items.end(),

@@ -62,12 +62,13 @@ public:
     CFolderCaches& operator=(const CFolderCaches&) = delete;
 
     // The item that shows the folder: the cached one while the folder's time
-    // is unchanged, else the first file the title filters pick (the first
-    // file when none matches) or, in a folder of folders, the first folder's
-    // own. fileCount (may be null) receives the folder's file count, 0 when
-    // the answer comes from a sub-folder. Throws 53606 when cancelled, 40053
-    // for an empty folder (or no file within kMaxDepth folders), 54157 when
-    // no archiver takes the folder, and the archivers' errors.
+    // is unchanged, else the first file the title filters pick (the first file
+    // when none matches) or, in a folder of folders, the first folder's own.
+    // fileCount (may be null) receives the folder's file count, 0 when the
+    // answer comes from a sub-folder. Throws IDS_TERMINATED_BY_USER when
+    // cancelled, IDS_EMPTY_FOLDER for an empty folder (or no file within
+    // kMaxDepth folders), IDS_UNKNOWN_ARCHIVE_TYPE when no archiver takes the
+    // folder, and the archivers' errors.
     std::shared_ptr<CFileItem> GetFirstItem(const CFileItem& folder, int* fileCount, const CSearchTexts& titleFilters,
                                             const CTerminable* canceller);
 
@@ -111,7 +112,8 @@ private:
 
     // Guarded by GetAppCriticalSection().
     std::map<std::wstring, CFolderCachePtr> m_caches;
-    // Set by a failed Load; Save never replaces that file. User-interface thread only.
+    // Set by a failed Load; Save never replaces that file. User-interface
+    // thread only.
     std::wstring m_unreadablePath;
 };
 

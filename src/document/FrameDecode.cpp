@@ -1,4 +1,5 @@
 #include "document/LoadTask.h"
+#include "resources/strings/imaging.h"
 
 #include "document/FrameOrientation.h"
 #include "imaging/ColorProfile.h"
@@ -19,7 +20,6 @@ namespace {
 
 using ATL::CComPtr;
 
-constexpr UINT kErrColorTransform = 54017;
 constexpr WICBitmapInterpolationMode kScaleMode = WICBitmapInterpolationModeFant;
 // Palette entries a GIF background index can name.
 constexpr int kPaletteSize = 256;
@@ -227,7 +227,7 @@ std::shared_ptr<CImg> CLoadTask::LoadFrameImage(CImageDecoder& decoder, IWICBitm
         return loader.LoadFrame(source, context, this);
     } catch (const my::CException& e) {
         const bool skip = (m_settings.m_loadFlags & LoadFlags::SkipInvalidColorProfile) != 0;
-        if (e.m_id != kErrColorTransform || !context || !skip)
+        if (e.m_id != IDS_WIC_FAILED_INITIALIZE_COLOR_TRANSFORM || !context || !skip)
             throw;
     }
     // A broken embedded profile: shown unmanaged rather than not at all.

@@ -8,6 +8,8 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "imaging/ImgInfo.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
 
 #include <limits>
@@ -16,8 +18,6 @@
 namespace fvt {
 
 namespace {
-
-const UINT kErrNoArchiver = 54157;
 
 // The information of one file, decoded by a load task on this thread.
 void ReadInfoWithLoadTask(CTarget& target, INT32 flags, const CTerminable* canceller)
@@ -83,7 +83,7 @@ void CListTask::ExecTaskImpl()
     std::shared_ptr<CArchiver> archiver =
         CArchiverManager::GetInstance().CreateArchiver(m_folder, path, extension, GetParent());
     if (!archiver)
-        ThrowErrorText(kErrNoArchiver, path);
+        ThrowErrorText(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     archiver->SetParent(GetParent());
     archiver->Open(m_folder);
     {
@@ -119,7 +119,7 @@ void CListTask::ReadInfos()
             else
                 ReadInfoWithLoadTask(*target, m_needInfo, GetParent());
         });
-        if (err.m_id == kTerminatedId || IsTerminated())
+        if (err.m_id == IDS_TERMINATED_BY_USER || IsTerminated())
             ThrowTerminated();
         if (err.m_id != 0)
             RecordInfoError(*target, err);

@@ -30,7 +30,7 @@ protected:
 // Reads one new target's image information into its image cache, on the
 // listing's thread; flags are LoadTaskFlags. A file that cannot be read may
 // throw: the listing then records the error in that target's information
-// and goes on. Throws 53606 when the canceller stops it.
+// and goes on. Throws IDS_TERMINATED_BY_USER when the canceller stops it.
 using ListInfoReader = std::function<void(CTarget& target, INT32 flags, const CTerminable* canceller)>;
 
 // The reader of every listing; an empty one puts back the default, which
@@ -54,13 +54,13 @@ public:
     // Throws what ExecTaskImpl throws.
     void List() override { ExecTaskImpl(); }
     int GetCount() override;
-    // Throws 53607 past the range of int.
+    // Throws IDS_CAST_ERROR past the range of int.
     int GetFileCount() override;
 
-    // Fills m_targets. Throws 53602 while the previous targets still hold
-    // textures, 54157 when no archiver takes the place, 53606 when the
-    // parent stops it, and the archiver's errors; what was built before an
-    // error stays in m_targets.
+    // Fills m_targets. Throws IDS_INTERNAL_ERROR while the previous targets
+    // still hold textures, IDS_UNKNOWN_ARCHIVE_TYPE when no archiver takes the
+    // place, IDS_TERMINATED_BY_USER when the parent stops it, and the
+    // archiver's errors; what was built before an error stays in m_targets.
     void ExecTaskImpl();
 
     // LoadTaskFlags of the information read after sorting; 0 reads none.

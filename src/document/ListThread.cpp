@@ -6,6 +6,7 @@
 #include "document/Target.h"
 #include "document/TargetList.h"
 #include "document/TargetSort.h"
+#include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
 
 #include <shlobj.h>
@@ -50,7 +51,7 @@ unsigned CListThread::Execute()
 {
     const unsigned exitCode = CSingleTaskThread::Execute();
     const CListTask& task = *GetTask();
-    if (task.HasErr() && task.GetErr().m_id != kTerminatedId)
+    if (task.HasErr() && task.GetErr().m_id != IDS_TERMINATED_BY_USER)
         m_placeMissing = IsPlaceMissing(task.m_folder);
     return exitCode;
 }
@@ -179,7 +180,7 @@ void CListThread::FinishPendingEnd()
 CListThread::Outcome CListThread::ApplyResult()
 {
     CListTask& task = *GetTask();
-    if (task.GetErr().m_id == kTerminatedId) {
+    if (task.GetErr().m_id == IDS_TERMINATED_BY_USER) {
         task.m_targets.clear();
         return Outcome::CANCELLED;
     }

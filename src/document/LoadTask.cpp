@@ -7,6 +7,8 @@
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 
 #include <algorithm>
@@ -14,8 +16,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrLoadImage = 40054;
 
 constexpr INT32 kAnyWork = NEED_INFO | NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
 constexpr INT32 kAnyFrame = NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
@@ -48,7 +48,7 @@ std::wstring JoinLines(const std::wstring& text)
 CSimpleErr PlaceholderError(const CSimpleErr& record, const CSimpleErr& cause)
 {
     CSimpleErr shown = record;
-    shown.FormatMsg(kErrLoadImage, JoinLines(cause.m_text), L"");
+    shown.FormatMsg(IDS_FAILED_LOAD_IMAGE, JoinLines(cause.m_text), L"");
     while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
         shown.m_text.pop_back();
     return shown;
@@ -92,19 +92,19 @@ void CLoadTask::Run()
 {
     CSimpleErr local;
     InvokeCapturingError(local, [this] { Body(); });
-    if (local.m_id == kTerminatedId) {
+    if (local.m_id == IDS_TERMINATED_BY_USER) {
         // Kept as it is, so whoever applies results can tell a cancel.
         m_err = local;
     } else if (local.m_id != 0) {
         const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
-        m_err.Set(kErrLoadImage, JoinLines(local.m_text), name);
+        m_err.Set(IDS_FAILED_LOAD_IMAGE, JoinLines(local.m_text), name);
         m_err.m_hr = local.m_hr;
     }
     if (IsTerminated())
         return;
     // Only a failure of the whole load replaces the image: an error left by
     // one frame's placeholder must not take the other frames with it.
-    if (local.m_id != 0 && local.m_id != kTerminatedId) {
+    if (local.m_id != 0 && local.m_id != IDS_TERMINATED_BY_USER) {
         if (!m_images.m_info)
             m_images.m_info = std::make_shared<CImgInfo>();
         m_images.m_info->m_err = m_err;
@@ -160,7 +160,7 @@ void CLoadTask::Exec(const std::shared_ptr<CFileItem>& item)
     for (int i = std::max(0, m_firstFrame); i < end; ++i) {
         CSimpleErr err;
         InvokeCapturingError(err, [&] { ReadFrame(*decoder, i); });
-        if (err.m_id == kTerminatedId)
+        if (err.m_id == IDS_TERMINATED_BY_USER)
             throw my::CException(err);
         if (err.m_id != 0)
             SetErrorImage(err, i);

@@ -72,8 +72,9 @@ public:
     // Shares the target's item and record and copies its image set.
     void SetTarget(const CTarget& target);
 
-    // Runs Body; a failure becomes the task's error (40054) and the
-    // placeholder of the whole image. Notifies the client unless terminated.
+    // Runs Body; a failure becomes the task's error (IDS_FAILED_LOAD_IMAGE)
+    // and the placeholder of the whole image. Notifies the client unless
+    // terminated.
     void Run();
     // Prepares the information and the item and decodes; throws.
     void Body();

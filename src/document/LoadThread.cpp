@@ -1,5 +1,6 @@
 #include "document/LoadThread.h"
 
+#include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ void CLoadThread::OnFinished(std::shared_ptr<CLoadTask> task)
 
 int CLoadThread::ApplyResult(const CLoadTask& task)
 {
-    if (task.GetErr().m_id == kTerminatedId)
+    if (task.GetErr().m_id == IDS_TERMINATED_BY_USER)
         return 0;
     const CTargets& targets = m_view.GetShownTargets();
     if (task.m_targetIndex < 0 || static_cast<UINT64>(task.m_targetIndex) >= targets.size())

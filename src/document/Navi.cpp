@@ -1,6 +1,7 @@
 #include "document/Navi.h"
 
 #include "foundation/Path.h"
+#include "resources/strings/document.h"
 #include "settings/Setting.h"
 #include "shell/LocationParser.h"
 #include "shell/LocationText.h"
@@ -168,7 +169,7 @@ bool CheckPathMissing(std::wstring& text, CSimpleErr& err)
 {
     if (!TrimToExistingPath(text, true))
         return false;
-    err.Set(40018, text);
+    err.Set(IDS_FILE_NOT_FOUND_OPEN_ANCESTOR, text);
     return true;
 }
 

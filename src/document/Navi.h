@@ -90,7 +90,8 @@ void NormalizeFolderPath(std::wstring& path);
 std::wstring ToFileSystemPath(const std::wstring& text, bool rethrow);
 
 // Trims text to its nearest existing ancestor; when something was cut, err
-// receives 40018 with the trimmed text and the answer is true.
+// receives IDS_FILE_NOT_FOUND_OPEN_ANCESTOR with the trimmed text and the
+// answer is true.
 bool CheckPathMissing(std::wstring& text, CSimpleErr& err);
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #include "document/PreloadThread.h"
 
+#include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void CPreloadThread::ApplyResults(const CTargets& targets)
     while (const CLoadTaskPtr task = m_sink->m_done.PopTask()) {
         // A cancelled task holds an empty information record, which would
         // replace the target's.
-        if (task->GetErr().m_id == kTerminatedId)
+        if (task->GetErr().m_id == IDS_TERMINATED_BY_USER)
             continue;
         if (task->m_targetIndex < 0 || static_cast<UINT64>(task->m_targetIndex) >= targets.size())
             continue;

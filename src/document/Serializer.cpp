@@ -3,29 +3,23 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/GlobalMemory.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
+#include "resources/strings/shell.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr UINT kErrCreateMemoryStream = 53910;
-constexpr UINT kErrGetMemoryHandle = 53911;
-constexpr UINT kErrOpenMemoryStream = 53912;
-constexpr UINT kErrRead = 53914;
-constexpr UINT kErrAllocMemory = 53609;
-constexpr UINT kErrLockMemory = 53610;
-constexpr UINT kErrUnknownFormat = 53918;
-constexpr UINT kErrTooManyObjects = 53919;
-constexpr UINT kTextEndOfFile = 53921;
-
 constexpr size_t kBufferSize = 64 * 1024;
 
 [[noreturn]] void ThrowEndOfFile()
 {
     std::wstring reason;
-    LoadResourceString(reason, kTextEndOfFile);
-    my::CException error(kErrRead, reason);
+    LoadResourceString(reason, IDS_UNEXPECTED_END_OF_FILE);
+    my::CException error(IDS_FAILED_READ_STREAM, reason);
     error.m_hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
     throw error;
 }
@@ -36,7 +30,7 @@ ULONGLONG FileLength(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        ThrowErrorHr(53898, LastErrorHresult(), path);
+        ThrowErrorHr(IDS_FAILED_OPEN_FILE, LastErrorHresult(), path);
     return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
@@ -87,7 +81,7 @@ void CSerializerBase::OpenMemoryWrite(bool deleteOnRelease)
     ATL::CComPtr<IStream> stream;
     const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, deleteOnRelease, &stream);
     if (FAILED(hr))
-        throw my::CException(kErrCreateMemoryStream, hr);
+        throw my::CException(IDS_FAILED_CREATE_MEMORY_STREAM, hr);
     Open(std::move(stream), 0);
 }
 
@@ -96,7 +90,7 @@ void CSerializerBase::OpenMemoryRead(HGLOBAL block, bool deleteOnRelease)
     ATL::CComPtr<IStream> stream;
     const HRESULT hr = ::CreateStreamOnHGlobal(block, deleteOnRelease, &stream);
     if (FAILED(hr))
-        throw my::CException(kErrOpenMemoryStream, hr);
+        throw my::CException(IDS_FAILED_OPEN_MEMORY_STREAM, hr);
     const ULONGLONG length = StreamEnd(stream);
     Open(std::move(stream), length);
 }
@@ -107,7 +101,7 @@ HGLOBAL CSerializerBase::GetHGlobal()
     HGLOBAL block = nullptr;
     const HRESULT hr = ::GetHGlobalFromStream(m_stream, &block);
     if (FAILED(hr))
-        throw my::CException(kErrGetMemoryHandle, hr);
+        throw my::CException(IDS_FAILED_GET_MEMORY_STREAM_HANDLE, hr);
     return block;
 }
 
@@ -165,7 +159,7 @@ void CSerializerBase::ReadHeader()
     std::string read(magic.size(), '\0');
     ReadBytes(read.data(), read.size());
     if (read != magic)
-        ThrowError(kErrUnknownFormat);
+        ThrowError(IDS_UNKNOWN_FILE_FORMAT);
     ReadVersion();
 }
 
@@ -202,7 +196,7 @@ void CSerializerBase::Fill()
     ULONG read = 0;
     const HRESULT hr = m_stream ? m_stream->Read(m_readBuffer.data(), kBufferSize, &read) : E_POINTER;
     if (FAILED(hr))
-        throw my::CException(kErrRead, hr);
+        throw my::CException(IDS_FAILED_READ_STREAM, hr);
     m_readBuffer.resize(read);
     m_readNext = 0;
     if (read == 0)
@@ -230,7 +224,7 @@ UINT32 CSerializerBase::ReadCount(ULONGLONG itemBytes)
     Read(count);
     // Checked before anything is allocated for the data.
     if (count > BytesLeft() / std::max<ULONGLONG>(itemBytes, 1))
-        ThrowError(kErrTooManyObjects);
+        ThrowError(IDS_TOO_MANY_OBJECTS);
     return count;
 }
 
@@ -310,7 +304,7 @@ void CSerializerBase::Read(std::wstring& value)
     const UINT32 bytes = ReadCount();
     // No writer makes half a UTF-16 unit.
     if (bytes % sizeof(wchar_t) != 0)
-        ThrowError(kErrUnknownFormat);
+        ThrowError(IDS_UNKNOWN_FILE_FORMAT);
     value.resize(bytes / sizeof(wchar_t));
     ReadBytes(value.data(), bytes);
 }
@@ -336,7 +330,7 @@ void CSerializerBase::Write(const CGlobalMemory& block)
     CGlobalLocker locker;
     const void* bytes = locker.Lock(block.Get());
     if (!bytes)
-        ThrowError(kErrLockMemory);
+        ThrowError(IDS_FAILED_GLOBAL_LOCK);
     WriteBytes(bytes, size);
 }
 
@@ -347,10 +341,10 @@ void CSerializerBase::Read(CGlobalMemory& block)
     if (size == 0)
         return;
     if (!block.Alloc(size, GMEM_MOVEABLE))
-        ThrowError(kErrAllocMemory);
+        ThrowError(IDS_FAILED_GLOBAL_ALLOC);
     CGlobalLocker locker;
     void* bytes = locker.Lock(block.Get());
     if (!bytes)
-        ThrowError(kErrLockMemory);
+        ThrowError(IDS_FAILED_GLOBAL_LOCK);
     ReadBytes(bytes, size);
 }

@@ -13,12 +13,13 @@ class CGlobalMemory;
 
 // A little-endian binary object stream over a file or a global memory block,
 // read and written through a buffer (a database of a million records would
-// otherwise cost five calls into the stream per record). A derived
-// serializer names its file type by a magic string. Every length or count
-// is 4 bytes and comes right before its data. Errors are thrown as
-// my::CException: 53913 write, 53914 read (for the end of the stream
-// "unexpected end of file"), 53916 seek, 53918 magic, 53919 a length or
-// count larger than the bytes left.
+// otherwise cost five calls into the stream per record). A derived serializer
+// names its file type by a magic string. Every length or count is 4 bytes and
+// comes right before its data. Errors are thrown as my::CException:
+// IDS_FAILED_WRITE_STREAM write, IDS_FAILED_READ_STREAM read (for the end of
+// the stream "unexpected end of file"), IDS_FAILED_SEEK_STREAM seek,
+// IDS_UNKNOWN_FILE_FORMAT magic, IDS_TOO_MANY_OBJECTS a length or count larger
+// than the bytes left.
 class CSerializerBase
 {
 public:
@@ -50,12 +51,13 @@ public:
     bool IsAtEnd() const;
 
     void WriteHeader();
-    // The magic must match (53918); the file's version is kept.
+    // The magic must match (IDS_UNKNOWN_FILE_FORMAT); the file's version is
+    // kept.
     void ReadHeader();
     void WriteVersion();
     void ReadVersion();
     // A length or count: more items of itemBytes each than the bytes left
-    // hold is an error (53919), whatever the stream's size.
+    // hold is an error (IDS_TOO_MANY_OBJECTS), whatever the stream's size.
     UINT32 ReadCount(ULONGLONG itemBytes = 1);
 
     // Class tag: 2 bytes.

@@ -4,6 +4,7 @@
 #include "document/TargetTextureRange.h"
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImgInfo.h"
+#include "resources/strings/document.h"
 #include "settings/GeneralSettings.h"
 #include "shell/ShellDrag.h"
 #include "shell/ShellFolder.h"
@@ -15,11 +16,6 @@
 namespace fvt {
 
 namespace {
-
-const UINT kErrNoSelection = 40015;
-const UINT kErrNotAllowedMove = 53728;
-const UINT kErrNotAllowedCopy = 53729;
-const UINT kErrNotAllowedDelete = 53730;
 
 // Animations count as loaded after this many passes at most.
 const int kMaxLoadedLoops = 10;
@@ -68,11 +64,11 @@ UINT NotAllowedMessage(SFGAOF operation)
 {
     switch (operation) {
     case SFGAO_CANMOVE:
-        return kErrNotAllowedMove;
+        return IDS_ITEM_NOT_ALLOWED_MOVE;
     case SFGAO_CANDELETE:
-        return kErrNotAllowedDelete;
+        return IDS_ITEM_NOT_ALLOWED_DELETE;
     default:
-        return kErrNotAllowedCopy;
+        return IDS_ITEM_NOT_ALLOWED_COPY;
     }
 }
 
@@ -326,7 +322,7 @@ void GetTargetPaths(const CTargets& targets, CStringList& paths)
 void CreateTargetsDataObject(const CTargets& targets, ATL::CComPtr<IDataObject>& object)
 {
     if (targets.empty())
-        ThrowError(kErrNoSelection);
+        ThrowError(IDS_NO_SELECTION);
     const std::shared_ptr<CFileItem>& first = targets.front()->m_item;
     if (first && first->IsArchiveItem())
         CreateDropFilesObject(targets, object);

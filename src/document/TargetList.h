@@ -74,8 +74,9 @@ void ResetTargetTags(const CTargets& targets);
 bool AreVisibleTargetsLoaded(const CVisibleTargetRange* layout, const CTargets& targets);
 
 // operation: SFGAO_CANCOPY, SFGAO_CANMOVE or SFGAO_CANDELETE. Throws
-// 53729, 53728 or 53730 at the first item that does not grant it (any other
-// operation: 53729).
+// IDS_ITEM_NOT_ALLOWED_COPY, IDS_ITEM_NOT_ALLOWED_MOVE or
+// IDS_ITEM_NOT_ALLOWED_DELETE at the first item that does not grant it (any
+// other operation: IDS_ITEM_NOT_ALLOWED_COPY).
 void CheckTargetsAllowed(const CTargets& targets, SFGAOF operation);
 // Narrows the mask to the asked bits every item grants.
 void CombineTargetAttributes(const CTargets& targets, SFGAOF& mask);
@@ -83,7 +84,7 @@ void CombineTargetAttributes(const CTargets& targets, SFGAOF& mask);
 void GetTargetPaths(const CTargets& targets, CStringList& paths);
 // The clipboard and drag data of the targets: CF_HDROP for archive entries,
 // else the shell's own data object of the first target's folder. Throws
-// 40015 for an empty list, else the shell's errors.
+// IDS_NO_SELECTION for an empty list, else the shell's errors.
 void CreateTargetsDataObject(const CTargets& targets, ATL::CComPtr<IDataObject>& object);
 // Narrows flags (DROPEFFECT_ bits) to the effects every target's item allows
 // to a drag; an archive entry is never moved. Throws the shell's errors.

@@ -1,4 +1,5 @@
 #include "document/Target.h"
+#include "resources/strings/imaging.h"
 
 #include "document/LoadTask.h"
 #include "imaging/ImageDecoder.h"
@@ -10,8 +11,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kErrGetFrame = 53978;
 
 // Runs a task for this target on the calling thread and keeps its results;
 // a target without a record takes the one the task found.
@@ -94,7 +93,7 @@ std::shared_ptr<CImg> CTarget::GetOriginalFrame(size_t index)
         throw my::CException(frameErr);
     // A frame past the file's last one.
     if (!frame)
-        ThrowFrameError(kErrGetFrame, SizeToUlong(index), E_INVALIDARG);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, SizeToUlong(index), E_INVALIDARG);
     return frame;
 }
 

@@ -19,7 +19,8 @@ constexpr SortType kNoSortType = static_cast<SortType>(0xFFFFFFFF);
 class CShellComparer : public ::CComparer<const CTargetPtr&>
 {
 public:
-    // Throws 53688 when the folder cannot be bound.
+    // Throws IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT when the folder cannot be
+    // bound.
     explicit CShellComparer(const CTargetPtr& first);
     int Compare(const CTargetPtr& left, const CTargetPtr& right) const override;
 
@@ -39,7 +40,8 @@ public:
 };
 
 // Sorts in place; the canceller (may be null) is asked before every
-// comparison, and a cancel throws 53606 leaving the list as it was.
+// comparison, and a cancel throws IDS_TERMINATED_BY_USER leaving the list as
+// it was.
 void SortTargets(CTargets& targets, SortType sortType, const CTerminable* canceller);
 
 // The lower-bound position of the target in a list sorted by sortType, plus

@@ -18,13 +18,16 @@ public:
     AppInfo(const AppInfo&) = delete;
     AppInfo& operator=(const AppInfo&) = delete;
 
-    // Loads the texts (53632 when one is missing), makes the data folder path
-    // and reads the program's version block; later calls do nothing. Nothing
-    // is created below the application-data folder here.
+    // Loads the texts (IDS_RESOURCE_STRING_MISSING when one is missing), makes
+    // the data folder path and reads the program's version block; later calls
+    // do nothing. Nothing is created below the application-data folder here.
     void Init(UINT companyId, UINT productId, UINT titleId, WORD iconId);
     void SetHomepageId(UINT id);
-    // Version and legal notice of the program file (53808, 53809, 53810,
-    // 53811, 53812; 53607 for a part above 16 bits).
+    // Version and legal notice of the program file
+    // (IDS_FAILED_GET_VERSION_INFORMATION_SIZE,
+    // IDS_VERSION_INFORMATION_MISSING, IDS_VERSION_INFORMATION_VALUE_MISSING,
+    // IDS_VERSION_INFORMATION_VALUE_EMPTY, IDS_VERSION_INFORMATION_INVALID;
+    // IDS_CAST_ERROR for a part above 16 bits).
     void ReadVersionInfo();
     void ReadVersionInfo(const CVersionInfo& info);
 

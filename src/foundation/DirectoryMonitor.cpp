@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "foundation/LastError.h"
 #include "foundation/Path.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,12 +11,6 @@
 #include <utility>
 
 namespace {
-
-constexpr UINT kStartThreadFailedId = 53636;
-constexpr UINT kAlreadyMonitoredId = 53786;
-constexpr UINT kOpenFolderFailedId = 53787;
-constexpr UINT kPortFailedId = 53788;
-constexpr UINT kReadChangesFailedId = 53789;
 
 using CMonitorLock = CNamedAutoLock<CAutoCriticalSection>;
 
@@ -227,14 +222,14 @@ void CDirectoryMonitor::AddWatch(const std::wstring& path, DWORD filter, bool su
                                         nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_BACKUP_SEMANTICS,
                                         nullptr);
     if (folder == INVALID_HANDLE_VALUE)
-        throw my::CException(kOpenFolderFailedId, LastErrorOrFail(), path);
+        throw my::CException(IDS_FAILED_OPEN_MONITORED_FOLDER, LastErrorOrFail(), path);
     watch->m_handle = folder;
     const HANDLE port = ::CreateIoCompletionPort(folder, m_port, watch->m_key, 0);
     if (!port)
-        throw my::CException(kPortFailedId, LastErrorOrFail(), path);
+        throw my::CException(IDS_FAILED_CREATE_IO_COMPLETION_PORT, LastErrorOrFail(), path);
     m_port = port;
     if (!watch->ReadChanges())
-        throw my::CException(kReadChangesFailedId, LastErrorOrFail(), path);
+        throw my::CException(IDS_FAILED_READ_DIRECTORY_CHANGES, LastErrorOrFail(), path);
     m_watches.insert(position, watch);
     OnWatchAdded(watch);
 }
@@ -331,7 +326,7 @@ void CDirectoryMonitor::SetFoldersAndStart(const std::vector<std::wstring>& path
 {
     SetFolders(paths, filter, subtree);
     if (!Start())
-        throw my::CException(kStartThreadFailedId, LastErrorOrFail());
+        throw my::CException(IDS_FAILED_START_THREAD, LastErrorOrFail());
 }
 
 void CDirectoryMonitor::AddFolder(const std::wstring& path, DWORD filter, bool subtree, UINT_PTR userData)
@@ -341,7 +336,7 @@ void CDirectoryMonitor::AddFolder(const std::wstring& path, DWORD filter, bool s
     });
     for (auto same = position; same != m_watches.end() && ComparePaths((*same)->m_path, path) == 0; ++same) {
         if ((*same)->m_path == path)
-            throw my::CException(kAlreadyMonitoredId, path);
+            throw my::CException(IDS_PATH_ALREADY_MONITORED, path);
     }
     AddWatch(path, filter, subtree, userData, position);
 }

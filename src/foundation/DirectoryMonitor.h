@@ -84,11 +84,13 @@ public:
     // Makes the watched set equal to paths (ascending under _wcsicmp, no
     // duplicates). A folder that cannot be watched is skipped.
     void SetFolders(const std::vector<std::wstring>& paths, DWORD filter, bool subtree);
-    // The same, then Start; throws 53636 when the thread cannot start.
+    // The same, then Start; throws IDS_FAILED_START_THREAD when the thread
+    // cannot start.
     void SetFolderAndStart(const std::wstring& path, DWORD filter, bool subtree);
     void SetFoldersAndStart(const std::vector<std::wstring>& paths, DWORD filter, bool subtree);
-    // Throws 53786 when exactly this path is watched already, 53787 to 53789
-    // when the folder cannot be watched.
+    // Throws IDS_PATH_ALREADY_MONITORED when exactly this path is watched
+    // already, IDS_FAILED_OPEN_MONITORED_FOLDER to
+    // IDS_FAILED_READ_DIRECTORY_CHANGES when the folder cannot be watched.
     void AddFolder(const std::wstring& path, DWORD filter, bool subtree, UINT_PTR userData);
     bool RemoveFolder(const std::wstring& path);
     bool IsWatched(const std::wstring& path);

@@ -1,17 +1,13 @@
 #include "foundation/ErrorGuard.h"
 
 #include "atl/AtlException.h"
+#include "resources/strings/foundation.h"
 
 #include <boost/regex/pattern_except.hpp>
 
 #include <limits>
 
 namespace {
-
-constexpr UINT kStdExceptionId = 53603;
-constexpr UINT kAtlExceptionId = 53604;
-constexpr UINT kUnknownExceptionId = 53605;
-constexpr UINT kRegexErrorId = 54355;
 
 struct RegexMessage
 {
@@ -21,8 +17,13 @@ struct RegexMessage
 
 // Boost.Regex error codes that have a message of their own.
 constexpr RegexMessage kRegexMessages[] = {
-    {2, 54370}, {3, 54357}, {4, 54358}, {5, 54359}, {6, 54360}, {7, 54361}, {8, 54362},
-    {9, 54363}, {10, 54364}, {11, 54365}, {12, 54366}, {13, 54367}, {18, 54368}, {19, 54369},
+    {2, IDS_REGEX_UNSPECIFIED_ERROR},      {3, IDS_REGEX_BAD_COLLATING_ELEMENT},
+    {4, IDS_REGEX_BAD_CHARACTER_CLASS},    {5, IDS_REGEX_BAD_ESCAPE},
+    {6, IDS_REGEX_BAD_BACK_REFERENCE},     {7, IDS_REGEX_BAD_CHARACTER_SET},
+    {8, IDS_REGEX_MISMATCHED_PARENTHESES}, {9, IDS_REGEX_MISMATCHED_BRACES},
+    {10, IDS_REGEX_BAD_BRACE_CONTENTS},    {11, IDS_REGEX_BAD_RANGE},
+    {12, IDS_REGEX_OUT_OF_MEMORY},         {13, IDS_REGEX_BAD_REPEAT},
+    {18, IDS_REGEX_TOO_COMPLEX},           {19, IDS_REGEX_OUT_OF_STACK},
 };
 
 // Rethrows the exception being handled and fills the record part of err from
@@ -39,11 +40,11 @@ HWND CaptureRecord(CSimpleErr& err)
     } catch (const boost::regex_error& e) {
         err.SetRegexError(e);
     } catch (const std::exception& e) {
-        err.Set(kStdExceptionId, ExceptionWhatW(e));
+        err.Set(IDS_STD_EXCEPTION, ExceptionWhatW(e));
     } catch (const ATL::CAtlException& e) {
-        err.SetHr(kAtlExceptionId, e.m_hr);
+        err.SetHr(IDS_ATL_EXCEPTION, e.m_hr);
     } catch (...) {
-        err.Set(kUnknownExceptionId);
+        err.Set(IDS_UNKNOWN_EXCEPTION);
     }
     return nullptr;
 }
@@ -67,7 +68,7 @@ void CSimpleErr::SetRegexError(const boost::regex_error& error)
             return;
         }
     }
-    Set(kRegexErrorId, ExceptionWhatW(error));
+    Set(IDS_REGEX_ERROR, ExceptionWhatW(error));
 }
 
 void CaptureCurrentException(CSimpleErr& err)
@@ -133,23 +134,35 @@ std::wstring ExceptionWhatW(const std::exception& e)
 void ThrowError(UINT id) { throw my::CException(id); }
 void ThrowErrorText(UINT id, CMsgArg text) { throw my::CException(id, text); }
 void ThrowErrorHr(UINT id, HRESULT hr, CMsgArg text1, CMsgArg text2) { throw my::CException(id, hr, text1, text2); }
-void ThrowResourceAddressError(CMsgArg type, CMsgArg name) { throw my::CException(53630, type, name); }
-void ThrowInternalError(CMsgArg text) { throw my::CException(53602, text); }
-void ThrowTerminated() { throw my::CException(53606); }
-void ThrowCastError(CMsgArg from, CMsgArg to, CMsgArg value) { throw my::CException(53607, from, to, value); }
-void ThrowComCreateError(HRESULT hr, CMsgArg className) { throw my::CException(53673, hr, className); }
-void ThrowBufferOverrun(CMsgArg text) { throw my::CException(53608, text); }
-void ThrowOpenClipboardError() { throw my::CException(53825, LastErrorHresult()); }
-void ThrowCtrlTextError(int ctrlId) { throw my::CException(53621, IntToWString(ctrlId)); }
-void ThrowNumberFormatInvalid(CMsgArg text) { throw my::CException(53623, text); }
-void ThrowNumberTooSmall(CMsgArg text) { throw my::CException(53624, text); }
-void ThrowNumberTooLarge(CMsgArg text) { throw my::CException(53625, text); }
-void ThrowUnknownName(CMsgArg typeName, CMsgArg name) { throw my::CException(53924, typeName, name); }
-void ThrowUnknownValue(CMsgArg typeName, CMsgArg value) { throw my::CException(53923, typeName, value); }
-void ThrowKeyExists(CMsgArg container, CMsgArg key) { throw my::CException(53925, container, key); }
-void ThrowKeyNotFound(CMsgArg container, CMsgArg key) { throw my::CException(53926, container, key); }
-void ThrowValueNotFound(CMsgArg container, CMsgArg value) { throw my::CException(53927, container, value); }
-void ThrowComboBoxError(DWORD code) { throw my::CException(53635, ToHexStringInt(static_cast<INT32>(code))); }
+void ThrowResourceAddressError(CMsgArg type, CMsgArg name)
+{
+    throw my::CException(IDS_FAILED_GET_RESOURCE_DATA_ADDRESS, type, name);
+}
+void ThrowInternalError(CMsgArg text) { throw my::CException(IDS_INTERNAL_ERROR, text); }
+void ThrowTerminated() { throw my::CException(IDS_TERMINATED_BY_USER); }
+void ThrowCastError(CMsgArg from, CMsgArg to, CMsgArg value) { throw my::CException(IDS_CAST_ERROR, from, to, value); }
+void ThrowComCreateError(HRESULT hr, CMsgArg className)
+{
+    throw my::CException(IDS_FAILED_CREATE_COM_OBJECT, hr, className);
+}
+void ThrowBufferOverrun(CMsgArg text) { throw my::CException(IDS_BUFFER_OVERRUN, text); }
+void ThrowOpenClipboardError() { throw my::CException(IDS_FAILED_OPEN_CLIPBOARD, LastErrorHresult()); }
+void ThrowCtrlTextError(int ctrlId) { throw my::CException(IDS_FAILED_GET_CONTROL_TEXT, IntToWString(ctrlId)); }
+void ThrowNumberFormatInvalid(CMsgArg text) { throw my::CException(IDS_NUMBER_FORMAT_INVALID, text); }
+void ThrowNumberTooSmall(CMsgArg text) { throw my::CException(IDS_NUMBER_TOO_SMALL, text); }
+void ThrowNumberTooLarge(CMsgArg text) { throw my::CException(IDS_NUMBER_TOO_LARGE, text); }
+void ThrowUnknownName(CMsgArg typeName, CMsgArg name) { throw my::CException(IDS_UNKNOWN_NAME, typeName, name); }
+void ThrowUnknownValue(CMsgArg typeName, CMsgArg value) { throw my::CException(IDS_UNKNOWN_VALUE, typeName, value); }
+void ThrowKeyExists(CMsgArg container, CMsgArg key) { throw my::CException(IDS_KEY_ALREADY_EXISTS, container, key); }
+void ThrowKeyNotFound(CMsgArg container, CMsgArg key) { throw my::CException(IDS_KEY_NOT_FOUND, container, key); }
+void ThrowValueNotFound(CMsgArg container, CMsgArg value)
+{
+    throw my::CException(IDS_VALUE_NOT_FOUND, container, value);
+}
+void ThrowComboBoxError(DWORD code)
+{
+    throw my::CException(IDS_FAILED_SHOW_COMMON_COMBOBOX, ToHexStringInt(static_cast<INT32>(code)));
+}
 
 int SizeToInt(size_t value) { return CheckedSizeCast<int>(value, L"int"); }
 

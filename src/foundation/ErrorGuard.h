@@ -60,7 +60,8 @@ std::wstring ExceptionWhatW(const std::exception& e);
 [[noreturn]] void ThrowValueNotFound(CMsgArg container, CMsgArg value);
 [[noreturn]] void ThrowComboBoxError(DWORD code);
 
-// Range-tested narrowing: the value unchanged, or the cast error 53607.
+// Range-tested narrowing: the value unchanged, or the cast error
+// IDS_CAST_ERROR.
 int SizeToInt(size_t value);
 DWORD SizeToDword(size_t value);
 UINT CheckedSizeToUint(size_t value);

@@ -1,13 +1,12 @@
 #include "foundation/Exception.h"
 
 #include "atl/AtlModule.h"
+#include "resources/strings/foundation.h"
 
 #include <cwctype>
 
 namespace {
 
-constexpr UINT kMissingStringId = 53632;
-constexpr UINT kStringTooLongId = 53633;
 constexpr size_t kMaxFormatGrowth = 1023;
 
 // Used only when the string table lacks the text of the missing-string error
@@ -53,13 +52,13 @@ std::wstring HresultDetail(HRESULT hr)
 [[noreturn]] void ThrowMissingString(UINT id, HRESULT hr)
 {
     std::wstring format;
-    if (!LoadResourceString(format, kMissingStringId, false))
+    if (!LoadResourceString(format, IDS_RESOURCE_STRING_MISSING, false))
         format = kMissingStringFallback;
     const std::wstring idText = ToDecString(id);
     const std::wstring hrText = HresultDetail(hr);
     const CMsgArg args[] = {hrText, idText};
     CSimpleErr err;
-    err.m_id = kMissingStringId;
+    err.m_id = IDS_RESOURCE_STRING_MISSING;
     err.m_hr = hr;
     Substitute(err.m_text, format, args, 2);
     throw my::CException(err);
@@ -98,7 +97,7 @@ bool LoadResourceString(std::wstring& out, UINT id, bool throwIfMissing)
         if (size > kLargestBuffer) {
             out.clear();
             if (throwIfMissing)
-                throw my::CException(kStringTooLongId, ToDecString(id));
+                throw my::CException(IDS_RESOURCE_STRING_TOO_LONG, ToDecString(id));
             return false;
         }
     }

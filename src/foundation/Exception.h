@@ -25,9 +25,10 @@ private:
 };
 
 // The string-table text of id from the program's resource module (its own
-// module unless the ATL base module names another). On failure the
-// output is empty; with throwIfMissing it throws my::CException 53632 (or
-// 53633 when the text does not fit even the largest buffer).
+// module unless the ATL base module names another). On failure the output is
+// empty; with throwIfMissing it throws my::CException
+// IDS_RESOURCE_STRING_MISSING (or IDS_RESOURCE_STRING_TOO_LONG when the text
+// does not fit even the largest buffer).
 bool LoadResourceString(std::wstring& out, UINT id, bool throwIfMissing = true);
 
 // Loads the format of id (throwing when it is missing) and replaces each "%s"
@@ -103,7 +104,7 @@ public:
     // Sets only the text.
     void FormatMsg(UINT id, CMsgArg t1 = {}, CMsgArg t2 = {}, CMsgArg t3 = {},
                    CMsgArg t4 = {}, CMsgArg t5 = {}, CMsgArg t6 = {});
-    // Codes with a message of their own get it, any other 54355.
+    // Codes with a message of their own get it, any other IDS_REGEX_ERROR.
     void SetRegexError(const boost::regex_error& error);
 
     UINT m_id = 0;

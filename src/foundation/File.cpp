@@ -4,6 +4,7 @@
 #include "foundation/Exception.h"
 #include "foundation/LastError.h"
 #include "foundation/Thread.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,14 +12,6 @@
 namespace qzr {
 
 namespace {
-
-constexpr UINT kCreateFailedId = 53896;
-constexpr UINT kAlreadyExistsId = 53897;
-constexpr UINT kOpenFailedId = 53898;
-constexpr UINT kReadFailedId = 53907;
-constexpr UINT kFileTimeFailedId = 53909;
-constexpr UINT kSizeFailedId = 53915;
-constexpr UINT kSeekFailedId = 53916;
 
 constexpr DWORD kOpenShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kOpenFlags = FILE_FLAG_NO_BUFFERING | FILE_FLAG_BACKUP_SEMANTICS;
@@ -32,11 +25,11 @@ UINT CreateErrorId(DWORD creationDisposition)
 {
     switch (creationDisposition) {
     case CREATE_NEW:
-        return kAlreadyExistsId;
+        return IDS_FILE_ALREADY_EXISTS;
     case OPEN_EXISTING:
-        return kOpenFailedId;
+        return IDS_FAILED_OPEN_FILE;
     default:
-        return kCreateFailedId;
+        return IDS_FAILED_CREATE_FILE;
     }
 }
 
@@ -95,7 +88,7 @@ void CFile::Open(const std::wstring& path, const CTerminable* canceller)
     auto open = [this, path] { Create(path, GENERIC_READ, kOpenShareMode, OPEN_EXISTING, kOpenFlags); };
     auto worker = std::make_shared<CIOWorkerThreadImpl<decltype(open)>>(open);
     if (!RunWorkerCancellable(*worker, *canceller, kCancelPollMs))
-        throw my::CException(kOpenFailedId, LastErrorOrFail(), path);
+        throw my::CException(IDS_FAILED_OPEN_FILE, LastErrorOrFail(), path);
 }
 
 HRESULT CFile::ReadHr(void* buffer, size_t size, DWORD& bytesRead)
@@ -117,7 +110,7 @@ HRESULT CFile::ReadHr(void* buffer, size_t size)
 
 void CFile::ThrowReadError(HRESULT hr) const
 {
-    throw my::CException(kReadFailedId, hr, m_path);
+    throw my::CException(IDS_FAILED_READ_FILE, hr, m_path);
 }
 
 void CFile::Read(std::string& buffer)
@@ -146,7 +139,7 @@ ULONGLONG CFile::GetSize() const
     ULONGLONG size = 0;
     const HRESULT hr = ATL::CAtlFile::GetSize(size);
     if (FAILED(hr))
-        throw my::CException(kSizeFailedId, hr, m_path);
+        throw my::CException(IDS_FAILED_GET_STREAM_SIZE, hr, m_path);
     return size;
 }
 
@@ -154,7 +147,7 @@ void CFile::Seek(LONGLONG distance, DWORD method)
 {
     const HRESULT hr = ATL::CAtlFile::Seek(distance, method);
     if (FAILED(hr))
-        throw my::CException(kSeekFailedId, hr, m_path);
+        throw my::CException(IDS_FAILED_SEEK_STREAM, hr, m_path);
 }
 
 void CFile::SeekFromBegin(LONGLONG distance)
@@ -175,9 +168,9 @@ void CFile::SeekFromEnd(LONGLONG distance)
 void CFile::GetLastWriteTime(FILETIME& time) const
 {
     if (!m_h)
-        throw my::CException(kFileTimeFailedId, E_HANDLE, m_path);
+        throw my::CException(IDS_FAILED_GET_FILE_TIME, E_HANDLE, m_path);
     if (!::GetFileTime(m_h, nullptr, nullptr, &time))
-        throw my::CException(kFileTimeFailedId, LastErrorOrFail(), m_path);
+        throw my::CException(IDS_FAILED_GET_FILE_TIME, LastErrorOrFail(), m_path);
 }
 
 void CFile::DigestSample(std::string& digest, ULONGLONG& size, size_t sampleLength, DigestSampleAt where)
@@ -201,7 +194,7 @@ void CFile::DigestSample(std::string& digest, ULONGLONG& size, size_t sampleLeng
         case DigestSampleAt::CURRENT: {
             const HRESULT hr = ATL::CAtlFile::GetPosition(offset);
             if (FAILED(hr))
-                throw my::CException(kSeekFailedId, hr, m_path);
+                throw my::CException(IDS_FAILED_SEEK_STREAM, hr, m_path);
             break;
         }
         }

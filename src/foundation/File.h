@@ -17,8 +17,9 @@ class CFile : public ATL::CAtlFile
 {
 public:
     // Stores the path, then CreateFileW. Throws my::CException with the
-    // HRESULT and the path: 53897 for CREATE_NEW, 53898 for OPEN_EXISTING,
-    // 53896 otherwise.
+    // HRESULT and the path: IDS_FILE_ALREADY_EXISTS for CREATE_NEW,
+    // IDS_FAILED_OPEN_FILE for OPEN_EXISTING, IDS_FAILED_CREATE_FILE
+    // otherwise.
     void Create(const std::wstring& path, DWORD desiredAccess, DWORD shareMode, DWORD creationDisposition,
                 DWORD flagsAndAttributes = FILE_ATTRIBUTE_NORMAL, SECURITY_ATTRIBUTES* security = nullptr,
                 HANDLE templateFile = nullptr);
@@ -29,26 +30,27 @@ public:
     // Opens for reading, unbuffered (reads must be sector-aligned), folders
     // too. With a canceller the open runs on an I/O worker thread polled every
     // 100 ms, and a cancel aborts a blocked open; without one it runs here.
-    // Throws 53898, also when the open was cancelled or could not be started.
+    // Throws IDS_FAILED_OPEN_FILE, also when the open was cancelled or could
+    // not be started.
     void Open(const std::wstring& path, const CTerminable* canceller);
 
-    // Reads exactly the buffer's length; throws 53907.
+    // Reads exactly the buffer's length; throws IDS_FAILED_READ_FILE.
     void Read(std::string& buffer);
     void Read(std::vector<BYTE>& buffer);
-    // Reads up to the buffer's length; throws 53907.
+    // Reads up to the buffer's length; throws IDS_FAILED_READ_FILE.
     void Read(std::string& buffer, DWORD& bytesRead);
     // S_OK, E_INVALIDARG for an empty buffer, 0x80070026 for a short read,
     // or the error of the read.
     HRESULT ReadHr(void* buffer, size_t size);
     HRESULT ReadHr(void* buffer, size_t size, DWORD& bytesRead);
 
-    // Throws 53915.
+    // Throws IDS_FAILED_GET_STREAM_SIZE.
     ULONGLONG GetSize() const;
-    // Throw 53916.
+    // Throw IDS_FAILED_SEEK_STREAM.
     void SeekFromBegin(LONGLONG distance);
     void SeekFromCurrent(LONGLONG distance);
     void SeekFromEnd(LONGLONG distance);
-    // Throws 53909 (E_HANDLE when the file is closed).
+    // Throws IDS_FAILED_GET_FILE_TIME (E_HANDLE when the file is closed).
     void GetLastWriteTime(FILETIME& time) const;
 
     // The size of the file and the MD5 digest of one sample of sampleLength

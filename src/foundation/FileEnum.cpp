@@ -4,6 +4,7 @@
 #include "foundation/LastError.h"
 #include "foundation/Path.h"
 #include "foundation/RegexCall.h"
+#include "resources/strings/shell.h"
 
 #include <boost/regex.hpp>
 
@@ -42,7 +43,7 @@ void EnumInto(std::list<std::wstring>& names, const std::wstring& folder, const 
     if (find.Get() == INVALID_HANDLE_VALUE) {
         if (::GetLastError() == ERROR_FILE_NOT_FOUND)
             return;
-        ThrowErrorHr(53692, LastErrorOrFail(), folder);
+        ThrowErrorHr(IDS_FAILED_ENUMERATE_FOLDER_ITEMS, LastErrorOrFail(), folder);
     }
     do {
         if (IsDotEntry(data.cFileName))
@@ -59,7 +60,7 @@ void EnumInto(std::list<std::wstring>& names, const std::wstring& folder, const 
         }
     } while (::FindNextFileW(find.Get(), &data));
     if (::GetLastError() != ERROR_NO_MORE_FILES)
-        ThrowErrorHr(53692, LastErrorOrFail(), folder);
+        ThrowErrorHr(IDS_FAILED_ENUMERATE_FOLDER_ITEMS, LastErrorOrFail(), folder);
 }
 
 }  // namespace

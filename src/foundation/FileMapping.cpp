@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
+#include "resources/strings/archive.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,14 +16,14 @@ void CreateSharedMapping(HANDLE& handle, UINT64 size)
     handle = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
                                   static_cast<DWORD>(size), nullptr);
     if (!handle)
-        ThrowErrorHr(53611, LastErrorOrFail());
+        ThrowErrorHr(IDS_FAILED_CREATE_FILE_MAPPING, LastErrorOrFail());
 }
 
 void* MapWholeView(HANDLE mapping)
 {
     void* view = ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
     if (!view)
-        ThrowErrorHr(53612, LastErrorOrFail());
+        ThrowErrorHr(IDS_FAILED_MAP_VIEW_FILE, LastErrorOrFail());
     return view;
 }
 
@@ -33,7 +34,7 @@ void UnmapView(void*& view)
     void* const old = view;
     view = nullptr;
     if (!::UnmapViewOfFile(old))
-        ThrowErrorHr(53613, LastErrorOrFail());
+        ThrowErrorHr(IDS_FAILED_UNMAP_VIEW_FILE, LastErrorOrFail());
 }
 
 UINT64 GetViewExtent(const void* view)

@@ -10,11 +10,11 @@ constexpr UINT64 kSizedMappingHead = 8;
 
 // Closes handle when set, then makes a read/write mapping of size bytes. The
 // handle is not inheritable, so a process started meanwhile keeps none of its
-// memory. Throws 53611.
+// memory. Throws IDS_FAILED_CREATE_FILE_MAPPING.
 void CreateSharedMapping(HANDLE& handle, UINT64 size);
-// The whole mapping with write access. Throws 53612.
+// The whole mapping with write access. Throws IDS_FAILED_MAP_VIEW_FILE.
 void* MapWholeView(HANDLE mapping);
-// Unmaps a set view and clears it. Throws 53613.
+// Unmaps a set view and clears it. Throws IDS_FAILED_UNMAP_VIEW_FILE.
 void UnmapView(void*& view);
 // Bytes of the view's region that can be read from view on: what the
 // mapping can hold whatever its size field claims. 0 when unknown.
@@ -32,7 +32,7 @@ public:
 
     BYTE* Get() const { return static_cast<BYTE*>(m_view); }
     void Map(HANDLE mapping);
-    // Throws 53613.
+    // Throws IDS_FAILED_UNMAP_VIEW_FILE.
     void Unmap() { UnmapView(m_view); }
     void* Detach();
 

@@ -3,12 +3,7 @@
 #include "atl/AtlException.h"
 #include "foundation/Exception.h"
 #include "foundation/LastError.h"
-
-namespace {
-
-constexpr UINT kCreateEventFailedId = 53614;
-
-}  // namespace
+#include "resources/strings/foundation.h"
 
 CAutoCriticalSection::CAutoCriticalSection(const wchar_t* name)
 {
@@ -41,7 +36,7 @@ void CreateEventChecked(HANDLE& handle)
 {
     if (CreateEventNoThrow(handle))
         return;
-    throw my::CException(kCreateEventFailedId, LastErrorOrFail());
+    throw my::CException(IDS_FAILED_CREATE_EVENT, LastErrorOrFail());
 }
 
 void CloseHandleIf(HANDLE& handle)

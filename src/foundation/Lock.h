@@ -55,7 +55,8 @@ public:
 CAutoCriticalSection& GetAppCriticalSection();
 
 // Replaces handle (closing the old one) by a new unnamed auto-reset event, not
-// signalled. Throws my::CException 53614 on failure, leaving handle null.
+// signalled. Throws my::CException IDS_FAILED_CREATE_EVENT on failure, leaving
+// handle null.
 void CreateEventChecked(HANDLE& handle);
 // The same, answering the new handle, or null on failure, instead of throwing.
 HANDLE CreateEventNoThrow(HANDLE& handle);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Replaces name by the string-table text of id (53632 when it is missing);
-// id 0 gives an empty name.
+// Replaces name by the string-table text of id (IDS_RESOURCE_STRING_MISSING
+// when it is missing); id 0 gives an empty name.
 void SetResourceString(std::wstring& name, UINT id);
 
 // A value with its display name. Built from a value alone it is named by the

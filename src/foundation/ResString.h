@@ -9,7 +9,7 @@
 std::wstring LoadResourceText(UINT id, bool throwIfMissing = true);
 
 // A string-table text together with the id it came from (0: none, empty
-// text). A missing text throws 53632.
+// text). A missing text throws IDS_RESOURCE_STRING_MISSING.
 class CResString
 {
 public:

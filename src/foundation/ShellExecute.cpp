@@ -1,6 +1,7 @@
 #include "foundation/ShellExecute.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -8,8 +9,6 @@
 #include <utility>
 
 namespace {
-
-constexpr UINT kShellExecuteErrorId = 53739;
 
 struct ShellError
 {
@@ -49,7 +48,7 @@ void RunShellExecute(const std::wstring& file, const std::wstring& parameters)
         ::ShellExecuteW(nullptr, nullptr, file.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return;
-    throw my::CException(kShellExecuteErrorId, HRESULT_FROM_WIN32(Win32ErrorOf(result)), file + L" " + parameters);
+    throw my::CException(IDS_FAILED_SHELL_EXECUTE, HRESULT_FROM_WIN32(Win32ErrorOf(result)), file + L" " + parameters);
 }
 
 ShellExecuteFunction& Replacement()
@@ -76,6 +75,6 @@ ShellExecuteFunction SetShellExecuteFunction(ShellExecuteFunction function)
 void OpenFolderSelectingItem(const std::wstring& path)
 {
     if (!::PathFileExistsW(path.c_str()))
-        throw my::CException(kShellExecuteErrorId, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), path);
+        throw my::CException(IDS_FAILED_SHELL_EXECUTE, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), path);
     ShellExecuteOpen(L"EXPLORER.EXE", L"/n,/select,\"" + path + L"\"");
 }

@@ -4,11 +4,13 @@
 #include <string>
 
 // Opens a file, folder or address with the shell's default action. Failure
-// throws 53739 with the HRESULT of the shell's error and "file parameters".
+// throws IDS_FAILED_SHELL_EXECUTE with the HRESULT of the shell's error and
+// "file parameters".
 void ShellExecuteOpen(const std::wstring& file, const std::wstring& parameters);
 
 // Opens a shell window on the folder of an existing item with the item
-// selected; a missing item throws 53739 with the path-not-found HRESULT.
+// selected; a missing item throws IDS_FAILED_SHELL_EXECUTE with the
+// path-not-found HRESULT.
 void OpenFolderSelectingItem(const std::wstring& path);
 
 // What ShellExecuteOpen hands a file and its parameters to. The product

@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/StartupGlobals.h"
 #include "foundation/Strings.h"
+#include "resources/strings/foundation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr UINT kParsingErrorId = 54371;
 constexpr size_t kMaxStackDepth = 10000;
 constexpr double kPi = 3.141592653589793;
 
@@ -181,7 +181,7 @@ char ToHalfWidthChar(wchar_t c)
     case 0x2019: return 0x27;
     case 0x201D: return 0x22;
     case 0x3000: return 0x20;
-    default: throw my::CException(53663, std::wstring(1, c));
+    default: throw my::CException(IDS_CANNOT_CONVERT_TO_ASCII, std::wstring(1, c));
     }
 }
 
@@ -332,7 +332,7 @@ void CSimpleCalc::ReportError(const char* message)
     const std::string detail = std::string(message) + " at token '" + m_tokenText + "'";
     std::wstring wide;
     ToWide(CP_THREAD_ACP, detail.c_str(), detail.size(), wide);
-    throw my::CException(kParsingErrorId, wide);
+    throw my::CException(IDS_PARSING_ERROR, wide);
 }
 
 CalcToken CSimpleCalc::NextToken(double& value)

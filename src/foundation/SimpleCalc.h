@@ -6,7 +6,7 @@
 
 // Full-width digits, capitals and operators to their ASCII forms, so that
 // numbers typed in full width can be calculated. Anything else above U+00FF
-// throws 53663 naming the character.
+// throws IDS_CANNOT_CONVERT_TO_ASCII naming the character.
 char ToHalfWidthChar(wchar_t c);
 std::string ToHalfWidthAscii(const std::wstring& text);
 
@@ -27,13 +27,11 @@ enum class CalcToken
     Unknown,
 };
 
-// Evaluates the grammar
-//   expression: negation { (+|-) negation }
-//   negation:   - negation | product
-//   product:    factor { (*|/) factor }
-//   factor:     operand { ^ operand }
-//   operand:    number | - negation | ( expression ) | (sin|cos|tan) ( expression )
-// with explicit stacks, so deep nesting cannot exhaust the thread's stack.
+// Evaluates the grammar   expression: negation { (+|-) negation }   negation:
+// - negation | product   product:    factor { (*|/) factor }   factor:
+// operand { ^ operand }   operand:    number | - negation | ( expression ) |
+// (sin|cos|tan) ( expression ) with explicit stacks, so deep nesting cannot
+// exhaust the thread's stack.
 class CSimpleCalcParser
 {
 public:
@@ -71,8 +69,9 @@ private:
     size_t m_position = 0;
 };
 
-// Parsing errors throw 54371 naming the token at which the text stopped
-// making sense. Arithmetic results (infinities, not-a-number) are returned.
+// Parsing errors throw IDS_PARSING_ERROR naming the token at which the text
+// stopped making sense. Arithmetic results (infinities, not-a-number) are
+// returned.
 class CSimpleCalc : public CSimpleCalcParser
 {
 public:

@@ -37,5 +37,5 @@ private:
 extern const CGlobalsStep kFoundationGlobals;
 
 // The "C" locale (all categories) for the run-time library's locale-taking
-// functions. Throws 53602 before the foundation's step has run.
+// functions. Throws IDS_INTERNAL_ERROR before the foundation's step has run.
 _locale_t ClassicLocale();

@@ -3,19 +3,11 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "foundation/LastError.h"
+#include "resources/strings/foundation.h"
 
 #include <wincrypt.h>
 
 namespace {
-
-constexpr UINT kStreamSizeFailedId = 53915;
-constexpr UINT kSeekFailedId = 53916;
-constexpr UINT kReadFailedId = 53914;
-constexpr UINT kCryptProviderFailedId = 53773;
-constexpr UINT kHashCreateFailedId = 53774;
-constexpr UINT kHashDataFailedId = 53775;
-constexpr UINT kHashSizeFailedId = 53776;
-constexpr UINT kHashValueFailedId = 53777;
 
 class CCryptProvider
 {
@@ -23,7 +15,7 @@ public:
     CCryptProvider()
     {
         if (!::CryptAcquireContextW(&m_handle, nullptr, MS_STRONG_PROV_W, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT))
-            throw my::CException(kCryptProviderFailedId, LastErrorOrFail());
+            throw my::CException(IDS_FAILED_INITIALIZE_CRYPT_PROVIDER, LastErrorOrFail());
     }
     ~CCryptProvider() { ::CryptReleaseContext(m_handle, 0); }
     CCryptProvider(const CCryptProvider&) = delete;
@@ -51,7 +43,7 @@ public:
     CCryptHash(const CCryptProvider& provider, ALG_ID algorithm)
     {
         if (!::CryptCreateHash(provider.Get(), algorithm, 0, 0, &m_handle))
-            throw my::CException(kHashCreateFailedId, LastErrorOrFail());
+            throw my::CException(IDS_FAILED_INITIALIZE_HASH_SERVICE, LastErrorOrFail());
     }
     ~CCryptHash() { ::CryptDestroyHash(m_handle); }
     CCryptHash(const CCryptHash&) = delete;
@@ -61,7 +53,7 @@ public:
     {
         const BYTE* data = reinterpret_cast<const BYTE*>(bytes.data());
         if (!::CryptHashData(m_handle, data, SizeToDword(bytes.size()), 0))
-            throw my::CException(kHashDataFailedId, LastErrorOrFail());
+            throw my::CException(IDS_FAILED_ADD_HASH_DATA, LastErrorOrFail());
     }
 
     std::string GetValue() const
@@ -69,10 +61,10 @@ public:
         DWORD size = 0;
         DWORD length = sizeof(size);
         if (!::CryptGetHashParam(m_handle, HP_HASHSIZE, reinterpret_cast<BYTE*>(&size), &length, 0))
-            throw my::CException(kHashSizeFailedId, LastErrorOrFail());
+            throw my::CException(IDS_FAILED_GET_HASH_SIZE, LastErrorOrFail());
         std::string value(size, '\0');
         if (!::CryptGetHashParam(m_handle, HP_HASHVAL, reinterpret_cast<BYTE*>(value.data()), &size, 0))
-            throw my::CException(kHashValueFailedId, LastErrorOrFail());
+            throw my::CException(IDS_FAILED_GET_HASH_VALUE, LastErrorOrFail());
         value.resize(size);
         return value;
     }
@@ -87,7 +79,7 @@ void SeekStream(IStream* stream, LONGLONG offset, DWORD origin)
     move.QuadPart = offset;
     const HRESULT hr = stream->Seek(move, origin, nullptr);
     if (FAILED(hr))
-        throw my::CException(kSeekFailedId, hr);
+        throw my::CException(IDS_FAILED_SEEK_STREAM, hr);
 }
 
 void PlaceSample(IStream* stream, LONGLONG size, LONGLONG sampleSize, DigestSampleAt where)
@@ -123,11 +115,11 @@ void ComputeStreamDigest(std::string& digest, LONGLONG& size, IStream* stream, s
 {
     digest.clear();
     if (!stream)
-        throw my::CException(kStreamSizeFailedId, E_POINTER);
+        throw my::CException(IDS_FAILED_GET_STREAM_SIZE, E_POINTER);
     STATSTG stat = {};
     const HRESULT statHr = stream->Stat(&stat, STATFLAG_NONAME);
     if (FAILED(statHr))
-        throw my::CException(kStreamSizeFailedId, statHr);
+        throw my::CException(IDS_FAILED_GET_STREAM_SIZE, statHr);
     if (stat.cbSize.QuadPart == 0)
         return;
     const LONGLONG streamSize = ULongLongToLongLong(stat.cbSize.QuadPart);
@@ -148,6 +140,6 @@ void ComputeStreamDigest(std::string& digest, LONGLONG& size, IStream* stream, s
     if (SUCCEEDED(hr) && read != wanted)
         hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
     if (FAILED(hr))
-        throw my::CException(kReadFailedId, hr);
+        throw my::CException(IDS_FAILED_READ_STREAM, hr);
     ComputeMd5(digest, sample);
 }

@@ -1,6 +1,7 @@
 #include "foundation/Strings.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/foundation.h"
 
 #include <shlwapi.h>
 
@@ -28,12 +29,12 @@ void ToWide(UINT codePage, const char* bytes, size_t count, std::wstring& out)
     const int byteCount = SizeToInt(count);
     const int needed = ::MultiByteToWideChar(codePage, 0, bytes, byteCount, nullptr, 0);
     if (needed <= 0)
-        throw my::CException(53662, UIntToWString(codePage));
+        throw my::CException(IDS_FAILED_CONVERT_STRING_UNICODE, UIntToWString(codePage));
     out.resize(needed + 1);
     const int written = ::MultiByteToWideChar(codePage, 0, bytes, byteCount, out.data(), needed + 1);
     if (written <= 0) {
         out.clear();
-        throw my::CException(53662, UIntToWString(codePage));
+        throw my::CException(IDS_FAILED_CONVERT_STRING_UNICODE, UIntToWString(codePage));
     }
     out.resize(written);
 }
@@ -46,13 +47,13 @@ void ToMultiByte(UINT codePage, DWORD flags, const wchar_t* chars, size_t count,
     const int charCount = SizeToInt(count);
     const int needed = ::WideCharToMultiByte(codePage, flags, chars, charCount, nullptr, 0, nullptr, nullptr);
     if (needed <= 0)
-        throw my::CException(53661, UIntToWString(codePage));
+        throw my::CException(IDS_FAILED_CONVERT_STRING_CODE, UIntToWString(codePage));
     out.resize(needed + 1);
     const int written =
         ::WideCharToMultiByte(codePage, flags, chars, charCount, out.data(), needed + 1, nullptr, nullptr);
     if (written <= 0) {
         out.clear();
-        throw my::CException(53661, UIntToWString(codePage));
+        throw my::CException(IDS_FAILED_CONVERT_STRING_CODE, UIntToWString(codePage));
     }
     out.resize(written);
 }

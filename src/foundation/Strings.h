@@ -11,10 +11,10 @@
 void SplitString(std::vector<std::wstring>& out, const std::wstring& text, const std::wstring& delimiters);
 
 // Code-page text to UTF-16 (invalid sequences are replaced); failure throws
-// 53662 naming the code page.
+// IDS_FAILED_CONVERT_STRING_UNICODE naming the code page.
 void ToWide(UINT codePage, const char* bytes, size_t count, std::wstring& out);
 // UTF-16 to code-page text with the platform's conversion flags; failure
-// throws 53661 naming the code page.
+// throws IDS_FAILED_CONVERT_STRING_CODE naming the code page.
 void ToMultiByte(UINT codePage, DWORD flags, const wchar_t* chars, size_t count, std::string& out);
 
 // The texts with the separator between them; after maxCount texts the list

@@ -28,8 +28,9 @@ public:
             m_client->OnFinished(this->shared_from_this());
     }
 
-    // Runs ExecTaskImpl under the error guard: the record is cleared first
-    // and receives whatever escapes, the cancellation (53606) included.
+    // Runs ExecTaskImpl under the error guard: the record is cleared first and
+    // receives whatever escapes, the cancellation (IDS_TERMINATED_BY_USER)
+    // included.
     void ExecTask()
     {
         InvokeCapturingError(this->m_err, [this] { static_cast<TTask*>(this)->ExecTaskImpl(); });

@@ -120,8 +120,8 @@ public:
     }
 
     // Moves the pending tasks, unreported, to the canceled queue, then
-    // terminates every thread; a running task ends (normally with 53606) and
-    // is still reported to its client.
+    // terminates every thread; a running task ends (normally with
+    // IDS_TERMINATED_BY_USER) and is still reported to its client.
     void CancelAll(bool value)
     {
         while (TaskPtr task = m_pending->PopTask())

@@ -2,12 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
-
-namespace {
-
-constexpr UINT kErrWriteFile = 53906;
-
-}  // namespace
+#include "resources/strings/shell.h"
 
 HRESULT WriteThroughTempFile(const std::wstring& path,
                              const std::function<HRESULT(const std::wstring& temp)>& write)
@@ -47,5 +42,5 @@ void KeepFileAsideOrThrow(const std::wstring& path)
 {
     const HRESULT hr = KeepFileAside(path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrWriteFile, hr, GetKeptFileName(path));
+        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, GetKeptFileName(path));
 }

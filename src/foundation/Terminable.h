@@ -17,8 +17,8 @@ class CCanTerminate : public CTerminable
 public:
     bool IsTerminated() const override { return m_parent && m_parent->IsTerminated(); }
 
-    // Throws "Terminated by user" (53606) when the work must stop; callers
-    // treat that message as a cancel, not as a failure.
+    // Throws "Terminated by user" (IDS_TERMINATED_BY_USER) when the work must
+    // stop; callers treat that message as a cancel, not as a failure.
     void CheckTerminated() const;
 
     void SetParent(const CTerminable* parent) { m_parent = parent; }
@@ -31,8 +31,8 @@ private:
     const CTerminable* m_parent = nullptr;
 };
 
-// Throws "Terminated by user" (53606) when the canceller (may be null) says stop.
+// Throws "Terminated by user" (IDS_TERMINATED_BY_USER) when the canceller (may
+// be null) says stop.
 void CheckCancelled(const CTerminable* canceller);
 
 // The message id of a cancellation.
-constexpr unsigned kTerminatedId = 53606;

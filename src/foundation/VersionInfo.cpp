@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "foundation/RegexCall.h"
 #include "foundation/Strings.h"
+#include "resources/strings/foundation.h"
 
 #include <boost/regex.hpp>
 
@@ -50,12 +51,12 @@ void CVersionInfo::Load(const std::wstring& modulePath)
     DWORD handle = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(modulePath.c_str(), &handle);
     if (size == 0)
-        throw my::CException(53808, LastErrorHresult(), modulePath);
+        throw my::CException(IDS_FAILED_GET_VERSION_INFORMATION_SIZE, LastErrorHresult(), modulePath);
     m_block.resize(size);
     if (!::GetFileVersionInfoW(modulePath.c_str(), 0, size, m_block.data())) {
         const HRESULT hr = LastErrorHresult();
         m_block.clear();
-        throw my::CException(53809, hr, modulePath);
+        throw my::CException(IDS_VERSION_INFORMATION_MISSING, hr, modulePath);
     }
 }
 
@@ -64,9 +65,9 @@ std::wstring GetVersionInfoString(const CVersionInfo& info, const std::wstring& 
     void* value = nullptr;
     UINT length = 0;
     if (!QueryValue(info, kTranslation, value, length))
-        throw my::CException(53810, info.m_path, kTranslation);
+        throw my::CException(IDS_VERSION_INFORMATION_VALUE_MISSING, info.m_path, kTranslation);
     if (length < 4)
-        throw my::CException(53811, info.m_path, kTranslation);
+        throw my::CException(IDS_VERSION_INFORMATION_VALUE_EMPTY, info.m_path, kTranslation);
 
     const WORD* pairs = static_cast<const WORD*>(value);
     for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2) {
@@ -81,7 +82,7 @@ std::wstring GetVersionInfoString(const CVersionInfo& info, const std::wstring& 
         if (!result.empty())
             return result;
     }
-    throw my::CException(53810, info.m_path, prefix + L"[ALL_TRANSLATES]" + suffix);
+    throw my::CException(IDS_VERSION_INFORMATION_VALUE_MISSING, info.m_path, prefix + L"[ALL_TRANSLATES]" + suffix);
 }
 
 std::vector<UINT32> GetProductVersion(const CVersionInfo& info, size_t count)
@@ -93,7 +94,7 @@ std::vector<UINT32> GetProductVersion(const CVersionInfo& info, size_t count)
     for (size_t i = 0; i < count && i < pieces.size(); ++i) {
         TrimIf(pieces[i], [](wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\r' || c == L' '; });
         if (!ParseVersion(pieces[i], 0, numbers[i]))
-            throw my::CException(53812, info.m_path, text);
+            throw my::CException(IDS_VERSION_INFORMATION_INVALID, info.m_path, text);
     }
     return numbers;
 }

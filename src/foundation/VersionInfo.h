@@ -9,20 +9,21 @@
 class CVersionInfo
 {
 public:
-    // Throws 53808 when the module has no version block, 53809 when it
-    // cannot be read.
+    // Throws IDS_FAILED_GET_VERSION_INFORMATION_SIZE when the module has no
+    // version block, IDS_VERSION_INFORMATION_MISSING when it cannot be read.
     void Load(const std::wstring& modulePath);
 
     std::wstring m_path;
     std::vector<BYTE> m_block;
 };
 
-// The first non-empty value of prefix + translation + suffix over the
-// block's translations, cut at its first NUL; 53810 or 53811 otherwise.
+// The first non-empty value of prefix + translation + suffix over the block's
+// translations, cut at its first NUL; IDS_VERSION_INFORMATION_VALUE_MISSING or
+// IDS_VERSION_INFORMATION_VALUE_EMPTY otherwise.
 std::wstring GetVersionInfoString(const CVersionInfo& info, const std::wstring& prefix, const std::wstring& suffix);
 
 // The "ProductVersion" value as count numbers split at "." and ","; missing
-// components are 0, an unreadable one throws 53812.
+// components are 0, an unreadable one throws IDS_VERSION_INFORMATION_INVALID.
 std::vector<UINT32> GetProductVersion(const CVersionInfo& info, size_t count);
 
 // An unsigned decimal with decimals implied places ("1.5" with 3 gives 1500,

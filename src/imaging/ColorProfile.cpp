@@ -4,6 +4,7 @@
 #include "foundation/LastError.h"
 #include "imaging/Img.h"
 #include "foundation/Strings.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 
@@ -197,13 +198,13 @@ std::shared_ptr<CColorProfile> CColorProfileSource::GetProfile(bool throwOnFailu
         if (m_path.empty())
             m_path = ResolvePath();
         if (m_path.empty()) {
-            m_err.Set(53959, UIntToWString(m_colorSpace));
+            m_err.Set(IDS_ICM_DEFAULT_COLOR_PROFILE_NOT_FOUND, UIntToWString(m_colorSpace));
         } else {
             auto profile = std::make_shared<CColorProfile>();
             const HRESULT hr = profile->Open(m_path);
             if (SUCCEEDED(hr))
                 return m_profile = profile;
-            m_err.SetHr(53960, hr);
+            m_err.SetHr(IDS_ICM_FAILED_OPEN_COLOR_PROFILE, hr);
         }
     }
     if (throwOnFailure)

@@ -8,11 +8,12 @@
 class CTerminable;
 
 // Opens the stream with the first decoder that reads it, in the load tasks'
-// order: libpng for animated PNG only, then WIC (JPEG pixels through
-// libjpeg), then the plug-ins. The earlier decoders' errors are swallowed;
-// the plug-in decoder's error is the load error (53975 when no plug-in reads
-// the file). A declared size or frame count that the file cannot hold or
-// memory not allow is the error (54391 to 54393), before or instead of the
-// next decoder. Throws 53606 when cancelled, 53916 when the stream cannot be
-// rewound.
+// order: libpng for animated PNG only, then WIC (JPEG pixels through libjpeg),
+// then the plug-ins. The earlier decoders' errors are swallowed; the plug-in
+// decoder's error is the load error (IDS_WIC_FAILED_CREATE_DECODER_STREAM when
+// no plug-in reads the file). A declared size or frame count that the file
+// cannot hold or memory not allow is the error (IDS_IMAGE_TOO_LARGE to
+// IDS_FRAME_COUNT_BEYOND_FILE), before or instead of the next decoder. Throws
+// IDS_TERMINATED_BY_USER when cancelled, IDS_FAILED_SEEK_STREAM when the
+// stream cannot be rewound.
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller);

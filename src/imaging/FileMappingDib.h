@@ -25,7 +25,8 @@ public:
 
     // Takes over the mapping of size bytes with the header at offset: false
     // when the view cannot hold a readable header, its BITMAPINFO part and its
-    // rows; the handle then still belongs to the caller. Throws 53612.
+    // rows; the handle then still belongs to the caller. Throws
+    // IDS_FAILED_MAP_VIEW_FILE.
     bool Attach(HANDLE mapping, UINT64 size, UINT32 offset);
 
     bool Create(DWORD headerSize, int width, int height, int bitCount, UINT32 colorCount, DWORD compression,

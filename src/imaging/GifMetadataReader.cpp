@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/imaging.h"
 
 #include <cstring>
 #include <cwchar>
@@ -44,12 +45,12 @@ public:
         if (m_err.m_id != 0)
             throw my::CException(m_err);
         if (!m_stream)
-            throw my::CException(53956, E_INVALIDARG);
+            throw my::CException(IDS_FAILED_READ_IMAGE, E_INVALIDARG);
     }
 
     [[noreturn]] void Fail(HRESULT hr)
     {
-        m_err = CSimpleErr(53956, hr);
+        m_err = CSimpleErr(IDS_FAILED_READ_IMAGE, hr);
         throw my::CException(m_err);
     }
 

@@ -32,9 +32,10 @@ private:
     HRESULT GetFrameValue(LPCWSTR name, PROPVARIANT* value) const;
 };
 
-// Parses the stream for the container (index -1) or frame index and leaves
-// the stream where it was. Throws 53956 for what is not GIF or lacks the
-// frame, 53914-53916 for stream failures, 53673/53674.
+// Parses the stream for the container (index -1) or frame index and leaves the
+// stream where it was. Throws IDS_FAILED_READ_IMAGE for what is not GIF or
+// lacks the frame, IDS_FAILED_READ_STREAM-IDS_FAILED_SEEK_STREAM for stream
+// failures, IDS_FAILED_CREATE_COM_OBJECT/IDS_FAILED_CAST_COM_OBJECT.
 void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out);
 
 }  // namespace wic

@@ -5,6 +5,7 @@
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicRect.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -417,7 +418,7 @@ void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>
         hr = ConfigureIjgLoader(*loader, 1u << std::min(shift, 3u));
     const jpeg_decompress_struct& cinfo = loader->m_cinfo;
     if (FAILED(hr) || IsEqualGUID(PixelFormatOf(cinfo), GUID_NULL))
-        throw my::CException(53975, FAILED(hr) ? hr : E_INVALIDARG);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, FAILED(hr) ? hr : E_INVALIDARG);
     source->m_width = static_cast<int>(cinfo.output_width);
     source->m_height = static_cast<int>(cinfo.output_height);
     source->m_components = cinfo.output_components;

@@ -17,9 +17,10 @@ namespace wic {
 // JPEG pixels decoded by libjpeg, at 1/1, 1/2, 1/4 or 1/8 of the size:
 // 8bppGray, 32bppBGRA (opaque; the image cache's own format) or 32bppCMYK,
 // and 24bppBGR for a three-component colour space libjpeg does not convert.
-// libjpeg writes straight into the caller's rows when they span the width. Only the header is read
-// until the first pixels are asked for. Rows are decoded as they are asked
-// for, top to bottom; asking for an earlier row decodes again from the start.
+// libjpeg writes straight into the caller's rows when they span the width.
+// Only the header is read until the first pixels are asked for. Rows are
+// decoded as they are asked for, top to bottom; asking for an earlier row
+// decodes again from the start.
 class CIjgSource : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IWICBitmapSource
 {
 public:
@@ -48,9 +49,10 @@ private:
     HRESULT SkipRows(int count);
 };
 
-// A source over the JPEG data of the stream (leading data skipped), reduced
-// by 2^shift (shift 0 to 3). Throws 53975 when libjpeg cannot read the
-// header, 53673 / 53674.
+// A source over the JPEG data of the stream (leading data skipped), reduced by
+// 2^shift (shift 0 to 3). Throws IDS_WIC_FAILED_CREATE_DECODER_STREAM when
+// libjpeg cannot read the header, IDS_FAILED_CREATE_COM_OBJECT /
+// IDS_FAILED_CAST_COM_OBJECT.
 void CreateIjgSource(IStream* stream, UINT shift, ATL::CComPtr<IWICBitmapSource>& out);
 
 // What libjpeg's header pass finds in a JPEG besides the pixels.

@@ -1,6 +1,7 @@
 #include "imaging/ImageDecoder.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/imaging.h"
 
 void ThrowFrameError(UINT id, UINT index, HRESULT hr)
 {
@@ -21,25 +22,25 @@ int CImageDecoder::GetMaxScaleShift()
 
 void CImageDecoder::GetFrame(UINT index, UINT, IWICBitmapSource**)
 {
-    ThrowFrameError(53978, index, E_NOTIMPL);
+    ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, E_NOTIMPL);
 }
 
 void CImageDecoder::GetThumbnail(UINT index, IWICBitmapSource**)
 {
-    ThrowFrameError(53979, index, E_NOTIMPL);
+    ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_THUMBNAIL, index, E_NOTIMPL);
 }
 
 void CImageDecoder::GetColorContext(UINT, IWICColorContext**)
 {
-    throw my::CException(53989, E_NOTIMPL);
+    throw my::CException(IDS_WIC_FAILED_CREATE_COLOR_CONTEXT, E_NOTIMPL);
 }
 
 void CImageDecoder::GetFrameMetadataReader(UINT index, IWICMetadataQueryReader**)
 {
-    ThrowFrameError(53993, index, E_NOTIMPL);
+    ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_METADATA_READER, index, E_NOTIMPL);
 }
 
 void CImageDecoder::GetMetadataReader(IWICMetadataQueryReader**)
 {
-    throw my::CException(53992, E_NOTIMPL);
+    throw my::CException(IDS_WIC_FAILED_GET_METADATA_QUERY_READER, E_NOTIMPL);
 }

@@ -6,6 +6,7 @@
 #include "imaging/ImageStream.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicSources.h"
+#include "resources/strings/imaging.h"
 
 #include <climits>
 #include <csetjmp>
@@ -25,11 +26,11 @@ public:
     {
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
         if (!m_png)
-            throw my::CException(54309, L"png_create_read_struct() failed");
+            throw my::CException(IDS_LIBPNG_ERROR, L"png_create_read_struct() failed");
         m_info = png_create_info_struct(m_png);
         if (!m_info) {
             png_destroy_read_struct(&m_png, nullptr, nullptr);
-            throw my::CException(54309, L"png_create_info_struct() failed");
+            throw my::CException(IDS_LIBPNG_ERROR, L"png_create_info_struct() failed");
         }
     }
     ~CLibPngReader() { png_destroy_read_struct(&m_png, &m_info, nullptr); }
@@ -168,7 +169,7 @@ CImageDecoderLibPng::~CImageDecoderLibPng()
 void CImageDecoderLibPng::ThrowLibPngError(const wchar_t* place) const
 {
     CheckTerminated();
-    throw my::CException(54309, place);
+    throw my::CException(IDS_LIBPNG_ERROR, place);
 }
 
 void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream, CTerminable* canceller)
@@ -181,7 +182,7 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
     png_byte signature[8] = {};
     ReadStreamExact(stream, signature, sizeof(signature));
     if (png_sig_cmp(signature, 0, sizeof(signature)) != 0)
-        throw my::CException(53975, E_NOTIMPL);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
 
     auto reader = std::make_shared<CLibPngReader>();
     png_structp png = reader->m_png;
@@ -192,12 +193,12 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
         ThrowLibPngError(kAtCreate);
     const bool animated = png_get_valid(png, info, PNG_INFO_acTL) != 0;
     if (m_animatedOnly && !animated)
-        throw my::CException(54309, L"not Animated PNG");
+        throw my::CException(IDS_LIBPNG_ERROR, L"not Animated PNG");
     if (!ArmedSetTransforms(png, info))
         ThrowLibPngError(kAtCreate);
     m_pixelFormat = RowFormat(png, info);
     if (IsEqualGUID(m_pixelFormat, GUID_NULL))
-        throw my::CException(53975, E_NOTIMPL);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
     CheckImageBytes(png_get_image_width(png, info), png_get_image_height(png, info), png_get_channels(png, info));
 
     auto metadata = std::make_shared<CLibPngMetadata>();
@@ -304,16 +305,16 @@ void CImageDecoderLibPng::ReadFrame()
 void CImageDecoderLibPng::GetFrame(UINT index, UINT, IWICBitmapSource** frame)
 {
     if (index >= GetFrameCount())
-        ThrowFrameError(53978, index, E_INVALIDARG);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, E_INVALIDARG);
     if (!m_reader)
-        ThrowFrameError(53978, index, E_POINTER);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, E_POINTER);
     ReadUntil(index);
     m_sources[index].CopyTo(frame);
 }
 
 void CImageDecoderLibPng::GetThumbnail(UINT index, IWICBitmapSource**)
 {
-    ThrowFrameError(53979, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
+    ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_THUMBNAIL, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
 }
 
 void CImageDecoderLibPng::GetColorContext(UINT index, IWICColorContext** context)
@@ -323,9 +324,9 @@ void CImageDecoderLibPng::GetColorContext(UINT index, IWICColorContext** context
         *context = nullptr;
     }
     if (index >= GetFrameCount())
-        ThrowFrameError(53991, index, E_INVALIDARG);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_COLOR_PROFILE, index, E_INVALIDARG);
     if (!m_reader)
-        ThrowFrameError(53991, index, E_POINTER);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_COLOR_PROFILE, index, E_POINTER);
     png_structp png = m_reader->m_png;
     png_infop info = m_reader->m_info;
     png_charp name = nullptr;
@@ -344,7 +345,7 @@ void CImageDecoderLibPng::GetColorContext(UINT index, IWICColorContext** context
 void CImageDecoderLibPng::GetMetadataReader(IWICMetadataQueryReader** reader)
 {
     if (!m_metadata)
-        throw my::CException(53992, E_POINTER);
+        throw my::CException(IDS_WIC_FAILED_GET_METADATA_QUERY_READER, E_POINTER);
     ATL::CComPtr<IWICMetadataQueryReader> created;
     wic::CreateLibPngMetadataReader(created)->m_metadata = m_metadata;
     *reader = created.Detach();
@@ -353,9 +354,9 @@ void CImageDecoderLibPng::GetMetadataReader(IWICMetadataQueryReader** reader)
 void CImageDecoderLibPng::GetFrameMetadataReader(UINT index, IWICMetadataQueryReader** reader)
 {
     if (index >= GetFrameCount())
-        ThrowFrameError(53993, index, E_INVALIDARG);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_METADATA_READER, index, E_INVALIDARG);
     if (!m_metadata || !m_reader)
-        ThrowFrameError(53993, index, E_POINTER);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_METADATA_READER, index, E_POINTER);
     if (index > INT_MAX)
         ThrowCastError(L"UINT", L"int", ToDecString(index));
     ReadUntil(index);

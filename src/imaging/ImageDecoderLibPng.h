@@ -12,10 +12,11 @@
 class CLibPngReader;
 
 // PNG through libpng, every frame of an animated PNG as its own uncomposed
-// bitmap source (32bppBGRA, 24bppBGR or 8bppGray). Frames are decoded in
-// order on demand and kept until Finalize. Errors of libpng are 54309 with
-// the place; a cancelled read is 53606. A frame count or size beyond what the
-// file can hold or memory allows fails the open (54391 to 54393).
+// bitmap source (32bppBGRA, 24bppBGR or 8bppGray). Frames are decoded in order
+// on demand and kept until Finalize. Errors of libpng are IDS_LIBPNG_ERROR
+// with the place; a cancelled read is IDS_TERMINATED_BY_USER. A frame count or
+// size beyond what the file can hold or memory allows fails the open
+// (IDS_IMAGE_TOO_LARGE to IDS_FRAME_COUNT_BEYOND_FILE).
 class CImageDecoderLibPng : public CImageDecoder, public CCanTerminate
 {
 public:

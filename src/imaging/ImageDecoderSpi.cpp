@@ -4,6 +4,7 @@
 #include "foundation/Terminable.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicSources.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ void CImageDecoderSpi::CreateFromStream(const std::wstring& name, IStream* strea
     m_data.ReadMore(stream, kHeaderSize);
     m_plugIn = FindImagePlugIn(m_plugIns, name, m_data.m_bytes.data(), canceller);
     if (!m_plugIn)
-        throw my::CException(53975, E_NOTIMPL);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
 }
 
 void CImageDecoderSpi::Finalize()

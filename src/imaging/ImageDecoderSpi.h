@@ -33,7 +33,7 @@ public:
     CImageDecoderSpi(const CImageDecoderSpi&) = delete;
     CImageDecoderSpi& operator=(const CImageDecoderSpi&) = delete;
 
-    // 53975 when no plug-in supports the file.
+    // IDS_WIC_FAILED_CREATE_DECODER_STREAM when no plug-in supports the file.
     void CreateFromStream(const std::wstring& name, IStream* stream, CTerminable* canceller) override;
     void Finalize() override;
     void GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** frame) override;

@@ -9,6 +9,7 @@
 #include "imaging/JpegMetadataReader.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
+#include "resources/strings/imaging.h"
 
 #include <shlwapi.h>
 
@@ -93,12 +94,12 @@ void CImageDecoderWicIjg::CreateFromStream(const std::wstring&, IStream* stream,
     HRESULT hr = m_decoder->Get(decoder);
     if (FAILED(hr)) {
         m_decoder.reset();
-        throw my::CException(53975, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, hr);
     }
     CheckCancelled(canceller);
     hr = decoder->GetContainerFormat(&m_containerFormat);
     if (FAILED(hr))
-        throw my::CException(53967, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_CONTAINER_FORMAT, hr);
     m_isJpeg = IsEqualGUID(m_containerFormat, GUID_ContainerFormatJpeg) != 0;
     m_isGif = IsEqualGUID(m_containerFormat, GUID_ContainerFormatGif) != 0;
 }
@@ -135,7 +136,7 @@ IWICBitmapDecoder* CImageDecoderWicIjg::GetWicDecoder()
     ATL::CComPtr<IWICBitmapDecoder> decoder;
     const HRESULT hr = m_decoder->Get(decoder);
     if (FAILED(hr))
-        throw my::CException(53975, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, hr);
     // The holder keeps it.
     return decoder;
 }
@@ -148,7 +149,7 @@ UINT CImageDecoderWicIjg::GetFrameCount()
     IWICBitmapDecoder* decoder = GetWicDecoder();
     const HRESULT hr = decoder ? decoder->GetFrameCount(&count) : E_HANDLE;
     if (FAILED(hr))
-        throw my::CException(53976, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_FRAME_COUNT, hr);
     return count;
 }
 
@@ -163,14 +164,14 @@ void CImageDecoderWicIjg::GetWicFrame(UINT index, ATL::CComPtr<IWICBitmapFrameDe
     IWICBitmapDecoder* decoder = GetWicDecoder();
     const HRESULT hr = decoder ? decoder->GetFrame(index, &frame) : E_HANDLE;
     if (FAILED(hr))
-        ThrowFrameError(53978, index, hr);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, hr);
 }
 
 // What WIC answers for a frame of a JPEG other than the first.
 void CImageDecoderWicIjg::CheckJpegFrame(UINT index) const
 {
     if (index != 0)
-        ThrowFrameError(53978, index, WINCODEC_ERR_FRAMEMISSING);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, WINCODEC_ERR_FRAMEMISSING);
 }
 
 void CImageDecoderWicIjg::GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** frame)
@@ -196,12 +197,12 @@ void CImageDecoderWicIjg::GetThumbnail(UINT index, IWICBitmapSource** thumbnail)
         CheckJpegFrame(index);
         const std::string embedded = wic::ReadExifThumbnail(m_jpeg->exif);
         if (embedded.empty())
-            ThrowFrameError(53979, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
+            ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_THUMBNAIL, index, WINCODEC_ERR_CODECNOTHUMBNAIL);
         ATL::CComPtr<IStream> stream;
         stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(embedded.data()),
                                           CheckedSizeToUint(embedded.size())));
         if (!stream)
-            ThrowFrameError(53979, index, E_OUTOFMEMORY);
+            ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_THUMBNAIL, index, E_OUTOFMEMORY);
         ATL::CComPtr<IWICBitmapSource> source;
         wic::CreateIjgSource(stream, 0, source);
         *thumbnail = source.Detach();
@@ -211,7 +212,7 @@ void CImageDecoderWicIjg::GetThumbnail(UINT index, IWICBitmapSource** thumbnail)
     GetWicFrame(index, decoded);
     const HRESULT hr = decoded->GetThumbnail(thumbnail);
     if (FAILED(hr))
-        ThrowFrameError(53979, index, hr);
+        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_THUMBNAIL, index, hr);
 }
 
 void CImageDecoderWicIjg::GetColorContext(UINT index, IWICColorContext** context)
@@ -241,12 +242,12 @@ void CImageDecoderWicIjg::GetMetadataReader(IWICMetadataQueryReader** reader)
         wic::CreateGifMetadataReader(m_stream, -1, found);
     } else if (m_jpeg) {
         // A JPEG keeps its metadata in its frame, as WIC answers.
-        throw my::CException(53992, WINCODEC_ERR_UNSUPPORTEDOPERATION);
+        throw my::CException(IDS_WIC_FAILED_GET_METADATA_QUERY_READER, WINCODEC_ERR_UNSUPPORTEDOPERATION);
     } else {
         IWICBitmapDecoder* decoder = GetWicDecoder();
         const HRESULT hr = decoder ? decoder->GetMetadataQueryReader(&found) : E_HANDLE;
         if (FAILED(hr))
-            throw my::CException(53992, hr);
+            throw my::CException(IDS_WIC_FAILED_GET_METADATA_QUERY_READER, hr);
     }
     *reader = found.Detach();
 }
@@ -269,7 +270,7 @@ void CImageDecoderWicIjg::GetFrameMetadataReader(UINT index, IWICMetadataQueryRe
         GetWicFrame(index, decoded);
         const HRESULT hr = decoded->GetMetadataQueryReader(&found);
         if (FAILED(hr))
-            ThrowFrameError(53993, index, hr);
+            ThrowFrameError(IDS_WIC_FAILED_GET_FRAME_METADATA_READER, index, hr);
     }
     *reader = found.Detach();
 }

@@ -1,6 +1,7 @@
 #include "imaging/ImageFileTypes.h"
 
 #include "foundation/Exception.h"
+#include "resources/strings/imaging.h"
 
 #include <string>
 
@@ -15,26 +16,23 @@ struct CFileType
 };
 
 constexpr CFileType kTypes[kTypeCount] = {
-    {53459, L"*.jpg;*.jpeg;*.jpe;*.jfif"},
-    {53460, L"*.png"},
-    {53462, L"*.gif"},
-    {53464, L"*.tif;*.tiff"},
-    {53465, L"*.bmp;*.dib"},
-    {53466, L"*.ico"},
-    {53467, L"*.hdp;*.wdp"},
+    {IDS_JPEG_FILES, L"*.jpg;*.jpeg;*.jpe;*.jfif"},
+    {IDS_PNG_FILES, L"*.png"},
+    {IDS_GIF_FILES, L"*.gif"},
+    {IDS_TIFF_FILES, L"*.tif;*.tiff"},
+    {IDS_BMP_FILES, L"*.bmp;*.dib"},
+    {IDS_ICO_FILES, L"*.ico"},
+    {IDS_HD_PHOTO_FILES, L"*.hdp;*.wdp"},
 };
 
 // "All types" and "All files" belong to the same set and load with it, so a
 // missing text shows on the first call.
-constexpr UINT kAllTypesId = 53457;
-constexpr UINT kAllFilesId = 53458;
-
 struct CFileTypeNames
 {
     CFileTypeNames()
     {
-        LoadResourceString(allTypes, kAllTypesId);
-        LoadResourceString(allFiles, kAllFilesId);
+        LoadResourceString(allTypes, IDS_ALL_TYPES);
+        LoadResourceString(allFiles, IDS_ALL_FILES);
         for (int i = 0; i < kTypeCount; ++i)
             LoadResourceString(names[i], kTypes[i].nameId);
     }

@@ -2,15 +2,12 @@
 
 #include "foundation/Exception.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/imaging.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-constexpr UINT kErrTooLarge = 54391;
-constexpr UINT kErrSizeBeyondFile = 54392;
-constexpr UINT kErrFramesBeyondFile = 54393;
 
 // Segments looked through for a JPEG's frame header; real files put it
 // within the first few.
@@ -176,7 +173,7 @@ void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel)
 {
     const uint64_t pixels = PixelCount(width, height);
     if (bytesPerPixel != 0 && pixels > kMaxImageBytes / bytesPerPixel)
-        throw my::CException(kErrTooLarge, std::to_wstring(width), std::to_wstring(height));
+        throw my::CException(IDS_IMAGE_TOO_LARGE, std::to_wstring(width), std::to_wstring(height));
 }
 
 void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift)
@@ -189,18 +186,18 @@ void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
 {
     const uint64_t pixels = PixelCount(width, height);
     if (fileBytes < UINT64_MAX / kMaxPixelsPerByte && pixels > fileBytes * kMaxPixelsPerByte)
-        throw my::CException(kErrSizeBeyondFile, std::to_wstring(width), std::to_wstring(height));
+        throw my::CException(IDS_IMAGE_SIZE_BEYOND_FILE, std::to_wstring(width), std::to_wstring(height));
 }
 
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes)
 {
     if (bytesPerFrame != 0 && frameCount > fileBytes / bytesPerFrame)
-        throw my::CException(kErrFramesBeyondFile, std::to_wstring(frameCount));
+        throw my::CException(IDS_FRAME_COUNT_BEYOND_FILE, std::to_wstring(frameCount));
 }
 
 bool IsImageLimitError(UINT id)
 {
-    return id == kErrTooLarge || id == kErrSizeBeyondFile || id == kErrFramesBeyondFile;
+    return id == IDS_IMAGE_TOO_LARGE || id == IDS_IMAGE_SIZE_BEYOND_FILE || id == IDS_FRAME_COUNT_BEYOND_FILE;
 }
 
 void CheckDeclaredImageSize(IStream* stream)

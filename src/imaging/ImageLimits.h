@@ -17,16 +17,17 @@ constexpr uint64_t kMaxImageBytes = uint64_t{1} << 30;
 // less; twice the largest leaves room.
 constexpr uint64_t kMaxPixelsPerByte = 16384;
 
-// Throws 54391 "Image is too large" when width x height pixels of
-// bytesPerPixel bytes exceed kMaxImageBytes; negative sides count as their
+// Throws IDS_IMAGE_TOO_LARGE "Image is too large" when width x height pixels
+// of bytesPerPixel bytes exceed kMaxImageBytes; negative sides count as their
 // magnitude.
 void CheckImageBytes(int64_t width, int64_t height, uint64_t bytesPerPixel);
 // The same for an image decoded reduced by 2^shift on each side (rounded up).
 void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift);
-// Throws 54392 when fileBytes cannot hold width x height pixels.
+// Throws IDS_IMAGE_SIZE_BEYOND_FILE when fileBytes cannot hold width x height
+// pixels.
 void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes);
-// Throws 54393 when fileBytes cannot hold frameCount frames of at least
-// bytesPerFrame bytes each.
+// Throws IDS_FRAME_COUNT_BEYOND_FILE when fileBytes cannot hold frameCount
+// frames of at least bytesPerFrame bytes each.
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes);
 
 // Whether an error is one of the three above: the file lies, and no other

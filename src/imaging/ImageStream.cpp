@@ -7,6 +7,8 @@
 #include "foundation/LastError.h"
 #include "imaging/GlobalMemory.h"
 #include "imaging/ReadBufferStream.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <shlwapi.h>
 
@@ -33,7 +35,7 @@ void CreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
 {
     const HRESULT hr = TryCreateFileReadStream(out, path);
     if (FAILED(hr))
-        throw my::CException(53898, hr, path);
+        throw my::CException(IDS_FAILED_OPEN_FILE, hr, path);
 }
 
 HRESULT TryCreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
@@ -45,7 +47,7 @@ void CreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
 {
     const HRESULT hr = TryCreateFileWriteStream(out, path);
     if (FAILED(hr))
-        throw my::CException(53896, hr, path);
+        throw my::CException(IDS_FAILED_CREATE_FILE, hr, path);
 }
 
 HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
@@ -96,19 +98,19 @@ void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGL
 {
     const HRESULT hr = TryOpenFileStream(out, path, limit);
     if (FAILED(hr))
-        throw my::CException(53898, hr, path);
+        throw my::CException(IDS_FAILED_OPEN_FILE, hr, path);
 }
 
 void CreateMemoryStream(ATL::CComPtr<IStream>& out, CGlobalMemory& holder)
 {
     HRESULT hr = ::CreateStreamOnHGlobal(nullptr, FALSE, &out);
     if (FAILED(hr))
-        throw my::CException(53910, hr);
+        throw my::CException(IDS_FAILED_CREATE_MEMORY_STREAM, hr);
     HGLOBAL block = nullptr;
     hr = ::GetHGlobalFromStream(out, &block);
     if (FAILED(hr)) {
         out.Release();
-        throw my::CException(53911, hr);
+        throw my::CException(IDS_FAILED_GET_MEMORY_STREAM_HANDLE, hr);
     }
     holder.Attach(block);
 }
@@ -153,7 +155,7 @@ void SeekStream(IStream* stream, LONGLONG offset, DWORD origin, ULONGLONG* newPo
 {
     const HRESULT hr = TrySeekStream(stream, offset, origin, newPosition);
     if (FAILED(hr))
-        throw my::CException(53916, hr);
+        throw my::CException(IDS_FAILED_SEEK_STREAM, hr);
 }
 
 HRESULT TryGetStreamPosition(IStream* stream, ULONGLONG& position)
@@ -183,7 +185,7 @@ ULONGLONG GetStreamSize(IStream* stream)
 {
     ULONGLONG size = 0;
     if (FAILED(TryGetStreamSize(stream, size)))
-        throw my::CException(53915);
+        throw my::CException(IDS_FAILED_GET_STREAM_SIZE);
     return size;
 }
 
@@ -196,7 +198,7 @@ ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count)
     if (SUCCEEDED(hr) && read != wanted)
         hr = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
     if (FAILED(hr))
-        throw my::CException(53914, hr);
+        throw my::CException(IDS_FAILED_READ_STREAM, hr);
     return read;
 }
 
@@ -206,7 +208,7 @@ ULONG WriteStreamExact(IStream* stream, const void* buffer, size_t count)
     ULONG written = 0;
     HRESULT hr = stream ? stream->Write(buffer, wanted, &written) : E_POINTER;
     if (FAILED(hr) || written != wanted)
-        throw my::CException(53913, hr);
+        throw my::CException(IDS_FAILED_WRITE_STREAM, hr);
     return written;
 }
 

@@ -10,8 +10,9 @@
 class CGlobalMemory;
 
 // Opening files, memory blocks and resources as streams, and reading and
-// writing them with errors that carry the program's messages (53896-53916).
-// Every out parameter releases what it held first.
+// writing them with errors that carry the program's messages
+// (IDS_FAILED_CREATE_FILE-IDS_FAILED_SEEK_STREAM). Every out parameter
+// releases what it held first.
 
 void CreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path);
 HRESULT TryCreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path);
@@ -23,7 +24,8 @@ HRESULT TryCreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring&
 // never throws.
 HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 
-// A memory stream when the file fits the limit, else a shared-read file stream.
+// A memory stream when the file fits the limit, else a shared-read file
+// stream.
 void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 
@@ -42,7 +44,8 @@ HRESULT TryGetStreamPosition(IStream* stream, ULONGLONG& position);
 ULONGLONG GetStreamSize(IStream* stream);
 HRESULT TryGetStreamSize(IStream* stream, ULONGLONG& size);
 
-// Reads or writes exactly count bytes; fewer is an error (53914 / 53913).
+// Reads or writes exactly count bytes; fewer is an error
+// (IDS_FAILED_READ_STREAM / IDS_FAILED_WRITE_STREAM).
 ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count);
 ULONG WriteStreamExact(IStream* stream, const void* buffer, size_t count);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImageLimits.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ int GetImgChannelCount(ImgFormat format)
 {
     const ImgFormatFacts* facts = FindFacts(format);
     if (!facts || facts->channels == 0)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     return facts->channels;
 }
 

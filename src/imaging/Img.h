@@ -125,6 +125,7 @@ public:
     std::shared_ptr<CColorContext> m_cc;
 };
 
-// Bytes per pixel as the pixel operations use them; throws 53931
-// "Unsupported image format" for BINARY and unknown codes.
+// Bytes per pixel as the pixel operations use them; throws
+// IDS_UNSUPPORTED_IMAGE_FORMAT "Unsupported image format" for BINARY and
+// unknown codes.
 int GetImgChannelCount(ImgFormat format);

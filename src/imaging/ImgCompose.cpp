@@ -4,6 +4,8 @@
 #include "imaging/ImgPixelOps.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicSources.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +21,7 @@ int ColorGroup(ImgFormat format)
     case ImgFormat::CMYK32: return 1;
     case ImgFormat::MONOCHROME:
     case ImgFormat::BINARY: return 2;
-    default: ThrowError(53931);
+    default: ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 }
 
@@ -39,7 +41,7 @@ CPixelLayout OverlayLayout(ImgFormat format)
     case ImgFormat::CMYKA40: return {4, 4, 5};
     case ImgFormat::CMYK32: return {4, -1, 4};
     case ImgFormat::MONOCHROME: return {1, -1, 1};
-    default: ThrowError(53931);
+    default: ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 }
 
@@ -114,9 +116,9 @@ bool CImg::ComposeFrame(const CComposeArgs& args)
 {
     const CImg& frame = *args.frame;
     if (frame.m_format != m_format)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     if (m_w < 1 || m_h < 1)
-        throw my::CException(53932, IntToWString(m_w), IntToWString(m_h));
+        throw my::CException(IDS_INVALID_IMAGE_SIZE, IntToWString(m_w), IntToWString(m_h));
     const RECT& rect = args.frameRect;
     const CImg* start = args.previous;
     switch (args.previousDisposal) {
@@ -156,11 +158,11 @@ bool CImg::ComposeFrame(const CComposeArgs& args)
 void CImg::Overlay(const CImg& image, int x, int y)
 {
     if (ColorGroup(image.m_format) != ColorGroup(m_format))
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     const CPixelLayout from = OverlayLayout(image.m_format);
     const CPixelLayout to = OverlayLayout(m_format);
     if (from.alpha < 0 && to.alpha < 0 && image.m_format != m_format)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     // Positions left of or above the canvas clip the image.
     const int fromX = std::max(0, -x);
     const int fromY = std::max(0, -y);
@@ -171,7 +173,7 @@ void CImg::Overlay(const CImg& image, int x, int y)
     const size_t imageStride = image.GetStride();
     const size_t canvasStride = GetStride();
     if (image.m_bits.size() < imageStride * image.m_h || m_bits.size() < canvasStride * m_h)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     for (int row = 0; row < height; ++row) {
         const BYTE* in = image.m_bits.data() + imageStride * (fromY + row) + static_cast<size_t>(fromX) * from.size;
         BYTE* out = m_bits.data() + canvasStride * (y + fromY + row) + static_cast<size_t>(x + fromX) * to.size;
@@ -183,9 +185,9 @@ void CImg::Overlay(const CImg& image, int x, int y)
 void CImg::CopyPixelsFrom(const CImg& other)
 {
     if (other.m_format != m_format)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     if (other.m_w != m_w || other.m_h != m_h)
-        throw my::CException(53932, IntToWString(m_w), IntToWString(m_h));
+        throw my::CException(IDS_INVALID_IMAGE_SIZE, IntToWString(m_w), IntToWString(m_h));
     m_bits = other.m_bits;
     AllocBits();
 }
@@ -193,7 +195,7 @@ void CImg::CopyPixelsFrom(const CImg& other)
 void CImg::FillRect(const RECT& rect, UINT32 color)
 {
     if (m_format != ImgFormat::RGBA32)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     if (rect.right < 1 || rect.bottom < 1)
         return;
     const int left = std::max<int>(rect.left, 0);

@@ -8,6 +8,8 @@
 #include "imaging/WicFrame.h"
 #include "imaging/WicPixelFormat.h"
 #include "imaging/WicSources.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <cstring>
 #include <vector>
@@ -28,7 +30,7 @@ bool IsCmykFormat(ImgFormat format)
 
 [[noreturn]] void ThrowUnknownFormat()
 {
-    throw my::CException(53981);
+    throw my::CException(IDS_WIC_UNKNOWN_FORMAT);
 }
 
 // The pipeline of one colour-managed fill; each step keeps the WIC object it
@@ -191,7 +193,7 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
         }
     }
     if (FAILED(hr))
-        throw my::CException(53986, hr);
+        throw my::CException(IDS_WIC_FAILED_DECODE_IMAGE, hr);
 }
 
 void CImg::ReadSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller)
@@ -220,7 +222,7 @@ IWICColorContext* GetSourceOrDefaultColorContext(IWICColorContext* sourceContext
     else if (IsCmykFormat(format))
         profile = StandardCmykProfileSource().GetProfile(false);
     if (!profile)
-        throw my::CException(53961, ImgFormatToString(format));
+        throw my::CException(IDS_ICM_FAILED_GET_DEFAULT_COLOR_PROFILE, ImgFormatToString(format));
     const std::vector<BYTE>& bytes = profile->GetBytes();
     wic::CreateColorContextFromMemory(holder, bytes.data(), CheckedSizeToUint(bytes.size()));
     return holder;
@@ -242,7 +244,7 @@ void CopyChannels(IWICBitmapSource* source, int s0, int s1, CImg& img, int d0, i
                        s1 - s0 == d1 - d0 && s1 < srcBytes && d1 < dstBytes &&
                        img.m_bits.size() >= static_cast<size_t>(img.GetStride()) * static_cast<UINT>(height);
     if (!valid)
-        throw my::CException(54020, E_INVALIDARG);
+        throw my::CException(IDS_WIC_FAILED_COPY_COLOR_CHANNELS, E_INVALIDARG);
     const UINT rowBytes = (static_cast<UINT>(width) * srcBytes + 3) & ~3u;
     std::vector<BYTE> row(rowBytes);
     const size_t runBytes = static_cast<size_t>(s1 - s0 + 1);
@@ -250,7 +252,7 @@ void CopyChannels(IWICBitmapSource* source, int s0, int s1, CImg& img, int d0, i
         const WICRect rect = {0, y, SizeToInt(static_cast<size_t>(width)), 1};
         const HRESULT hr = source->CopyPixels(&rect, rowBytes, rowBytes, row.data());
         if (FAILED(hr))
-            throw my::CException(53986, hr);
+            throw my::CException(IDS_WIC_FAILED_DECODE_IMAGE, hr);
         BYTE* target = img.m_bits.data() + static_cast<size_t>(img.GetStride()) * y;
         for (int x = 0; x < width; ++x)
             std::memcpy(target + static_cast<size_t>(x) * dstBytes + d0,

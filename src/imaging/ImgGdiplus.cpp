@@ -3,6 +3,7 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/foundation.h"
 
 #include <limits>
 #include <vector>
@@ -18,7 +19,7 @@ Gdiplus::PixelFormat GdiplusFormatOf(ImgFormat format)
     case ImgFormat::RGB24: return PixelFormat24bppRGB;
     case ImgFormat::MONOCHROME: return PixelFormat8bppIndexed;
     case ImgFormat::BINARY: return PixelFormat1bppIndexed;
-    default: ThrowError(53931);
+    default: ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 }
 

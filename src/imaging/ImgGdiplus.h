@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-// GDI+ objects over image buffers. Failures of GDI+ stay in the objects'
-// last status; only CreateGdiplusBitmap (and what calls it) throws, 53931 for
-// the CMYK formats.
+// GDI+ objects over image buffers. Failures of GDI+ stay in the objects' last
+// status; only CreateGdiplusBitmap (and what calls it) throws,
+// IDS_UNSUPPORTED_IMAGE_FORMAT for the CMYK formats.
 
 // A bitmap over the image's own pixels: drawing through a graphics on it
 // writes into the buffer, which must outlive the bitmap. Empty for an image

@@ -3,6 +3,8 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ std::wstring ResourceNameText(LPCWSTR name)
 std::shared_ptr<CImg> CImgLoader::LoadFromPath(const std::wstring& path)
 {
     if (path.empty())
-        ThrowError(53686);
+        ThrowError(IDS_PATH_EMPTY);
     ATL::CComPtr<IStream> stream;
     CreateFileReadStream(stream, path);
     return Load(stream);
@@ -31,6 +33,6 @@ std::shared_ptr<CImg> CImgLoader::LoadFromResource(LPCWSTR name, LPCWSTR type)
     ATL::CComPtr<IStream> stream;
     const HRESULT hr = CreateResourceStream(stream, name, type);
     if (FAILED(hr))
-        throw my::CException(53627, hr, ResourceNameText(type), ResourceNameText(name));
+        throw my::CException(IDS_RESOURCE_DATA_MISSING, hr, ResourceNameText(type), ResourceNameText(name));
     return Load(stream);
 }

@@ -15,9 +15,10 @@ public:
 
     virtual std::shared_ptr<CImg> Load(IStream* stream) = 0;
 
-    // Load on a shared-read stream of the file: 53686 for an empty path,
-    // 53898 when the file cannot be opened.
+    // Load on a shared-read stream of the file: IDS_PATH_EMPTY for an empty
+    // path, IDS_FAILED_OPEN_FILE when the file cannot be opened.
     std::shared_ptr<CImg> LoadFromPath(const std::wstring& path);
-    // Load on a copy of a resource of the program; 53627 when it is missing.
+    // Load on a copy of a resource of the program; IDS_RESOURCE_DATA_MISSING
+    // when it is missing.
     std::shared_ptr<CImg> LoadFromResource(LPCWSTR name, LPCWSTR type);
 };

@@ -3,6 +3,8 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicSources.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +37,9 @@ CChannelView MakeChannelView(const CImg& img, int channel)
 {
     const int channels = GetImgChannelCount(img.m_format);
     if (channel < 0 || channel >= channels)
-        ThrowError(53935);
+        ThrowError(IDS_INVALID_IMAGE_CHANNEL_INDEX);
     if (!HasPixels(img))
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     BYTE* data = const_cast<BYTE*>(img.m_bits.data()) + channel;
     return {data, img.m_w, img.m_h, channels, static_cast<ptrdiff_t>(img.GetStride())};
 }
@@ -164,7 +166,7 @@ void CImg::FillPixel(const BYTE* pixel, int channels)
 {
     const int own = GetImgChannelCount(m_format);
     if (own != channels)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     AllocBits();
     const UINT32 stride = GetStride();
     for (int y = 0; y < m_h; ++y) {
@@ -183,7 +185,7 @@ void CImg::FillColor(UINT32 color, BYTE alpha)
     else if (m_format == ImgFormat::RGB24)
         FillPixel(pixel, 3);
     else
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 void CImg::FillChannel(int channel, BYTE value)
@@ -193,7 +195,7 @@ void CImg::FillChannel(int channel, BYTE value)
                              ? GetImgChannelCount(m_format)
                              : 0;
     if (channel < 0 || channel >= channels)
-        throw my::CException(53939, E_INVALIDARG);
+        throw my::CException(IDS_FAILED_SET_COLOR_CHANNEL, E_INVALIDARG);
     const UINT32 stride = GetStride();
     // Only the rows that exist: an image without pixels stays without.
     const size_t rows = stride ? std::min<size_t>(std::max(m_h, 0), m_bits.size() / stride) : 0;
@@ -210,7 +212,7 @@ void CImg::DilateChannel(const CImg& source, int destChannel, int sourceChannel,
     const int destChannels = GetImgChannelCount(m_format);
     if (sourceChannel < 0 || sourceChannel >= sourceChannels || destChannel < 0 || destChannel >= destChannels ||
         source.m_w != m_w || source.m_h != m_h || m_w <= 0 || m_h <= 0)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     // Each buffer is addressed with its own layout, so a destination of
     // another format is never written past its rows.
     const CChannelView src = MakeChannelView(source, sourceChannel);
@@ -238,7 +240,7 @@ WICRect CImg::GetOpaqueBounds() const
     else if (m_format == ImgFormat::CMYKA40)
         alpha = 4;
     else
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     const CChannelView view = MakeChannelView(*this, alpha);
     auto rowHasAlpha = [&](int y) {
         for (int x = 0; x < m_w; ++x)
@@ -309,7 +311,7 @@ void ShrinkImgByArea(CImg& dest, const CImg& source, int width, int height)
 {
     const int channels = GetImgChannelCount(source.m_format);
     if (!HasPixels(source) || width < 0 || height < 0)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     dest.m_format = source.m_format;
     dest.m_w = width;
     dest.m_h = height;

@@ -5,9 +5,10 @@
 #include <wincodec.h>
 
 // Filters that read the alpha channel of source (RGBA32 byte 3, CMYKA40 byte
-// 4, the grey of Monochrome; 53935 for the formats without one, 53931 for
-// Binary) and write the alpha channel of dest, which takes the source's
-// format and size. dest's other channels keep what they held.
+// 4, the grey of Monochrome; IDS_INVALID_IMAGE_CHANNEL_INDEX for the formats
+// without one, IDS_UNSUPPORTED_IMAGE_FORMAT for Binary) and write the alpha
+// channel of dest, which takes the source's format and size. dest's other
+// channels keep what they held.
 
 // Square maximum filter; an even size reaches one pixel further right and
 // down than left and up.
@@ -21,6 +22,7 @@ void GaussianBlurChannel(CImg& dest, const CImg& source, double sigma);
 // context object.
 void ShrinkImgByArea(CImg& dest, const CImg& source, int width, int height);
 
-// Scaling through the WIC bitmap scaler (53987 / 53988); dest gets a
-// resolution scaled with the size and a copy of the colour context.
+// Scaling through the WIC bitmap scaler (IDS_WIC_FAILED_CREATE_BITMAP_SCALER /
+// IDS_WIC_FAILED_INITIALIZE_BITMAP_SCALER); dest gets a resolution scaled with
+// the size and a copy of the colour context.
 void ResizeImg(CImg& dest, const CImg& source, int width, int height, WICBitmapInterpolationMode mode);

@@ -57,7 +57,8 @@ private:
     HRESULT GetFrameValue(LPCWSTR name, PROPVARIANT* value) const;
 };
 
-// An empty reader (53673 / 53674); the decoder fills its fields.
+// An empty reader (IDS_FAILED_CREATE_COM_OBJECT / IDS_FAILED_CAST_COM_OBJECT);
+// the decoder fills its fields.
 CLibPngMetadataReader* CreateLibPngMetadataReader(ATL::CComPtr<IWICMetadataQueryReader>& out);
 
 // The ImgDisposal of an APNG dispose operation: what happens to the frame's

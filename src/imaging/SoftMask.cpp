@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "imaging/Img.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ public:
         const size_t needed = static_cast<size_t>(m_stride) * static_cast<UINT32>(std::max(img.m_h, 0));
         if (img.m_format != ImgFormat::RGBA32 || img.IsEmpty() || img.m_w < 0 || img.m_h < 0 ||
             img.m_bits.size() < needed)
-            ThrowError(53931);
+            ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 
     void Set(int x, int y, BYTE alpha) { m_img.m_bits[static_cast<size_t>(m_stride) * y + 4 * x + 3] = alpha; }

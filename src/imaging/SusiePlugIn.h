@@ -77,9 +77,9 @@ using CSusiePlugIns = std::vector<std::shared_ptr<CSusiePlugIn>>;
 // Two plug-ins are the same when their paths are, case ignored.
 bool IsSamePlugIn(const CSusiePlugIn& a, const CSusiePlugIn& b);
 
-// The first plug-in of the list that supports the file, or null; an empty
-// list asks nothing. Throws 53606 when the canceller reports true before a
-// plug-in is asked.
+// The first plug-in of the list that supports the file, or null; an empty list
+// asks nothing. Throws IDS_TERMINATED_BY_USER when the canceller reports true
+// before a plug-in is asked.
 std::shared_ptr<CSusiePlugIn> FindImagePlugIn(const CSusiePlugIns& plugIns, const std::wstring& path,
                                               const BYTE* header, const CTerminable* canceller);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "imaging/WicFactory.h"
+#include "resources/strings/imaging.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ void CreateColorContext(ATL::CComPtr<IWICColorContext>& out)
 {
     const HRESULT hr = GetImagingFactory()->CreateColorContext(&out);
     if (FAILED(hr))
-        throw my::CException(53989, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_COLOR_CONTEXT, hr);
 }
 
 bool KeepsFrameContext(IWICColorContext* context)
@@ -34,7 +35,7 @@ void CreateColorContextFromMemory(ATL::CComPtr<IWICColorContext>& out, const BYT
     const HRESULT hr = out->InitializeFromMemory(bytes, count);
     if (FAILED(hr)) {
         out.Release();
-        throw my::CException(53990, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_COLOR_CONTEXT, hr);
     }
 }
 
@@ -44,7 +45,7 @@ void CreateColorContextFromExifColorSpace(ATL::CComPtr<IWICColorContext>& out, U
     const HRESULT hr = out->InitializeFromExifColorSpace(exifColorSpace);
     if (FAILED(hr)) {
         out.Release();
-        throw my::CException(53990, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_COLOR_CONTEXT, hr);
     }
 }
 
@@ -62,18 +63,18 @@ std::shared_ptr<CColorContext> ReadColorContext(IWICColorContext* context)
     WICColorContextType type = WICColorContextUninitialized;
     HRESULT hr = context->GetType(&type);
     if (FAILED(hr))
-        throw my::CException(54021, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_COLOR_CONTEXT_TYPE, hr);
     auto result = std::make_shared<CColorContext>();
     if (type == WICColorContextExifColorSpace) {
         UINT exif = 0;
         hr = context->GetExifColorSpace(&exif);
         if (FAILED(hr))
-            throw my::CException(54022, hr);
+            throw my::CException(IDS_WIC_FAILED_GET_EXIF_COLOR_SPACE, hr);
         result->SetExifColorSpace(exif);
         return result;
     }
     if (type != WICColorContextProfile)
-        throw my::CException(54024, L"ConvertCc");
+        throw my::CException(IDS_WIC_UNKNOWN_COLOR_CONTEXT_TYPE, L"ConvertCc");
     UINT size = 0;
     hr = context->GetProfileBytes(0, nullptr, &size);
     if (SUCCEEDED(hr) && size == 0)
@@ -82,7 +83,7 @@ std::shared_ptr<CColorContext> ReadColorContext(IWICColorContext* context)
     if (SUCCEEDED(hr))
         hr = context->GetProfileBytes(size, bytes.data(), &size);
     if (FAILED(hr))
-        throw my::CException(54023, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_COLOR_PROFILE_BYTES, hr);
     result->SetProfileBytes(bytes.data(), bytes.size());
     return result;
 }

@@ -9,7 +9,8 @@
 
 namespace wic {
 
-// New WIC colour contexts (53989 / 53990).
+// New WIC colour contexts (IDS_WIC_FAILED_CREATE_COLOR_CONTEXT /
+// IDS_WIC_FAILED_INITIALIZE_COLOR_CONTEXT).
 void CreateColorContextFromMemory(ATL::CComPtr<IWICColorContext>& out, const BYTE* bytes, UINT count);
 void CreateColorContextFromExifColorSpace(ATL::CComPtr<IWICColorContext>& out, UINT exifColorSpace);
 
@@ -18,7 +19,8 @@ void CreateColorContextFromExifColorSpace(ATL::CComPtr<IWICColorContext>& out, U
 // RGB). Reports nothing once the context was created.
 void GetFrameColorContext(ATL::CComPtr<IWICColorContext>& out, IWICBitmapFrameDecode* frame);
 
-// The colour information of a WIC context as an image carries it (54021-54024).
+// The colour information of a WIC context as an image carries it
+// (IDS_WIC_FAILED_GET_COLOR_CONTEXT_TYPE-IDS_WIC_UNKNOWN_COLOR_CONTEXT_TYPE).
 std::shared_ptr<CColorContext> ReadColorContext(IWICColorContext* context);
 
 }  // namespace wic

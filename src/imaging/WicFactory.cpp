@@ -3,6 +3,8 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/WicFlipRotator.h"
 #include "imaging/WicFormatConverter.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <iterator>
 
@@ -42,7 +44,7 @@ void CreateImagingFactory()
                                           IID_IWICImagingFactory, reinterpret_cast<void**>(&g_factory));
     if (FAILED(hr)) {
         g_factory = nullptr;
-        throw my::CException(53966, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_IMAGING_FACTORY, hr);
     }
 }
 
@@ -56,7 +58,7 @@ void ReleaseImagingFactory()
 IWICImagingFactory* GetImagingFactory()
 {
     if (!g_factory)
-        throw my::CException(53966, CO_E_NOTINITIALIZED);
+        throw my::CException(IDS_WIC_FAILED_CREATE_IMAGING_FACTORY, CO_E_NOTINITIALIZED);
     return g_factory;
 }
 
@@ -64,7 +66,7 @@ const GUID& ImgFormatToPixelFormat(ImgFormat format)
 {
     const int code = static_cast<int>(format);
     if (code < 0 || code >= kImgFormatCount)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     return *kPixelFormats[code];
 }
 
@@ -111,10 +113,10 @@ IWICBitmapSource* ConvertToImgFormat(IWICBitmapSource* source, const GUID& sourc
     ATL::CComPtr<IWICFormatConverter> converter;
     HRESULT hr = CreateMyFormatConverter(&converter);
     if (FAILED(hr))
-        throw my::CException(53982, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_FORMAT_CONVERTER, hr);
     hr = converter->Initialize(source, target, WICBitmapDitherTypeNone, nullptr, 0.0, PaletteTypeOf(format));
     if (FAILED(hr))
-        throw my::CException(53983, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_FORMAT_CONVERTER, hr);
     owner = converter;
     return owner;
 }
@@ -127,10 +129,10 @@ IWICBitmapSource* CreateColorTransform(IWICBitmapSource* source, IWICColorContex
     ATL::CComPtr<IWICColorTransform> transform;
     HRESULT hr = GetImagingFactory()->CreateColorTransformer(&transform);
     if (FAILED(hr))
-        throw my::CException(54016, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_COLOR_TRANSFORM, hr);
     hr = transform->Initialize(source, sourceContext, targetContext, target);
     if (FAILED(hr))
-        throw my::CException(54017, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_COLOR_TRANSFORM, hr);
     owner = transform;
     return owner;
 }
@@ -143,13 +145,13 @@ IWICBitmapSource* FlipRotate(IWICBitmapSource* source, WICBitmapTransformOptions
     ATL::CComPtr<IWICBitmapFlipRotator> rotator;
     HRESULT hr = GetImagingFactory()->CreateBitmapFlipRotator(&rotator);
     if (FAILED(hr))
-        throw my::CException(54018, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_FLIP_ROTATOR, hr);
     hr = rotator->Initialize(source, options);
     if (FAILED(hr))
-        throw my::CException(54019, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_FLIP_ROTATOR, hr);
     hr = CreateFlipRotateSource(source, rotator, options, &owner);
     if (FAILED(hr))
-        throw my::CException(54018, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_FLIP_ROTATOR, hr);
     return owner;
 }
 
@@ -159,10 +161,10 @@ IWICBitmapSource* Scale(IWICBitmapSource* source, UINT width, UINT height, WICBi
     ATL::CComPtr<IWICBitmapScaler> scaler;
     HRESULT hr = GetImagingFactory()->CreateBitmapScaler(&scaler);
     if (FAILED(hr))
-        throw my::CException(53987, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_BITMAP_SCALER, hr);
     hr = scaler->Initialize(source, width, height, mode);
     if (FAILED(hr))
-        throw my::CException(53988, hr);
+        throw my::CException(IDS_WIC_FAILED_INITIALIZE_BITMAP_SCALER, hr);
     owner = scaler;
     return owner;
 }

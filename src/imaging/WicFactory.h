@@ -16,11 +16,12 @@ namespace wic {
 // shut-down, shared by every thread in between.
 void CreateImagingFactory();
 void ReleaseImagingFactory();
-// The factory; throws 53966 when start-up has not created it.
+// The factory; throws IDS_WIC_FAILED_CREATE_IMAGING_FACTORY when start-up has
+// not created it.
 IWICImagingFactory* GetImagingFactory();
 
-// The WIC pixel format of an image format (53931 for an unknown code), and
-// back (-1 as ImgFormat for any other GUID).
+// The WIC pixel format of an image format (IDS_UNSUPPORTED_IMAGE_FORMAT for an
+// unknown code), and back (-1 as ImgFormat for any other GUID).
 const GUID& ImgFormatToPixelFormat(ImgFormat format);
 ImgFormat PixelFormatToImgFormat(const GUID& pixelFormat);
 
@@ -34,15 +35,19 @@ UINT GetIndexedColorCount(const GUID& pixelFormat);
 // owner and returns the source to read from next.
 
 // The source itself when it already has the format's pixel format, else our
-// converter (53982 / 53983).
+// converter (IDS_WIC_FAILED_CREATE_FORMAT_CONVERTER /
+// IDS_WIC_FAILED_INITIALIZE_FORMAT_CONVERTER).
 IWICBitmapSource* ConvertToImgFormat(IWICBitmapSource* source, const GUID& sourceFormat, ImgFormat format,
                                      ATL::CComPtr<IWICBitmapSource>& owner);
 // A colour transform from one context to the other into the format's pixel
-// format (54016 / 54017).
+// format (IDS_WIC_FAILED_CREATE_COLOR_TRANSFORM /
+// IDS_WIC_FAILED_INITIALIZE_COLOR_TRANSFORM).
 IWICBitmapSource* CreateColorTransform(IWICBitmapSource* source, IWICColorContext* sourceContext,
                                        IWICColorContext* targetContext, ImgFormat format,
                                        ATL::CComPtr<IWICBitmapSource>& owner);
-// Options 0 return the source; else a flip/rotator (54018 / 54019).
+// Options 0 return the source; else a flip/rotator
+// (IDS_WIC_FAILED_CREATE_FLIP_ROTATOR /
+// IDS_WIC_FAILED_INITIALIZE_FLIP_ROTATOR).
 IWICBitmapSource* FlipRotate(IWICBitmapSource* source, WICBitmapTransformOptions options,
                              ATL::CComPtr<IWICBitmapSource>& owner);
 IWICBitmapSource* Scale(IWICBitmapSource* source, UINT width, UINT height, WICBitmapInterpolationMode mode,

@@ -5,6 +5,7 @@
 #include "foundation/Exception.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicRect.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +79,7 @@ public:
     {
         const HRESULT hr = GetImagingFactory()->CreateFormatConverter(&m_converter);
         if (FAILED(hr))
-            throw my::CException(53982, hr);
+            throw my::CException(IDS_WIC_FAILED_CREATE_FORMAT_CONVERTER, hr);
     }
 
     STDMETHOD(GetSize)(UINT* width, UINT* height) override

@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "imaging/WicFactory.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ void GetSourceSize(IWICBitmapSource* source, int& width, int& height)
     if (SUCCEEDED(hr) && (static_cast<int>(w) < 0 || static_cast<int>(h) < 0))
         hr = E_NOTIMPL;
     if (FAILED(hr))
-        throw my::CException(53980, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_IMAGE_SIZE, hr);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
 }
@@ -24,11 +25,11 @@ void CopySourcePalette(IWICBitmapSource* source, ATL::CComPtr<IWICPalette>& pale
 {
     HRESULT hr = GetImagingFactory()->CreatePalette(&palette);
     if (FAILED(hr))
-        throw my::CException(53969, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_PALETTE, hr);
     hr = source->CopyPalette(palette);
     if (FAILED(hr)) {
         palette.Release();
-        throw my::CException(53970, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_PALETTE, hr);
     }
 }
 
@@ -37,14 +38,14 @@ void GetPaletteColors(IWICPalette* palette, std::vector<WICColor>& colors)
     UINT count = 0;
     HRESULT hr = palette->GetColorCount(&count);
     if (FAILED(hr))
-        throw my::CException(53973, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_PALETTE_COLOR_COUNT, hr);
     colors.assign(count, 0);
     if (count == 0)
         return;
     UINT actual = 0;
     hr = palette->GetColors(count, colors.data(), &actual);
     if (FAILED(hr))
-        throw my::CException(53974, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_PALETTE_COLORS, hr);
     colors.resize(std::min(count, actual));
 }
 
@@ -53,7 +54,7 @@ bool PaletteHasAlpha(IWICPalette* palette)
     BOOL hasAlpha = FALSE;
     const HRESULT hr = palette->HasAlpha(&hasAlpha);
     if (FAILED(hr))
-        throw my::CException(53972, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_PALETTE_ALPHA, hr);
     if (!hasAlpha)
         return false;
     std::vector<WICColor> colors;

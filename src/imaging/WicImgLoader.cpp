@@ -5,6 +5,8 @@
 #include "imaging/WicFactory.h"
 #include "imaging/WicFrame.h"
 #include "imaging/WicMetadataQuery.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,11 +73,11 @@ std::shared_ptr<CImg> CImgLoader::Load(IStream* stream)
     HRESULT hr = GetImagingFactory()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
                                                               &decoder);
     if (FAILED(hr))
-        throw my::CException(53975, hr);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, hr);
     CComPtr<IWICBitmapFrameDecode> frame;
     hr = decoder->GetFrame(0, &frame);
     if (FAILED(hr))
-        throw my::CException(53977, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_FIRST_FRAME, hr);
     if (m_readOrientation)
         ReadOrientation(frame);
     CComPtr<IWICColorContext> context;
@@ -168,7 +170,7 @@ ImgFormat CImgLoader::ChooseFormat(const WicPixelFormatInfo& info, IWICBitmapSou
     case PixelColorClass::CMYK:
         return ChooseCmykFormat(info.hasAlpha);
     default:
-        throw my::CException(53981);
+        throw my::CException(IDS_WIC_UNKNOWN_FORMAT);
     }
 }
 
@@ -178,7 +180,7 @@ ImgFormat CImgLoader::FirstAccepted(const ImgFormat* order, const bool* conditio
         if (conditions[i] && (m_formats & ImgFormatBit(order[i])))
             return order[i];
     }
-    throw my::CException(53981);
+    throw my::CException(IDS_WIC_UNKNOWN_FORMAT);
 }
 
 ImgFormat CImgLoader::ChooseColorFormat(bool a) const

@@ -29,7 +29,7 @@ public:
     std::shared_ptr<CImg> LoadFrame(IWICBitmapSource* source, IWICColorContext* sourceContext,
                                     CTerminable* canceller);
     // The image format LoadFrame produces for the source under the mask;
-    // 53981 when the mask accepts none.
+    // IDS_WIC_UNKNOWN_FORMAT when the mask accepts none.
     ImgFormat ChooseFormat(IWICBitmapSource* source, IWICColorContext* sourceContext);
 
     int m_flags;

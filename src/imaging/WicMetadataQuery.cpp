@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/PropVariant.h"
 #include "imaging/ImageDecoder.h"
+#include "resources/strings/imaging.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ bool QueryInRange(LPCWSTR name, T& out, T minimum, T maximum, TRead read)
     InvokeCapturingError(err, [&] {
         value = read();
         if (value < minimum || value > maximum)
-            throw my::CException(53998, name, ToDecString(value));
+            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, name, ToDecString(value));
     });
     if (err.m_id != 0)
         return false;
@@ -26,13 +27,13 @@ bool QueryInRange(LPCWSTR name, T& out, T minimum, T maximum, TRead read)
     return true;
 }
 
-// Clears value and reads name into it (53996).
+// Clears value and reads name into it (IDS_WIC_FAILED_GET_METADATA_BY_NAME).
 void FetchMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name)
 {
     ::PropVariantClear(&value);
     const HRESULT hr = reader ? reader->GetMetadataByName(name, &value) : E_POINTER;
     if (FAILED(hr))
-        throw my::CException(53996, hr, name);
+        throw my::CException(IDS_WIC_FAILED_GET_METADATA_BY_NAME, hr, name);
 }
 
 // A number of 16 or 32 bits.
@@ -42,7 +43,7 @@ UINT32 ReadNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR n
     if (value.vt == VT_UI4)
         return value.ulVal;
     if (value.vt != VT_UI2)
-        throw my::CException(53997, name, ToDecString(value.vt));
+        throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_TYPE, name, ToDecString(value.vt));
     return value.uiVal;
 }
 
@@ -60,7 +61,7 @@ bool QueryMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR 
 {
     FetchMetadata(reader, value, name);
     if (value.vt != type)
-        throw my::CException(53997, name, ToDecString(value.vt));
+        throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_TYPE, name, ToDecString(value.vt));
     return true;
 }
 
@@ -106,11 +107,12 @@ bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out)
     InvokeCapturingError(err, [&] {
         const std::string data = ReadBytes(reader, L"/appext/data");
         if (data.size() < 4)
-            throw my::CException(53998, L"/appext/data", L"len = " + ToDecString(static_cast<UINT32>(data.size())));
+            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data",
+                                 L"len = " + ToDecString(static_cast<UINT32>(data.size())));
         if (data[0] == 0)
-            throw my::CException(53998, L"/appext/data", L"data[0] = 0");
+            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data", L"data[0] = 0");
         if (data[1] != 1)
-            throw my::CException(53998, L"/appext/data",
+            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data",
                                  L"data[1] = " + ToDecString(static_cast<BYTE>(data[1])));
         count = static_cast<BYTE>(data[2]) + 256 * static_cast<BYTE>(data[3]);
     });

@@ -13,11 +13,13 @@ class CImageDecoder;
 // afterwards.
 namespace wic {
 
-// Clears value, then reads name; throws 53996 when the reader fails and
-// 53997 when the value has another type.
+// Clears value, then reads name; throws IDS_WIC_FAILED_GET_METADATA_BY_NAME
+// when the reader fails and IDS_WIC_IMAGE_METADATA_INVALID_TYPE when the value
+// has another type.
 bool QueryMetadata(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, VARTYPE type);
 
-// Silent: true only when a value of the type within [minimum, maximum] was read.
+// Silent: true only when a value of the type within [minimum, maximum] was
+// read.
 bool QueryUShort(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, USHORT& out, USHORT minimum,
                  USHORT maximum);
 bool QueryByte(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR name, BYTE& out, BYTE minimum,
@@ -35,7 +37,8 @@ bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out);
 
 }  // namespace wic
 
-// The decoder's readers, into a pointer that first releases what it held;
-// the decoder's errors (53992, 53993) propagate.
+// The decoder's readers, into a pointer that first releases what it held; the
+// decoder's errors (IDS_WIC_FAILED_GET_METADATA_QUERY_READER,
+// IDS_WIC_FAILED_GET_FRAME_METADATA_READER) propagate.
 void GetImageMetadataReader(CImageDecoder& decoder, ATL::CComPtr<IWICMetadataQueryReader>& out);
 void GetFrameMetadataReader(CImageDecoder& decoder, UINT index, ATL::CComPtr<IWICMetadataQueryReader>& out);

@@ -1,6 +1,7 @@
 #include "imaging/WicPixelFormat.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/imaging.h"
 
 #include <iterator>
 
@@ -109,7 +110,7 @@ WicPixelFormatInfo GetWicPixelFormatInfo(IWICBitmapSource* source)
     GUID format = {};
     const HRESULT hr = source ? source->GetPixelFormat(&format) : E_POINTER;
     if (FAILED(hr))
-        throw my::CException(53968, hr);
+        throw my::CException(IDS_WIC_FAILED_GET_PIXEL_FORMAT, hr);
     WicPixelFormatInfo info;
     info.Classify(format);
     return info;
@@ -134,6 +135,6 @@ std::wstring PropVariantToWString(const PROPVARIANT& value)
 {
     std::wstring text;
     if (FAILED(TryPropVariantToWString(value, text)))
-        throw my::CException(53683, E_FAIL, ToDecString(value.vt), L"std::wstring");
+        throw my::CException(IDS_FAILED_CONVERT_VARIANT_DATA, E_FAIL, ToDecString(value.vt), L"std::wstring");
     return text;
 }

@@ -20,10 +20,11 @@ struct WicPixelFormatInfo
     int bitsPerPixel = 0;
 };
 
-// The source's pixel format, classified; throws 53968 when WIC fails.
+// The source's pixel format, classified; throws
+// IDS_WIC_FAILED_GET_PIXEL_FORMAT when WIC fails.
 WicPixelFormatInfo GetWicPixelFormatInfo(IWICBitmapSource* source);
 
 // VT_EMPTY gives an empty text, VT_BSTR its text; anything else fails
-// (E_FAIL, output untouched) or throws 53683.
+// (E_FAIL, output untouched) or throws IDS_FAILED_CONVERT_VARIANT_DATA.
 HRESULT TryPropVariantToWString(const PROPVARIANT& value, std::wstring& out);
 std::wstring PropVariantToWString(const PROPVARIANT& value);

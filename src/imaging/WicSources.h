@@ -80,8 +80,9 @@ public:
     std::shared_ptr<CDib> m_dib;
 };
 
-// New objects held by out; the returned pointer lets the creator fill them
-// and lives as long as out holds it. Throw 53673 / 53674.
+// New objects held by out; the returned pointer lets the creator fill them and
+// lives as long as out holds it. Throw IDS_FAILED_CREATE_COM_OBJECT /
+// IDS_FAILED_CAST_COM_OBJECT.
 ATL::CComObject<CRawSource>* CreateRawSource(ATL::CComPtr<IWICBitmapSource>& out);
 ATL::CComObject<CDibSource>* CreateDibSource(ATL::CComPtr<IWICBitmapSource>& out);
 

@@ -8,7 +8,7 @@
 class CAutoMessageLoop : public WTL::CMessageLoop
 {
 public:
-    // Throws 53602 when the thread has a loop already.
+    // Throws IDS_INTERNAL_ERROR when the thread has a loop already.
     explicit CAutoMessageLoop(WTL::CAppModule& module);
     ~CAutoMessageLoop() override;
 

@@ -7,6 +7,7 @@
 #include "dialogs/FrameAndFileDialogs.h"
 #include "foundation/Exception.h"
 #include "program/Run.h"
+#include "resources/strings/foundation.h"
 #include "settings_dialog/SettingDlgRunner.h"
 
 #include <commctrl.h>
@@ -18,7 +19,7 @@ int FailStart(const wchar_t* call, HRESULT hr)
 {
     std::wstring text;
     GetHresultText(text, hr);
-    ShowStartupError(CSimpleErr(53602, std::wstring(call) + L"\n" + text), nullptr);
+    ShowStartupError(CSimpleErr(IDS_INTERNAL_ERROR, std::wstring(call) + L"\n" + text), nullptr);
     return kRunFailedExitCode;
 }
 

@@ -17,6 +17,7 @@
 #include "render/DxInit.h"
 #include "render/FilterManager.h"
 #include "render/SceneFilter.h"
+#include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "uikit/Dpi.h"
@@ -29,10 +30,6 @@ CRunObjects::~CRunObjects() = default;
 
 namespace {
 
-constexpr UINT kCompanyId = 130;
-constexpr UINT kProductId = 131;
-constexpr UINT kHomepageId = 134;
-constexpr UINT kTitleId = 137;
 constexpr WORD kIconId = 137;
 constexpr UINT kTimerPeriodMs = 1;
 
@@ -41,8 +38,8 @@ constexpr UINT kTimerPeriodMs = 1;
 void MakeLoop(CRunObjects& o) { o.loop.emplace(_Module); }
 void ReleaseLoop(CRunObjects& o) { o.loop.reset(); }
 
-void InitAppInfo(CRunObjects&) { GetAppInfo().Init(kCompanyId, kProductId, kTitleId, kIconId); }
-void SetHomepage(CRunObjects&) { GetAppInfo().SetHomepageId(kHomepageId); }
+void InitAppInfo(CRunObjects&) { GetAppInfo().Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, kIconId); }
+void SetHomepage(CRunObjects&) { GetAppInfo().SetHomepageId(IDS_HOMEPAGE_ADDRESS); }
 
 void MakeDpi(CRunObjects& o)
 {

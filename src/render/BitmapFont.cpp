@@ -2,6 +2,7 @@
 
 #include "imaging/Img.h"
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 
 #include <utility>
 
@@ -44,7 +45,7 @@ void CBitmapFont::Insert(wchar_t ch, std::shared_ptr<CBitmapFontChar> glyph)
     // A glyph without an image cannot be drawn at the cache's height either.
     const CImg* image = glyph ? glyph->m_texture.GetImage().get() : nullptr;
     if (!image || (m_height != 0 && image->m_h != m_height))
-        throw CException(52044, name);
+        throw CException(IDS_D3D_BITMAP_FONT_HEIGHT_DIFFERS, name);
     m_height = image->m_h;
     m_chars[ch] = std::move(glyph);
 }
@@ -53,7 +54,7 @@ const std::shared_ptr<CBitmapFontChar>& CBitmapFont::Find(wchar_t ch) const
 {
     const auto found = m_chars.find(ch);
     if (found == m_chars.end())
-        throw CException(52043, std::wstring(1, ch));
+        throw CException(IDS_D3D_CHAR_NOT_IN_BITMAP_FONT, std::wstring(1, ch));
     return found->second;
 }
 

@@ -29,10 +29,12 @@ class CBitmapFont
 {
 public:
     void Clear();
-    // 52044 naming the character when the image's height is not the cache's.
+    // IDS_D3D_BITMAP_FONT_HEIGHT_DIFFERS naming the character when the image's
+    // height is not the cache's.
     void AddGlyph(wchar_t ch, std::shared_ptr<CImg> image, int spacingBefore, int spacingAfter);
     void Insert(wchar_t ch, std::shared_ptr<CBitmapFontChar> glyph);
-    // 52043 naming the character when it is not cached.
+    // IDS_D3D_CHAR_NOT_IN_BITMAP_FONT naming the character when it is not
+    // cached.
     const std::shared_ptr<CBitmapFontChar>& Find(wchar_t ch) const;
 
     int GetHeight() const { return m_height; }
@@ -41,8 +43,8 @@ public:
     // the outer spacings.
     SIZE Measure(const std::wstring& text) const;
 
-    // Glyph by glyph from the start point; a missing character raises 52043
-    // after the glyphs before it are drawn.
+    // Glyph by glyph from the start point; a missing character raises
+    // IDS_D3D_CHAR_NOT_IN_BITMAP_FONT after the glyphs before it are drawn.
     void DrawString(const DeviceHandle& device, const std::wstring& text, int x, int y, D3DCOLOR color);
     // Alignment 0 left/top, 1 right/bottom, 2 centred, others as 0. Nothing
     // is drawn when the text does not fit; it is measured before drawing.

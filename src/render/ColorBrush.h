@@ -14,9 +14,9 @@ namespace fvt {
 class CColorBrush
 {
 public:
-    // The texture's errors (52023 with E_HANDLE without a device) leave the
-    // constructor; the GDI+ brush already made is deleted then. A GDI+
-    // failure stays in the brush's status.
+    // The texture's errors (IDS_D3D_FAILED_CREATE_TEXTURE with E_HANDLE
+    // without a device) leave the constructor; the GDI+ brush already made is
+    // deleted then. A GDI+ failure stays in the brush's status.
     CColorBrush(const dx::DeviceHandle& device, UINT32 argb);
     CColorBrush(const CColorBrush&) = delete;
     CColorBrush& operator=(const CColorBrush&) = delete;

@@ -15,25 +15,32 @@ using PixelShaderHandle = ATL::CComPtr<IDirect3DPixelShader9>;
 // Each wrapper makes one device call and raises dx::CException with the
 // call's message id when it fails (E_HANDLE for an empty device unless said
 // otherwise); it returns the successful HRESULT.
-HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params);  // 52004
-HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps);              // 52005
-HRESULT Clear(const DeviceHandle& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil);  // 52014
-HRESULT Present(const DeviceHandle& device);                                    // 52017
-HRESULT SetRenderState(const DeviceHandle& device, D3DRENDERSTATETYPE state, DWORD value);  // 52019
-HRESULT SetSamplerState(const DeviceHandle& device, DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);  // 52020
+HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params);  // IDS_D3D_FAILED_RESET_D3D_DEVICE
+HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps);              // IDS_D3D_FAILED_GET_DEVICE_CAPS
+HRESULT Clear(const DeviceHandle& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil);  // IDS_D3D_FAILED_CLEAR
+HRESULT Present(const DeviceHandle& device);                                    // IDS_D3D_FAILED_PRESENT
+// IDS_D3D_FAILED_SET_RENDER_STATE
+HRESULT SetRenderState(const DeviceHandle& device, D3DRENDERSTATETYPE state, DWORD value);
+// IDS_D3D_FAILED_SET_SAMPLER_STATE
+HRESULT SetSamplerState(const DeviceHandle& device, DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);
+// IDS_D3D_FAILED_SET_TEXTURE_STAGE_STATE
 HRESULT SetTextureStageState(const DeviceHandle& device, DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                             DWORD value);                                      // 52021
-HRESULT SetFVF(const DeviceHandle& device, DWORD fvf);                          // 52011
+                             DWORD value);
+HRESULT SetFVF(const DeviceHandle& device, DWORD fvf);                          // IDS_D3D_FAILED_SET_FVF
 // Always a triangle strip.
-HRESULT DrawPrimitiveUP(const DeviceHandle& device, UINT primitives, const void* vertices, UINT stride);  // 52013
+// IDS_D3D_FAILED_DRAW_PRIMITIVE_UP
+HRESULT DrawPrimitiveUP(const DeviceHandle& device, UINT primitives, const void* vertices, UINT stride);
 // Releases what the holder held first; E_INVALIDARG for an empty device.
-HRESULT GetRenderTarget(SurfaceHandle& surface, const DeviceHandle& device, DWORD index);  // 52035
+// IDS_D3D_FAILED_GET_RENDER_TARGET
+HRESULT GetRenderTarget(SurfaceHandle& surface, const DeviceHandle& device, DWORD index);
 // E_HANDLE for an empty surface, E_INVALIDARG for an empty device.
-HRESULT SetRenderTarget(const SurfaceHandle& surface, const DeviceHandle& device, DWORD index);  // 52036
+// IDS_D3D_FAILED_SET_RENDER_TARGET
+HRESULT SetRenderTarget(const SurfaceHandle& surface, const DeviceHandle& device, DWORD index);
 // E_INVALIDARG for an empty device.
-HRESULT SetTexture(const DeviceHandle& device, DWORD stage, IDirect3DBaseTexture9* texture);  // 52026
+// IDS_D3D_FAILED_SET_TEXTURE
+HRESULT SetTexture(const DeviceHandle& device, DWORD stage, IDirect3DBaseTexture9* texture);
 // None restores fixed-function pixel processing.
-HRESULT SetPixelShader(const DeviceHandle& device, IDirect3DPixelShader9* shader);  // 52060
+HRESULT SetPixelShader(const DeviceHandle& device, IDirect3DPixelShader9* shader);  // IDS_D3D_FAILED_SET_PIXEL_SHADER
 
 // The texture stages a pixel shader can sample, s0 to s15.
 constexpr DWORD kSamplerStages = 16;
@@ -42,7 +49,7 @@ constexpr DWORD kSamplerStages = 16;
 HRESULT TestCooperativeLevel(const DeviceHandle& device);
 // Whether the device works: true on success, false when it must be reset
 // first (D3DERR_DEVICENOTRESET); any other answer raises my::CException
-// 52018 with the system's text of the code.
+// IDS_D3D_DEVICE_NOT_OK with the system's text of the code.
 bool IsDeviceOk(const DeviceHandle& device);
 bool InterpretCooperativeLevel(HRESULT hr);
 
@@ -57,8 +64,8 @@ public:
     CSceneScope(const CSceneScope&) = delete;
     CSceneScope& operator=(const CSceneScope&) = delete;
 
-    void Begin(const DeviceHandle& device);  // 52015
-    void End();                               // 52016
+    void Begin(const DeviceHandle& device);  // IDS_D3D_FAILED_START_SCENE
+    void End();                               // IDS_D3D_FAILED_END_SCENE
     bool IsActive() const { return m_device != nullptr; }
 
 private:

@@ -3,6 +3,7 @@
 #include "render/DxException.h"
 #include "render/DxInit.h"
 #include "render/RenderResources.h"
+#include "resources/strings/render.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void BuildPresentParameters(const CDeviceState& state, HWND window, D3DPRESENT_P
             break;
     }
     if (type < D3DMULTISAMPLE_NONE)
-        throw CException(52002, hr);
+        throw CException(IDS_D3D_FAILED_CHECK_MULTISAMPLE_NONE, hr);
 
     params = {};
     params.BackBufferWidth = state.m_backBufferWidth;
@@ -55,7 +56,7 @@ void CreateDevice(DeviceHandle& device, D3DPRESENT_PARAMETERS& params, DWORD& be
             return;
         }
     }
-    throw CException(52003, hr);
+    throw CException(IDS_D3D_FAILED_CREATE_D3D_DEVICE, hr);
 }
 
 void CreateWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources)

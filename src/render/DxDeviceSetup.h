@@ -25,13 +25,16 @@ struct CDeviceState
 };
 
 // The present parameters for the window from the state: display format of
-// adapter 0 (52001), the first multisample type from the requested one down
-// that the adapter takes (52002 when none does), one discarded back buffer.
+// adapter 0 (IDS_D3D_FAILED_GET_ADAPTER_DISPLAY_MODE), the first multisample
+// type from the requested one down that the adapter takes
+// (IDS_D3D_FAILED_CHECK_MULTISAMPLE_NONE when none does), one discarded back
+// buffer.
 void BuildPresentParameters(const CDeviceState& state, HWND window, D3DPRESENT_PARAMETERS& params);
 
 // Releases the device the handle held, then creates one with hardware, else
-// software vertex processing, and reports the flags that worked; 52003 with
-// the second attempt's HRESULT when neither does.
+// software vertex processing, and reports the flags that worked;
+// IDS_D3D_FAILED_CREATE_D3D_DEVICE with the second attempt's HRESULT when
+// neither does.
 void CreateDevice(DeviceHandle& device, D3DPRESENT_PARAMETERS& params, DWORD& behaviourFlags);
 
 // The first creation: parameters, device, capabilities, then the render

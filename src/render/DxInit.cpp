@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 
 #include <string>
 
@@ -50,7 +51,7 @@ void CInit::Require(int flags) const
 {
     for (int i = 0; i < kDefinedFlagBits; ++i) {
         if ((flags & (1 << i)) && !Check(1 << i))
-            throw CException(52000 + i);
+            throw CException(IDS_D3D_FAILED_INITIALIZE_D3D9 + i);
     }
 }
 
@@ -59,7 +60,7 @@ HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE& mode)
     IDirect3D9* d3d = CInit::GetD3D();
     const HRESULT hr = d3d ? d3d->GetAdapterDisplayMode(adapter, &mode) : E_NOINTERFACE;
     if (FAILED(hr))
-        throw CException(52001, hr, std::to_wstring(adapter));
+        throw CException(IDS_D3D_FAILED_GET_ADAPTER_DISPLAY_MODE, hr, std::to_wstring(adapter));
     return hr;
 }
 

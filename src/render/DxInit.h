@@ -27,9 +27,10 @@ public:
     static IDirect3D9* GetD3D();
 
     // For flag 1: whether the object exists; any other flag is an internal
-    // error (53602).
+    // error (IDS_INTERNAL_ERROR).
     bool Check(int flag) const;
-    // Raises 52000 + bit for every set bit whose Check fails.
+    // Raises IDS_D3D_FAILED_INITIALIZE_D3D9 + bit for every set bit whose
+    // Check fails.
     void Require(int flags) const;
 
     // Replaces the object (a fake one in tests).
@@ -41,8 +42,9 @@ private:
     CInit* m_previous = nullptr;
 };
 
-// IDirect3D9::GetAdapterDisplayMode of the published object: 52001 with the
-// adapter number; E_NOINTERFACE without an object.
+// IDirect3D9::GetAdapterDisplayMode of the published object:
+// IDS_D3D_FAILED_GET_ADAPTER_DISPLAY_MODE with the adapter number;
+// E_NOINTERFACE without an object.
 HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE& mode);
 // IDirect3D9::CheckDeviceMultiSampleType, unchecked; E_NOINTERFACE without
 // an object.

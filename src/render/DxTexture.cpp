@@ -1,6 +1,7 @@
 #include "render/DxTexture.h"
 
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 
 namespace dx {
 
@@ -71,9 +72,9 @@ void CTexture::Create(const DeviceHandle& device, D3DFORMAT format, int width, i
     m_levels = levels;
     const UINT count = levels < 0 ? 0 : static_cast<UINT>(levels);
     Check(device ? device->CreateTexture(width, height, count, usage, format, pool, &m_texture, nullptr) : E_HANDLE,
-          52023);
+          IDS_D3D_FAILED_CREATE_TEXTURE);
     D3DSURFACE_DESC desc = {};
-    Check(m_texture->GetLevelDesc(0, &desc), 52023);
+    Check(m_texture->GetLevelDesc(0, &desc), IDS_D3D_FAILED_CREATE_TEXTURE);
     m_width = static_cast<int>(desc.Width);
     m_height = static_cast<int>(desc.Height);
 }
@@ -86,13 +87,13 @@ void CTexture::Set(const DeviceHandle& device, DWORD stage) const
 void CTexture::GetSurface(SurfaceHandle& surface, UINT level) const
 {
     surface.Release();
-    Check(m_texture ? m_texture->GetSurfaceLevel(level, &surface) : E_INVALIDARG, 52033);
+    Check(m_texture ? m_texture->GetSurfaceLevel(level, &surface) : E_INVALIDARG, IDS_D3D_FAILED_GET_TEXTURE_SURFACE);
 }
 
 void CTexture::DrawEx(const DeviceHandle& device, const RECT& rect, D3DCOLOR color, int flip) const
 {
     if (!m_texture)
-        throw CException(52027, E_HANDLE);
+        throw CException(IDS_D3D_FAILED_DRAW_TEXTURE, E_HANDLE);
     CColorVertex quad[4];
     PlaceQuad(quad, rect, 1.0f, 1.0f, flip);
     for (CColorVertex& vertex : quad)
@@ -115,7 +116,7 @@ void CTexture::DrawAtOrigin(const DeviceHandle& device) const
 void CTexture::DrawTiled(const DeviceHandle& device, const RECT& rect, int flip) const
 {
     if (!m_texture)
-        throw CException(52027, E_HANDLE);
+        throw CException(IDS_D3D_FAILED_DRAW_TEXTURE, E_HANDLE);
     const float u = static_cast<float>(rect.right - rect.left) / static_cast<float>(m_width);
     const float v = static_cast<float>(rect.bottom - rect.top) / static_cast<float>(m_height);
     CPlainVertex quad[4];
@@ -130,7 +131,7 @@ CTextureLock::CTextureLock(const CTexture& texture) : m_texture(texture.Get())
     const HRESULT hr = m_texture ? m_texture->LockRect(0, &m_locked, nullptr, 0) : E_INVALIDARG;
     if (FAILED(hr)) {
         m_texture = nullptr;
-        throw CException(52028, hr);
+        throw CException(IDS_D3D_FAILED_LOCK_TEXTURE, hr);
     }
 }
 
@@ -145,7 +146,7 @@ void CTextureLock::Unlock()
     IDirect3DTexture9* texture = m_texture;
     m_texture = nullptr;
     if (texture)
-        Check(texture->UnlockRect(0), 52029);
+        Check(texture->UnlockRect(0), IDS_D3D_FAILED_UNLOCK_TEXTURE);
 }
 
 }  // namespace dx

@@ -27,32 +27,35 @@ public:
     D3DFORMAT GetFormat() const;
     void Release();
 
-    // levels -1 means 0, the full chain (52023).
+    // levels -1 means 0, the full chain (IDS_D3D_FAILED_CREATE_TEXTURE).
     void Create(const DeviceHandle& device, D3DFORMAT format, int width, int height, int levels, DWORD usage,
                 D3DPOOL pool);
-    // SetTexture of the stage (52026; E_INVALIDARG without a device).
+    // SetTexture of the stage (IDS_D3D_FAILED_SET_TEXTURE; E_INVALIDARG
+    // without a device).
     void Set(const DeviceHandle& device, DWORD stage) const;
-    // The surface of a level (52033; E_INVALIDARG when empty).
+    // The surface of a level (IDS_D3D_FAILED_GET_TEXTURE_SURFACE; E_INVALIDARG
+    // when empty).
     void GetSurface(SurfaceHandle& surface, UINT level) const;
 
     // The whole texture stretched over the rectangle, multiplied by the
-    // colour (52027 with E_HANDLE when empty).
+    // colour (IDS_D3D_FAILED_DRAW_TEXTURE with E_HANDLE when empty).
     void DrawEx(const DeviceHandle& device, const RECT& rect, D3DCOLOR color, int flip) const;
     void Draw(const DeviceHandle& device, const RECT& rect, int flip) const;
     void DrawAtOrigin(const DeviceHandle& device) const;
     // Repeated at its own size from the rectangle's top-left corner; relies on
-    // wrap addressing (52027 with E_HANDLE when empty).
+    // wrap addressing (IDS_D3D_FAILED_DRAW_TEXTURE with E_HANDLE when empty).
     void DrawTiled(const DeviceHandle& device, const RECT& rect, int flip) const;
 
     // A managed texture of the format and size holding the rows, made anew
-    // only when size, level count or format change. Sources of 3, 4 or 5
-    // bytes per pixel go into A8R8G8B8/X8R8G8B8 (3 gets alpha 255, 5 drops
-    // the fifth byte), 1 into L8; any other pairing is 53931.
+    // only when size, level count or format change. Sources of 3, 4 or 5 bytes
+    // per pixel go into A8R8G8B8/X8R8G8B8 (3 gets alpha 255, 5 drops the fifth
+    // byte), 1 into L8; any other pairing is IDS_UNSUPPORTED_IMAGE_FORMAT.
     void Upload(const DeviceHandle& device, const BYTE* firstRow, int stride, int sourceBytesPerPixel,
                 D3DFORMAT format, int width, int height, int levels);
-    // The image, or the part of it inside the rectangle (53936 when the
-    // rectangle is not a non-empty part of the image). CMYK32 is turned into
-    // RGB first; CMYKA40 and Binary are 53931.
+    // The image, or the part of it inside the rectangle
+    // (IDS_INVALID_IMAGE_RECT when the rectangle is not a non-empty part of
+    // the image). CMYK32 is turned into RGB first; CMYKA40 and Binary are
+    // IDS_UNSUPPORTED_IMAGE_FORMAT.
     void CreateFromImg(const DeviceHandle& device, const CImg& image, int levels);
     void CreateFromImgRect(const DeviceHandle& device, const CImg& image, const RECT& rect, int levels);
     // A 1 x 1 texture of an ARGB colour.
@@ -68,10 +71,10 @@ private:
     int m_levels = 0;  // as requested: decides whether an upload re-creates
 };
 
-// Level 0 locked for writing (52028; E_INVALIDARG when empty). Unlock
-// happens once: through Unlock, which reports a failure (52029), or when the
-// lock goes, ignoring one so that an exception being unwound stays the one
-// reported.
+// Level 0 locked for writing (IDS_D3D_FAILED_LOCK_TEXTURE; E_INVALIDARG when
+// empty). Unlock happens once: through Unlock, which reports a failure
+// (IDS_D3D_FAILED_UNLOCK_TEXTURE), or when the lock goes, ignoring one so that
+// an exception being unwound stays the one reported.
 class CTextureLock
 {
 public:

@@ -1,4 +1,6 @@
 #include "render/DxTexture.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/render.h"
 
 #include "foundation/ErrorGuard.h"
 #include "imaging/Img.h"
@@ -19,7 +21,7 @@ int DestinationBytesPerPixel(D3DFORMAT format, int sourceBytesPerPixel)
         return 4;
     if (format == D3DFMT_L8 && sourceBytesPerPixel == 1)
         return 1;
-    ThrowError(53931);
+    ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 void CopyRow(BYTE* dest, const BYTE* source, int width, int sourceBytes, int destBytes)
@@ -53,7 +55,7 @@ CImgLayout LayoutOf(ImgFormat format)
     case ImgFormat::MONOCHROME:
         return {1, D3DFMT_L8};
     default:
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 }
 
@@ -107,11 +109,11 @@ void CTexture::CreateFromImgRect(const DeviceHandle& device, const CImg& image, 
     const CImgLayout layout = LayoutOf(image.m_format);
     if (rect.left < 0 || rect.top < 0 || rect.right > image.m_w || rect.bottom > image.m_h ||
         rect.right - rect.left <= 0 || rect.bottom - rect.top <= 0)
-        ThrowErrorText(53936, RectText(rect));
+        ThrowErrorText(IDS_INVALID_IMAGE_RECT, RectText(rect));
     const UINT32 stride = image.GetStride();
     // An image without its pixels holds no such rectangle either.
     if (image.m_bits.size() < static_cast<size_t>(stride) * image.m_h)
-        ThrowErrorText(53936, RectText(rect));
+        ThrowErrorText(IDS_INVALID_IMAGE_RECT, RectText(rect));
     const BYTE* first = image.m_bits.data() + static_cast<size_t>(rect.top) * stride +
                         static_cast<size_t>(rect.left) * layout.bytesPerPixel;
     const int width = rect.right - rect.left;

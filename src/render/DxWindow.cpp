@@ -1,6 +1,7 @@
 #include "render/DxWindow.h"
 
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 
 namespace dx {
 
@@ -37,7 +38,7 @@ void PresentChecked(const DeviceHandle& device)
 {
     const HRESULT status = GetDeviceStatus(device);
     if (FAILED(status))
-        throw dx::CException(52017, status);
+        throw dx::CException(IDS_D3D_FAILED_PRESENT, status);
     Present(device);
     WaitForQueuedWork(device);
 }

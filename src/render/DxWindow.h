@@ -18,8 +18,9 @@ namespace dx {
 using DeviceStatusFunction = HRESULT (*)(const DeviceHandle& device);
 void SetDeviceStatusFunction(DeviceStatusFunction function);
 HRESULT GetDeviceStatus(const DeviceHandle& device);
-// Present, refused with the status when the device is not ok (52017); it
-// returns once the frame is shown (or after a second).
+// Present, refused with the status when the device is not ok
+// (IDS_D3D_FAILED_PRESENT); it returns once the frame is shown (or after a
+// second).
 void PresentChecked(const DeviceHandle& device);
 
 // The error text painted in place of the scene: white on black, centred.

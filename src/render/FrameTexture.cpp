@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "imaging/Img.h"
+#include "resources/strings/foundation.h"
 
 namespace dx {
 
@@ -9,7 +10,7 @@ std::shared_ptr<fvt::CImgTexture> CFrameTextureMaker::CreateFromImgRect(const st
                                                                         const RECT& rect)
 {
     if (!image)
-        ThrowError(53931);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     CTexture texture;
     texture.CreateFromImgRect(m_device, *image, rect, 1);
     return std::make_shared<CFrameTexture>(texture);

@@ -20,8 +20,9 @@ std::unique_ptr<CImgLoader> CreateResourceImgLoader();
 class CImgTexture
 {
 public:
-    // Decodes the resource (53627 when missing, the loader's errors) and sets
-    // it as the image; a failure keeps the previous image.
+    // Decodes the resource (IDS_RESOURCE_DATA_MISSING when missing, the
+    // loader's errors) and sets it as the image; a failure keeps the previous
+    // image.
     void LoadResource(CImgLoader& loader, UINT id, const wchar_t* type);
     // Nothing for the same image; an empty one releases the texture at once.
     void SetImage(std::shared_ptr<CImg> image);

@@ -1,6 +1,7 @@
 #include "render/NinePatch.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/render.h"
 
 namespace dx {
 
@@ -18,7 +19,7 @@ void Agree(int& size, int piece)
     if (size == 0)
         size = piece;
     else if (size != piece)
-        ThrowError(52032);
+        ThrowError(IDS_D3D_FRAME_TEXTURE_SIZES_DIFFER);
 }
 
 void MirrorPair(int& first, int& second)

@@ -29,10 +29,11 @@ public:
     enum Mode : int { MODE_STRADDLE = 0, MODE_OUTSIDE = 1 };
 
     // Loads resources id, id + 1, ... into slots firstSlot, firstSlot + 1,
-    // ..., then measures; 52032 when the pieces disagree, which leaves the
-    // patch not loaded.
+    // ..., then measures; IDS_D3D_FRAME_TEXTURE_SIZES_DIFFER when the pieces
+    // disagree, which leaves the patch not loaded.
     void Load(const DeviceHandle& device, int firstSlot, UINT firstId, int count, const wchar_t* type, int levels);
-    // The four edge sizes from the pieces (52032 on a mismatch).
+    // The four edge sizes from the pieces (IDS_D3D_FRAME_TEXTURE_SIZES_DIFFER
+    // on a mismatch).
     void Measure();
     void Draw(const DeviceHandle& device, const RECT& rect, float scale) const;
     void Release();

@@ -1,6 +1,7 @@
 #include "render/PixelShader.h"
 
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 #include "uikit/ResourceData.h"
 
 namespace dx {
@@ -15,7 +16,7 @@ void LoadPixelShaderResource(PixelShaderHandle& shader, const DeviceHandle& devi
 void CreatePixelShader(PixelShaderHandle& shader, const DeviceHandle& device, const DWORD* bytecode)
 {
     shader.Release();
-    Check(device ? device->CreatePixelShader(bytecode, &shader) : E_HANDLE, 52059);
+    Check(device ? device->CreatePixelShader(bytecode, &shader) : E_HANDLE, IDS_D3D_FAILED_CREATE_PIXEL_SHADER);
 }
 
 void SetPixelShaderConstantF(const std::vector<float>& constants, const DeviceHandle& device)
@@ -24,7 +25,7 @@ void SetPixelShaderConstantF(const std::vector<float>& constants, const DeviceHa
     const HRESULT hr = device && registers > 0
                            ? device->SetPixelShaderConstantF(0, constants.data(), registers)
                            : E_INVALIDARG;
-    Check(hr, 52061);
+    Check(hr, IDS_D3D_FAILED_SET_PIXEL_SHADER_CONSTANT);
 }
 
 }  // namespace dx

@@ -12,7 +12,7 @@ class CTexture;
 class CRenderTargetScope
 {
 public:
-    // GetRenderTarget (52035).
+    // GetRenderTarget (IDS_D3D_FAILED_GET_RENDER_TARGET).
     explicit CRenderTargetScope(const DeviceHandle& device);
     // Restores, ignoring a failure so that an exception being unwound stays
     // the one reported.
@@ -20,9 +20,11 @@ public:
     CRenderTargetScope(const CRenderTargetScope&) = delete;
     CRenderTargetScope& operator=(const CRenderTargetScope&) = delete;
 
-    // Level 0 of the texture becomes render target 0 (52033, 52036).
+    // Level 0 of the texture becomes render target 0
+    // (IDS_D3D_FAILED_GET_TEXTURE_SURFACE, IDS_D3D_FAILED_SET_RENDER_TARGET).
     void Bind(const CTexture& texture);
-    // Puts the kept target back and lets it go (52036); at most once.
+    // Puts the kept target back and lets it go
+    // (IDS_D3D_FAILED_SET_RENDER_TARGET); at most once.
     void Restore();
 
 private:

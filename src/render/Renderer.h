@@ -38,7 +38,7 @@ public:
     // The index range of the shown list whose targets may hold textures; the
     // renderers widen it for every target they draw.
     virtual CTargetTextureRange& GetTextureRange() const = 0;
-    // The current root settings (53602 while none is published).
+    // The current root settings (IDS_INTERNAL_ERROR while none is published).
     CSetting& GetSetting() const;
     // Whether the current layout runs from right to left; the wipe mirrors
     // its direction by it. A scene without a layout reads left to right.

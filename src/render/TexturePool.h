@@ -29,7 +29,8 @@ class TexturePool
 public:
     TexturePool(DWORD usage, D3DPOOL pool) : m_usage(usage), m_pool(pool) {}
 
-    // The texture at index, made or re-made when the request changed (52023).
+    // The texture at index, made or re-made when the request changed
+    // (IDS_D3D_FAILED_CREATE_TEXTURE).
     const CTexture& Get(const DeviceHandle& device, size_t index, D3DFORMAT format, int width, int height,
                         int levels);
     // Releases every item; a device reset needs the default pool empty.

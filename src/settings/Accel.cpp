@@ -2,12 +2,12 @@
 
 #include "atl/AtlModule.h"
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT kResourceMissingId = 53627;
 constexpr BYTE kKeyFlagsMask = FVIRTKEY | FSHIFT | FCONTROL | FALT;
 
 // Frees the loaded table on every way out.
@@ -88,7 +88,7 @@ void CAccels::LoadResource(UINT id, const CAccels* source, bool loadDescriptions
     clear();
     const CAccelTableHolder table(LoadAcceleratorsW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(id)));
     if (!table.Get())
-        throw my::CException(kResourceMissingId, LastErrorHresult(), L"ACCELERATORS", ToDecString(id));
+        throw my::CException(IDS_RESOURCE_DATA_MISSING, LastErrorHresult(), L"ACCELERATORS", ToDecString(id));
     for (const ACCEL& entry : CopyEntries(table.Get())) {
         auto accel = std::make_shared<CAccel>(entry.fVirt, entry.key, entry.cmd);
         if (loadDescriptions)

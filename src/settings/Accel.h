@@ -65,9 +65,9 @@ public:
     bool operator==(const CAccels& other) const;
 
     // Replaces the list with the entries of an accelerator resource of the
-    // program module. With source, each record takes names and index from
-    // the first source record of its command. Throws 53627 when the
-    // resource is missing.
+    // program module. With source, each record takes names and index from the
+    // first source record of its command. Throws IDS_RESOURCE_DATA_MISSING
+    // when the resource is missing.
     void LoadResource(UINT id, const CAccels* source = nullptr, bool loadDescriptions = false);
     // Null for an empty list; the caller owns the table.
     HACCEL CreateAcceleratorTable() const;

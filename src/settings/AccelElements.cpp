@@ -1,12 +1,11 @@
 #include "settings/AccelElements.h"
 
+#include "resources/strings/foundation.h"
 #include "settings/ListElements.h"
 #include "settings/XmlValues.h"
 
 namespace {
 
-constexpr UINT kErrKeyNotFound = 53926;
-constexpr UINT kErrValueNotFound = 53927;
 constexpr wchar_t kAccelItem[] = L"Accel";
 constexpr wchar_t kTemplatesName[] = L"AccelTemplates";
 
@@ -18,14 +17,14 @@ const std::wstring& LookupCommandName(const CNamedIdMap& table, WORD id)
         if (entryId == id)
             return name;
     }
-    throw my::CException(kErrValueNotFound, table.GetName(), ToDecString(id));
+    throw my::CException(IDS_VALUE_NOT_FOUND, table.GetName(), ToDecString(id));
 }
 
 WORD LookupCommandId(const CNamedIdMap& table, const std::wstring& name)
 {
     const auto found = table.GetMap().find(name);
     if (found == table.GetMap().end())
-        throw my::CException(kErrKeyNotFound, table.GetName(), name);
+        throw my::CException(IDS_KEY_NOT_FOUND, table.GetName(), name);
     return found->second;
 }
 
@@ -81,7 +80,7 @@ bool ReadXmlAccel(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& item
         return true;
     const CAccel* found = templates->FindCommand(accel.cmd);
     if (!found) {
-        err.Set(kErrKeyNotFound, kTemplatesName, ToDecString(accel.cmd));
+        err.Set(IDS_KEY_NOT_FOUND, kTemplatesName, ToDecString(accel.cmd));
         return false;
     }
     accel.Assign(*found);

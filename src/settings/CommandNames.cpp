@@ -3,10 +3,10 @@
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 
 namespace {
 
-constexpr UINT kResourceMissingId = 53627;
 constexpr UINT kCommandNameMenu = 143;
 constexpr UINT kDefaultAccels = 144;
 
@@ -52,7 +52,7 @@ void CCommandNames::Load(const CAccels* allCommands)
 {
     const CMenuHolder menu(LoadMenuW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(kCommandNameMenu)));
     if (!menu.Get())
-        throw my::CException(kResourceMissingId, LastErrorHresult(), L"MENU", ToDecString(kCommandNameMenu));
+        throw my::CException(IDS_RESOURCE_DATA_MISSING, LastErrorHresult(), L"MENU", ToDecString(kCommandNameMenu));
     CollectMenuTexts(m_menuIds, menu.Get());
     if (allCommands)
         m_commandTemplates.Assign(*allCommands);

@@ -19,10 +19,10 @@ public:
     static const CCommandNames* Get();
     void Publish();
 
-    // The names from menu 143, the command templates copied from
-    // allCommands when given, and the default keys of accelerator table 144
-    // of the program module, each named after the first record of its
-    // command in allCommands. Throws 53627 for a missing resource.
+    // The names from menu 143, the command templates copied from allCommands
+    // when given, and the default keys of accelerator table 144 of the program
+    // module, each named after the first record of its command in allCommands.
+    // Throws IDS_RESOURCE_DATA_MISSING for a missing resource.
     void Load(const CAccels* allCommands);
 
     // "MenuIDs": symbolic command names to ids.
@@ -36,5 +36,5 @@ public:
     CAccels m_defaultKeys;
 };
 
-// The published instance; throws 53602 while none is published.
+// The published instance; throws IDS_INTERNAL_ERROR while none is published.
 const CCommandNames& GetCommandNames();

@@ -5,7 +5,7 @@ class CSetting;
 // The current root settings. The run function publishes the one it owns for
 // its lifetime; tests publish their own. User-interface thread only.
 
-// The published settings; 53602 (internal error) while none is.
+// The published settings; IDS_INTERNAL_ERROR (internal error) while none is.
 CSetting& GetCurrentSetting();
 bool HasCurrentSetting();
 

@@ -7,9 +7,10 @@
 // "Size", and for the extended record "UseCustomFace" after them. An empty
 // element name writes or reads the children directly in the parent.
 
-// Throws 53923 for bits above the four named ones.
+// Throws IDS_UNKNOWN_VALUE for bits above the four named ones.
 std::wstring FormatFontStyle(DWORD style);
-// Throws 53924 for a part that is not a style name, an empty one included.
+// Throws IDS_UNKNOWN_NAME for a part that is not a style name, an empty one
+// included.
 DWORD ParseFontStyle(const std::wstring& text);
 
 bool AppendXmlFont(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,

@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/NamedValues.h"
 #include "foundation/Path.h"
+#include "resources/strings/settings.h"
 #include "settings/CommandNames.h"
 #include "shell/LocationParser.h"
 #include "shell/ShellPath.h"
@@ -12,17 +13,6 @@
 namespace {
 
 // String-table ids of the default folder names and filters.
-const UINT kFavoriteNameId = 183;
-const UINT kBookmarkNameId = 184;
-const UINT kDatabaseNameId = 185;
-const UINT kSpecialFnameFirstId = 186;
-const UINT kTitleImageNameId = 227;
-const UINT kTitleImagePatternId = 228;
-const UINT kImageFormatsNameId = 229;
-const UINT kNotImageFormatsNameId = 230;
-const UINT kImageFormatsPatternId = 231;
-const UINT kRawImagesNameId = 232;
-const UINT kRawImagesPatternId = 233;
 
 const UINT kAccelTableId = 144;
 
@@ -76,11 +66,11 @@ CMainFrameSetting::CMainFrameSetting()
 }
 
 CSystemSetting::CSystemSetting()
-    : FavoritePath(DataSubfolder(GetAppInfo().m_dataFolder, kFavoriteNameId)),
-      BookmarkPath(DataSubfolder(FavoritePath, kBookmarkNameId)),
-      DatabasePath(DataSubfolder(GetAppInfo().m_dataFolder, kDatabaseNameId))
+    : FavoritePath(DataSubfolder(GetAppInfo().m_dataFolder, IDS_FAVORITE_FOLDER_NAME)),
+      BookmarkPath(DataSubfolder(FavoritePath, IDS_BOOKMARK_FOLDER_NAME)),
+      DatabasePath(DataSubfolder(GetAppInfo().m_dataFolder, IDS_DATABASE_FOLDER_NAME))
 {
-    SetResourceString(SpecialFnameFirst, kSpecialFnameFirstId);
+    SetResourceString(SpecialFnameFirst, IDS_SPECIAL_FIRST_NAMES);
 }
 
 void CSystemSetting::ClampToRanges()
@@ -96,12 +86,12 @@ void CSystemSetting::ClampToRanges()
 
 CLoadSetting::CLoadSetting()
 {
-    TitleFilters.Add(kTitleImageNameId, kTitleImagePatternId, true, 0);
-    TitleFilters.Add(kImageFormatsNameId, kImageFormatsPatternId, true, 0);
+    TitleFilters.Add(IDS_TITLE_IMAGES_NAME, IDS_TITLE_IMAGES_PATTERN, true, 0);
+    TitleFilters.Add(IDS_IMAGE_FORMATS_NAME, IDS_IMAGE_FORMATS_PATTERN, true, 0);
 }
 
 CSearchSetting::CSearchSetting()
 {
-    FileFilters.Add(kRawImagesNameId, kRawImagesPatternId, false, 0);
-    FileFilters.Add(kNotImageFormatsNameId, kImageFormatsPatternId, false, fvt::SearchTextFlags::NOT);
+    FileFilters.Add(IDS_RAW_IMAGES_NAME, IDS_RAW_IMAGES_PATTERN, false, 0);
+    FileFilters.Add(IDS_NOT_IMAGE_FORMATS_NAME, IDS_IMAGE_FORMATS_PATTERN, false, fvt::SearchTextFlags::NOT);
 }

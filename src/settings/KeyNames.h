@@ -18,7 +18,8 @@ void GetVirtualKeyNames(CNamedWords& names);
 void AddKeyName(CNamedWords& names, const std::wstring& text, WORD code);
 
 // The symbol of a code, or "0x" and the code in lower-case hexadecimal
-// right-aligned in four characters ("0x  3a"). Codes above 255 throw 53923.
+// right-aligned in four characters ("0x  3a"). Codes above 255 throw
+// IDS_UNKNOWN_VALUE.
 std::wstring VirtualKeyToName(UINT code);
 // The same without the range check: any code without a symbol gets the "0x"
 // text, so a key read from a settings file never fails.

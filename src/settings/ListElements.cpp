@@ -1,10 +1,6 @@
 #include "settings/ListElements.h"
 
-namespace {
-
-constexpr UINT kErrItemsSkipped = 54143;
-
-}  // namespace
+#include "resources/strings/settings.h"
 
 bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                      const std::wstring& itemName, CXmlNodeListPtr& items, long& count)
@@ -36,12 +32,12 @@ void ReadListItems(CSimpleErr& err, IXMLDOMNodeList* items, long count, const CL
     }
     // Each list that skipped items is reported, the later ones below the
     // first; another failure already recorded stands alone.
-    if (skipped == 0 || (err.m_id != 0 && err.m_id != kErrItemsSkipped))
+    if (skipped == 0 || (err.m_id != 0 && err.m_id != IDS_ITEMS_SKIPPED))
         return;
     CSimpleErr report;
-    report.Set(kErrItemsSkipped, IntToWString(skipped), IntToWString(count), itemsPath,
+    report.Set(IDS_ITEMS_SKIPPED, IntToWString(skipped), IntToWString(count), itemsPath,
                IntToWString(firstSkipped + 1), firstErr.m_text);
-    if (err.m_id == kErrItemsSkipped)
+    if (err.m_id == IDS_ITEMS_SKIPPED)
         err.m_text += L"\n\n" + report.m_text;
     else
         err = report;

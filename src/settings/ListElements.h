@@ -31,11 +31,11 @@ bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& l
 
 using CListItemReader = std::function<bool(CSimpleErr& itemErr, IXMLDOMNode* item)>;
 
-// Calls readItem for the first count items in order; an item it fails (or
-// that cannot be fetched) is skipped. When any was skipped, err receives
-// 54143: how many of the items were skipped, where they are, and the first
-// skipped item's position and own error; the report of a list read before
-// gets this one below it, and another failure already recorded is kept.
+// Calls readItem for the first count items in order; an item it fails (or that
+// cannot be fetched) is skipped. When any was skipped, err receives
+// IDS_ITEMS_SKIPPED: how many of the items were skipped, where they are, and
+// the first skipped item's position and own error; the report of a list read
+// before gets this one below it, and another failure already recorded is kept.
 void ReadListItems(CSimpleErr& err, IXMLDOMNodeList* items, long count, const CListItemReader& readItem);
 
 // Empties the list once its items are selected, then reads a default-made

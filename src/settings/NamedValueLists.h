@@ -39,7 +39,7 @@ struct CNamedValueLists
     CNamedInts zoomDirection;
 };
 
-// Throws 53602 before the settings' step has run.
+// Throws IDS_INTERNAL_ERROR before the settings' step has run.
 const CNamedValueLists& GetNamedValueLists();
 
 // The settings subsystem's start-up step; it follows the foundation's.

@@ -20,7 +20,8 @@ struct CPlaySetting
     // Stores the text and its parsed steps; a text that does not parse
     // leaves no steps and reports nothing.
     void SetAutoScrollDirs(const std::wstring& text);
-    // Throws the direction errors (40038 to 40041) of the text.
+    // Throws the direction errors (IDS_UNKNOWN_SCROLL_CHARACTER to
+    // IDS_SAME_SCROLL_DIRECTION_TWICE) of the text.
     static void CheckScrollDirs(const std::wstring& text);
     const fvt::CScrollSteps& GetAutoScrollDirs() const { return m_autoScrollDirs; }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/Strings.h"
+#include "resources/strings/settings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,11 +34,12 @@ bool HasBoth(DWORD step, DWORD pair)
 
 [[noreturn]] void ThrowOpposite(const wchar_t* a, const wchar_t* b)
 {
-    throw my::CException(40039, a, b);
+    throw my::CException(IDS_OPPOSITE_SCROLL_CHARACTERS, a, b);
 }
 
 // Two steps in a row that go the same way on one axis (steps without a
-// direction on it do not count) throw 40041 naming both steps.
+// direction on it do not count) throw IDS_SAME_SCROLL_DIRECTION_TWICE naming
+// both steps.
 void CheckSuccessive(const fvt::CScrollSteps& steps, DWORD axis)
 {
     DWORD last = 0;
@@ -45,7 +47,7 @@ void CheckSuccessive(const fvt::CScrollSteps& steps, DWORD axis)
         if ((step & axis) == 0)
             continue;
         if ((last & axis) == (step & axis))
-            throw my::CException(40041, FormatScrollDirs(last), FormatScrollDirs(step));
+            throw my::CException(IDS_SAME_SCROLL_DIRECTION_TWICE, FormatScrollDirs(last), FormatScrollDirs(step));
         last = step;
     }
 }
@@ -64,7 +66,7 @@ void ParseScrollDirsOrThrow(const std::wstring& text, fvt::CScrollSteps& steps)
         anyLeftRight |= (step & kLeftRight) != 0;
     }
     if (anyForwardBack && anyLeftRight)
-        throw my::CException(40040);
+        throw my::CException(IDS_SCROLL_FB_WITH_LR);
     for (DWORD axis : {kLeftRight, kForwardBack, DWORD{ScrollDir::Vertical}})
         CheckSuccessive(steps, axis);
 }
@@ -78,7 +80,7 @@ DWORD ParseScrollStep(const std::wstring& text)
         const auto found = std::find_if(std::begin(kLetters), std::end(kLetters),
                                         [c](const CScrollLetter& l) { return c == l.letter || c == l.fullWidth; });
         if (found == std::end(kLetters))
-            throw my::CException(40038, std::wstring(1, c));
+            throw my::CException(IDS_UNKNOWN_SCROLL_CHARACTER, std::wstring(1, c));
         step |= found->dir;
     }
     return step;
@@ -98,7 +100,7 @@ void CheckScrollStep(DWORD step)
 {
     if (step & kLeftRight) {
         if (step & kForwardBack)
-            throw my::CException(40040);
+            throw my::CException(IDS_SCROLL_FB_WITH_LR);
         if (HasBoth(step, kLeftRight))
             ThrowOpposite(L"L", L"R");
     } else if (HasBoth(step, kForwardBack)) {

@@ -24,14 +24,17 @@ using CScrollSteps = std::vector<DWORD>;
 // The text form: a step is its letters (also their full-width forms when
 // read), steps are separated by "|" (or the full-width vertical line).
 
-// The directions of the letters; another character throws 40038.
+// The directions of the letters; another character throws
+// IDS_UNKNOWN_SCROLL_CHARACTER.
 DWORD ParseScrollStep(const std::wstring& text);
 // Letters in the order F, B, L, R, U, D; bits above B are ignored.
 std::wstring FormatScrollDirs(DWORD step);
-// Throws 40040 for F or B with L or R, 40039 for two opposite letters.
+// Throws IDS_SCROLL_FB_WITH_LR for F or B with L or R,
+// IDS_OPPOSITE_SCROLL_CHARACTERS for two opposite letters.
 void CheckScrollStep(DWORD step);
-// Parses and validates a whole list (40038 to 40041). An empty text gives no
-// steps, an empty part a step 0. On failure the list is left empty.
+// Parses and validates a whole list (IDS_UNKNOWN_SCROLL_CHARACTER to
+// IDS_SAME_SCROLL_DIRECTION_TWICE). An empty text gives no steps, an empty
+// part a step 0. On failure the list is left empty.
 void ParseScrollDirs(const std::wstring& text, fvt::CScrollSteps& steps);
 // L and R, U and D, F and B swapped.
 DWORD OppositeScrollDir(DWORD step);

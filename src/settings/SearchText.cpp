@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/RegexCall.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 
 #include <boost/regex.hpp>
 
@@ -50,8 +51,6 @@ private:
 
 namespace {
 
-constexpr UINT kUnknownValueId = 53923;
-
 constexpr const wchar_t* kFlagNames[] = {L"NOT", L"ESCAPE_REGEX"};
 constexpr DWORD kNamedFlags = (1u << std::size(kFlagNames)) - 1;
 
@@ -96,7 +95,7 @@ std::wstring FormatSearchTextFlags(DWORD flags, bool strict)
         return text;
     const std::wstring hex = L"0x" + ToHexString(rest);
     if (strict)
-        throw my::CException(kUnknownValueId, L"fvt::SearchTextFlags", hex);
+        throw my::CException(IDS_UNKNOWN_VALUE, L"fvt::SearchTextFlags", hex);
     if (!text.empty())
         text += L'|';
     return text + L"[" + hex + L"]";

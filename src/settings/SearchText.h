@@ -22,7 +22,7 @@ enum Flags : DWORD
 }  // namespace SearchTextFlags
 
 // The names of the set bits joined by "|"; unnamed bits follow as "[0x..]",
-// or with strict throw 53923 naming "fvt::SearchTextFlags".
+// or with strict throw IDS_UNKNOWN_VALUE naming "fvt::SearchTextFlags".
 std::wstring FormatSearchTextFlags(DWORD flags, bool strict);
 
 // No filter a person writes is this long; a stored pattern is cut here when

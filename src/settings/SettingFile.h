@@ -87,6 +87,7 @@ bool LoadSettings(CSetting& setting, const std::wstring& path, CMsg& msg, const 
 // Quit: creates folder and writes the file at path; throws the write's error.
 // With keepFile the file there first moves to its kept name
 // ("Fotiva64.config.kept", replacing an older one), so that a file this run
-// could not read whole is never lost; 53906 when it cannot move.
+// could not read whole is never lost; IDS_FAILED_WRITE_FILE when it cannot
+// move.
 void SaveSettings(const CSetting& setting, const std::wstring& folder, const std::wstring& path,
                   const CNamedIdMap& menuIds, bool keepFile = false);

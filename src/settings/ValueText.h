@@ -16,7 +16,7 @@ int HexDigitValue(wchar_t c);
 bool IsHexDigit(wchar_t c);
 
 std::wstring UInt64ToText(UINT64 value);
-// Throws 53607 ("DWORD" to "WORD") for a value above 0xFFFF.
+// Throws IDS_CAST_ERROR ("DWORD" to "WORD") for a value above 0xFFFF.
 WORD CheckWordRange(DWORD value);
 
 // Six significant digits at most, as a default text stream writes it.

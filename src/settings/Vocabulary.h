@@ -76,19 +76,19 @@ const CVocabulary& VocabularyOf<fvt::PushActionFlags>();
 template <>
 const CVocabulary& VocabularyOf<fvt::SearchTextFlags::Flags>();
 
-// The name of value; 53923 (type text, value as signed decimal) when the
-// table has none.
+// The name of value; IDS_UNKNOWN_VALUE (type text, value as signed decimal)
+// when the table has none.
 std::wstring EnumValueToName(const CVocabulary& vocabulary, DWORD value);
-// The index of the name equal to text (exact, case-sensitive); 53924 (type
-// text, text) when there is none.
+// The index of the name equal to text (exact, case-sensitive);
+// IDS_UNKNOWN_NAME (type text, text) when there is none.
 DWORD NameToEnumValue(const CVocabulary& vocabulary, const std::wstring& text);
 
 // The names of the set bits from bit 0 up, joined by "|"; 0 gives the empty
-// text. A set bit without a name throws 53923 with "0x" and the unnamed
-// bits in lower-case hexadecimal.
+// text. A set bit without a name throws IDS_UNKNOWN_VALUE with "0x" and the
+// unnamed bits in lower-case hexadecimal.
 std::wstring FormatFlags(const CVocabulary& vocabulary, DWORD bits);
 // The OR of the bits of the parts between "|"; the empty text gives 0. Any
-// part that names no bit, an empty one included, throws 53924.
+// part that names no bit, an empty one included, throws IDS_UNKNOWN_NAME.
 DWORD ParseFlags(const CVocabulary& vocabulary, const std::wstring& text);
 
 template <class TEnum>

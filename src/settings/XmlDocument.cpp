@@ -3,6 +3,7 @@
 #include "atl/AtlComVariant.h"
 #include "foundation/FileBuffer.h"
 #include "foundation/TempFileWrite.h"
+#include "resources/strings/settings.h"
 #include "settings/XmlWellFormed.h"
 
 #include <shlwapi.h>
@@ -20,27 +21,6 @@ namespace {
 constexpr CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 constexpr IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
-constexpr UINT kErrCreateDocument = 54123;
-constexpr UINT kErrParse = 54124;
-constexpr UINT kErrSave = 54125;
-constexpr UINT kErrSelectNode = 54126;
-constexpr UINT kErrCreateNode = 54127;
-constexpr UINT kErrParseReason = 54129;
-constexpr UINT kErrTooLarge = 54132;
-constexpr UINT kErrDocumentType = 54137;
-constexpr UINT kErrCrowdedElement = 54141;
-constexpr UINT kErrAppendNode = 54128;
-constexpr UINT kErrSetText = 54130;
-constexpr UINT kErrLoad = 54131;
-constexpr UINT kErrReadText = 54133;
-constexpr UINT kErrSelectNodes = 54135;
-constexpr UINT kErrNodeCount = 54136;
-constexpr UINT kErrNodeItem = 54138;
-constexpr UINT kErrNodeMissing = 54139;
-constexpr UINT kErrNodesMissing = 54140;
-constexpr UINT kTextNotWellFormed = 54149;
-constexpr UINT kTextUnexpectedEnd = 54155;
-constexpr UINT kTextWrongRoot = 54156;
 
 constexpr size_t kBeginLength = 9;
 constexpr size_t kEndLength = 3;
@@ -52,11 +32,11 @@ constexpr wchar_t kSplitEnd[] = L"]]]]><![CDATA[>";
 bool CheckSelected(CSimpleErr& err, HRESULT hr, IXMLDOMNode* node, const std::wstring& what)
 {
     if (FAILED(hr)) {
-        err.SetHr(kErrSelectNode, hr, what);
+        err.SetHr(IDS_FAILED_SELECT_XML_NODE, hr, what);
         return false;
     }
     if (!node) {
-        err.SetHr(kErrNodeMissing, E_FAIL, what);
+        err.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, what);
         return false;
     }
     return true;
@@ -81,8 +61,8 @@ bool ReportWrongRoot(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& 
     if (rootName == name)
         return false;
     std::wstring reason;
-    FormatResourceString(reason, kTextWrongRoot, rootName);
-    err.Set(kErrNodeMissing, reason, name);
+    FormatResourceString(reason, IDS_XML_WRONG_ROOT_ELEMENT, rootName);
+    err.Set(IDS_FAILED_SELECT_SPECIFIED_NODE, reason, name);
     err.m_hr = E_FAIL;
     return true;
 }
@@ -91,11 +71,12 @@ bool ReportWrongRoot(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& 
 std::wstring DescribeFault(const CXmlFault& fault)
 {
     std::wstring what;
-    LoadResourceString(what, fault.kind == CXmlFault::kUnexpectedEnd ? kTextUnexpectedEnd : kTextNotWellFormed);
+    LoadResourceString(what,
+                       fault.kind == CXmlFault::kUnexpectedEnd ? IDS_XML_UNEXPECTED_END : IDS_XML_NOT_WELL_FORMED);
     if (fault.kind == CXmlFault::kNone)
         return what;
     std::wstring where;
-    FormatResourceString(where, kErrParseReason, what, IntToWString(fault.line), IntToWString(fault.column));
+    FormatResourceString(where, IDS_XML_LINE_COLUMN, what, IntToWString(fault.line), IntToWString(fault.column));
     return where;
 }
 
@@ -117,18 +98,18 @@ void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std:
         line = 0;
     const CXmlFault fault = line > 0 ? CXmlFault{} : findFault();
     if (fault.kind == CXmlFault::kDocumentType) {
-        err.Set(kErrDocumentType, source);
+        err.Set(IDS_XML_DOCUMENT_TYPE_DECLARED, source);
         return;
     }
     std::wstring where;
     if (line > 0) {
         std::wstring text(reason, reason.Length());
         TrimIf(text, IsSpaceOrCr);
-        FormatResourceString(where, kErrParseReason, text, IntToWString(line), IntToWString(column));
+        FormatResourceString(where, IDS_XML_LINE_COLUMN, text, IntToWString(line), IntToWString(column));
     } else {
         where = DescribeFault(fault);
     }
-    err.Set(kErrLoad, where, source);
+    err.Set(IDS_FAILED_LOAD_XML_DOCUMENT, where, source);
     err.m_hr = code != 0 ? static_cast<HRESULT>(code) : (FAILED(hr) ? hr : E_FAIL);
 }
 
@@ -141,11 +122,11 @@ bool CheckNoDocumentType(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstri
     ATL::CComPtr<IXMLDOMDocumentType> type;
     const HRESULT hr = doc->get_doctype(&type);
     if (FAILED(hr)) {
-        err.SetHr(kErrLoad, hr, source);
+        err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, hr, source);
         return false;
     }
     if (type) {
-        err.Set(kErrDocumentType, source);
+        err.Set(IDS_XML_DOCUMENT_TYPE_DECLARED, source);
         return false;
     }
     return true;
@@ -207,7 +188,7 @@ bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBy
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        err.SetHr(kErrLoad, LastErrorHresult(), path);
+        err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, LastErrorHresult(), path);
         return false;
     }
     LARGE_INTEGER size{};
@@ -217,16 +198,16 @@ bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBy
         hr = ReadFileToBuffer(file, bytes);
     ::CloseHandle(file);
     if (FAILED(hr)) {
-        err.SetHr(kErrLoad, hr, path);
+        err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, hr, path);
         return false;
     }
     if (tooLarge) {
-        err.Set(kErrTooLarge, ULongLongToWString(static_cast<ULONGLONG>(size.QuadPart)), ULongLongToWString(maxBytes),
-                path);
+        err.Set(IDS_XML_DOCUMENT_TOO_LARGE, ULongLongToWString(static_cast<ULONGLONG>(size.QuadPart)),
+                ULongLongToWString(maxBytes), path);
         return false;
     }
     if (HasCrowdedElement(bytes)) {
-        err.Set(kErrCrowdedElement, ULongLongToWString(kMaxAttributes), path);
+        err.Set(IDS_XML_TOO_MANY_ATTRIBUTES, ULongLongToWString(kMaxAttributes), path);
         return false;
     }
     return true;
@@ -248,7 +229,7 @@ bool CXmlDocument::CreateDocument(ATL::CComPtr<IXMLDOMDocument>& doc)
         hr = doc->put_resolveExternals(VARIANT_FALSE);
     if (FAILED(hr)) {
         doc.Release();
-        m_err.SetHr(kErrCreateDocument, hr);
+        m_err.SetHr(IDS_FAILED_CREATE_XML_DOCUMENT, hr);
         return false;
     }
     return true;
@@ -262,7 +243,7 @@ bool CXmlDocument::LoadXml(const std::wstring& text)
     VARIANT_BOOL success = VARIANT_FALSE;
     const HRESULT hr = doc->loadXML(ATL::CComBSTR(text), &success);
     if (FAILED(hr)) {
-        m_err.SetHr(kErrParse, hr);
+        m_err.SetHr(IDS_FAILED_CREATE_ROOT_XML_DOCUMENT, hr);
         return false;
     }
     if (success != VARIANT_TRUE) {
@@ -278,7 +259,7 @@ bool CXmlDocument::LoadXml(const std::wstring& text)
 bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
 {
     if (!::PathFileExistsW(path.c_str())) {
-        m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
+        m_err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
         return false;
     }
     std::vector<BYTE> bytes;
@@ -290,7 +271,7 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
     VARIANT_BOOL success = VARIANT_FALSE;
     const HRESULT hr = doc->load(ATL::CComVariant(path), &success);
     if (FAILED(hr) && hr != E_FAIL) {
-        m_err.SetHr(kErrLoad, hr, path);
+        m_err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, hr, path);
         return false;
     }
     if (hr != S_OK || success != VARIANT_TRUE) {
@@ -306,13 +287,13 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
 bool CXmlDocument::Save(const std::wstring& path)
 {
     if (!m_doc) {
-        m_err.SetHr(kErrSave, E_POINTER);
+        m_err.SetHr(IDS_FAILED_SAVE_XML_DOCUMENT, E_POINTER);
         return false;
     }
     const HRESULT hr = WriteThroughTempFile(
         path, [&](const std::wstring& temp) { return m_doc->save(ATL::CComVariant(temp)); });
     if (FAILED(hr)) {
-        m_err.SetHr(kErrSave, hr);
+        m_err.SetHr(IDS_FAILED_SAVE_XML_DOCUMENT, hr);
         return false;
     }
     return true;
@@ -322,7 +303,7 @@ bool CXmlDocument::SelectNode(const std::wstring& name, CXmlNodePtr& node)
 {
     node.Release();
     if (!m_doc) {
-        m_err.SetHr(kErrSelectNode, E_POINTER, name);
+        m_err.SetHr(IDS_FAILED_SELECT_XML_NODE, E_POINTER, name);
         return false;
     }
     const HRESULT hr = m_doc->selectSingleNode(ATL::CComBSTR(name), &node);
@@ -345,13 +326,13 @@ bool CXmlDocument::CreateElement(const std::wstring& name, CXmlNodePtr& node)
 {
     node.Release();
     if (!m_doc) {
-        m_err.SetHr(kErrCreateNode, E_POINTER);
+        m_err.SetHr(IDS_FAILED_CREATE_XML_NODE, E_POINTER);
         return false;
     }
     const HRESULT hr = m_doc->createNode(ATL::CComVariant(static_cast<int>(NODE_ELEMENT)), ATL::CComBSTR(name),
                                          ATL::CComBSTR(L""), &node);
     if (FAILED(hr) || !node) {
-        m_err.SetHr(kErrCreateNode, FAILED(hr) ? hr : E_FAIL);
+        m_err.SetHr(IDS_FAILED_CREATE_XML_NODE, FAILED(hr) ? hr : E_FAIL);
         return false;
     }
     return true;
@@ -371,7 +352,7 @@ bool CXmlDocument::AppendChild(IXMLDOMNode* parent, IXMLDOMNode* child)
     CXmlNodePtr appended;
     const HRESULT hr = parent->appendChild(child, &appended);
     if (FAILED(hr)) {
-        m_err.SetHr(kErrAppendNode, hr);
+        m_err.SetHr(IDS_FAILED_ADD_XML_NODE, hr);
         return false;
     }
     return true;
@@ -386,7 +367,7 @@ bool CXmlDocument::SetNodeText(IXMLDOMNode* node, const std::wstring& text)
 {
     const HRESULT hr = node->put_text(ATL::CComBSTR(WrapCData(text)));
     if (FAILED(hr)) {
-        m_err.SetHr(kErrSetText, hr);
+        m_err.SetHr(IDS_FAILED_SET_XML_NODE_TEXT, hr);
         return false;
     }
     return true;
@@ -412,11 +393,11 @@ bool SelectXmlChildren(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring&
     list.Release();
     const HRESULT hr = parent->selectNodes(ATL::CComBSTR(name), &list);
     if (FAILED(hr)) {
-        err.SetHr(kErrSelectNodes, hr, name);
+        err.SetHr(IDS_FAILED_SELECT_XML_NODES, hr, name);
         return false;
     }
     if (!list) {
-        err.SetHr(kErrNodesMissing, E_FAIL, name);
+        err.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODES, E_FAIL, name);
         return false;
     }
     return true;
@@ -426,7 +407,7 @@ bool GetXmlNodeCount(CSimpleErr& err, IXMLDOMNodeList* list, long& count)
 {
     const HRESULT hr = list->get_length(&count);
     if (FAILED(hr)) {
-        err.SetHr(kErrNodeCount, hr);
+        err.SetHr(IDS_FAILED_COUNT_XML_NODES, hr);
         return false;
     }
     return true;
@@ -437,7 +418,7 @@ bool GetXmlNodeItem(CSimpleErr& err, IXMLDOMNodeList* list, long index, CXmlNode
     node.Release();
     const HRESULT hr = list->get_item(index, &node);
     if (FAILED(hr) || !node) {
-        err.SetHr(kErrNodeItem, FAILED(hr) ? hr : E_FAIL);
+        err.SetHr(IDS_FAILED_GET_XML_NODE_ITEM, FAILED(hr) ? hr : E_FAIL);
         return false;
     }
     return true;
@@ -451,7 +432,7 @@ bool ReadXmlText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
     ATL::CComBSTR value;
     const HRESULT hr = node->get_text(&value);
     if (FAILED(hr)) {
-        err.SetHr(kErrReadText, hr);
+        err.SetHr(IDS_FAILED_READ_XML_NODE_TEXT, hr);
         return false;
     }
     text.assign(value ? static_cast<const wchar_t*>(value) : L"", value.Length());

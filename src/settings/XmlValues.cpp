@@ -1,5 +1,6 @@
 #include "settings/XmlValues.h"
 
+#include "resources/strings/settings.h"
 #include "settings/Margin.h"
 #include "settings/ValueText.h"
 
@@ -8,16 +9,6 @@
 #include <limits>
 
 namespace {
-
-constexpr UINT kErrBool = 54134;
-constexpr UINT kErrInt = 54146;
-constexpr UINT kErrLong = 54147;
-constexpr UINT kErrSizeT = 54148;
-constexpr UINT kErrColor = 54150;
-constexpr UINT kErrDword = 54151;
-constexpr UINT kErrWord = 54152;
-constexpr UINT kErrByte = 54153;
-constexpr UINT kErrVersion = 54154;
 
 std::wstring HexText(DWORD value, int width)
 {
@@ -186,19 +177,20 @@ bool CXmlDocument::AppendPoint(IXMLDOMNode* parent, const std::wstring& name, do
 
 bool ReadXmlInt(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, int& value, int digits)
 {
-    return ReadParsed(err, parent, name, kErrInt,
+    return ReadParsed(err, parent, name, IDS_FAILED_PARSE_INTEGER_XML_NODE,
                       [&](const std::wstring& text) { return ParseFixedPoint(value, text, digits, true); });
 }
 
 bool ReadXmlLong(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, LONG& value)
 {
-    return ReadParsed(err, parent, name, kErrLong,
+    return ReadParsed(err, parent, name, IDS_FAILED_PARSE_LONG_INTEGER_XML_NODE,
                       [&](const std::wstring& text) { return ParseFixedPoint(value, text, 0, true); });
 }
 
 bool ReadXmlSizeT(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, UINT64& value)
 {
-    return ReadParsed(err, parent, name, kErrSizeT, [&](const std::wstring& text) { return ParseSizeT(value, text); });
+    return ReadParsed(err, parent, name, IDS_FAILED_PARSE_SIZE_XML_NODE,
+                      [&](const std::wstring& text) { return ParseSizeT(value, text); });
 }
 
 bool ReadXmlDouble(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, double& value)
@@ -221,7 +213,7 @@ bool ReadXmlBool(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
     if (text != L"true" && text != L"false") {
         // The message shows the system text of E_FAIL, not the offending
         // text; the element's path tells where to look.
-        err.SetHr(kErrBool, E_FAIL);
+        err.SetHr(IDS_XML_NODE_INVALID_BOOL_VALUE, E_FAIL);
         AppendXmlElementPath(err, parent, name);
         return false;
     }
@@ -231,13 +223,13 @@ bool ReadXmlBool(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
 
 bool ReadXmlVersion(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, DWORD& version)
 {
-    return ReadParsed(err, parent, name, kErrVersion,
+    return ReadParsed(err, parent, name, IDS_FAILED_PARSE_VERSION_XML_NODE,
                       [&](const std::wstring& text) { return ParseVersionText(version, text); });
 }
 
 bool ReadXmlColor(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, COLORREF& color)
 {
-    return ReadParsed(err, parent, name, kErrColor, [&](const std::wstring& text) {
+    return ReadParsed(err, parent, name, IDS_FAILED_PARSE_COLOR_XML_NODE, [&](const std::wstring& text) {
         if (text.empty() || !IsHexText(text))
             return false;
         const auto byteAt = [&](size_t i) {
@@ -263,17 +255,17 @@ bool ReadXmlColor(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name
 
 bool ReadXmlDword(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, DWORD& value)
 {
-    return ReadHex(err, parent, name, value, kErrDword);
+    return ReadHex(err, parent, name, value, IDS_FAILED_PARSE_DWORD_XML_NODE);
 }
 
 bool ReadXmlWord(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, WORD& value)
 {
-    return ReadHex(err, parent, name, value, kErrWord);
+    return ReadHex(err, parent, name, value, IDS_FAILED_PARSE_WORD_XML_NODE);
 }
 
 bool ReadXmlByte(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, BYTE& value)
 {
-    return ReadHex(err, parent, name, value, kErrByte);
+    return ReadHex(err, parent, name, value, IDS_FAILED_PARSE_BYTE_XML_NODE);
 }
 
 bool ReadXmlSize(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, SIZE& size)

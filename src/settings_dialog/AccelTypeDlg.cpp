@@ -1,5 +1,6 @@
 #include "settings_dialog/AccelTypeDlg.h"
 
+#include "resources/strings/settings_dialog.h"
 #include "uikit/MsgDlg.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ bool IsKeyDown(int key)
 
 HWND CAccelTypeDlg::CreateModalWindow(HWND owner)
 {
-    const CResString caption(kCaptionId);
+    const CResString caption(IDS_SHORTCUT_KEY_INPUT_TITLE);
     RECT rect{0, 0, 640, 480};
     return Create(owner, rect, caption.Get().c_str());
 }
@@ -40,7 +41,7 @@ LRESULT CAccelTypeDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     SwitchOffInputMethod(m_hWnd);
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     m_font = owner ? reinterpret_cast<HFONT>(::SendMessageW(owner, WM_GETFONT, 0, 0)) : nullptr;
-    m_text.SetId(kTextId);
+    m_text.SetId(IDS_TYPE_SHORTCUT_KEY);
     FitToText();
     return 0;
 }

@@ -20,8 +20,6 @@ class CAccelTypeDlg
       public CDoModalImpl<CAccelTypeDlg>
 {
 public:
-    static constexpr UINT kCaptionId = 53347;
-    static constexpr UINT kTextId = 53348;
     static constexpr int kMarginLeft = 50;
     static constexpr int kMarginTop = 40;
     static constexpr int kMarginRight = 50;

@@ -8,6 +8,7 @@
 #include "imaging/ImgInfo.h"
 #include "render/InfoRenderer.h"
 #include "render/Layout.h"
+#include "resources/strings/app.h"
 #include "settings/DesignSetting.h"
 #include "uikit/Dpi.h"
 #include "view/MainView.h"
@@ -22,7 +23,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kSampleNameId = 218;
 constexpr int kSampleWidth = 640;
 constexpr int kSampleHeight = 480;
 constexpr int kPatternSize = 8;
@@ -80,7 +80,8 @@ HBRUSH CreateCheckerBrush()
     dib.header.biCompression = BI_RGB;
     for (int y = 0; y < kPatternSize; ++y) {
         for (int x = 0; x < kPatternSize; ++x) {
-            // Rows go bottom-up: the dark top-left square is in the upper rows.
+            // Rows go bottom-up: the dark top-left square is in the upper
+            // rows.
             const bool dark = (x < kSquareSize) != (y < kSquareSize);
             dib.pixels[static_cast<size_t>(y) * kPatternSize + x] = dark ? kDarkSquare : kLightSquare;
         }
@@ -104,7 +105,7 @@ BOOL CDesignPreviewCtrl::Subclass(HWND window)
 {
     if (!m_brush)
         m_brush = CreateCheckerBrush();
-    m_sampleName = CResString(kSampleNameId).Get();
+    m_sampleName = CResString(IDS_SAMPLE_FILE_NAME).Get();
     return SubclassWindow(window);
 }
 
@@ -130,8 +131,9 @@ LRESULT CDesignPreviewCtrl::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-// Without a device the tag's brushes cannot be made (52023): the
-// checkerboard alone shows, and the next paint tries again.
+// Without a device the tag's brushes cannot be made
+// (IDS_D3D_FAILED_CREATE_TEXTURE): the checkerboard alone shows, and the next
+// paint tries again.
 void CDesignPreviewCtrl::DrawTag(HDC dc, const CFrame& cell) noexcept
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlPropSheet.h"
+#include "resources/strings/settings_dialog.h"
 #include "settings/Setting.h"
 #include "settings_dialog/SettingPage.h"
 #include "settings_dialog/SettingPageDesign.h"
@@ -26,13 +27,13 @@ class CSimpleFontSetting;
 void PrepareSheetTemplate(void* dialogTemplate, int pointSize) noexcept;
 
 // A modal sheet of pages that copy settings: no Apply button, the caption
-// string 180, the pages' headers in page order. T fills the page list and
+// IDS_SETTINGS_TITLE, the pages' headers in page order. T fills the page list and
 // the header list in its constructor.
 template <class T, class TPage>
 class CSettingDlgImpl : public WTL::CPropertySheetImpl<T>
 {
 public:
-    static constexpr UINT kTitleId = 180;
+    static constexpr UINT kTitleId = IDS_SETTINGS_TITLE;
 
     CSettingDlgImpl() : WTL::CPropertySheetImpl<T>(kTitleId) { this->m_psh.dwFlags |= PSH_NOAPPLYNOW; }
 

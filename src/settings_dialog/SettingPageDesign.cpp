@@ -2,6 +2,8 @@
 
 #include "commands/CommandBrowsePath.h"
 #include "foundation/ResString.h"
+#include "resources/strings/settings.h"
+#include "resources/strings/uikit.h"
 #include "settings/FontAccessors.h"
 #include "settings/Setting.h"
 #include "uikit/ComboUtil.h"
@@ -29,8 +31,6 @@ constexpr int kFrameTypeId = 553;
 constexpr int kSelectTypeId = 554;
 constexpr int kFontSizeFirst = 7;
 constexpr int kFontSizeLast = 32;
-constexpr UINT kCustomNameId = 332;
-constexpr UINT kErrNoFileName = 53685;
 
 bool PickWithDialog(std::wstring& path)
 {
@@ -175,9 +175,9 @@ void CSettingPageDesign::SetBackgroundPath(const std::wstring& path, bool apply)
 {
     const std::wstring name = BackgroundFileName(path);
     if (name.empty() && apply)
-        throw my::CException(kErrNoFileName, path);
+        throw my::CException(IDS_FILENAME_MISSING_PATH, path);
     m_design.BkPath = path;
-    std::wstring text = CResString(kCustomNameId).Get();
+    std::wstring text = CResString(IDS_BACKGROUND_CUSTOM).Get();
     if (!name.empty())
         text += L" | " + name;
     const auto custom = static_cast<size_t>(BkType::CUSTOM);

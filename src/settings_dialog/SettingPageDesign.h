@@ -45,7 +45,7 @@ public:
 
     // The background picture: its name goes into the "Custom" entry; with
     // apply the picture becomes the background, and a path without a file
-    // name throws 53685 and changes nothing.
+    // name throws IDS_FILENAME_MISSING_PATH and changes nothing.
     void SetBackgroundPath(const std::wstring& path, bool apply);
     // The picker, then the path applied: false after Cancel or an error,
     // which is shown.

@@ -2,6 +2,7 @@
 
 #include "commands/CommandBrowsePath.h"
 #include "document/NaviHistory.h"
+#include "resources/strings/settings_dialog.h"
 #include "settings/CurrentSetting.h"
 #include "settings/NamedValueLists.h"
 #include "settings/Setting.h"
@@ -27,7 +28,6 @@ constexpr int kContextMenuIds[] = {515, 516, 517};
 constexpr DWORD kContextMenuMasks[] = {ContextMenuFlags::ShowAllForFile, ContextMenuFlags::ShowAllForFolder,
                                        ContextMenuFlags::ShowHelp};
 constexpr int kMaxHistoryListLast = 20;
-constexpr UINT kClearHistoryQuestionId = 40009;
 
 // The start path, empty when it cannot be resolved.
 std::wstring StartPathOrEmpty(const CInitialPathSetting& initialPath)
@@ -163,7 +163,7 @@ LRESULT CSettingPageGeneral::OnBrowse(WORD, WORD, HWND, BOOL&)
 
 LRESULT CSettingPageGeneral::OnClearHistory(WORD, WORD, HWND, BOOL&)
 {
-    if (GetMsgSink().ShowString(kClearHistoryQuestionId, MB_OKCANCEL) != IDOK)
+    if (GetMsgSink().ShowString(IDS_PATH_HISTORY_ERASED_NOW, MB_OKCANCEL) != IDOK)
         return 0;
     m_openPathes.Items.clear();
     m_searchTexts.Items.clear();

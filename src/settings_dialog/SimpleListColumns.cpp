@@ -1,3 +1,4 @@
+#include "resources/strings/settings_dialog.h"
 #include "settings/Accel.h"
 #include "settings/SearchText.h"
 #include "settings_dialog/SimpleListView.h"
@@ -21,7 +22,8 @@ LVCOLUMNW Column(UINT textId, int width)
 template <>
 const CSimpleListColumn& GetListColumns<CAccels>()
 {
-    static const LVCOLUMNW columns[] = {Column(53577, 100), Column(53578, 240), Column(53579, 0)};
+    static const LVCOLUMNW columns[] = {Column(IDS_COLUMN_KEY, 100), Column(IDS_COLUMN_FUNCTION, 240),
+                                        Column(IDS_COLUMN_DESCRIPTION, 0)};
     static const CSimpleListColumn table{3, columns};
     return table;
 }
@@ -29,7 +31,8 @@ const CSimpleListColumn& GetListColumns<CAccels>()
 template <>
 const CSimpleListColumn& GetListColumns<fvt::CSearchTexts>()
 {
-    static const LVCOLUMNW columns[] = {Column(224, 180), Column(225, 32), Column(226, 0)};
+    static const LVCOLUMNW columns[] = {Column(IDS_COLUMN_NAME, 180), Column(IDS_COLUMN_NOT, 32),
+                                        Column(IDS_COLUMN_PATTERN, 0)};
     static const CSimpleListColumn table{3, columns};
     return table;
 }

@@ -1,6 +1,7 @@
 #include "shell/Clipboard.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/DropFormats.h"
 #include "shell/LastFailure.h"
 #include "shell/PackedDib.h"
@@ -9,20 +10,11 @@
 
 namespace {
 
-const UINT kErrAlloc = 53609;
-const UINT kErrLock = 53610;
-const UINT kErrDropEffect = 53702;
-const UINT kErrRegisterFormat = 53826;
-const UINT kErrEmpty = 53830;
-const UINT kErrSetData = 53831;
-const UINT kErrGetData = 53832;
-const UINT kErrGetDropEffect = 53834;
-
 UINT RegisterFormatOrThrow(const wchar_t* name)
 {
     const UINT format = ::RegisterClipboardFormatW(name);
     if (format == 0)
-        ThrowErrorHr(kErrRegisterFormat, LastFailure());
+        ThrowErrorHr(IDS_FAILED_REGISTER_CLIPBOARD_FORMAT, LastFailure());
     return format;
 }
 
@@ -71,13 +63,13 @@ void CClipboard::SetImage(HWND window, const CImg& image, bool embedProfile, COL
 void EmptyClipboardOrThrow()
 {
     if (!::EmptyClipboard())
-        ThrowErrorHr(kErrEmpty, LastFailure());
+        ThrowErrorHr(IDS_FAILED_EMPTY_CLIPBOARD, LastFailure());
 }
 
 void SetClipboardDataOrThrow(UINT format, HANDLE data)
 {
     if (!::SetClipboardData(format, data))
-        ThrowErrorHr(kErrSetData, LastFailure());
+        ThrowErrorHr(IDS_FAILED_SET_CLIPBOARD_DATA, LastFailure());
 }
 
 void SetClipboardDataOrThrow(UINT format, CGlobalMemory& data)
@@ -95,12 +87,12 @@ void SetPreferredDropEffect(DWORD effect)
 {
     CGlobalMemory block;
     if (!block.Alloc(sizeof(effect), GMEM_MOVEABLE))
-        ThrowError(kErrAlloc);
+        ThrowError(IDS_FAILED_GLOBAL_ALLOC);
     {
         CGlobalLocker locker;
         auto* value = static_cast<DWORD*>(locker.Lock(block.Get()));
         if (!value)
-            ThrowError(kErrLock);
+            ThrowError(IDS_FAILED_GLOBAL_LOCK);
         *value = effect;
     }
     SetClipboardDataOrThrow(CFSTR_PREFERREDDROPEFFECT, block);
@@ -135,7 +127,7 @@ DWORD GetPreferredDropEffectOrThrow()
     DWORD effect = DROPEFFECT_COPY;
     const HRESULT hr = GetPreferredDropEffect(effect);
     if (FAILED(hr))
-        ThrowErrorHr(kErrGetDropEffect, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PREFERRED_DROP_EFFECT, hr);
     return effect;
 }
 
@@ -143,7 +135,7 @@ bool IsPreferredDropEffectMove()
 {
     const DWORD effect = GetPreferredDropEffectOrThrow();
     if (effect != DROPEFFECT_COPY && effect != DROPEFFECT_MOVE)
-        ThrowErrorText(kErrDropEffect, ToHexString(effect));
+        ThrowErrorText(IDS_DROP_EFFECT_NOT_SUPPORTED, ToHexString(effect));
     return effect == DROPEFFECT_MOVE;
 }
 
@@ -175,6 +167,6 @@ void ReadClipboardImage(ATL::CComPtr<IStream>& stream)
     if (!data)
         data = ::GetClipboardData(CF_DIB);
     if (!data)
-        ThrowErrorHr(kErrGetData, LastFailure());
+        ThrowErrorHr(IDS_FAILED_GET_CLIPBOARD_DATA, LastFailure());
     CreateStreamFromDib(stream, data);
 }

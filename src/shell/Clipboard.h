@@ -14,7 +14,8 @@ class CClipboardOpener
 {
 public:
     CClipboardOpener() = default;
-    // With throwOnFailure, a clipboard that cannot be opened is 53825.
+    // With throwOnFailure, a clipboard that cannot be opened is
+    // IDS_FAILED_OPEN_CLIPBOARD.
     CClipboardOpener(HWND window, bool throwOnFailure);
     virtual ~CClipboardOpener();
     CClipboardOpener(const CClipboardOpener&) = delete;
@@ -30,7 +31,8 @@ private:
     bool m_opened = false;
 };
 
-// The clipboard, open for the object's lifetime (53825 when it cannot be).
+// The clipboard, open for the object's lifetime (IDS_FAILED_OPEN_CLIPBOARD
+// when it cannot be).
 class CClipboard : public CClipboardOpener
 {
 public:
@@ -43,11 +45,11 @@ public:
 };
 
 // Calls on the open clipboard; failures carry the last Win32 error.
-void EmptyClipboardOrThrow();                             // 53830
-void SetClipboardDataOrThrow(UINT format, HANDLE data);   // 53831
+void EmptyClipboardOrThrow();                             // IDS_FAILED_EMPTY_CLIPBOARD
+void SetClipboardDataOrThrow(UINT format, HANDLE data);   // IDS_FAILED_SET_CLIPBOARD_DATA
 // The clipboard owns the block once it is set; on failure the holder keeps it.
 void SetClipboardDataOrThrow(UINT format, CGlobalMemory& data);
-// 53826 when the name cannot be registered.
+// IDS_FAILED_REGISTER_CLIPBOARD_FORMAT when the name cannot be registered.
 void SetClipboardDataOrThrow(const wchar_t* formatName, CGlobalMemory& data);
 
 // "Preferred DropEffect": DROPEFFECT_COPY marks copied files, DROPEFFECT_MOVE
@@ -55,8 +57,9 @@ void SetClipboardDataOrThrow(const wchar_t* formatName, CGlobalMemory& data);
 void SetPreferredDropEffect(DWORD effect);
 // DROPEFFECT_COPY when the clipboard does not hold the format.
 HRESULT GetPreferredDropEffect(DWORD& effect);
-DWORD GetPreferredDropEffectOrThrow();  // 53834
-// False for copy, true for move; any other effect is 53702.
+DWORD GetPreferredDropEffectOrThrow();  // IDS_FAILED_GET_PREFERRED_DROP_EFFECT
+// False for copy, true for move; any other effect is
+// IDS_DROP_EFFECT_NOT_SUPPORTED.
 bool IsPreferredDropEffectMove();
 
 // The paths of the first "Shell IDList Array" or CF_HDROP in the
@@ -64,6 +67,6 @@ bool IsPreferredDropEffectMove();
 // the clipboard closed; success with no paths when neither format is there.
 HRESULT ReadClipboardPaths(const CClipboardOpener& opener, CStringList& paths);
 
-// CF_DIBV5, else CF_DIB, of the open clipboard as a BMP file stream (53832
-// when neither is there).
+// CF_DIBV5, else CF_DIB, of the open clipboard as a BMP file stream
+// (IDS_FAILED_GET_CLIPBOARD_DATA when neither is there).
 void ReadClipboardImage(ATL::CComPtr<IStream>& stream);

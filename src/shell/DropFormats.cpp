@@ -1,6 +1,7 @@
 #include "shell/DropFormats.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include <shlobj.h>
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-const UINT kErrDropFiles = 53698;
 
 const HRESULT kNoMemory = HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
 const HRESULT kNoAccess = HRESULT_FROM_WIN32(ERROR_NOACCESS);
@@ -117,7 +116,7 @@ HRESULT CreateDropFiles(CGlobalMemory& block, const std::wstring& paths)
 void CheckDropFilesResult(HRESULT hr)
 {
     if (FAILED(hr))
-        ThrowErrorHr(kErrDropFiles, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_HDROP, hr);
 }
 
 HRESULT DropFilesToPaths(HGLOBAL block, CStringList& paths)

@@ -18,7 +18,7 @@
 // MakeDoubleNullList). E_INVALIDARG for an empty text; 0x80070008 without
 // memory, 0x800703E6 when the block cannot be locked.
 HRESULT CreateDropFiles(CGlobalMemory& block, const std::wstring& paths);
-// Throws 53698 for a failed result.
+// Throws IDS_FAILED_CREATE_HDROP for a failed result.
 void CheckDropFilesResult(HRESULT hr);
 // UTF-16 paths, or ANSI ones in the thread's code page when fWide is 0.
 // The output is cleared first.

@@ -22,7 +22,8 @@ public:
 
     virtual ~CDropSourceDefaultBase() = default;
 
-    // One reference for the caller, start mode 0; 53673 on failure.
+    // One reference for the caller, start mode 0; IDS_FAILED_CREATE_COM_OBJECT
+    // on failure.
     static void CreateInstance(ATL::CComPtr<CDropSourceDefaultBase>& source);
 
     void SetStartMode(DWORD keyState) { m_startMode = GetDragMode(keyState); }

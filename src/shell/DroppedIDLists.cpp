@@ -1,6 +1,7 @@
 #include "shell/DroppedIDLists.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/DropFormats.h"
 #include "shell/ItemIDSort.h"
 #include "shell/ShellFolder.h"
@@ -8,9 +9,6 @@
 #include <shlobj.h>
 
 namespace {
-
-const UINT kErrGetData = 53703;
-const UINT kErrGetLists = 53704;
 
 // Releases the medium on every way out.
 class CMediumHolder
@@ -36,13 +34,13 @@ void ReadDroppedIDLists(IDataObject* data, std::vector<CItemIDList>& lists, bool
     CMediumHolder holder;
     const HRESULT got = data->GetData(&format, &holder.m_medium);
     if (FAILED(got))
-        ThrowErrorHr(kErrGetData, got);
+        ThrowErrorHr(IDS_FAILED_GET_DATA, got);
     // Another program's object may answer with a medium it was not asked for.
     const HRESULT hr =
         holder.m_medium.tymed == TYMED_HGLOBAL ? ParseIdaBlock(holder.m_medium.hGlobal, lists) : DV_E_TYMED;
     if (FAILED(hr) || lists.empty()) {
         lists.clear();
-        ThrowErrorHr(kErrGetLists, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATHS, hr);
     }
     if (sort) {
         ATL::CComPtr<IShellFolder> desktop;

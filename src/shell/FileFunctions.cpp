@@ -2,16 +2,14 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/LastFailure.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 namespace {
-
-const UINT kErrCreateFile = 53896;
-const UINT kErrDeleteFile = 53904;
-const UINT kErrCreateFolder = 53908;
 
 DWORD CreateFolderTree(const std::wstring& path)
 {
@@ -36,13 +34,13 @@ void CreateDirectoryOrThrow(const std::wstring& path)
 {
     const DWORD code = CreateFolderTree(path);
     if (code != ERROR_SUCCESS)
-        ThrowErrorHr(kErrCreateFolder, HRESULT_FROM_WIN32(code), path);
+        ThrowErrorHr(IDS_FAILED_CREATE_FOLDER, HRESULT_FROM_WIN32(code), path);
 }
 
 void DeleteFileOrThrow(const std::wstring& path)
 {
     if (!::DeleteFileW(path.c_str()))
-        ThrowErrorHr(kErrDeleteFile, LastFailure(), path);
+        ThrowErrorHr(IDS_FAILED_DELETE_FILE, LastFailure(), path);
 }
 
 void CreateNewEmptyFile(const std::wstring& path)
@@ -50,7 +48,7 @@ void CreateNewEmptyFile(const std::wstring& path)
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        ThrowErrorHr(kErrCreateFile, LastFailure(), path);
+        ThrowErrorHr(IDS_FAILED_CREATE_FILE, LastFailure(), path);
     ::CloseHandle(file);
 }
 

@@ -3,15 +3,15 @@
 #include <string>
 
 // Creates the folder with every missing parent; an existing folder is fine.
-// A drive root is only checked. Throws 53908.
+// A drive root is only checked. Throws IDS_FAILED_CREATE_FOLDER.
 void CreateDirectoryOrThrow(const std::wstring& path);
 
 bool IsExistingFolder(const std::wstring& path);
 
-// Throws 53904 with the last error and the path.
+// Throws IDS_FAILED_DELETE_FILE with the last error and the path.
 void DeleteFileOrThrow(const std::wstring& path);
-// Creates an empty file that must not exist yet; throws 53896 (E_FAIL when
-// the system gave no error code).
+// Creates an empty file that must not exist yet; throws IDS_FAILED_CREATE_FILE
+// (E_FAIL when the system gave no error code).
 void CreateNewEmptyFile(const std::wstring& path);
 
 // Cuts the last component after the last separator, which stays; a path

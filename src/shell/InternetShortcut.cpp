@@ -1,6 +1,7 @@
 #include "shell/InternetShortcut.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/PersistFile.h"
 
 #include <isguids.h>
@@ -8,9 +9,6 @@
 __CRT_UUID_DECL(IUniformResourceLocatorW, 0xCABB0DA0, 0xDA57, 0x11CF, 0x99, 0x74, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x62)
 
 namespace {
-
-const UINT kErrGetUrl = 53726;
-const UINT kErrSetUrl = 53727;
 
 const wchar_t kShortcutClassName[] = L"CLSID_InternetShortcut";
 const wchar_t kPersistCast[] = L"IUniformResourceLocatorW -> IPersistFile";
@@ -30,7 +28,7 @@ void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
     CreateInternetShortcut(shortcut);
     const HRESULT hr = shortcut->SetURL(url.c_str(), 0);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSetUrl, hr);
+        ThrowErrorHr(IDS_FAILED_SET_URL_SHORTCUT, hr);
     SaveThroughPersistFile(shortcut, kPersistCast, path);
 }
 
@@ -53,5 +51,5 @@ void ReadInternetShortcutUrl(std::wstring& url, const std::wstring& path)
         url = text;
     ::CoTaskMemFree(text);
     if (FAILED(hr))
-        ThrowErrorHr(kErrGetUrl, hr);
+        ThrowErrorHr(IDS_FAILED_GET_URL_SHORTCUT, hr);
 }

@@ -9,9 +9,11 @@
 // ".url" files through the platform's internet shortcut object. The URL is
 // stored as given.
 
-// 53673, 53727 when the platform refuses the URL, 53675, 53906.
+// IDS_FAILED_CREATE_COM_OBJECT, IDS_FAILED_SET_URL_SHORTCUT when the platform
+// refuses the URL, IDS_FAILED_CAST_SHELL_OBJECT, IDS_FAILED_WRITE_FILE.
 void WriteInternetShortcut(const std::wstring& path, const std::wstring& url);
-// Creates the object and loads the file (53673, 53675, 53907).
+// Creates the object and loads the file (IDS_FAILED_CREATE_COM_OBJECT,
+// IDS_FAILED_CAST_SHELL_OBJECT, IDS_FAILED_READ_FILE).
 void LoadInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut, const std::wstring& path);
-// 53726 when the file holds no URL.
+// IDS_FAILED_GET_URL_SHORTCUT when the file holds no URL.
 void ReadInternetShortcutUrl(std::wstring& url, const std::wstring& path);

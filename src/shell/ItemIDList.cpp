@@ -1,12 +1,11 @@
 #include "shell/ItemIDList.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 
 #include <cstring>
 
 namespace {
-
-const UINT kShellOutOfMemory = 53743;
 
 // Item records carry no alignment guarantee, so counts are read bytewise.
 USHORT CountAt(const void* item) noexcept
@@ -33,7 +32,7 @@ LPITEMIDLIST AllocateZeroed(size_t bytes)
 {
     void* block = ::CoTaskMemAlloc(bytes);
     if (!block)
-        ThrowError(kShellOutOfMemory);
+        ThrowError(IDS_FAILED_SHELL_ALLOC);
     std::memset(block, 0, bytes);
     return static_cast<LPITEMIDLIST>(block);
 }

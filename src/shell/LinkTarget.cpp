@@ -3,6 +3,7 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "resources/strings/shell.h"
 #include "shell/ItemIDList.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellLink.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const UINT kErrDisplayName = 53693;
-const UINT kErrResolve = 53715;
 
 constexpr size_t kMaxLinkChain = 16;
 
@@ -37,7 +35,7 @@ std::wstring LastItemName(const CItemIDListHandle& list)
     if (SUCCEEDED(hr))
         hr = GetDisplayNameOf(parent, last, SHGDN_INFOLDER, name);
     if (FAILED(hr))
-        ThrowErrorHr(kErrDisplayName, hr);
+        ThrowErrorHr(IDS_FAILED_GET_FOLDER_ITEM_NAME, hr);
     return name;
 }
 
@@ -146,7 +144,7 @@ CLinkChainGuard::CLinkChainGuard(const std::wstring& linkPath)
             return IsSamePathNoCase(held, linkPath);
         });
         if (looped || chain.size() >= kMaxLinkChain)
-            ThrowErrorHr(kErrResolve, HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), linkPath);
+            ThrowErrorHr(IDS_FAILED_RESOLVE_SHORTCUT, HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), linkPath);
         t_linkChain->push_back(linkPath);
         return;
     }

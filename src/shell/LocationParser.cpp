@@ -4,6 +4,7 @@
 #include "foundation/OsVersion.h"
 #include "foundation/Path.h"
 #include "foundation/Strings.h"
+#include "resources/strings/shell.h"
 #include "shell/BindContext.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-const UINT kErrFolderBind = 53688;
-const UINT kErrComponent = 53695;
-const UINT kErrPathFromIDList = 53712;
 
 struct CRootSplit
 {
@@ -108,7 +105,7 @@ private:
             hr = ParseWithFindData(folder, name, item, isFolder);
         if (hr == S_OK && !item.IsNull())
             return true;
-        m_result.err.SetHr(kErrComponent, hr == S_FALSE ? E_FAIL : hr, name);
+        m_result.err.SetHr(IDS_FAILED_PARSE_PATH_COMPONENT, hr == S_FALSE ? E_FAIL : hr, name);
         return false;
     }
 
@@ -124,7 +121,7 @@ private:
                                                                           reinterpret_cast<void**>(&child));
         if (SUCCEEDED(hr) && child)
             return true;
-        m_result.err.SetHr(kErrFolderBind, FAILED(hr) ? hr : E_FAIL);
+        m_result.err.SetHr(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, FAILED(hr) ? hr : E_FAIL);
         return false;
     }
 
@@ -162,7 +159,7 @@ private:
             Descend(child, std::move(item), name);
             return true;
         }
-        m_result.err.SetHr(kErrComponent, hr == S_FALSE ? E_FAIL : hr, name);
+        m_result.err.SetHr(IDS_FAILED_PARSE_PATH_COMPONENT, hr == S_FALSE ? E_FAIL : hr, name);
         return m_navigation && RetryWithNavigation(child, previous, name, isFolder);
     }
 
@@ -182,13 +179,13 @@ private:
                 Descend(secondChild, std::move(item), name);
                 return true;
             }
-            m_result.err.SetHr(kErrComponent, hr == S_FALSE ? E_FAIL : hr, name);
+            m_result.err.SetHr(IDS_FAILED_PARSE_PATH_COMPONENT, hr == S_FALSE ? E_FAIL : hr, name);
         }
         if (!AllowMissing())
             return false;
         const HRESULT hr = ParseWithFindData(firstChild, name, item, isFolder);
         if (hr != S_OK || item.IsNull()) {
-            m_result.err.SetHr(kErrComponent, FAILED(hr) ? hr : E_FAIL, name);
+            m_result.err.SetHr(IDS_FAILED_PARSE_PATH_COMPONENT, FAILED(hr) ? hr : E_FAIL, name);
             return false;
         }
         m_result.err.Set(0);
@@ -366,7 +363,7 @@ std::wstring ParsedFileSystemPath(const CItemIDListHandle& list, const CParsePat
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(list, path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     const auto endsWithAny = [&path](const wchar_t* ends) {
         return !path.empty() && std::wstring(ends).find(path.back()) != std::wstring::npos;
     };

@@ -32,9 +32,10 @@ struct CParsePathResult
 };
 
 // The root of the text followed by one item per resolved component. Throws
-// only when the root cannot be had (53709, 53710, 53688). The items of a
-// file-system path of MAX_PATH characters or more are found as a listing of
-// their folders names them (see ParseShortFormOfPath).
+// only when the root cannot be had (IDS_FAILED_GET_ROOT_ID_LIST,
+// IDS_FAILED_GET_ID_LIST_FROM_PATH, IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT).
+// The items of a file-system path of MAX_PATH characters or more are found as
+// a listing of their folders names them (see ParseShortFormOfPath).
 CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathResult& result);
 
 // Resolves components one at a time below a root list whose folder is given,
@@ -61,8 +62,9 @@ CItemIDList ParseShellPath(const std::wstring& text, bool lastIsFolder);
 // a file-system ancestor. Never throws.
 bool ProbeLocation(const std::wstring& text, bool* fileSystemAncestor = nullptr);
 
-// The file-system path of the text; components past an archive file, and
-// names that do not exist, are kept as path components. Throws 53712.
+// The file-system path of the text; components past an archive file, and names
+// that do not exist, are kept as path components. Throws
+// IDS_FAILED_GET_PATH_FROM_ID_LIST.
 std::wstring ShellPathToFileSystemPath(const std::wstring& text);
 // The same for a parse made with kParseToFileSystemPath: the list's path,
 // then the unresolved components and the trailing separator.

@@ -3,17 +3,14 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/Dib.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
+#include "resources/strings/shell.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-const UINT kErrAlloc = 53609;
-const UINT kErrLock = 53610;
-const UINT kErrClipboardSize = 53833;
-const UINT kErrMemoryStream = 53910;
-const UINT kErrUnsupportedFormat = 53931;
 
 constexpr DWORD kProfileEmbedded = 0x4D424544;  // 'MBED'
 
@@ -94,7 +91,7 @@ void BuildPackedDib(CGlobalMemory& block, const CImg& image, DWORD headerSize, b
     if (bitCount == 0 || image.IsEmpty() || image.m_w < 0 || image.m_h < 0 ||
         image.m_bits.size() < static_cast<size_t>(image.GetStride()) * image.m_h ||
         (headerSize != kDibV5HeaderSize && headerSize != kDibInfoHeaderSize))
-        ThrowError(kErrUnsupportedFormat);
+        ThrowError(IDS_UNSUPPORTED_IMAGE_FORMAT);
     if (headerSize == kDibInfoHeaderSize)
         keepAlpha = embedProfile = false;
     const bool translucent = IsTranslucent(image);
@@ -104,11 +101,11 @@ void BuildPackedDib(CGlobalMemory& block, const CImg& image, DWORD headerSize, b
     const size_t profileSize = profile ? profile->size() : 0;
 
     if (!block.Alloc(headerSize + tableSize + imageSize + profileSize, GMEM_MOVEABLE | GMEM_ZEROINIT))
-        ThrowError(kErrAlloc);
+        ThrowError(IDS_FAILED_GLOBAL_ALLOC);
     CGlobalLocker locker;
     auto* data = static_cast<BYTE*>(locker.Lock(block.Get()));
     if (!data)
-        ThrowError(kErrLock);
+        ThrowError(IDS_FAILED_GLOBAL_LOCK);
 
     auto& header = *reinterpret_cast<BITMAPV5HEADER*>(data);
     header.bV5Size = headerSize;
@@ -153,10 +150,10 @@ void CreateStreamFromDib(ATL::CComPtr<IStream>& stream, HGLOBAL block)
     const auto* data = static_cast<const BYTE*>(locker.Lock(block));
     const size_t size = data ? ::GlobalSize(block) : 0;
     if (!data || size < kDibInfoHeaderSize)
-        ThrowError(kErrClipboardSize);
+        ThrowError(IDS_BAD_CLIPBOARD_DATA_SIZE);
     const auto& header = *reinterpret_cast<const BITMAPINFOHEADER*>(data);
     if (header.biSize < kDibInfoHeaderSize || header.biSize > size || RowOffsetOf(header) > size)
-        ThrowError(kErrClipboardSize);
+        ThrowError(IDS_BAD_CLIPBOARD_DATA_SIZE);
     const size_t rowOffset = RowOffsetOf(header);
 
     BITMAPFILEHEADER file{};
@@ -165,7 +162,7 @@ void CreateStreamFromDib(ATL::CComPtr<IStream>& stream, HGLOBAL block)
     file.bfOffBits = CheckedSizeToUint(sizeof(file) + rowOffset);
     const HRESULT hr = ::CreateStreamOnHGlobal(nullptr, TRUE, &stream);
     if (FAILED(hr))
-        ThrowErrorHr(kErrMemoryStream, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_MEMORY_STREAM, hr);
     WriteStreamExact(stream, &file, sizeof(file));
     WriteStreamExact(stream, data, size);
     SeekStream(stream, 0, STREAM_SEEK_SET);

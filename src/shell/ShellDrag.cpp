@@ -1,11 +1,10 @@
 #include "shell/ShellDrag.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 namespace {
-
-const UINT kErrNoEffect = 53700;
 
 // The drag goes on without an image when the shell has none to offer.
 void PrepareDragImage(CShellDragContext& context, HWND window, POINT point)
@@ -39,7 +38,7 @@ void BeginShellDrag(CShellDragContext& context, HWND window, POINT point, DWORD 
 {
     context.m_allowedEffects = GetItemDropEffects(context.m_folder, context.m_child);
     if (context.m_allowedEffects == DROPEFFECT_NONE)
-        ThrowError(kErrNoEffect);
+        ThrowError(IDS_NO_AVAILABLE_DROP_EFFECT);
     GetItemDataObject(context.m_folder, context.m_child, context.m_dataObject);
     CDropSourceDefaultBase::CreateInstance(context.m_dropSource);
     context.m_dropSource->SetStartMode(keyState);

@@ -23,13 +23,15 @@ struct CShellDragContext
     CItemIDList m_child;
 };
 
-// Allowed effects, the shell's data object of the item, a drop source
-// started with the key state's button mode and, when the shell offers one,
-// the drag image taken from the window at the point. Throws 53696, 53700
-// when the item allows no effect, 53697.
+// Allowed effects, the shell's data object of the item, a drop source started
+// with the key state's button mode and, when the shell offers one, the drag
+// image taken from the window at the point. Throws
+// IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES, IDS_NO_AVAILABLE_DROP_EFFECT when the
+// item allows no effect, IDS_FAILED_CREATE_DATA_OBJECT.
 void BeginShellDrag(CShellDragContext& context, HWND window, POINT point, DWORD keyState);
 
-// The item's DROPEFFECT_COPY, _MOVE and _LINK (53696).
+// The item's DROPEFFECT_COPY, _MOVE and _LINK
+// (IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES).
 DWORD GetItemDropEffects(IShellFolder* folder, LPCITEMIDLIST child);
-// The shell's data object of the item (53697).
+// The shell's data object of the item (IDS_FAILED_CREATE_DATA_OBJECT).
 void GetItemDataObject(IShellFolder* folder, LPCITEMIDLIST child, ATL::CComPtr<IDataObject>& data);

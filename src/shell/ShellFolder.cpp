@@ -2,21 +2,12 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "resources/strings/shell.h"
 #include "shell/LocationParser.h"
 
 #include <cstring>
 
 namespace {
-
-const UINT kErrFolderBind = 53688;
-const UINT kErrDesktopFolder = 53689;
-const UINT kErrDisplayName = 53693;
-const UINT kErrAttributes = 53696;
-const UINT kErrDataObject = 53697;
-const UINT kErrSpecialFolder = 53708;
-const UINT kErrRootIDList = 53709;
-const UINT kErrParseName = 53710;
-const UINT kErrPathFromIDList = 53712;
 
 const wchar_t kUnknownName[] = L"(Unknown name)";
 
@@ -57,7 +48,7 @@ void GetDesktopFolderOrThrow(ATL::CComPtr<IShellFolder>& folder)
 {
     const HRESULT hr = GetDesktopFolder(folder);
     if (FAILED(hr))
-        ThrowErrorHr(kErrDesktopFolder, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_DESKTOP_FOLDER_OBJECT, hr);
 }
 
 bool MayNameLongPath(const CItemIDListHandle& list)
@@ -110,7 +101,7 @@ void BindToFolderOrThrow(ATL::CComPtr<IShellFolder>& folder, const CItemIDListHa
 {
     const HRESULT hr = BindToFolder(list, folder);
     if (FAILED(hr))
-        ThrowErrorHr(kErrFolderBind, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, hr);
 }
 
 HRESULT BindToParent(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder, LPCITEMIDLIST* lastItem)
@@ -122,7 +113,7 @@ void BindToParentOrThrow(const CItemIDListHandle& list, ATL::CComPtr<IShellFolde
 {
     const HRESULT hr = BindToParent(list, folder, lastItem);
     if (FAILED(hr))
-        ThrowErrorHr(kErrFolderBind, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, hr);
 }
 
 HRESULT GetDisplayNameOf(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags, std::wstring& text)
@@ -157,7 +148,7 @@ std::wstring GetChildDisplayNameOrThrow(IShellFolder* folder, LPCITEMIDLIST chil
     std::wstring name;
     const HRESULT hr = GetDisplayNameOf(folder, child, flags, name);
     if (FAILED(hr))
-        ThrowErrorHr(kErrDisplayName, hr);
+        ThrowErrorHr(IDS_FAILED_GET_FOLDER_ITEM_NAME, hr);
     return name;
 }
 
@@ -245,7 +236,7 @@ std::wstring GetPathFromIDListOrThrow(const CItemIDListHandle& list)
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(list, path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrPathFromIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     return path;
 }
 
@@ -304,7 +295,7 @@ void GetAttributesOfChildOrThrow(IShellFolder* folder, LPCITEMIDLIST child, SFGA
 {
     const HRESULT hr = GetAttributesOfChild(folder, child, mask);
     if (FAILED(hr))
-        ThrowErrorHr(kErrAttributes, hr);
+        ThrowErrorHr(IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES, hr);
 }
 
 HRESULT GetCopyMoveLinkAttributes(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& children, SFGAOF& mask)
@@ -322,7 +313,7 @@ void GetCopyMoveLinkAttributesOrThrow(IShellFolder* folder, const std::vector<LP
 {
     const HRESULT hr = GetCopyMoveLinkAttributes(folder, children, mask);
     if (FAILED(hr))
-        ThrowErrorHr(kErrAttributes, hr);
+        ThrowErrorHr(IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES, hr);
 }
 
 HRESULT GetChildrenDataObject(IShellFolder* folder, const std::vector<LPCITEMIDLIST>& children,
@@ -343,7 +334,7 @@ void GetChildrenDataObjectOrThrow(IShellFolder* folder, const std::vector<LPCITE
 {
     const HRESULT hr = GetChildrenDataObject(folder, children, data);
     if (FAILED(hr))
-        ThrowErrorHr(kErrDataObject, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_DATA_OBJECT, hr);
 }
 
 int CompareIDLists(const CItemIDListHandle& a, const CItemIDListHandle& b)
@@ -410,14 +401,14 @@ void CItemIDList::FromSpecialFolderOrThrow(int csidl, bool resolve)
 {
     const HRESULT hr = FromSpecialFolder(csidl, resolve);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSpecialFolder, hr, ToDecString(static_cast<UINT32>(csidl)));
+        ThrowErrorHr(IDS_FAILED_GET_SPECIAL_FOLDER, hr, ToDecString(static_cast<UINT32>(csidl)));
 }
 
 void CItemIDList::SetDesktop()
 {
     const HRESULT hr = FromSpecialFolder(CSIDL_DESKTOP);
     if (FAILED(hr))
-        ThrowErrorHr(kErrRootIDList, hr);
+        ThrowErrorHr(IDS_FAILED_GET_ROOT_ID_LIST, hr);
 }
 
 HRESULT CItemIDList::ParseDisplayName(const std::wstring& text, ULONG* attributes)
@@ -437,5 +428,5 @@ void CItemIDList::ParseDisplayNameOrThrow(const std::wstring& text, ULONG* attri
 {
     const HRESULT hr = ParseDisplayName(text, attributes);
     if (FAILED(hr))
-        ThrowErrorHr(kErrParseName, hr, text);
+        ThrowErrorHr(IDS_FAILED_GET_ID_LIST_FROM_PATH, hr, text);
 }

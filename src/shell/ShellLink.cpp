@@ -1,24 +1,12 @@
 #include "shell/ShellLink.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/PersistFile.h"
 
 #include <array>
 
 namespace {
-
-const UINT kErrNotCreated = 53677;
-const UINT kErrResolve = 53715;
-const UINT kErrGetIDList = 53716;
-const UINT kErrSetIDList = 53717;
-const UINT kErrGetPath = 53718;
-const UINT kErrGetWorkingDirectory = 53719;
-const UINT kErrGetArguments = 53720;
-const UINT kErrSetPath = 53721;
-const UINT kErrSetWorkingDirectory = 53722;
-const UINT kErrSetArguments = 53723;
-const UINT kErrSetIcon = 53724;
-const UINT kErrSetShowCmd = 53725;
 
 const wchar_t kLinkClassName[] = L"CLSID_ShellLink";
 const wchar_t kPersistCast[] = L"IShellLink -> IPersistFile";
@@ -57,13 +45,13 @@ void LoadShellLink(ATL::CComPtr<IShellLinkW>& link, const std::wstring& path)
     LoadThroughPersistFile(link, kPersistCast, path);
     const HRESULT hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH);
     if (FAILED(hr))
-        ThrowErrorHr(kErrResolve, hr, path);
+        ThrowErrorHr(IDS_FAILED_RESOLVE_SHORTCUT, hr, path);
 }
 
 void SaveShellLink(IShellLinkW* link, const std::wstring& path)
 {
     if (!link)
-        ThrowErrorText(kErrNotCreated, kLinkClassName);
+        ThrowErrorText(IDS_COM_OBJECT_NOT_CREATED, kLinkClassName);
     SaveThroughPersistFile(link, kPersistCast, path);
 }
 
@@ -74,7 +62,7 @@ std::wstring GetShellLinkPath(IShellLinkW* link)
                                  [link](wchar_t* buffer, int size) {
                                      return link->GetPath(buffer, size, nullptr, 0);
                                  }),
-                  kErrGetPath);
+                  IDS_FAILED_GET_SHORTCUT_PATH);
     return path;
 }
 
@@ -91,7 +79,7 @@ HRESULT GetShellLinkIDList(IShellLinkW* link, CItemIDList& list)
 
 void GetShellLinkIDListOrThrow(IShellLinkW* link, CItemIDList& list)
 {
-    ThrowIfFailed(GetShellLinkIDList(link, list), kErrGetIDList);
+    ThrowIfFailed(GetShellLinkIDList(link, list), IDS_FAILED_GET_SHORTCUT_ID_LIST);
 }
 
 HRESULT SetShellLinkIDList(IShellLinkW* link, const CItemIDListHandle& list)
@@ -101,7 +89,7 @@ HRESULT SetShellLinkIDList(IShellLinkW* link, const CItemIDListHandle& list)
 
 void SetShellLinkIDListOrThrow(IShellLinkW* link, const CItemIDListHandle& list)
 {
-    ThrowIfFailed(SetShellLinkIDList(link, list), kErrSetIDList);
+    ThrowIfFailed(SetShellLinkIDList(link, list), IDS_FAILED_SET_SHORTCUT_ID_LIST);
 }
 
 HRESULT GetShellLinkWorkingDirectory(IShellLinkW* link, std::wstring& folder)
@@ -112,7 +100,7 @@ HRESULT GetShellLinkWorkingDirectory(IShellLinkW* link, std::wstring& folder)
 
 void GetShellLinkWorkingDirectoryOrThrow(IShellLinkW* link, std::wstring& folder)
 {
-    ThrowIfFailed(GetShellLinkWorkingDirectory(link, folder), kErrGetWorkingDirectory);
+    ThrowIfFailed(GetShellLinkWorkingDirectory(link, folder), IDS_FAILED_GET_SHORTCUT_WORKING_FOLDER);
 }
 
 HRESULT GetShellLinkArguments(IShellLinkW* link, std::wstring& arguments)
@@ -123,7 +111,7 @@ HRESULT GetShellLinkArguments(IShellLinkW* link, std::wstring& arguments)
 
 void GetShellLinkArgumentsOrThrow(IShellLinkW* link, std::wstring& arguments)
 {
-    ThrowIfFailed(GetShellLinkArguments(link, arguments), kErrGetArguments);
+    ThrowIfFailed(GetShellLinkArguments(link, arguments), IDS_FAILED_GET_SHORTCUT_ARGUMENTS);
 }
 
 HRESULT SetShellLinkPath(IShellLinkW* link, const std::wstring& path)
@@ -133,7 +121,7 @@ HRESULT SetShellLinkPath(IShellLinkW* link, const std::wstring& path)
 
 void SetShellLinkPathOrThrow(IShellLinkW* link, const std::wstring& path)
 {
-    ThrowIfFailed(SetShellLinkPath(link, path), kErrSetPath);
+    ThrowIfFailed(SetShellLinkPath(link, path), IDS_FAILED_SET_SHORTCUT_PATH);
 }
 
 HRESULT SetShellLinkWorkingDirectory(IShellLinkW* link, const std::wstring& folder)
@@ -143,7 +131,7 @@ HRESULT SetShellLinkWorkingDirectory(IShellLinkW* link, const std::wstring& fold
 
 void SetShellLinkWorkingDirectoryOrThrow(IShellLinkW* link, const std::wstring& folder)
 {
-    ThrowIfFailed(SetShellLinkWorkingDirectory(link, folder), kErrSetWorkingDirectory);
+    ThrowIfFailed(SetShellLinkWorkingDirectory(link, folder), IDS_FAILED_SET_SHORTCUT_WORKING_FOLDER);
 }
 
 HRESULT SetShellLinkArguments(IShellLinkW* link, const std::wstring& arguments)
@@ -153,7 +141,7 @@ HRESULT SetShellLinkArguments(IShellLinkW* link, const std::wstring& arguments)
 
 void SetShellLinkArgumentsOrThrow(IShellLinkW* link, const std::wstring& arguments)
 {
-    ThrowIfFailed(SetShellLinkArguments(link, arguments), kErrSetArguments);
+    ThrowIfFailed(SetShellLinkArguments(link, arguments), IDS_FAILED_SET_SHORTCUT_ARGUMENTS);
 }
 
 HRESULT SetShellLinkIconLocation(IShellLinkW* link, const std::wstring& path, int index)
@@ -165,7 +153,7 @@ void SetShellLinkIconLocationOrThrow(IShellLinkW* link, const std::wstring& path
 {
     const HRESULT hr = SetShellLinkIconLocation(link, path, index);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSetIcon, hr, path, IntToWString(index));
+        ThrowErrorHr(IDS_FAILED_SET_SHORTCUT_ICON, hr, path, IntToWString(index));
 }
 
 HRESULT SetShellLinkShowCmd(IShellLinkW* link, int showCommand)
@@ -177,7 +165,7 @@ void SetShellLinkShowCmdOrThrow(IShellLinkW* link, int showCommand)
 {
     const HRESULT hr = SetShellLinkShowCmd(link, showCommand);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSetShowCmd, hr, IntToWString(showCommand));
+        ThrowErrorHr(IDS_FAILED_SET_SHORTCUT_SHOW_COMMAND, hr, IntToWString(showCommand));
 }
 
 void WriteShellLink(const std::wstring& linkPath, const std::wstring& target, const std::wstring& arguments)

@@ -10,14 +10,16 @@
 // The shell's link object behind ".lnk" files. Every object is made, used and
 // released within one operation.
 
-// Throws 53673.
+// Throws IDS_FAILED_CREATE_COM_OBJECT.
 void CreateShellLink(ATL::CComPtr<IShellLinkW>& link);
-// Creates the object, loads the file (53675, 53907) and resolves it without
-// any user interface and without searching for a moved target (53715).
+// Creates the object, loads the file (IDS_FAILED_CAST_SHELL_OBJECT,
+// IDS_FAILED_READ_FILE) and resolves it without any user interface and without
+// searching for a moved target (IDS_FAILED_RESOLVE_SHORTCUT).
 void LoadShellLink(ATL::CComPtr<IShellLinkW>& link, const std::wstring& path);
-// 53677 for a null link, 53675, 53906.
+// IDS_COM_OBJECT_NOT_CREATED for a null link, IDS_FAILED_CAST_SHELL_OBJECT,
+// IDS_FAILED_WRITE_FILE.
 void SaveShellLink(IShellLinkW* link, const std::wstring& path);
-// The stored path, at most 260 characters (53718).
+// The stored path, at most 260 characters (IDS_FAILED_GET_SHORTCUT_PATH).
 std::wstring GetShellLinkPath(IShellLinkW* link);
 
 // Single calls of the link object: the HRESULT forms give E_HANDLE for a

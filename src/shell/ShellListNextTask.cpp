@@ -1,6 +1,7 @@
 #include "shell/ShellListNextTask.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/ItemIDSort.h"
 #include "shell/ShellFolder.h"
 
@@ -9,17 +10,15 @@
 
 namespace {
 
-const UINT kErrNoNextFolder = 53744;
-const UINT kErrNoPreviousFolder = 53745;
-
 bool IsDesktop(const CItemIDListHandle& list)
 {
     return list.IsNull() || list.IsEmpty();
 }
 
 // The index of the first folder not ordered before the child in its parent
-// (53688 when the parent cannot be bound); with past set, the index after the
-// child when the parent lists the child itself.
+// (IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT when the parent cannot be bound);
+// with past set, the index after the child when the parent lists the child
+// itself.
 size_t FindSiblingIndex(const CItemIDListHandle& parent, const std::vector<CItemIDList>& folders,
                         const CItemIDListHandle& child, bool past)
 {
@@ -116,7 +115,7 @@ void CShellListNextTask::FindNext(CItemIDList& current)
     }
     for (;;) {
         if (IsDesktop(current))
-            ThrowError(kErrNoNextFolder);
+            ThrowError(IDS_NO_NEXT_FOLDER);
         const CItemIDList child = current.PopLastItem();
         if (!m_levels.empty()) {
             const std::vector<CItemIDList>& siblings = m_levels.back()->m_folders;
@@ -145,7 +144,7 @@ void CShellListNextTask::FindNext(CItemIDList& current)
 void CShellListNextTask::FindPrevious(CItemIDList& current)
 {
     if (IsDesktop(current))
-        ThrowError(kErrNoPreviousFolder);
+        ThrowError(IDS_NO_PREVIOUS_FOLDER);
     const CItemIDList child = current.PopLastItem();
     if (!m_levels.empty()) {
         const uint64_t index = m_indexes.back();

@@ -22,10 +22,11 @@ protected:
     ~CShellListNextTaskClient() = default;
 };
 
-// Finds the folder m_step steps after (or before) m_start in depth-first
-// order of the namespace, a folder before its children and siblings in their
-// parent's order, and leaves its listing in m_listTask. Ends with 53744 past
-// the last folder and 53745 before the desktop.
+// Finds the folder m_step steps after (or before) m_start in depth-first order
+// of the namespace, a folder before its children and siblings in their
+// parent's order, and leaves its listing in m_listTask. Ends with
+// IDS_NO_NEXT_FOLDER past the last folder and IDS_NO_PREVIOUS_FOLDER before
+// the desktop.
 class CShellListNextTask : public CTask<CShellListNextTask, CShellListNextTaskClient, CSimpleErr>,
                            public CShellListTaskClient
 {

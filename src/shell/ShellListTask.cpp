@@ -1,12 +1,11 @@
 #include "shell/ShellListTask.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/ItemIDSort.h"
 #include "shell/ShellFolder.h"
 
 namespace {
-
-const UINT kErrEnumerate = 53692;
 
 constexpr SFGAOF kClassifyMask = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HIDDEN;
 
@@ -80,7 +79,7 @@ void CShellListTask::Enumerate(IShellFolder* folder, IEnumIDList* items)
         ULONG count = 0;
         const HRESULT hr = items->Next(1, &fetched, &count);
         if (FAILED(hr))
-            ThrowErrorHr(kErrEnumerate, hr);
+            ThrowErrorHr(IDS_FAILED_ENUMERATE_FOLDER_ITEMS, hr);
         if (fetched && count == 1)
             Add(folder, CItemIDList(fetched));
         else

@@ -53,9 +53,10 @@ public:
     virtual int Classify(IShellFolder* folder, LPCITEMIDLIST child);
     virtual int OnBegin(const CItemIDListHandle& folder);
 
-    // Clears the previous result first. Throws 53692 when the enumeration
-    // fails, 53606 when cancelled, and whatever Classify throws; what was
-    // classified before stays in the lists.
+    // Clears the previous result first. Throws
+    // IDS_FAILED_ENUMERATE_FOLDER_ITEMS when the enumeration fails,
+    // IDS_TERMINATED_BY_USER when cancelled, and whatever Classify throws;
+    // what was classified before stays in the lists.
     void ExecTaskImpl();
 
     // Absolute; empty lists the desktop.

@@ -3,16 +3,13 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/Strings.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include <list>
 #include <vector>
 
 namespace {
-
-const UINT kErrFolderBind = 53688;
-const UINT kErrDisplayName = 53693;
-const UINT kErrRelativePath = 53740;
 
 const wchar_t kDesktopText[] = L"::";
 
@@ -63,7 +60,7 @@ std::wstring IDListToShellPath(const CItemIDListHandle& list, SHGDNF flags)
         std::wstring name;
         const HRESULT hr = GetDisplayNameOf(folder, item, flags, name);
         if (FAILED(hr))
-            ThrowErrorHr(kErrDisplayName, hr);
+            ThrowErrorHr(IDS_FAILED_GET_FOLDER_ITEM_NAME, hr);
         text += L'/';
         text += name;
         rest = rest.NextItem();
@@ -72,7 +69,7 @@ std::wstring IDListToShellPath(const CItemIDListHandle& list, SHGDNF flags)
         ATL::CComPtr<IShellFolder> child;
         const HRESULT bound = folder->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&child));
         if (FAILED(bound))
-            ThrowErrorHr(kErrFolderBind, bound);
+            ThrowErrorHr(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, bound);
         folder = child;
     }
 }
@@ -165,7 +162,7 @@ bool NormalizeShellPath(std::wstring& normalized, const std::wstring& text)
             removed = true;
         } else if (*it == L"..") {
             if (it == pieces.begin())
-                ThrowErrorText(kErrRelativePath, text);
+                ThrowErrorText(IDS_FAILED_RESOLVE_RELATIVE_PATH, text);
             it = pieces.erase(std::prev(it), std::next(it));
             removed = true;
         } else {

@@ -1,6 +1,8 @@
 #include "shell/SimpleDataObject.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/imaging.h"
+#include "resources/strings/shell.h"
 #include "shell/DropFormats.h"
 
 #include <urlmon.h>
@@ -8,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-const UINT kErrCast = 53674;
 
 bool IsSameFormat(const FORMATETC& a, const FORMATETC& b, bool matchMediumType)
 {
@@ -55,7 +55,7 @@ void CSimpleDataObject::CreateInstance(ATL::CComPtr<IDataObject>& object)
     const HRESULT cast = created->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&object));
     created->Release();
     if (FAILED(cast))
-        ThrowErrorHr(kErrCast, cast, L"CSimpleDataObject -> IDataObject");
+        ThrowErrorHr(IDS_FAILED_CAST_COM_OBJECT, cast, L"CSimpleDataObject -> IDataObject");
 }
 
 int CSimpleDataObject::Find(const FORMATETC& format, bool matchMediumType) const
@@ -175,7 +175,7 @@ void CreateDropFilesObject(const CStringList& paths, ATL::CComPtr<IDataObject>& 
     const HRESULT hr = data->SetData(&format, &medium, TRUE);
     // Else the caller would put an object without files on the clipboard.
     if (FAILED(hr))
-        ThrowErrorHr(53697, hr);
+        ThrowErrorHr(IDS_FAILED_CREATE_DATA_OBJECT, hr);
     block.Detach();
     object = data;
 }

@@ -20,7 +20,8 @@ public:
 
     virtual ~CSimpleDataObject();
 
-    // One reference for the caller; 53673 / 53674 on failure.
+    // One reference for the caller; IDS_FAILED_CREATE_COM_OBJECT /
+    // IDS_FAILED_CAST_COM_OBJECT on failure.
     static void CreateInstance(ATL::CComPtr<IDataObject>& object);
 
     STDMETHOD(GetData)(FORMATETC* format, STGMEDIUM* medium) override;
@@ -45,6 +46,7 @@ private:
     std::vector<STGMEDIUM> m_media;
 };
 
-// A data object offering the paths as CF_HDROP. Throws 53698 when the file
-// list cannot be made, 53697 when the object does not take it.
+// A data object offering the paths as CF_HDROP. Throws IDS_FAILED_CREATE_HDROP
+// when the file list cannot be made, IDS_FAILED_CREATE_DATA_OBJECT when the
+// object does not take it.
 void CreateDropFilesObject(const CStringList& paths, ATL::CComPtr<IDataObject>& object);

@@ -4,14 +4,12 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/TempFileWrite.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/shell.h"
 
 #include <vector>
 
 namespace {
 
-const UINT kErrWriteFile = 53906;
-const UINT kErrTooLarge = 53917;
-const UINT kErrUnknownFormat = 53918;
 
 
 void WriteTextLinkStream(const std::wstring& path, const std::wstring& text)
@@ -32,13 +30,13 @@ void WriteTextLinkStream(const std::wstring& path, const std::wstring& text)
 void WriteTextLinkFile(const std::wstring& path, const std::wstring& text)
 {
     if (text.size() > kMaxTextLinkChars)
-        ThrowError(kErrTooLarge);
+        ThrowError(IDS_FILE_TOO_LARGE);
     const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
         WriteTextLinkStream(temp, text);
         return S_OK;
     });
     if (FAILED(hr))
-        ThrowErrorHr(kErrWriteFile, hr, path);
+        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
 }
 
 void ReadTextLinkFile(std::wstring& text, const std::wstring& path)
@@ -48,11 +46,11 @@ void ReadTextLinkFile(std::wstring& text, const std::wstring& path)
     CreateFileReadStream(stream, path);
     const ULONGLONG size = GetStreamSize(stream);
     if (size % 2 != 0)
-        ThrowError(kErrUnknownFormat);
+        ThrowError(IDS_UNKNOWN_FILE_FORMAT);
     if (size == 0)
         return;
     if (size > kMaxTextLinkBytes)
-        ThrowError(kErrTooLarge);
+        ThrowError(IDS_FILE_TOO_LARGE);
     std::vector<BYTE> bytes(static_cast<size_t>(size));
     ReadStreamExact(stream, bytes.data(), bytes.size());
     const bool bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;

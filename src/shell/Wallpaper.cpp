@@ -2,6 +2,7 @@
 
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
 #include "shell/LastFailure.h"
 
 #include <shlobj.h>
@@ -19,9 +20,6 @@ struct IActiveDesktopWallpaper : public IUnknown
 
 namespace {
 
-const UINT kErrSetWallpaper = 53751;
-const UINT kErrApplyChanges = 53752;
-
 // {75048700-EF1F-11D0-9888-006097DEACF9}
 const CLSID kClsidActiveDesktop = {0x75048700, 0xef1f, 0x11d0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xde, 0xac, 0xf9}};
 // {F490EB00-1240-11D1-9888-006097DEACF9}
@@ -31,7 +29,7 @@ void SetWallpaperParameter(const std::wstring& path)
 {
     if (!::SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
                                  SPIF_UPDATEINIFILE | SPIF_SENDCHANGE))
-        ThrowErrorHr(kErrSetWallpaper, LastFailure(), path);
+        ThrowErrorHr(IDS_FAILED_SET_WALLPAPER, LastFailure(), path);
 }
 
 }  // namespace
@@ -47,10 +45,10 @@ void SetWallpaper(const std::wstring& path, DWORD applyFlags)
     if (hr == E_NOTIMPL)
         return SetWallpaperParameter(path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrSetWallpaper, hr, path);
+        ThrowErrorHr(IDS_FAILED_SET_WALLPAPER, hr, path);
     hr = desktop->ApplyChanges(applyFlags);
     if (hr == E_NOTIMPL)
         return SetWallpaperParameter(path);
     if (FAILED(hr))
-        ThrowErrorHr(kErrApplyChanges, hr, ToHexString(applyFlags));
+        ThrowErrorHr(IDS_FAILED_APPLY_DESKTOP_CHANGES, hr, ToHexString(applyFlags));
 }

@@ -1,6 +1,7 @@
 #include "uikit/BookmarkMenu.h"
 
 #include "foundation/Path.h"
+#include "resources/strings/uikit.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellListTask.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr UINT kAddTextId = 53350;
 // Folder levels below the bookmark folder that are listed. A folder linked
 // to its own ancestor would otherwise be listed until the ids or the stack
 // run out.
@@ -72,7 +72,7 @@ CItemIDList CBookmarkMenuItem::GetItemIDList(const CBookmarkMenuItem* entry)
     return list;
 }
 
-CBookmarkMenu::CBookmarkMenu() : m_addText(kAddTextId)
+CBookmarkMenu::CBookmarkMenu() : m_addText(IDS_ADD_ITEM)
 {
     SplitTokens(m_extensions, L"lnk;url", kExtensionSeparators);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/foundation.h"
 
 class CMsg;
 
@@ -38,7 +39,7 @@ public:
             InvokeCapturingError(record, body);
         } catch (...) {
             // Building the record itself failed (its text is missing).
-            record.m_id = kUnknownErrorId;
+            record.m_id = IDS_UNKNOWN_EXCEPTION;
             record.m_ctrl = nullptr;
         }
     }
@@ -56,5 +57,4 @@ protected:
     my::CCtrlException m_err{CSimpleErr()};
 
 private:
-    static constexpr UINT kUnknownErrorId = 53605;
 };

@@ -34,8 +34,9 @@ DWORD StyleAt(const BYTE* data, size_t offset)
     return style;
 }
 
-// The header with its font members, which every reader needs: 53923 with
-// the layout and the index of the first font member when they are absent.
+// The header with its font members, which every reader needs:
+// IDS_UNKNOWN_VALUE with the layout and the index of the first font member
+// when they are absent.
 CTemplateMembers WalkFontHeader(const CTemplateLayout& layout, const BYTE* data, size_t size, size_t fixedSize,
                                 size_t styleOffset, int fullCount, int firstFontMember)
 {

@@ -46,18 +46,19 @@ class CDialogTemplate
 public:
     void Reset() { *this = CDialogTemplate(); }
 
-    // The extended form when the template starts with dlgVer 1 and
-    // signature 0xFFFF, else the plain form. With a size, a template that
-    // runs past it is 53608; without one (templates the system hands over)
-    // the header is trusted. A template without font members is 53923.
+    // The extended form when the template starts with dlgVer 1 and signature
+    // 0xFFFF, else the plain form. With a size, a template that runs past it
+    // is IDS_BUFFER_OVERRUN; without one (templates the system hands over) the
+    // header is trusted. A template without font members is IDS_UNKNOWN_VALUE.
     void Parse(const void* data, size_t size = SIZE_MAX);
     void ParseDlgTemplateEx(const void* data, size_t size = SIZE_MAX);
     void ParseDlgTemplate(const void* data, size_t size = SIZE_MAX);
 
     // Writes the extended form for signature 0xFFFF, else the plain one, and
-    // returns the size; with measureOnly nothing is written (out may be
-    // null). 53602 for an extended dlgVer other than 1 or an item list
-    // shorter than m_cDlgItems; 53607 for a plain item id above 65535.
+    // returns the size; with measureOnly nothing is written (out may be null).
+    // IDS_INTERNAL_ERROR for an extended dlgVer other than 1 or an item list
+    // shorter than m_cDlgItems; IDS_CAST_ERROR for a plain item id above
+    // 65535.
     size_t Write(void* out, bool measureOnly) const;
 
     bool operator==(const CDialogTemplate& other) const;

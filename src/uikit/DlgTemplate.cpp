@@ -1,6 +1,7 @@
 #include "uikit/DlgTemplate.h"
 
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/foundation.h"
 #include "uikit/DialogTemplate.h"
 #include "uikit/FontSetting.h"
 #include "uikit/MoveMemory.h"
@@ -77,7 +78,8 @@ void CDlgTemplate::LoadFromResource(WORD id)
     DWORD size = 0;
     const auto* bytes = static_cast<const BYTE*>(LoadResourceData(MAKEINTRESOURCEW(id), RT_DIALOG, &size));
     if (!IsExtendedHeader(bytes, size))
-        ThrowErrorHr(53627, E_NOTIMPL, ResourceNameText(RT_DIALOG), ResourceNameText(MAKEINTRESOURCEW(id)));
+        ThrowErrorHr(IDS_RESOURCE_DATA_MISSING, E_NOTIMPL, ResourceNameText(RT_DIALOG),
+                     ResourceNameText(MAKEINTRESOURCEW(id)));
     m_data.assign(bytes, bytes + size);
 }
 

@@ -12,22 +12,24 @@
 class CDlgTemplate
 {
 public:
-    // The RT_DIALOG resource of the resource module; only the extended form
-    // is taken (53627 with E_NOTIMPL otherwise, the buffer unchanged).
+    // The RT_DIALOG resource of the resource module; only the extended form is
+    // taken (IDS_RESOURCE_DATA_MISSING with E_NOTIMPL otherwise, the buffer
+    // unchanged).
     void LoadFromResource(WORD id);
 
     // Writes the face, moving the items when its length changes, and sets
     // DS_SHELLFONT for "MS Shell Dlg", else clears DS_FIXEDSYS and sets
     // DS_SETFONT. A template without font members stays unchanged.
     void SetFontFace(const std::wstring& face);
-    // 53607 above 65535 or below 0, before anything changes.
+    // IDS_CAST_ERROR above 65535 or below 0, before anything changes.
     void SetPointSize(int points);
     // FontStyle BOLD gives weight 700 (else 400), ITALIC the italic flag.
     void SetFontStyle(int style);
 
     // Null without a valid header or font members.
     const wchar_t* GetTypeface() const;
-    // 53923 with "D_DLGTEMPLATEEX" and the member index without font members.
+    // IDS_UNKNOWN_VALUE with "D_DLGTEMPLATEEX" and the member index without
+    // font members.
     WORD GetPointSize() const;
     int GetFontStyle() const;
 

@@ -13,8 +13,8 @@ class CDibSection;
 // Images of imageWidth from an RT_BITMAP strip, masked by maskColor; a
 // 32-bit bitmap keeps its alpha.
 HIMAGELIST CreateImageListFromBitmap(const wchar_t* name, int imageWidth, COLORREF maskColor);
-// A picture resource decoded by WIC (53627 when it is missing); null
-// unless it decodes to 32 bits per pixel.
+// A picture resource decoded by WIC (IDS_RESOURCE_DATA_MISSING when it is
+// missing); null unless it decodes to 32 bits per pixel.
 HIMAGELIST CreateImageListFromImage(const wchar_t* name, const wchar_t* type, int imageWidth, int growCount);
 // The themed check box unchecked, checked and mixed (the first min(count,
 // 3)); null when the window has no "BUTTON" theme.

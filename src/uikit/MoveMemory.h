@@ -19,7 +19,8 @@ class CMoveMemory
 {
 public:
     // An empty move (size 0, or destination equal to source) is ignored. A
-    // move against the queued direction throws 53602 and queues nothing.
+    // move against the queued direction throws IDS_INTERNAL_ERROR and queues
+    // nothing.
     void Push(size_t dest, size_t src, size_t size);
     void Push(const std::shared_ptr<CMoveMemoryItem>& item);
 

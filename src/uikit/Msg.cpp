@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Strings.h"
+#include "resources/strings/uikit.h"
 #include "shell/FileFunctions.h"
 #include "uikit/CtrlGuard.h"
 
@@ -12,19 +13,6 @@
 
 namespace {
 
-constexpr UINT kCaptionError = 53248;
-constexpr UINT kCaptionQuery = 53249;
-constexpr UINT kQuestionLoseWork = 53583;
-constexpr UINT kQuestionCreateFolder = 53584;
-constexpr UINT kQuestionOverwrite = 53585;
-constexpr UINT kQuestionOverwriteList = 53586;
-constexpr UINT kQuestionContinueAfterError = 53589;
-constexpr UINT kQuestionContinueAfterConfigError = 53590;
-constexpr UINT kQuestionNewerConfig = 53591;
-constexpr UINT kQuestionResetShortcuts = 53593;
-constexpr UINT kQuestionOverwriteShortcut = 53594;
-constexpr UINT kQuestionTerminatePrinting = 53595;
-
 constexpr UINT kQuestionType = MB_OKCANCEL | MB_ICONEXCLAMATION;
 constexpr size_t kMaxListedNames = 10;
 
@@ -34,7 +22,7 @@ const std::wstring& Caption(UINT id)
     static std::mutex mutex;
     static std::wstring error;
     static std::wstring query;
-    std::wstring& caption = id == kCaptionError ? error : query;
+    std::wstring& caption = id == IDS_ERROR_CAPTION ? error : query;
     const std::lock_guard<std::mutex> lock(mutex);
     if (caption.empty())
         LoadResourceString(caption, id, true);
@@ -65,12 +53,12 @@ int CMsg::Show(const std::wstring& text, UINT type)
 
 bool CMsg::ConfirmLoseWork()
 {
-    return Ask(kQuestionLoseWork);
+    return Ask(IDS_CONFIRM_LOSE_WORK);
 }
 
 bool CMsg::ConfirmCreateFolder(const std::wstring& folder)
 {
-    return Ask1(kQuestionCreateFolder, folder);
+    return Ask1(IDS_CONFIRM_CREATE_FOLDER, folder);
 }
 
 bool CMsg::QueryFolderExists(const std::wstring& folder)
@@ -90,7 +78,7 @@ bool CMsg::EnsureFolder(const std::wstring& folder)
 
 bool CMsg::ConfirmOverwrite(const std::wstring& path)
 {
-    return Ask1(kQuestionOverwrite, path);
+    return Ask1(IDS_CONFIRM_OVERWRITE_FILE, path);
 }
 
 bool CMsg::QueryOverwriteIfExists(const std::wstring& path)
@@ -110,32 +98,32 @@ bool CMsg::ConfirmOverwriteList2(const std::list<std::wstring>& names)
 
 bool CMsg::ConfirmResetShortcuts()
 {
-    return Ask(kQuestionResetShortcuts);
+    return Ask(IDS_CONFIRM_RESET_SHORTCUT_KEYS);
 }
 
 bool CMsg::ConfirmOverwriteShortcut(const std::wstring& existing)
 {
-    return Ask1(kQuestionOverwriteShortcut, existing);
+    return Ask1(IDS_CONFIRM_OVERWRITE_SHORTCUT_KEY, existing);
 }
 
 bool CMsg::ConfirmContinueAfterError(const CSimpleErr& err)
 {
-    return Ask1(kQuestionContinueAfterError, err.m_text);
+    return Ask1(IDS_ERROR_CANCEL_TO_FIX, err.m_text);
 }
 
 bool CMsg::ConfirmContinueAfterConfigError(const std::wstring& path, const CSimpleErr& err)
 {
-    return ShowFormatted(kQuestionContinueAfterConfigError, path, err.m_text, kQuestionType) == IDOK;
+    return ShowFormatted(IDS_CONFIG_ERROR_CANCEL_TO_FIX, path, err.m_text, kQuestionType) == IDOK;
 }
 
 bool CMsg::ConfirmNewerConfig()
 {
-    return Ask(kQuestionNewerConfig);
+    return Ask(IDS_CONFIG_NEWER_VERSION);
 }
 
 bool CMsg::ConfirmTerminatePrinting()
 {
-    return ShowString(kQuestionTerminatePrinting, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return ShowString(IDS_CONFIRM_TERMINATE_PRINTING, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 int CMsg::ShowString(UINT id, UINT type)
@@ -174,7 +162,7 @@ bool CMsg::AskOverwriteList(size_t count, const std::wstring& names)
 {
     std::wostringstream countText;
     countText << count;
-    return ShowFormatted(kQuestionOverwriteList, countText.str(), names, kQuestionType) == IDOK;
+    return ShowFormatted(IDS_CONFIRM_OVERWRITE_FILES, countText.str(), names, kQuestionType) == IDOK;
 }
 
 bool CMsg::CreateFolderShowingError(const std::wstring& folder)
@@ -184,7 +172,7 @@ bool CMsg::CreateFolderShowingError(const std::wstring& folder)
 
 int CMessageBoxMsg::Show(const std::wstring& text, UINT type)
 {
-    const UINT caption = (type & MB_ICONMASK) == MB_ICONERROR ? kCaptionError : kCaptionQuery;
+    const UINT caption = (type & MB_ICONMASK) == MB_ICONERROR ? IDS_ERROR_CAPTION : IDS_QUERY_CAPTION;
     return ShowMessage(text, Caption(caption), type);
 }
 

@@ -41,7 +41,7 @@ public:
     virtual bool ConfirmTerminatePrinting();
 
     // Show of a string-table text (id 0: the empty text); a missing text
-    // throws 53632.
+    // throws IDS_RESOURCE_STRING_MISSING.
     int ShowString(UINT id, UINT type);
     int ShowFormatted1(UINT id, const std::wstring& text, UINT type);
     int ShowFormatted(UINT id, const std::wstring& text1, const std::wstring& text2, UINT type);

@@ -24,11 +24,12 @@ public:
     WORD GetTemplateId() const { return m_dialogId; }
 
     // Runs the dialog modally over owner for one message: -1 when it cannot
-    // be created; 53607 for a result outside the int range.
+    // be created; IDS_CAST_ERROR for a result outside the int range.
     int Run(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
 
     // The resource copy with the type's default button marked and the font
-    // applied; 53602 for an extended template whose dlgVer is not 1.
+    // applied; IDS_INTERNAL_ERROR for an extended template whose dlgVer is not
+    // 1.
     void BuildTemplate();
     void DoInitTemplate() { BuildTemplate(); }
     // Measures the text with the dialog font and places icon, buttons and

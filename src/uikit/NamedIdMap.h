@@ -13,7 +13,7 @@ public:
     explicit CNamedIdMap(std::wstring name) : m_name(std::move(name)) {}
 
     // A key already there with the same id is fine; with another id it
-    // throws 53925 naming the map and the key.
+    // throws IDS_KEY_ALREADY_EXISTS naming the map and the key.
     void Add(const std::wstring& key, WORD id);
 
     const std::wstring& GetName() const { return m_name; }

@@ -3,12 +3,9 @@
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 
 namespace {
-
-constexpr UINT kErrMissing = 53627;
-constexpr UINT kErrSize = 53628;
-constexpr UINT kErrLoad = 53629;
 
 // A code above 0 becomes a Win32 HRESULT; 0 and negative values stay.
 HRESULT LastErrorAsHresult()
@@ -41,15 +38,15 @@ const void* LoadResourceData(const wchar_t* name, const wchar_t* type, DWORD* si
     const HINSTANCE module = ATL::_AtlBaseModule.GetResourceInstance();
     const HRSRC resource = ::FindResourceW(module, name, type);
     if (!resource)
-        ThrowResourceError(kErrMissing, name, type);
+        ThrowResourceError(IDS_RESOURCE_DATA_MISSING, name, type);
     if (size) {
         *size = ::SizeofResource(module, resource);
         if (*size == 0)
-            ThrowResourceError(kErrSize, name, type);
+            ThrowResourceError(IDS_FAILED_GET_RESOURCE_DATA_SIZE, name, type);
     }
     const HGLOBAL loaded = ::LoadResource(module, resource);
     if (!loaded)
-        ThrowResourceError(kErrLoad, name, type);
+        ThrowResourceError(IDS_FAILED_LOAD_RESOURCE_DATA, name, type);
     const void* data = ::LockResource(loaded);
     if (!data)
         ThrowResourceAddressError(ResourceNameText(type), ResourceNameText(name));

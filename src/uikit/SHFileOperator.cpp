@@ -3,18 +3,14 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/Strings.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/uikit.h"
 #include "shell/FileFunctions.h"
 #include "shell/ShellLink.h"
 
 #include <shlwapi.h>
 
 namespace {
-
-const UINT kErrOperation = 53737;
-const UINT kErrSomeLinks = 53738;
-const UINT kErrNoDestinationFolder = 53741;
-const UINT kErrNoFileName = 53685;
-const UINT kErrFileExists = 53897;
 
 // The shell's own code for an operation the user cancelled.
 constexpr int kDeOpCancelled = 0x75;
@@ -98,7 +94,7 @@ void CSHFileOperator::RunShellOperation()
         RemovePathSeparator(to);
         // The shell would make a single source into a file of the folder's name.
         if (!IsExistingFolder(to))
-            ThrowErrorText(kErrNoDestinationFolder, to);
+            ThrowErrorText(IDS_DESTINATION_FOLDER_NOT_FOUND, to);
     }
     std::wstring from;
     MakeDoubleNullList(m_from, from);
@@ -116,7 +112,7 @@ void CSHFileOperator::RunShellOperation()
     // Without FOF_NOERRORUI the shell may have shown the error itself, but a
     // failure it did not show must not look like success.
     if ((m_flags & FOF_NOERRORUI) || !IsUserCancel(result, operation.fAnyOperationsAborted))
-        ThrowErrorText(kErrOperation, ToHexString(static_cast<UINT32>(result)));
+        ThrowErrorText(IDS_FILE_OPERATION_ERROR, ToHexString(static_cast<UINT32>(result)));
 }
 
 void CSHFileOperator::ExecuteLinkImpl()
@@ -131,7 +127,7 @@ void CSHFileOperator::ExecuteLinkImpl()
             failed.push_back(source);
     }
     if (!failed.empty())
-        ThrowErrorText(kErrSomeLinks, JoinCapped(failed, L"\n", kMaxListedFailures));
+        ThrowErrorText(IDS_FAILED_COPY_AS_SHORTCUT, JoinCapped(failed, L"\n", kMaxListedFailures));
 }
 
 void CSHFileOperator::CreateLinkFile(const std::wstring& source)
@@ -143,7 +139,7 @@ void CSHFileOperator::CreateLinkFile(const std::wstring& source)
     std::wstring title;
     std::wstring extension;
     if (!SplitFileTitle(source, title, extension) || title.empty())
-        ThrowErrorText(kErrNoFileName, source);
+        ThrowErrorText(IDS_FILENAME_MISSING_PATH, source);
     std::wstring base = title;
     long number = -1;
     if (extension.size() == 3 && EqualsNoCase(extension.c_str(), L"lnk", 3))
@@ -155,7 +151,7 @@ void CSHFileOperator::CreateLinkFile(const std::wstring& source)
     AppendBackslash(candidate, LinkName(base, number));
     while (::PathFileExistsW(candidate.c_str())) {
         if (!(m_flags & FOF_RENAMEONCOLLISION))
-            ThrowErrorText(kErrFileExists, candidate);
+            ThrowErrorText(IDS_FILE_ALREADY_EXISTS, candidate);
         number = number < 0 ? 1 : number + 1;
         candidate = m_to;
         AppendBackslash(candidate, LinkName(base, number));

@@ -33,11 +33,12 @@ public:
     // True when no error was caught (the error is shown).
     bool ExecuteGuarded();
     void ExecuteImpl();
-    // One shortcut per source in m_to; every source is tried, then 53738
-    // lists those that failed.
+    // One shortcut per source in m_to; every source is tried, then
+    // IDS_FAILED_COPY_AS_SHORTCUT lists those that failed.
     void ExecuteLinkImpl();
     // A shortcut to source in m_to named after it, numbered when the name is
-    // taken and FOF_RENAMEONCOLLISION is set (53897 otherwise).
+    // taken and FOF_RENAMEONCOLLISION is set (IDS_FILE_ALREADY_EXISTS
+    // otherwise).
     void CreateLinkFile(const std::wstring& source);
 
     // Fills sources, destination, operation and flags for a paste of the

@@ -1,3 +1,5 @@
+#include "resources/strings/shell.h"
+#include "resources/strings/uikit.h"
 #include "uikit/SHFileOperator.h"
 
 #include "foundation/ErrorGuard.h"
@@ -7,11 +9,6 @@
 
 namespace {
 
-const UINT kErrGetData = 53832;
-const UINT kErrNoLinkEffect = 53835;
-const UINT kErrNoEffect = 53836;
-const UINT kErrNoFiles = 53837;
-
 constexpr FILEOP_FLAGS kLinkOrCopyFlags = FOF_ALLOWUNDO | FOF_RENAMEONCOLLISION;
 
 void CheckEffect(DWORD effect, bool asLink)
@@ -19,9 +16,9 @@ void CheckEffect(DWORD effect, bool asLink)
     if (effect & DROPEFFECT_COPY)
         return;
     if (asLink && !(effect & DROPEFFECT_LINK))
-        ThrowError(kErrNoLinkEffect);
+        ThrowError(IDS_DROP_EFFECT_NO_LINK);
     if (!asLink && !(effect & (DROPEFFECT_MOVE | DROPEFFECT_LINK)))
-        ThrowError(kErrNoEffect);
+        ThrowError(IDS_DROP_EFFECT_NONE);
 }
 
 }  // namespace
@@ -36,10 +33,10 @@ void CSHFileOperator::SetFromClipboard(const std::wstring& destination, bool asL
         CheckEffect(effect, asLink);
         const HRESULT hr = ReadClipboardPaths(clipboard, paths);
         if (FAILED(hr))
-            ThrowErrorHr(kErrGetData, hr);
+            ThrowErrorHr(IDS_FAILED_GET_CLIPBOARD_DATA, hr);
     }
     if (paths.empty())
-        ThrowError(kErrNoFiles);
+        ThrowError(IDS_NO_PASTE_TARGET);
 
     m_from = std::move(paths);
     m_to = destination;

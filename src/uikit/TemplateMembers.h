@@ -25,9 +25,9 @@ enum class DynamicMemberType : int
     wsz_or_w,  // 4 when its first WORD is 0xFFFF (an ordinal follows), else as wsz
 };
 
-// Bytes taken by the member; 53923 for a kind outside the table. Without a
-// limit the member is trusted; with one, a member that does not fit in
-// limit bytes gives SIZE_MAX.
+// Bytes taken by the member; IDS_UNKNOWN_VALUE for a kind outside the table.
+// Without a limit the member is trusted; with one, a member that does not fit
+// in limit bytes gives SIZE_MAX.
 size_t GetTemplateMemberSize(DynamicMemberType kind, const BYTE* member, size_t limit = SIZE_MAX);
 
 // The member layouts of the four template structures.
@@ -130,7 +130,7 @@ struct CNameOrOrdinal
 // sized by its kind and its own bytes. Only members that fit the limit are
 // walked: Complete() tells whether all count did. A lookup by an index
 // outside the walk, or with a kind whose size differs from the member's
-// span, throws 53923 with the layout name and the index.
+// span, throws IDS_UNKNOWN_VALUE with the layout name and the index.
 class CTemplateMembers
 {
 public:
@@ -141,7 +141,7 @@ public:
     size_t GetOffset(int index) const;
     // The end of the last walked member.
     size_t GetEnd() const { return m_offsets.back(); }
-    // 53608 naming the layout when the walk stopped short.
+    // IDS_BUFFER_OVERRUN naming the layout when the walk stopped short.
     void CheckComplete() const;
 
     const BYTE* Member(int index, DynamicMemberType kind) const;
@@ -179,8 +179,8 @@ public:
     void Short(short value) { Put(&value, 2); }
     void NameOrOrdinal(const CNameOrOrdinal& value);
     void String(const std::wstring& text);
-    // A WORD 0 for no data, else the WORD length + 2 and the bytes; 53607
-    // above 65533 bytes.
+    // A WORD 0 for no data, else the WORD length + 2 and the bytes;
+    // IDS_CAST_ERROR above 65533 bytes.
     void Data(const std::vector<BYTE>& data);
 
 private:

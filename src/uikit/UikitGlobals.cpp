@@ -2,13 +2,12 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/NamedValues.h"
+#include "resources/strings/uikit.h"
 #include "uikit/ProgramMsg.h"
 
 #include <memory>
 
 namespace {
-
-constexpr UINT kNewItemTextId = 53320;
 
 std::unique_ptr<std::wstring>& NewItemText()
 {
@@ -19,7 +18,7 @@ std::unique_ptr<std::wstring>& NewItemText()
 void InitUikitGlobals()
 {
     auto text = std::make_unique<std::wstring>();
-    SetResourceString(*text, kNewItemTextId);
+    SetResourceString(*text, IDS_INSERT_NEW_ITEM);
     fvt::CreateProgramMsg();
     NewItemText() = std::move(text);
 }

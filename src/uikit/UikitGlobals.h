@@ -8,6 +8,6 @@
 // program's message sink and loads the new-item text.
 extern const CGlobalsStep kUikitGlobals;
 
-// 53320 "Insert new item", the bookmark dialog's placeholder for a new
-// entry; 53602 before the step has run.
+// IDS_INSERT_NEW_ITEM "Insert new item", the bookmark dialog's placeholder for
+// a new entry; IDS_INTERNAL_ERROR before the step has run.
 const std::wstring& GetNewItemText();

@@ -10,10 +10,11 @@
 #include <string>
 
 // The converters of bound controls: Format writes a field's value as text,
-// Parse reads the text a user typed and throws my::CException 53623 (not a
-// number), 53624 (below min) or 53625 (above max) with the text as typed.
-// Digits is the count of implied decimals of a fixed-point field; KeepZeros
-// keeps the fraction's trailing zeros when writing.
+// Parse reads the text a user typed and throws my::CException
+// IDS_NUMBER_FORMAT_INVALID (not a number), IDS_NUMBER_TOO_SMALL (below min)
+// or IDS_NUMBER_TOO_LARGE (above max) with the text as typed. Digits is the
+// count of implied decimals of a fixed-point field; KeepZeros keeps the
+// fraction's trailing zeros when writing.
 
 namespace value_converter_detail {
 
@@ -23,7 +24,8 @@ std::wstring FormatScaled(double value, double scale, int digits, bool keepZeros
 // The longest decimal number at the start of the text (0 when there is
 // none), as the C runtime reads it.
 double ReadLeadingNumber(const std::wstring& text);
-// The calculator's value of an arithmetic expression; 54371 when it is not one.
+// The calculator's value of an arithmetic expression; IDS_PARSING_ERROR when
+// it is not one.
 double Calculate(const std::wstring& text);
 
 [[noreturn]] void ThrowInvalid(const std::wstring& text);

@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "render/MotionFactory.h"
 #include "render/Renderer.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ViewClock.h"
@@ -86,7 +87,7 @@ void CAction::Execute(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& mo
 {
     try {
         if (IsDone())
-            throw my::CException(40031);
+            throw my::CException(IDS_ACTION_ALREADY_DONE);
         Apply(scene, newLayout, motion, current, targets, true);
         Commit(true);
     } catch (...) {
@@ -138,16 +139,16 @@ T StepRateTable(const std::vector<T>& table, T x, int step)
     int result = 0;
     if (step < 0) {
         if (i < 1)
-            throw my::CException(40044);
+            throw my::CException(IDS_MINIMIZE_AT_LIMIT);
         if (x == table[i - 1]) {
             if (i - 1 < 1)
-                throw my::CException(40044);
+                throw my::CException(IDS_MINIMIZE_AT_LIMIT);
             --i;
         }
         result = i + step;
     } else {
         if (i >= n)
-            throw my::CException(40043);
+            throw my::CException(IDS_MAXIMIZE_AT_LIMIT);
         result = i - 1 + step;
     }
     return table[std::clamp(result, 0, n - 1)];
@@ -172,7 +173,7 @@ int ResolveIndex(int index, const std::optional<POINT>& point, const CLayout& cu
 const CLayout& RequireLayout(const CLayoutPtr& layout)
 {
     if (!layout || layout->m_rows <= 0 || layout->m_cols <= 0 || !layout->GetCellItem(0, 0))
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     return *layout;
 }
 
@@ -180,7 +181,7 @@ POINT GetImagePosPoint(const CLayout& layout)
 {
     const CFramePtr cell = layout.GetCellItem(0, 0);
     if (!cell)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     const RECT& r = cell->m_imageRect;
     return {r.left + static_cast<LONG>((r.right - r.left) * layout.m_imagePos.x),
             r.top + static_cast<LONG>((r.bottom - r.top) * layout.m_imagePos.y)};

@@ -54,7 +54,8 @@ public:
     virtual bool CanExecute(const CScene& scene, const CLayoutPtr& current, const CTargets& targets);
     // Throws what an execution would, changing nothing.
     virtual void DryRun(const CScene& scene, const CLayoutPtr& current, const CTargets& targets);
-    // 40031 when done; else Apply, then Commit with whether it threw.
+    // IDS_ACTION_ALREADY_DONE when done; else Apply, then Commit with whether
+    // it threw.
     virtual void Execute(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
                          const CTargets& targets);
     virtual void Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion, const CLayoutPtr& current,
@@ -119,9 +120,10 @@ public:
     CActionNone() : CAction(0) {}
 };
 
-// The entry of the ascending table one step s (not 0) from x: from between
-// two entries to the neighbour, from an entry to the next one. 40044 below
-// the first entry, 40043 above the last.
+// The entry of the ascending table one step s (not 0) from x: from between two
+// entries to the neighbour, from an entry to the next one.
+// IDS_MINIMIZE_AT_LIMIT below the first entry, IDS_MAXIMIZE_AT_LIMIT above the
+// last.
 template <class T>
 T StepRateTable(const std::vector<T>& table, T x, int step);
 
@@ -132,7 +134,7 @@ int ResolveIndex(int index, const std::optional<POINT>& point, const CLayout& cu
 // The point of the first cell's image that the anchor holds in place.
 POINT GetImagePosPoint(const CLayout& layout);
 
-// 40024 when there is no layout or it has no first cell.
+// IDS_NO_LAYOUT when there is no layout or it has no first cell.
 const CLayout& RequireLayout(const CLayoutPtr& layout);
 
 }  // namespace fvt

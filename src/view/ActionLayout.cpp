@@ -4,6 +4,7 @@
 #include "render/Layout.h"
 #include "render/LayoutEngine.h"
 #include "render/Renderer.h"
+#include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "view/RateTables.h"
 
@@ -37,7 +38,7 @@ int FirstFor(const CLayoutParam& param, const CTargets& targets, int index, cons
 const CLayout& RequireCurrent(const CLayoutPtr& current)
 {
     if (!current)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     return *current;
 }
 
@@ -89,7 +90,7 @@ void CActionRows::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& 
     if (request.rows == layout.m_rows && layout.m_rate == 0 &&
         FirstFor(param, targets, index, m_point) == layout.m_first && m_isOpen == layout.m_isOpen &&
         m_fromRight == layout.m_fromRight)
-        throw my::CException(40030);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     if (!doIt)
         return;
     motion = StartMotion(scene);
@@ -118,9 +119,9 @@ void CActionRowsInOut::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotion
     // The fixed limit, whatever MaxRows allows the rows action.
     const int rows = layout.m_rows + ((m_flags & ActionFlags::Backward) ? 1 : -1);
     if (rows < 1)
-        throw my::CException(40043);
+        throw my::CException(IDS_MAXIMIZE_AT_LIMIT);
     if (rows > 10)
-        throw my::CException(40044);
+        throw my::CException(IDS_MINIMIZE_AT_LIMIT);
     if (!doIt)
         return;
     const int index = ResolveIndex(-1, Optional(m_point), layout, targets);
@@ -144,7 +145,7 @@ void CActionRatio::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr&
     request.ratio = m_ratio;
     const CLayoutParam param = Recalc(scene, layout, request);
     if (FirstFor(param, targets, index, m_point) == layout.m_first && m_ratio == layout.m_ratio)
-        throw my::CException(40030);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     if (!doIt)
         return;
     motion = StartMotion(scene);
@@ -219,7 +220,7 @@ CActionPtr CreateZoomAction(const CLayoutPtr& layout, int delta, std::shared_ptr
         return CActionNone::Create();
     if (layout->m_rate > 0) {
         if (!layout->GetCellItem(0, 0))
-            throw my::CException(40024);
+            throw my::CException(IDS_NO_LAYOUT);
         const CImagePos pos = ImagePosAt(*layout, point);
         return CActionRateInOut::Create(delta, pos, std::move(point));
     }

@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "render/LayoutEngine.h"
 #include "render/Renderer.h"
+#include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
@@ -44,10 +45,10 @@ void CActionDragPos::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPt
                            const CTargets& targets, bool doIt)
 {
     if (m_done)
-        throw my::CException(40031);
+        throw my::CException(IDS_ACTION_ALREADY_DONE);
     if (m_offset.cx == 0 && m_offset.cy == 0)
-        throw my::CException(40042);
-    const CLayoutParam param = MoveAnchor(current, targets, m_offset, 40042);
+        throw my::CException(IDS_NO_MORE_IMAGE_AREA);
+    const CLayoutParam param = MoveAnchor(current, targets, m_offset, IDS_NO_MORE_IMAGE_AREA);
     if (!doIt)
         return;
     motion = StartMotion(scene);
@@ -72,7 +73,7 @@ CMotionPtr CActionAutoScroll::CreateMotion(const CScene&) const
 void CActionAutoScroll::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion,
                               const CLayoutPtr& current, const CTargets& targets, bool doIt)
 {
-    const CLayoutParam param = MoveAnchor(current, targets, m_offset, 40030);
+    const CLayoutParam param = MoveAnchor(current, targets, m_offset, IDS_ACTION_NO_EFFECT);
     if (!doIt)
         return;
     motion = StartMotion(scene);
@@ -106,11 +107,11 @@ void CActionScrollTo::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionP
 {
     const int cells = current ? current->m_rows * current->m_cols : 0;
     if (cells <= 0)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     const int lowest = 1 - cells;
     const int first = m_index < lowest ? lowest : std::min(m_index, static_cast<int>(targets.size()) - 1);
     if (!m_force && first == current->m_first)
-        throw my::CException(40030);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     if (!doIt)
         return;
     motion = StartMotion(scene);

@@ -5,7 +5,7 @@
 namespace fvt {
 
 // Sets param's anchor to the image-position point of the layout's first
-// cell moved by offset; whether the page's images then differ (40024
+// cell moved by offset; whether the page's images then differ (IDS_NO_LAYOUT
 // without a first cell).
 bool TryMoveAnchor(const CLayout& layout, const CTargets& targets, SIZE offset, CLayoutParam& param);
 

@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "render/Layout.h"
 #include "render/Renderer.h"
+#include "resources/strings/view.h"
 #include "settings/AutoScrollPlan.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -92,13 +93,13 @@ void CActionScroll::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr
 {
     const int n = GetStepItems(current);
     if (!current || current->m_rows <= 0)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     const bool backward = (m_flags & ActionFlags::Backward) != 0;
     const int first = current->m_first;
     if (backward && first <= 0)
-        throw my::CException(40032);
+        throw my::CException(IDS_NO_MORE_IMAGE_ABOVE);
     if (!backward && first + n >= static_cast<int>(targets.size()))
-        throw my::CException(40033);
+        throw my::CException(IDS_NO_MORE_IMAGE_BELOW);
     if (!doIt)
         return;
     // Backward, the new page ends at the index.
@@ -182,10 +183,10 @@ bool CActionScrollPos::TryScroll(CLayoutParam& param, const CLayoutPtr& current,
 void CActionScrollPos::CheckCoolTime(bool moved, DWORD now) const
 {
     if (!moved && m_lastMoved && (m_flags & ActionFlags::StopAtEdge))
-        throw my::CException(40029);
+        throw my::CException(IDS_SCROLL_COOL_TIME);
     if (moved != m_lastMoved && (m_flags & ActionFlags::CoolTime) &&
         now - m_lastTick < GetCurrentSetting().UI.WheelScrollCoolTime)
-        throw my::CException(40029);
+        throw my::CException(IDS_SCROLL_COOL_TIME);
 }
 
 void CActionScrollPos::Apply(const CScene& scene, CLayoutPtr& newLayout, CMotionPtr& motion,

@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "render/Layout.h"
 #include "render/Renderer.h"
+#include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "settings/SettingEnums.h"
 #include "settings/SettingManager.h"
@@ -35,9 +36,9 @@ void LoupeChanged(CLoupeSetting& loupe)
 CMargin& GetGapMargin(CLayoutSetting& setting, const CLayout* layout)
 {
     if (!layout)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     if (layout->m_rate != 0)
-        throw my::CException(40030);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     return setting.UseMargin1 && layout->m_rows == 1 ? setting.Margin1 : setting.Margin;
 }
 
@@ -45,7 +46,7 @@ LONG StepGap(const CMargin& margin, int step)
 {
     const LONG value = std::max<LONG>(0, margin.cx + step);
     if (value == margin.cx)
-        throw my::CException(40030);
+        throw my::CException(IDS_ACTION_NO_EFFECT);
     return value;
 }
 

@@ -72,11 +72,11 @@ protected:
 };
 
 // The margin whose horizontal gap the margin wheel and commands change:
-// Margin1 for one row with UseMargin1, else Margin. 40024 without a layout,
-// 40030 while zoomed.
+// Margin1 for one row with UseMargin1, else Margin. IDS_NO_LAYOUT without a
+// layout, IDS_ACTION_NO_EFFECT while zoomed.
 CMargin& GetGapMargin(CLayoutSetting& setting, const CLayout* layout);
-// The gap one step (+1 or -1 pixel) away, never below 0; 40030 when it
-// stays.
+// The gap one step (+1 or -1 pixel) away, never below 0; IDS_ACTION_NO_EFFECT
+// when it stays.
 LONG StepGap(const CMargin& margin, int step);
 
 // Shared by the loupe's wheel actions and commands: each turns the loupe

@@ -1,5 +1,7 @@
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "shell/DropSource.h"
 #include "uikit/DragImage.h"
@@ -11,8 +13,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kNoDragEffect = 53732;  // "Specified item is not allowed to edit by drag and drop operation"
-constexpr UINT kDragFailed = 53705;    // "Failed to start drag and drop operation: %s"
 constexpr DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
 // Clears the view's drag-source flag however the drag leaves.
@@ -82,7 +82,7 @@ void CDragMoveImpl::DragSelection(UINT keys, POINT point)
     DWORD effects = kAllEffects;
     QueryListenerFlags(selected, effects);
     if ((effects & kAllEffects) == 0)
-        throw my::CException(kNoDragEffect);
+        throw my::CException(IDS_ITEM_NOT_ALLOWED_DRAG_EDIT);
     ATL::CComPtr<IDataObject> data;
     CreateTargetsDataObject(selected, data);
     ATL::CComPtr<CDropSourceDefaultBase> source;
@@ -97,7 +97,7 @@ void CDragMoveImpl::DragSelection(UINT keys, POINT point)
         hr = ::DoDragDrop(data, source, effects & kAllEffects, &effect);
     }
     if (FAILED(hr))
-        ThrowErrorHr(kDragFailed, hr);
+        ThrowErrorHr(IDS_FAILED_START_DRAG_DROP_OPERATION, hr);
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
 #include "render/AnchorMsg.h"
+#include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
 #include "view/DragImpls.h"
@@ -14,8 +15,6 @@ namespace fvt {
 namespace {
 
 constexpr int kStepsPerSide = 30;  // steps over the view's longer side
-constexpr UINT kRateMaximum = 40043;
-constexpr UINT kRateMinimum = 40044;
 
 // The distance dragged toward the zoom edge.
 int DistanceTowardEdge(::Edge edge, POINT press, POINT point)
@@ -39,7 +38,7 @@ double StepZoomRateOrStay(double rate, int step)
     try {
         return StepZoomRate(rate, step);
     } catch (const my::CException& e) {
-        if (e.m_id != kRateMaximum && e.m_id != kRateMinimum)
+        if (e.m_id != IDS_MAXIMIZE_AT_LIMIT && e.m_id != IDS_MINIMIZE_AT_LIMIT)
             throw;
         return rate;
     }

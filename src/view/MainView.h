@@ -124,8 +124,8 @@ public:
         TargetPageEnd = 128,
         TargetSingleSlot = 256,
     };
-    // 40022 for an empty list, 40024 without a layout, 40026 when nothing
-    // requested answers.
+    // IDS_TARGET_FILE_EMPTY for an empty list, IDS_NO_LAYOUT without a layout,
+    // IDS_COMMAND_TARGET_NONE when nothing requested answers.
     int ResolveCommandTarget(DWORD& flags) const;
     // -1 and no flags instead of an exception.
     int TryResolveCommandTarget(DWORD& flags) const;
@@ -135,8 +135,8 @@ public:
     bool GetSelectedTargets(CTargets& targets, bool& usedVisible) const;
     bool GetFocusedTargets(CTargets& targets) const;
     bool GetVisibleTargets(CTargets& targets) const;
-    // 40015 for none; asks messageId (40010 to 40014) with the count when
-    // the settings say so.
+    // IDS_NO_SELECTION for none; asks messageId (IDS_CONFIRM_CUT_VISIBLE to
+    // IDS_CONFIRM_FAVORITE_VISIBLE) with the count when the settings say so.
     bool ConfirmVisibleTargets(UINT messageId, size_t count) const;
     // True when the command point lies on no target and "As first" ran.
     bool HitTestCommandTarget(bool doIt);

@@ -1,3 +1,5 @@
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 #include "view/MainView.h"
 
 #include "foundation/Exception.h"
@@ -22,9 +24,9 @@ bool IsValid(const CTargets& targets, int index)
 int CMainView::ResolveCommandTarget(DWORD& flags) const
 {
     if (m_shownTargets.empty())
-        throw my::CException(40022);
+        throw my::CException(IDS_TARGET_FILE_EMPTY);
     if (!m_layout)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     const int last = static_cast<int>(m_shownTargets.size()) - 1;
     const auto answer = [&flags](DWORD source, int index) {
         flags = source;
@@ -65,7 +67,7 @@ int CMainView::ResolveCommandTarget(DWORD& flags) const
         const int end = firstIndex + m_layout->m_rows * m_layout->m_cols - 1;
         return answer(TargetPageEnd, IsValid(m_shownTargets, end) ? end : last);
     }
-    throw my::CException(40026);
+    throw my::CException(IDS_COMMAND_TARGET_NONE);
 }
 
 int CMainView::TryResolveCommandTarget(DWORD& flags) const
@@ -142,7 +144,7 @@ bool CMainView::GetVisibleTargets(CTargets& targets) const
 bool CMainView::ConfirmVisibleTargets(UINT messageId, size_t count) const
 {
     if (count == 0)
-        throw my::CException(40015);
+        throw my::CException(IDS_NO_SELECTION);
     if (!GetSetting().UI.HasEditFlags(EditFlags::QueryEditVisibleFiles))
         return true;
     const CSimpleErr question(messageId, std::to_wstring(count));
@@ -152,7 +154,7 @@ bool CMainView::ConfirmVisibleTargets(UINT messageId, size_t count) const
 bool CMainView::HitTestCommandTarget(bool doIt)
 {
     if (!m_layout)
-        throw my::CException(40024);
+        throw my::CException(IDS_NO_LAYOUT);
     if (!m_commandPoint || m_commands.IsContextMenuShowing())
         return false;
     const int index = m_layout->HitTest(*m_commandPoint);

@@ -1,3 +1,4 @@
+#include "resources/strings/view.h"
 #include "view/MainView.h"
 
 #include "archive/FileItem.h"
@@ -36,7 +37,8 @@ private:
 // Layout notices of a step that the user never sees.
 bool IsSilentStepMessage(UINT id)
 {
-    static const UINT silent[] = {40029, 40030, 40031, 40036, 40037, 40042};
+    static const UINT silent[] = {IDS_SCROLL_COOL_TIME,         IDS_ACTION_NO_EFFECT,         IDS_ACTION_ALREADY_DONE,
+                                  IDS_NO_MORE_IMAGE_AREA_ABOVE, IDS_NO_MORE_IMAGE_AREA_BELOW, IDS_NO_MORE_IMAGE_AREA};
     return std::find(std::begin(silent), std::end(silent), id) != std::end(silent);
 }
 
@@ -192,7 +194,7 @@ int CMainView::RebuildTargets(bool isNew, const CNaviPtr& navi)
                                                         navi->m_itemName.c_str(), -1, TRUE) == CSTR_EQUAL;
     });
     if (named == m_sortedTargets.end()) {
-        GetMsgSink().ShowError(CSimpleErr(40021));
+        GetMsgSink().ShowError(CSimpleErr(IDS_FILE_NOT_FOUND_OPEN_FIRST));
         return 0;
     }
     return FindTargetIndex(m_shownTargets, sort, *named, nullptr);

@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/FixedPoint.h"
 #include "render/Layout.h"
+#include "resources/strings/view.h"
 
 #include <cmath>
 
@@ -10,15 +11,13 @@ namespace fvt {
 
 namespace {
 
-constexpr unsigned kPixelSuffix = 176;  // " pixel"
-constexpr unsigned kRowsSuffix = 216;   // "rows"
 
 }  // namespace
 
 std::wstring FormatPixelText(int n)
 {
     std::wstring suffix;
-    TryLoadString(suffix, kPixelSuffix, false);
+    TryLoadString(suffix, IDS_PIXEL_SUFFIX, false);
     return std::to_wstring(n) + suffix;
 }
 
@@ -39,7 +38,7 @@ std::wstring FormatZoomText(const CLayout* layout)
     if (layout->m_rate > 0)
         return FormatRatePercent(layout->m_rate);
     std::wstring suffix;
-    TryLoadString(suffix, kRowsSuffix, false);
+    TryLoadString(suffix, IDS_ROWS_SUFFIX, false);
     return std::to_wstring(layout->m_rows) + suffix;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/strings/view.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,9 +13,9 @@
 inline bool HasAllGlobalTexts()
 {
     wchar_t text[8];
-    return LoadStringW(GetModuleHandleW(nullptr), 176, text, 8) > 0 &&
-           LoadStringW(GetModuleHandleW(nullptr), 216, text, 8) > 0;
+    return LoadStringW(GetModuleHandleW(nullptr), IDS_PIXEL_SUFFIX, text, 8) > 0 &&
+           LoadStringW(GetModuleHandleW(nullptr), IDS_ROWS_SUFFIX, text, 8) > 0;
 }
 
 #define ASSERT_GLOBAL_TEXTS() \
-    ASSERT_TRUE(HasAllGlobalTexts()) << "texts 176 and 216 are not in this build's string table"
+    ASSERT_TRUE(HasAllGlobalTexts()) << "the pixel and rows texts are not in this build's string table"

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineParser.h"
+#include "resources/strings/app.h"
 
 #include "support/ThrownId.h"
 
@@ -63,9 +64,9 @@ TEST(CommandLine, MatchOptionTakesTheSwitchAloneOrWithAValue)
     EXPECT_FALSE(CCommandLineParserUtil::MatchOption(L"/alpha", options, false, option, value));
     EXPECT_FALSE(CCommandLineParserUtil::MatchOption(L"/Alph", options, false, option, value));
     EXPECT_EQ(fvt_test::ThrownId([&] { CCommandLineParserUtil::MatchOption(L"/AlphaX", options, false, option, value); }),
-              53819u);
+              IDS_COMMAND_LINE_OPTION_NEEDS_COLON);
     EXPECT_EQ(fvt_test::ThrownId([&] { CCommandLineParserUtil::MatchSingleOption(L"/Beta", L"/Beta", true, value); }),
-              53819u);
+              IDS_COMMAND_LINE_OPTION_NEEDS_COLON);
     EXPECT_TRUE(CCommandLineParserUtil::MatchSingleOption(L"/Beta:v", L"/Beta", true, value));
     EXPECT_EQ(value, L"v");
 }
@@ -108,9 +109,10 @@ TEST(CommandLine, SyntaxErrorsCarryTheirTexts)
         UINT id;
         const wchar_t* text;
     } cases[] = {
-        {L"Fotiva64.exe /ShowStartTimeX", 53819,
+        {L"Fotiva64.exe /ShowStartTimeX", IDS_COMMAND_LINE_OPTION_NEEDS_COLON,
          L"Command line option /ShowStartTime needs successive ':'\n\n/ShowStartTimeX"},
-        {L"Fotiva64.exe C:\\a \"C:\\b c\"", 53816, L"Too many command line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n"},
+        {L"Fotiva64.exe C:\\a \"C:\\b c\"", IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS,
+         L"Too many command line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -1,5 +1,7 @@
 #include "FrameBed.h"
 #include "app/CommandSlots.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 
 #include "AppTestSupport.h"
 #include "app/GlobalResources.h"
@@ -33,10 +35,10 @@ public:
         if (m_slot == fvt::kInitFrameSlot && Script().initFrameError)
             throw my::CException(Script().initFrameError);
         if (m_slot == fvt::kOpenDataSlot && !Script().openDataRuns)
-            throw my::CException(40015);
+            throw my::CException(IDS_NO_SELECTION);
         const std::vector<size_t>& refusing = Script().refusingSlots;
         if (m_id == 0 && std::find(refusing.begin(), refusing.end(), m_slot) != refusing.end())
-            throw my::CException(40024);
+            throw my::CException(IDS_NO_LAYOUT);
         if (doIt)
             Script().runs.push_back({m_slot, m_id, m_serial, g_mainFrame && g_mainFrame->IsRightButtonMenuCommand()});
     }

@@ -44,7 +44,7 @@ struct CCommandScript
     UINT initFrameError = 0;
     // The answer of kOpenDataSlot's probe.
     bool openDataRuns = true;
-    // Slots whose commands refuse with 40024, probe and run alike.
+    // Slots whose commands refuse with IDS_NO_LAYOUT, probe and run alike.
     std::vector<size_t> refusingSlots;
 
     size_t CountSlot(size_t slot) const;

@@ -1,4 +1,5 @@
 #include "app/GlobalResources.h"
+#include "resources/strings/app.h"
 
 #include "AppTestSupport.h"
 #include "foundation/Exception.h"
@@ -102,7 +103,7 @@ TEST_F(GlobalResources, HoldTheTextsAndTheTipsInIdOrder)
 
     const auto& tips = m_resources->GetTips();
     ASSERT_EQ(tips.size(), 8u);
-    EXPECT_EQ(tips.begin()->first, 40001u);
+    EXPECT_EQ(tips.begin()->first, IDS_TIP_CONTEXT_MENU);
     EXPECT_EQ(tips.begin()->second, L"Right click to show context menu");
     EXPECT_EQ(tips.rbegin()->second, L"Long-push the image to show original size image");
 }

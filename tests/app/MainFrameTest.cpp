@@ -1,6 +1,8 @@
 #include "FrameBed.h"
 #include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 
 #include "AppTestSupport.h"
 #include "app/DialogRunners.h"
@@ -181,9 +183,9 @@ TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
 {
     ASSERT_GLOBAL_TEXTS();
     CFrameBed bed;
-    Script().initFrameError = 53670;
+    Script().initFrameError = IDS_FAILED_LOAD_LIBRARY;
     ASSERT_TRUE(bed.Create());
-    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{53670}));
+    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{IDS_FAILED_LOAD_LIBRARY}));
     MSG msg;
     ASSERT_TRUE(::PeekMessageW(&msg, bed.Window(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
     ::DispatchMessageW(&msg);
@@ -240,7 +242,7 @@ TEST_F(MainFrame, CommandsOfTheTableRunThroughTheRouting)
     Script().runs.clear();
     Bed().Command(ID_OPEN_HOMEPAGE);
     Bed().Command(ID_OPEN_USAGE);
-    EXPECT_EQ(Script().addresses, (std::vector<UINT>{134, 135}));
+    EXPECT_EQ(Script().addresses, (std::vector<UINT>{IDS_HOMEPAGE_ADDRESS, IDS_USAGE_ADDRESS}));
     EXPECT_EQ(Script().CountSlot(fvt::kOpenUrlSlot), 2u);
 
     Script().runs.clear();

@@ -1,4 +1,5 @@
 #include "app/MsgBand.h"
+#include "resources/strings/app.h"
 
 #include "app/MsgBandHost.h"
 #include "archive/FileItem.h"
@@ -36,7 +37,8 @@ fvt::CTargets MakeTargets(int folders, int files)
 
 fvt::CMsgBandTexts StringTableTexts()
 {
-    return {CResString(174).Get(), CResString(177).Get(), CResString(178).Get(), CResString(179).Get()};
+    return {CResString(IDS_BAND_OK).Get(), CResString(IDS_COUNT_FOLDER).Get(), CResString(IDS_COUNT_FILE).Get(),
+            CResString(IDS_COUNT_SEPARATOR).Get()};
 }
 
 fvt::CNaviPtr NaviWithSearch(const std::wstring& pattern, DWORD flags)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameBed.h"
+#include "resources/strings/commands.h"
 
 #include "AppTestSupport.h"
 #include "app/CommandRouter.h"
@@ -41,7 +42,7 @@ public:
     void RestartAutoScrollWait(DWORD now) override { m_restarts.push_back(now); }
     void ResetAutoScroll() override { ++m_resets; }
 
-    UINT m_answer = kNoAutoScrollRoom;
+    UINT m_answer = IDS_NO_ROOM_TO_SCROLL;
     std::vector<DWORD> m_ticks;
     std::vector<DWORD> m_restarts;
     int m_resets = 0;

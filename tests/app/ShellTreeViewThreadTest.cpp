@@ -1,4 +1,6 @@
 #include "ShellTreeFixture.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "shell/ShellFolder.h"
 
@@ -174,7 +176,7 @@ TEST_F(ShellTreeViewTest, FailedListingsLeaveTheNodeListedAndEmptyCancelledOnesA
     const struct {
         UINT errorId;
         bool listed;
-    } cases[] = {{53692, true}, {53606, false}};
+    } cases[] = {{IDS_FAILED_ENUMERATE_FOLDER_ITEMS, true}, {IDS_TERMINATED_BY_USER, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errorId);
         CShellTreeData& node = *m_tree.GetNode(m_root);

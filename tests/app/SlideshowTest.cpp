@@ -1,5 +1,6 @@
 #include "PanelBed.h"
 #include "app/CommandSlots.h"
+#include "resources/strings/commands.h"
 
 #include "app/SlideshowHold.h"
 #include "support/MessagePump.h"
@@ -226,7 +227,7 @@ TEST_F(Slideshow, TheAutoScrollStepsTheTimingAndItsEndAdvancesAtOnce)
     EXPECT_EQ(0u, Advances()) << "moving or waiting: the period does not count";
     ASSERT_EQ(1u, m_router->m_ticks.size());
     EXPECT_EQ(start + 5000, m_router->m_ticks.back());
-    m_router->m_answer = 40035;
+    m_router->m_answer = IDS_SCROLL_AT_END;
     Tick(start + 5016);
     EXPECT_EQ(1u, Advances());
 }

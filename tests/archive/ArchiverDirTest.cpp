@@ -1,4 +1,6 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "archive/ArchiverDir.h"
 #include "foundation/Path.h"
@@ -232,7 +234,7 @@ TEST_F(ArchiverDirTest, GetItemFindsAnyChildByItsParsingName)
     EXPECT_TRUE(item->IsFolder());
     EXPECT_TRUE(HasTime(*item));
 
-    EXPECT_EQ(ThrownId([&] { archiver->GetItem(item, L"no such file.jpg"); }), 53695u);
+    EXPECT_EQ(ThrownId([&] { archiver->GetItem(item, L"no such file.jpg"); }), IDS_FAILED_PARSE_PATH_COMPONENT);
 }
 
 TEST_F(ArchiverDirTest, OpenStreamReadsTheItemsFile)
@@ -248,7 +250,7 @@ TEST_F(ArchiverDirTest, OpenStreamReadsTheItemsFile)
     ULONG read = 0;
     ASSERT_TRUE(SUCCEEDED(stream->Read(bytes, sizeof(bytes), &read)));
     EXPECT_EQ(std::string(bytes, read), "abcde");
-    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, CFileItem(), 0); }), 53712u);
+    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, CFileItem(), 0); }), IDS_FAILED_GET_PATH_FROM_ID_LIST);
 }
 
 TEST_F(ArchiverDirTest, CancellingWhileListingThrows)
@@ -259,7 +261,7 @@ TEST_F(ArchiverDirTest, CancellingWhileListingThrows)
         const CCountdownCanceller canceller(questions);
         archiver->SetParent(&canceller);
         CFileItemList items;
-        EXPECT_EQ(ThrownId([&] { archiver->GetItems(items); }), 53606u);
+        EXPECT_EQ(ThrownId([&] { archiver->GetItems(items); }), IDS_TERMINATED_BY_USER);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 
 #include "archive/ArchiverDir.h"
 #include "archive/ArchiverLink.h"
@@ -96,9 +98,9 @@ TEST_F(ArchiverLinkTest, UnopenedOrFailedArchiverNamesItsTarget)
     CFileItemList items;
     ATL::CComPtr<IStream> stream;
 
-    EXPECT_EQ(ThrownId([&] { archiver.GetItems(items); }), 54157u);
-    EXPECT_EQ(ThrownId([&] { archiver.OpenStream(stream, CFileItem(), 0); }), 54157u);
-    EXPECT_EQ(ThrownId([&] { archiver.Open(ListOf(link)); }), 54157u);
+    EXPECT_EQ(ThrownId([&] { archiver.GetItems(items); }), IDS_UNKNOWN_ARCHIVE_TYPE);
+    EXPECT_EQ(ThrownId([&] { archiver.OpenStream(stream, CFileItem(), 0); }), IDS_UNKNOWN_ARCHIVE_TYPE);
+    EXPECT_EQ(ThrownId([&] { archiver.Open(ListOf(link)); }), IDS_UNKNOWN_ARCHIVE_TYPE);
     try {
         archiver.GetItems(items);
         FAIL() << "no error";
@@ -141,5 +143,5 @@ TEST_F(ArchiverLinkTest, CancelledBeforeResolving)
     const CCountdownCanceller stopped(0);
     archiver->SetParent(&stopped);
 
-    EXPECT_EQ(ThrownId([&] { archiver->Open(ListOf(link)); }), 53606u);
+    EXPECT_EQ(ThrownId([&] { archiver->Open(ListOf(link)); }), IDS_TERMINATED_BY_USER);
 }

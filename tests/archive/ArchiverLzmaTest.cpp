@@ -1,4 +1,6 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 
 #include "archive/ArchiverLzma.h"
 #include "archive/LzmaDll.h"
@@ -21,9 +23,6 @@
 using namespace archive_test;
 
 namespace {
-
-const UINT kErrLzmaCall = 54305;
-const UINT kErrPathNotFound = 53687;
 
 // The library beside the test program, loaded once for the whole suite.
 class ArchiverLzmaTest : public ::testing::Test
@@ -114,8 +113,8 @@ TEST_F(ArchiverLzmaTest, FindsEntriesWithEitherSeparatorButExactCase)
     auto archiver = OpenArchive(L"7z", L"small.7z");
     EXPECT_EQ(ReadEntry(*archiver, L"sub/a.txt"), kEntryBytes);
     EXPECT_EQ(ReadEntry(*archiver, L"sub\\a.txt"), kEntryBytes);
-    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"SUB\\a.txt"); }), kErrPathNotFound);
-    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"sub\\b.txt"); }), kErrPathNotFound);
+    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"SUB\\a.txt"); }), IDS_PATH_NOT_FOUND);
+    EXPECT_EQ(ThrownId([&] { archiver->FindIndex(L"sub\\b.txt"); }), IDS_PATH_NOT_FOUND);
 
     // An item made without an index is found by its path.
     CArchiveItem byPath;
@@ -139,7 +138,7 @@ TEST_F(ArchiverLzmaTest, AFolderItemGivesAnEmptyStream)
 TEST_F(ArchiverLzmaTest, DamagedDataIsAnError)
 {
     auto archiver = OpenArchive(L"7z", L"damaged.7z");
-    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+    EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), IDS_7Z_ERROR);
 }
 
 // Encrypted headers (asked for at the open) and encrypted entries (asked
@@ -177,14 +176,14 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
         const auto prompts = [&] { return script ? script->prompts : 0; };
         const auto stored = [&] { return script ? script->manager.GetCount() : 0u; };
         if (!c.opens) {
-            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), kErrLzmaCall);
+            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), IDS_7Z_ERROR);
             EXPECT_EQ(prompts(), c.prompts);
             EXPECT_EQ(stored(), 0u);
             continue;
         }
         auto archiver = OpenArchive(L"7z", c.file);
         for (int i = 0; i < c.failedReads; ++i) {
-            EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), kErrLzmaCall);
+            EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), IDS_7Z_ERROR);
             EXPECT_EQ(stored(), 0u);
         }
         if (c.reads) {
@@ -290,7 +289,7 @@ public:
     STDMETHODIMP Revert() override { throw 1; }
     STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { throw 1; }
     STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { throw 1; }
-    STDMETHODIMP Stat(STATSTG*, DWORD) override { throw my::CException(53914); }
+    STDMETHODIMP Stat(STATSTG*, DWORD) override { throw my::CException(IDS_FAILED_READ_STREAM); }
     STDMETHODIMP Clone(IStream**) override { throw 1; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 #include "ScriptedArchiver.h"
+#include "resources/strings/foundation.h"
 
 #include "archive/ArchiverDir.h"
 #include "support/TempDir.h"
@@ -137,7 +138,7 @@ TEST(ArchiverManagerTest, UnreadableHeaderEndsTheCall)
     AddScripted({L"B", kUnsure});
 
     EXPECT_EQ(ThrownId([&] { CArchiverManager::GetInstance().CreateArchiver(nullptr, dir / L"missing.bin", L"bin"); }),
-              53898u);
+              IDS_FAILED_OPEN_FILE);
 }
 
 TEST(ArchiverManagerTest, CancelledBeforeAnyFactoryIsAsked)
@@ -149,9 +150,9 @@ TEST(ArchiverManagerTest, CancelledBeforeAnyFactoryIsAsked)
     const CCountdownCanceller stopped(0);
     CArchiverManager& manager = CArchiverManager::GetInstance();
 
-    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(nullptr, path, L"zip", &stopped); }), 53606u);
-    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(ListOf(path), &stopped); }), 53606u);
-    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(std::wstring(L"Zip"), &stopped); }), 53606u);
+    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(nullptr, path, L"zip", &stopped); }), IDS_TERMINATED_BY_USER);
+    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(ListOf(path), &stopped); }), IDS_TERMINATED_BY_USER);
+    EXPECT_EQ(ThrownId([&] { manager.CreateArchiver(std::wstring(L"Zip"), &stopped); }), IDS_TERMINATED_BY_USER);
     EXPECT_TRUE(factory->m_headerLengths.empty());
 }
 

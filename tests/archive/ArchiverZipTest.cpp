@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/archive.h"
 
 #include "archive/ArchiverZip.h"
 #include "archive/PasswordManager.h"
@@ -128,7 +129,7 @@ TEST(ArchiverZipTest, OpensAnItemWithoutIndexByItsPath)
     EXPECT_EQ(ReadAll(stream), "inside sub\n");
 
     CFileItem plain;
-    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, plain, 0); }), 54158u);
+    EXPECT_EQ(ThrownId([&] { archiver->OpenStream(stream, plain, 0); }), IDS_FAILED_CAST_ARCHIVE_ITEM);
 }
 
 TEST(ArchiverZipTest, StreamsOutliveTheArchiver)
@@ -185,7 +186,7 @@ TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
 TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)
 {
     const CZipException e(static_cast<const zip_error*>(nullptr));
-    EXPECT_EQ(e.m_id, 54159u);
+    EXPECT_EQ(e.m_id, IDS_ZIP_ERROR);
     EXPECT_NE(e.m_zipError, 0);
     EXPECT_EQ(CZipException(ZIP_ER_READ).m_text,
               L"Failed to process zip file (libzip)\n\nerror no: 5, system error no: 0");

@@ -1,5 +1,8 @@
 #include "ArchiveTestSupport.h"
 #include "ScriptedArchiver.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "archive/FileItem.h"
 #include "shell/ShellLink.h"
@@ -175,7 +178,7 @@ TEST(FileItemTest, NamesAndPaths)
     std::wstring subPath;
     EXPECT_EQ(link->ResolvePath(subPath), archive);
     EXPECT_EQ(subPath, L"in/y.jpg");
-    EXPECT_EQ(ThrownId([] { CFileItem().GetName(); }), 53712u);
+    EXPECT_EQ(ThrownId([] { CFileItem().GetName(); }), IDS_FAILED_GET_PATH_FROM_ID_LIST);
 }
 
 TEST(FileItemTest, StreamIsInMemoryUpToTheLimit)
@@ -244,7 +247,7 @@ TEST(FileItemTest, ShortcutIntoAnUnknownArchiveFails)
     CRegistryScope registry;
 
     ATL::CComPtr<IStream> stream;
-    EXPECT_EQ(ThrownId([&] { PlainItem(link)->OpenStream(stream, 0, nullptr); }), 54157u);
+    EXPECT_EQ(ThrownId([&] { PlainItem(link)->OpenStream(stream, 0, nullptr); }), IDS_UNKNOWN_ARCHIVE_TYPE);
 }
 
 TEST(FileItemTest, EntryOpensAFreshArchiverOfItsFactory)
@@ -276,7 +279,7 @@ TEST(FileItemTest, CancelledBeforeAnythingIsOpened)
     const CCountdownCanceller stopped(0);
 
     ATL::CComPtr<IStream> stream;
-    EXPECT_EQ(ThrownId([&] { missing->OpenStream(stream, 0, &stopped); }), 53606u);
-    EXPECT_EQ(ThrownId([&] { entry->OpenStream(stream, 0, &stopped); }), 53606u);
-    EXPECT_EQ(ThrownId([&] { missing->OpenStream(stream, 0, nullptr); }), 53898u);
+    EXPECT_EQ(ThrownId([&] { missing->OpenStream(stream, 0, &stopped); }), IDS_TERMINATED_BY_USER);
+    EXPECT_EQ(ThrownId([&] { entry->OpenStream(stream, 0, &stopped); }), IDS_TERMINATED_BY_USER);
+    EXPECT_EQ(ThrownId([&] { missing->OpenStream(stream, 0, nullptr); }), IDS_FAILED_OPEN_FILE);
 }

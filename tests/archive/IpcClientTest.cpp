@@ -1,4 +1,5 @@
 #include "PlugInTestSupport.h"
+#include "resources/strings/archive.h"
 
 #include "archive/SusiePlugInClient.h"
 #include "foundation/ErrorGuard.h"
@@ -83,19 +84,22 @@ TEST_F(IpcClient, RefusalDeathAndSilenceFailTheRequest)
     const std::string file = MakePalettePicture(1).Encode();
     const auto* bytes = reinterpret_cast<const BYTE*>(file.data());
     std::shared_ptr<CDib> dib;
-    EXPECT_EQ(ThrownId([&] { refusing->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }), 53620u);
+    EXPECT_EQ(ThrownId([&] { refusing->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }),
+              IDS_FAILED_CALL_SERVER_FUNCTION);
 
     // Death is noticed at once, long before the time limit.
     const DWORD server = channel->GetServerProcessId();
     fvt_test::ExpectWithinDeadline(30, [&] {
-        EXPECT_EQ(ThrownId([&] { dying->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }), 53620u);
+        EXPECT_EQ(ThrownId([&] { dying->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }),
+                  IDS_FAILED_CALL_SERVER_FUNCTION);
     });
     EXPECT_TRUE(WaitForProcessEnd(server, 30000));
 
     channel->SetTimeLimits(CIpcTimeLimits{30000, 1500});
     auto silent = Load(channel, "fault silent");
     const DWORD silentServer = channel->GetServerProcessId();
-    EXPECT_EQ(ThrownId([&] { silent->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }), 53620u);
+    EXPECT_EQ(ThrownId([&] { silent->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }),
+              IDS_FAILED_CALL_SERVER_FUNCTION);
     // A server out of time is ended, not left to write into this process.
     EXPECT_EQ(RunningServers().count(silentServer), 0u);
 }
@@ -106,7 +110,7 @@ TEST_F(IpcClient, AServerWithoutAWindowFailsTheSearchAndIsNotLeftRunning)
         CServerStartMode mode(L"no-window");
         auto channel = MakeChannel(1500, 30000);
         const std::set<DWORD> before = RunningServers();
-        EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), 53619u);
+        EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), IDS_FAILED_FIND_SERVER_WINDOW);
         for (DWORD server : RunningServers())
             EXPECT_TRUE(before.count(server)) << "server " << server << " left running";
         EXPECT_EQ(channel->GetServerProcessId(), 0u);
@@ -116,7 +120,8 @@ TEST_F(IpcClient, AServerWithoutAWindowFailsTheSearchAndIsNotLeftRunning)
         // One that ends before showing a window fails the search at once.
         CServerStartMode mode(L"exit");
         auto channel = MakeChannel(60000, 30000);
-        fvt_test::ExpectWithinDeadline(30, [&] { EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), 53619u); });
+        fvt_test::ExpectWithinDeadline(
+            30, [&] { EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), IDS_FAILED_FIND_SERVER_WINDOW); });
     }
     {
         CServerStartMode mode(L"late:700");
@@ -129,7 +134,7 @@ TEST_F(IpcClient, NoChannelAndNoProcessWithoutTheServerFile)
 {
     CCollectingSink sink;
     EXPECT_EQ(CreateIpcClient(&sink, m_dir.Path().wstring()), nullptr);
-    EXPECT_EQ(sink.m_ids, std::vector<UINT>{53687u});
+    EXPECT_EQ(sink.m_ids, std::vector<UINT>{IDS_PATH_NOT_FOUND});
     EXPECT_TRUE(GetPlugInServerPath(nullptr, m_dir.Path().wstring()).empty());
     EXPECT_NE(GetPlugInServerPath(nullptr).find(L"Vantorel.exe"), std::wstring::npos);
 }

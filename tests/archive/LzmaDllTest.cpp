@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/archive.h"
 
 #include "archive/LzmaDll.h"
 #include "support/DataPath.h"
@@ -56,7 +57,7 @@ TEST(LzmaDllTest, AMissingLibraryIsReportedWithItsPath)
         dll.Load(L"fotiva-no-such-7z.dll");
         FAIL() << "loaded a missing library";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53670u);
+        EXPECT_EQ(e.m_id, IDS_FAILED_LOAD_LIBRARY);
         EXPECT_NE(e.m_text.find(L"Path: fotiva-no-such-7z.dll"), std::wstring::npos) << e.m_text;
     }
     EXPECT_TRUE(dll.GetHandlers().empty());
@@ -69,11 +70,11 @@ TEST(LzmaDllTest, ALibraryWithoutTheExportsNamesTheFirstMissing)
         dll.Load(L"kernel32.dll");
         FAIL() << "kernel32 taken for the 7-Zip library";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53672u);
+        EXPECT_EQ(e.m_id, IDS_FAILED_GET_PROCEDURE_ADDRESS);
         EXPECT_NE(e.m_text.find(L"Name: GetNumberOfFormats"), std::wstring::npos) << e.m_text;
     }
     EXPECT_TRUE(dll.GetHandlers().empty());
-    EXPECT_EQ(ThrownId([&] { CDll().GetProc("CreateObject"); }), 53670u);
+    EXPECT_EQ(ThrownId([&] { CDll().GetProc("CreateObject"); }), IDS_FAILED_LOAD_LIBRARY);
 }
 
 TEST(LzmaDllTest, ListsTheFormatsOfTheLibraryBesideTheProgram)

@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "resources/strings/foundation.h"
 
 #include "archive/PasswordManager.h"
 #include "support/HiddenWindow.h"
@@ -371,7 +372,7 @@ TEST_F(PasswordManagerTest, WaitingWorkerCanBeCancelled)
     CWorkerAsk first(m_manager, L"C:\\a.zip", L"");
 
     EXPECT_EQ(first.Wait().password, L"pw");
-    EXPECT_EQ(waitingError, 53606u);
+    EXPECT_EQ(waitingError, IDS_TERMINATED_BY_USER);
 }
 
 TEST_F(PasswordManagerTest, WindowThreadAskingDuringAPromptIsNotNested)

@@ -1,5 +1,7 @@
 #include "HandleCount.h"
 #include "PlugInTestSupport.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
 
 #include "archive/IpcHandles.h"
 #include "archive/SusiePlugInClient.h"
@@ -88,14 +90,14 @@ TEST_F(SusiePlugInClient, TextsThatDoNotFitAreRefusedBeforeAnythingIsSent)
     // With the server stopped, anything sent would start a new one.
     m_channel->Stop();
     CGlobalMemory block;
-    EXPECT_EQ(ThrownId([&] { plugIn->IsSupported(std::string(260, 'n'), bytes); }), 53608u);
-    EXPECT_EQ(ThrownId([&] { plugIn->GetArchiveInfo(std::wstring(260, L'p'), block); }), 53608u);
-    EXPECT_EQ(ThrownId([&] { plugIn->GetFileInfo(std::wstring(200, L'p'), L"e", info); }), 53608u);
-    EXPECT_EQ(ThrownId([&] { plugIn->GetFileInfo(archive, std::wstring(200, L'e'), info); }), 53608u);
-    EXPECT_EQ(ThrownId([&] { plugIn->GetFile(std::wstring(200, L'p'), 0, block); }), 53608u);
+    EXPECT_EQ(ThrownId([&] { plugIn->IsSupported(std::string(260, 'n'), bytes); }), IDS_BUFFER_OVERRUN);
+    EXPECT_EQ(ThrownId([&] { plugIn->GetArchiveInfo(std::wstring(260, L'p'), block); }), IDS_BUFFER_OVERRUN);
+    EXPECT_EQ(ThrownId([&] { plugIn->GetFileInfo(std::wstring(200, L'p'), L"e", info); }), IDS_BUFFER_OVERRUN);
+    EXPECT_EQ(ThrownId([&] { plugIn->GetFileInfo(archive, std::wstring(200, L'e'), info); }), IDS_BUFFER_OVERRUN);
+    EXPECT_EQ(ThrownId([&] { plugIn->GetFile(std::wstring(200, L'p'), 0, block); }), IDS_BUFFER_OVERRUN);
     EXPECT_EQ(m_channel->GetStartCount(), 1u);
-    EXPECT_NE(ThrownId([&] { plugIn->GetArchiveInfo(std::wstring(259, L'p'), block); }), 53608u);
-    EXPECT_NE(ThrownId([&] { plugIn->GetFile(std::wstring(199, L'p'), 0, block); }), 53608u);
+    EXPECT_NE(ThrownId([&] { plugIn->GetArchiveInfo(std::wstring(259, L'p'), block); }), IDS_BUFFER_OVERRUN);
+    EXPECT_NE(ThrownId([&] { plugIn->GetFile(std::wstring(199, L'p'), 0, block); }), IDS_BUFFER_OVERRUN);
 }
 
 TEST_F(SusiePlugInClient, ArchiveRequestsCopyWhatTheServerDelivered)
@@ -113,10 +115,11 @@ TEST_F(SusiePlugInClient, ArchiveRequestsCopyWhatTheServerDelivered)
     plugIn->GetFile(archive, 11, block);
     EXPECT_EQ(text(block), "archive");
     std::wstring message;
-    EXPECT_EQ(Failure([&] { plugIn->GetFile(archive, 99, block); }, &message), 54315u);
+    EXPECT_EQ(Failure([&] { plugIn->GetFile(archive, 99, block); }, &message), IDS_PLUGIN_GET_FILE_FAILED);
     EXPECT_NE(message.find(L"0, 7"), std::wstring::npos) << message;
     EXPECT_NE(message.find(L"99"), std::wstring::npos) << message;
-    EXPECT_EQ(Failure([&] { plugIn->GetArchiveInfo(m_dir / L"missing.arc", block); }), 54313u);
+    EXPECT_EQ(Failure([&] { plugIn->GetArchiveInfo(m_dir / L"missing.arc", block); }),
+              IDS_PLUGIN_GET_ARCHIVE_INFO_FAILED);
 }
 
 struct PictureCase
@@ -190,7 +193,8 @@ TEST_F(SusiePlugInPictures, APictureOneByteShortIsRefusedAndItsMappingClosed)
     exact->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size()));
     const DWORD before = CountOpenHandles();
     std::wstring message;
-    EXPECT_EQ(Failure([&] { short1->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }, &message), 54312u);
+    EXPECT_EQ(Failure([&] { short1->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }, &message),
+              IDS_PLUGIN_GET_PICTURE_FAILED);
     EXPECT_NE(message.find(L"error no: 5, 0\nFile: "), std::wstring::npos) << message;
     EXPECT_EQ(CountOpenHandles(), before);
 }
@@ -206,13 +210,19 @@ struct MalformedCase
 TEST_F(SusiePlugInClient, MalformedRepliesAreClearErrorsAndLeaveNothingOpen)
 {
     const MalformedCase cases[] = {
-        {"status 7", "picture", 54312, L"7, 0"},     {"code 2", "picture", 54312, L"0, 2"},
-        {"code -1", "file", 54315, L"0, -1"},        {"status 4", "archive", 54313, L"4, 0"},
-        {"short-size", "archive", 54313, L"5, 0"},   {"short-size", "picture", 54312, L"5, 0"},
-        {"huge-size", "picture", 54312, L"5, 0"},    {"huge-size", "file", 54315, L"5, 0"},
-        {"handle0", "picture", 54312, L"5, 0"},      {"handle0", "archive", 54313, L"5, 0"},
-        {"not-mapping", "picture", 53612, nullptr},  {"stale-handle", "file", 53612, nullptr},
-        {"answer1", "picture", 53620, nullptr},
+        {"status 7", "picture", IDS_PLUGIN_GET_PICTURE_FAILED, L"7, 0"},
+        {"code 2", "picture", IDS_PLUGIN_GET_PICTURE_FAILED, L"0, 2"},
+        {"code -1", "file", IDS_PLUGIN_GET_FILE_FAILED, L"0, -1"},
+        {"status 4", "archive", IDS_PLUGIN_GET_ARCHIVE_INFO_FAILED, L"4, 0"},
+        {"short-size", "archive", IDS_PLUGIN_GET_ARCHIVE_INFO_FAILED, L"5, 0"},
+        {"short-size", "picture", IDS_PLUGIN_GET_PICTURE_FAILED, L"5, 0"},
+        {"huge-size", "picture", IDS_PLUGIN_GET_PICTURE_FAILED, L"5, 0"},
+        {"huge-size", "file", IDS_PLUGIN_GET_FILE_FAILED, L"5, 0"},
+        {"handle0", "picture", IDS_PLUGIN_GET_PICTURE_FAILED, L"5, 0"},
+        {"handle0", "archive", IDS_PLUGIN_GET_ARCHIVE_INFO_FAILED, L"5, 0"},
+        {"not-mapping", "picture", IDS_FAILED_MAP_VIEW_FILE, nullptr},
+        {"stale-handle", "file", IDS_FAILED_MAP_VIEW_FILE, nullptr},
+        {"answer1", "picture", IDS_FAILED_CALL_SERVER_FUNCTION, nullptr},
     };
     auto good = Load(L"good.spi", ImagePlugInScript());
     const std::string file = MakePalettePicture(8).Encode();
@@ -248,15 +258,16 @@ TEST_F(SusiePlugInClient, MalformedRepliesAreClearErrorsAndLeaveNothingOpen)
         good->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size()));
         EXPECT_EQ(dib->GetWidth(), 5);
     }
-    EXPECT_EQ(ThrownId([&] { Load(L"long.spi", ImagePlugInScript("fault text300")); }), 54311u);
-    EXPECT_EQ(ThrownId([&] { Load(L"refused.spi", "fault load-status 3"); }), 54310u);
+    EXPECT_EQ(ThrownId([&] { Load(L"long.spi", ImagePlugInScript("fault text300")); }),
+              IDS_PLUGIN_GET_PLUGIN_INFO_FAILED);
+    EXPECT_EQ(ThrownId([&] { Load(L"refused.spi", "fault load-status 3"); }), IDS_PLUGIN_LOAD_FAILED);
     EXPECT_EQ(m_channel->GetStartCount(), 1u);
 }
 
 TEST(HandleToDword, RefusesAValueBeyond32Bits)
 {
     EXPECT_EQ(HandleToDword(reinterpret_cast<HANDLE>(0x1234)), 0x1234u);
-    EXPECT_EQ(ThrownId([] { HandleToDword(reinterpret_cast<HANDLE>(0x100000004ull)); }), 53607u);
+    EXPECT_EQ(ThrownId([] { HandleToDword(reinterpret_cast<HANDLE>(0x100000004ull)); }), IDS_CAST_ERROR);
 }
 
 // Sets the thread's locale, and so CP_THREAD_ACP, for one test.

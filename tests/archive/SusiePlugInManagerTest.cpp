@@ -1,4 +1,7 @@
 #include "PlugInTestSupport.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "archive/SusiePlugInManager.h"
 #include "atl/AtlComPtr.h"
@@ -81,7 +84,7 @@ TEST(SusiePlugInManager, AFailingPlugInKeepsThoseFiledBeforeIt)
         dir.WriteFile(name, ImagePlugInScript());
     dir.WriteFile(L"bad.spi", "fault load-status 3");
     CSusiePlugInManager registry;
-    EXPECT_EQ(ThrownId([&] { registry.Load(dir.Path().wstring(), nullptr); }), 54310u);
+    EXPECT_EQ(ThrownId([&] { registry.Load(dir.Path().wstring(), nullptr); }), IDS_PLUGIN_LOAD_FAILED);
     std::vector<std::wstring> before = Listed(dir, {L"a.spi", L"b.spi", L"c.spi", L"bad.spi"});
     before.erase(std::find(before.begin(), before.end(), L"bad.spi"), before.end());
     EXPECT_EQ(FileNames(registry.GetImagePlugIns()), before);
@@ -108,7 +111,7 @@ TEST(SusiePlugInManager, ReloadingKeepsTheServerAndAnEmptyFolderStartsNone)
     CCollectingSink sink;
     CSusiePlugInManager lonely;
     lonely.Load(dir.Path().wstring(), &sink, empty.Path().wstring());
-    EXPECT_EQ(sink.m_ids, std::vector<UINT>{53687u});
+    EXPECT_EQ(sink.m_ids, std::vector<UINT>{IDS_PATH_NOT_FOUND});
     EXPECT_TRUE(lonely.GetImagePlugIns().empty());
     EXPECT_EQ(lonely.GetServer(), nullptr);
 }
@@ -130,7 +133,7 @@ TEST(SusiePlugInManager, TheFirstListedPlugInThatAcceptsWins)
     header[0] = 'X';
     EXPECT_EQ(registry.FindImagePlugIn(L"x.tstp", bytes, nullptr), nullptr);
     CCancelled cancelled;
-    EXPECT_EQ(ThrownId([&] { registry.FindImagePlugIn(L"x.tstp", bytes, &cancelled); }), 53606u);
+    EXPECT_EQ(ThrownId([&] { registry.FindImagePlugIn(L"x.tstp", bytes, &cancelled); }), IDS_TERMINATED_BY_USER);
 }
 
 // The process-wide registry is the plug-in decoder's: empty, a file no other
@@ -145,7 +148,8 @@ TEST(SusiePlugInManager, TheDecoderOrderReachesTheProcessWideRegistry)
     CSusiePlugInManager& registry = GetSusiePlugInManager();
     EXPECT_EQ(&registry.GetImagePlugIns(), &GetImagePlugIns());
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"x.tstp", stream, nullptr); }, &hr), 53975u);
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"x.tstp", stream, nullptr); }, &hr),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     EXPECT_EQ(registry.GetServer(), nullptr);
 
     fvt_test::CTempDir dir;

@@ -1,6 +1,7 @@
 #include "app/CommandSlots.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
 
 #include "app/MainFrame.h"
 #include "app/PlayPanel.h"
@@ -22,9 +23,6 @@ namespace {
 
 using commands_test::CProgramBed;
 using fvt::ScrollDir;
-
-constexpr UINT kNoRoom = 40034;
-constexpr UINT kScrollEnd = 40035;
 
 // One picture of a size in the bed's folder, shown zoomed from its top
 // left; the auto-scroll is run with scripted tick times.
@@ -102,10 +100,10 @@ TEST_F(AutoScrollCommand, ThePlanKeepsTheDirectionsWithRoom)
     EXPECT_TRUE(Command().m_wait);
     // An empty path: the slideshow goes on at once.
     SetDirs(L"");
-    EXPECT_EQ(kScrollEnd, Run(2000));
+    EXPECT_EQ(IDS_SCROLL_AT_END, Run(2000));
     EXPECT_FALSE(Command().m_wait);
     Zoom(::RateType::FIT, 0);
-    EXPECT_EQ(kNoRoom, Run(3000));
+    EXPECT_EQ(IDS_NO_ROOM_TO_SCROLL, Run(3000));
 }
 
 // Back in the grid (not zoomed) there is no room to travel.
@@ -117,7 +115,7 @@ TEST_F(AutoScrollCommand, TheGridHasNoRoom)
     m_bed.Command(ID_ZOOMING);
     ASSERT_TRUE(m_bed.WaitViewIdle());
     ASSERT_EQ(0.0, m_bed.View().GetLayout()->m_rate);
-    EXPECT_EQ(kNoRoom, Run(2000));
+    EXPECT_EQ(IDS_NO_ROOM_TO_SCROLL, Run(2000));
 }
 
 TEST_F(AutoScrollCommand, TheSpeedSpreadsThePathOverThePeriod)
@@ -168,7 +166,7 @@ TEST_F(AutoScrollCommand, APeriodOfZeroReachesTheEndAtOnce)
     EXPECT_EQ(0.0, Room().lowY);
     // The end wait, then the path is done.
     Run(20000);
-    EXPECT_EQ(kScrollEnd, Run(30000));
+    EXPECT_EQ(IDS_SCROLL_AT_END, Run(30000));
 }
 
 // The path runs to its end at once (period 0) while the visible images are

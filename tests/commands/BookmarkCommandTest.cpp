@@ -2,6 +2,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -24,8 +25,6 @@ using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
 constexpr int kBookmarkPopup = 6;
-constexpr UINT kErrInternal = 53602;
-constexpr UINT kErrNoCurrentPath = 40025;
 
 // The bed on folder a, with a bookmark folder holding a shortcut to c02.png
 // and text links to folder d with and without the trailing backslash.
@@ -131,7 +130,7 @@ TEST_F(BookmarkCommandTest, WithoutTheEditorARightChoiceReportsAndChangesNothing
     fvt::GetDialogRunners().bookmark = nullptr;
     const auto before = std::filesystem::last_write_time(m_folder + L"\\ToC2.lnk");
     RightChoose(IdOf(L"ToC2"));
-    ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    ASSERT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
     EXPECT_NE(std::wstring::npos, m_bed.Msg().m_errorTexts[0].find(L"not available"));
     EXPECT_EQ(before, std::filesystem::last_write_time(m_folder + L"\\ToC2.lnk"));
     EXPECT_EQ(m_tree.a, m_bed.ShownPath());
@@ -143,12 +142,12 @@ TEST_F(BookmarkCommandTest, ASeparatorsIdAndAFolderIdAreInternalErrors)
     const UINT add = IdOf(L"&Add…");
     // The folder's separator stands just before its "Add".
     m_bed.Command(add - 1);
-    ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    ASSERT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
     EXPECT_EQ(L"Internal error\n\nUnknown bookmark id: " + std::to_wstring(add - 1), m_bed.Msg().m_errorTexts[0]);
     m_bed.Msg().Clear();
     // Sub's own slot follows its separator and "Add" and shows no item.
     m_bed.Command(20002);
-    ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    ASSERT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
     EXPECT_EQ(L"Internal error\n\nBookmark is a folder id: 20002", m_bed.Msg().m_errorTexts[0]);
     m_bed.Msg().Clear();
     m_bed.Command(ID_BOOKMARK_LAST);

@@ -1,6 +1,7 @@
 #include "FileCommandBed.h"
 #include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/view.h"
 
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
@@ -23,8 +24,6 @@ namespace {
 
 using commands_test::CProgramBed;
 using commands_test::FileCommandTest;
-
-constexpr UINT kErrNoLayout = 40024;
 
 // What the clipboard holds of the formats the file commands write.
 struct CClipboardFiles
@@ -254,7 +253,7 @@ TEST_F(ClipboardCommandTest, ResizedCopyOfATargetOffThePageKeepsSelectionAndInfo
     SelectTargets({0});
     m_bed.Setting().Layout.ShowInfo = true;
     m_bed.Command(ID_COPY_AS_RESIZED);
-    EXPECT_EQ(std::vector<UINT>{kErrNoLayout}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_NO_LAYOUT}, m_bed.Msg().m_errors);
     EXPECT_EQ(std::vector<size_t>{0}, SelectedTargets());
     EXPECT_TRUE(m_bed.Setting().Layout.ShowInfo);
 }

@@ -1,6 +1,7 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 
 #include "app/DialogRunners.h"
 #include "app/FrameIdleUpdate.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
-constexpr UINT kErrInternal = 53602;
 
 constexpr DWORD kUnsharp = FilterFlags::Unsharp;
 constexpr DWORD kMosaic = FilterFlags::Mosaic;
@@ -231,8 +231,8 @@ TEST_F(FilterCommands, ADialogThatFailsOrIsMissingRestoresFlagsAndRecord)
         {"no dialog registered", nullptr, {}},
         {"cannot be created", [] { return static_cast<INT_PTR>(-1); }, {}},
         {"template cannot be loaded",
-         []() -> INT_PTR { throw my::CException(kErrInternal, L"dialog template 154"); },
-         {kErrInternal}},
+         []() -> INT_PTR { throw my::CException(IDS_INTERNAL_ERROR, L"dialog template 154"); },
+         {IDS_INTERNAL_ERROR}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +282,7 @@ TEST_F(FilterCommands, FileFilterEntrySwitchesItsUseAndAnIndexBeyondTheListChang
     EXPECT_EQ(m_fileFilterFired->m_flagsSeen.size(), 2u);
 
     Choose(static_cast<UINT>(ID_FILE_FILTER_FIRST + filters.size()), kLeft);
-    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrInternal});
+    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{IDS_INTERNAL_ERROR});
     ASSERT_EQ(m_msg.m_errorTexts.size(), 1u);
     EXPECT_NE(m_msg.m_errorTexts[0].find(L"CCommandFileFilter::ExecImpl\nm_index is out of bounds !"),
               std::wstring::npos)

@@ -1,4 +1,8 @@
 #include "DataFilesBed.h"
+#include "resources/strings/app.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/uikit.h"
 
 #include "archive/ArchiverManager.h"
 #include "document/Database.h"
@@ -13,8 +17,6 @@
 using commands_test::CDataFilesBed;
 using commands_test::CScriptedMsg;
 using commands_test::IsFolder;
-using commands_test::kErrCreateFolder;
-using commands_test::kErrLoadLibrary;
 using commands_test::ReadBytes;
 
 namespace {
@@ -55,7 +57,7 @@ TEST(CommandInit, FirstRunAsksNothingMakesTheFoldersAndArmsSaving)
     EXPECT_FALSE(bed.Quit().m_skipSave);
     // No "7z.dll" can be found from here: its error is shown and start-up
     // went on to the factory rebuild: shortcuts, zip and folders.
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_LOAD_LIBRARY});
     EXPECT_NE(bed.m_msg.m_errorTexts[0].find(L"7z.dll"), std::wstring::npos) << bed.m_msg.m_errorTexts[0];
     EXPECT_EQ(CArchiverManager::GetInstance().GetFactories().size(), 3u);
 }
@@ -67,7 +69,7 @@ TEST(CommandInit, ANewerSettingsFileCancelledStopsAndStaysAsItWas)
     const std::string before = ReadBytes(bed.SettingsPath());
     bed.m_msg.m_answer = false;
     EXPECT_FALSE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kNewerConfig});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_CONFIG_NEWER_VERSION});
     EXPECT_TRUE(bed.m_msg.m_errors.empty());
     EXPECT_TRUE(bed.Quit().m_skipSave);
     bed.RunQuit();
@@ -80,7 +82,7 @@ TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFail
     CDataFilesBed bed;
     WriteSettingsFile(bed, [](std::string& bytes) { ReplaceElementText(bytes, "ZoomDirection", "Top"); });
     EXPECT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterError});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
     EXPECT_NE(bed.m_msg.m_askedText.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedText;
     EXPECT_TRUE(bed.m_setting.InitialPath.Fixed);
     EXPECT_FALSE(bed.Quit().m_skipSave);
@@ -94,7 +96,7 @@ TEST(CommandInit, ADamagedDatabaseAsksNamingItAndTheAnswerDecides)
         commands_test::WriteBytes(bed.DatabasePath(), "not a database");
         bed.m_msg.m_answer = goOn;
         EXPECT_EQ(bed.RunInit(), goOn);
-        EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterConfigError});
+        EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_CONFIG_ERROR_CANCEL_TO_FIX});
         EXPECT_EQ(bed.m_msg.m_askedPath, bed.DatabasePath());
         EXPECT_TRUE(fvt::GetDatabase().GetTable().empty());
         EXPECT_EQ(bed.Quit().m_skipSave, !goOn);
@@ -107,7 +109,7 @@ TEST(CommandInit, ADamagedFolderCacheAsksAndCancelStops)
     commands_test::WriteBytes(bed.FolderCachePath(), "<FolderCache><Version>1.0");
     bed.m_msg.m_answer = false;
     EXPECT_FALSE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterError});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
     EXPECT_TRUE(bed.Quit().m_skipSave);
 }
 
@@ -117,7 +119,7 @@ TEST(CommandInit, AFavoriteFolderThatIsAFileStopsStartUp)
     bed.m_setting.System.FavoritePath = bed.m_dir.WriteFile(L"favorite", "a file");
     EXPECT_FALSE(bed.RunInit());
     EXPECT_TRUE(bed.m_msg.m_asked.empty());
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrCreateFolder});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_CREATE_FOLDER});
     EXPECT_TRUE(bed.Quit().m_skipSave);
 }
 
@@ -126,7 +128,7 @@ TEST(CommandInit, ACommandLineOfTwoPathsStopsStartUpBeforeAnyFile)
     CDataFilesBed bed;
     bed.Init().m_commandLine = L"Fotiva64.exe a.png b.png";
     EXPECT_FALSE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{53816});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS});
     EXPECT_FALSE(IsFolder(bed.m_dataFolder));
 }
 

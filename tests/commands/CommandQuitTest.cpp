@@ -1,6 +1,10 @@
 #include "DataFilesBed.h"
 #include "TestFrame.h"
 #include "app/CommandSlots.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/uikit.h"
+#include "resources/strings/view.h"
 
 #include "archive/FileItem.h"
 #include "document/Database.h"
@@ -18,8 +22,6 @@ using commands_test::CDataFilesBed;
 using commands_test::CScriptedMsg;
 using commands_test::CTestFrame;
 using commands_test::Exists;
-using commands_test::kErrCreateFolder;
-using commands_test::kErrLoadLibrary;
 using commands_test::ReadBytes;
 using commands_test::WriteBytes;
 
@@ -72,7 +74,7 @@ TEST(CommandQuit, WritesTheThreeFilesTheStartUpReads)
     ASSERT_TRUE(bed.RunInit());
     ChangeEverything(bed);
     bed.RunQuit();
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_LOAD_LIBRARY});
     ExpectChangesReadBack(bed);
 }
 
@@ -95,7 +97,7 @@ TEST(CommandQuit, ADataFolderThatCannotBeMadeStillLetsTheDatabaseBeWritten)
     bed.Quit().m_skipSave = false;
     fvt::GetDatabase().Set(Record(7, 'd'), 3);
     bed.RunQuit();
-    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{kErrCreateFolder, kErrCreateFolder}));
+    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{IDS_FAILED_CREATE_FOLDER, IDS_FAILED_CREATE_FOLDER}));
     fvt::CDatabase database;
     database.Load(bed.m_dir / L"elsewhere\\db.dat");
     EXPECT_EQ(database.GetTable().size(), 1u);
@@ -116,12 +118,12 @@ TEST(CommandQuit, DamagedFilesTheStartUpContinuedPastAreKept)
     WriteBytes(bed.DatabasePath(), damagedDatabase);
     WriteBytes(bed.FolderCachePath(), damagedCache);
     ASSERT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, (std::vector<UINT>{CScriptedMsg::kContinueAfterError,
-                                                    CScriptedMsg::kContinueAfterError,
-                                                    CScriptedMsg::kContinueAfterConfigError}));
+    EXPECT_EQ(bed.m_msg.m_asked, (std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX,
+                                                    IDS_ERROR_CANCEL_TO_FIX,
+                                                    IDS_CONFIG_ERROR_CANCEL_TO_FIX}));
 
     bed.RunQuit();
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_LOAD_LIBRARY});
     EXPECT_EQ(ReadBytes(bed.SettingsPath() + L".kept"), damagedSettings);
     EXPECT_EQ(ReadBytes(bed.DatabasePath()), damagedDatabase);
     EXPECT_EQ(ReadBytes(bed.FolderCachePath()), damagedCache);
@@ -149,7 +151,7 @@ TEST(CommandQuit, AShortcutThatCannotBeReadCostsOnlyItself)
     WriteBytes(bed.SettingsPath(), edited);
 
     ASSERT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterError});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
     EXPECT_NE(bed.m_msg.m_askedText.find(L"The first is item 2:\nFailed to parse BYTE of XML node - -1"),
               std::wstring::npos)
         << bed.m_msg.m_askedText;
@@ -182,7 +184,7 @@ TEST(CommandInitFrame, AFailureIsShownAndClosesTheFrame)
     frame.m_applyFails = true;
     auto& command = dynamic_cast<fvt::CCommandInitFrame&>(*bed.m_table.Slot(fvt::kInitFrameSlot));
     EXPECT_FALSE(fvt::RunInitFrameCommand(command));
-    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{40024});
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_NO_LAYOUT});
     MSG message{};
     EXPECT_TRUE(::PeekMessageW(&message, window.Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
 }

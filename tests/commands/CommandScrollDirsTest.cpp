@@ -1,5 +1,7 @@
 #include "commands/CommandScrollDirs.h"
 #include "commands/fixture/ScriptedMsg.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/settings.h"
 
 #include "settings/PlaySetting.h"
 
@@ -10,11 +12,6 @@
 namespace {
 
 using fvt::ScrollDir;
-
-constexpr UINT kErrInvalidData = 53626;
-constexpr UINT kErrOpposite = 40039;
-constexpr UINT kErrFbAndLr = 40040;
-constexpr UINT kErrSameTwice = 40041;
 
 // The Slideshow page as the commands see it: a working record and a real
 // direction box with two list items.
@@ -101,11 +98,11 @@ TEST_F(ScrollDirsCommands, AnInvalidResultLeavesTheRecord)
         DWORD dirs;
         UINT error;
     } cases[] = {
-        {L"L", ScrollDir::F, kErrFbAndLr},
-        {L"U", ScrollDir::D | ScrollDir::U, kErrOpposite},
+        {L"L", ScrollDir::F, IDS_SCROLL_FB_WITH_LR},
+        {L"U", ScrollDir::D | ScrollDir::U, IDS_OPPOSITE_SCROLL_CHARACTERS},
         // BD after D goes down twice in a row: the checker refuses what the
         // slideshow page would refuse if typed.
-        {L"D|F| ", ScrollDir::B | ScrollDir::D, kErrSameTwice},
+        {L"D|F| ", ScrollDir::B | ScrollDir::D, IDS_SAME_SCROLL_DIRECTION_TWICE},
     };
     for (const auto& c : cases) {
         m_msg.Clear();
@@ -150,7 +147,7 @@ TEST_F(ScrollDirsCommands, ClearAndDeleteOnAnEmptyTextAreInvalid)
     EXPECT_FALSE(remove.CanExec());
     clear.Exec(true, false);
     remove.Exec(true, false);
-    EXPECT_EQ((std::vector<UINT>{kErrInvalidData, kErrInvalidData}), m_msg.m_errors);
+    EXPECT_EQ((std::vector<UINT>{IDS_INVALID_DATA_FORMAT, IDS_INVALID_DATA_FORMAT}), m_msg.m_errors);
     EXPECT_EQ(L"", Text());
 }
 

@@ -2,6 +2,8 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/view.h"
 
 #include "app/DialogRunners.h"
 #include "archive/ArchiverManager.h"
@@ -28,9 +30,6 @@ using commands_test::CScriptedMsg;
 using commands_test::CTestFrame;
 
 namespace {
-
-constexpr UINT kErrInternal = 53602;
-constexpr UINT kErrNoLayout = 40024;
 
 int g_reloads = 0;
 
@@ -188,7 +187,7 @@ TEST_F(SettingCommand, AFailedApplyIsShownAndTheNewSettingsStay)
     ScriptSheet(IDOK, &ToggleShowInfo);
     m_table.Route(ID_SETTING);
     EXPECT_EQ(m_setting.Layout.ShowInfo, !showInfo);
-    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrNoLayout});
+    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{IDS_NO_LAYOUT});
     EXPECT_FALSE(m_view.GetLoadThread().IsPaused());
 }
 
@@ -197,7 +196,7 @@ TEST_F(SettingCommand, WithoutASheetItReportsSoAndChangesNothing)
     fvt::GetDialogRunners().setting = nullptr;
     EXPECT_TRUE(m_table.ProbeSlot(fvt::kSettingSlot)) << "always enabled";
     m_table.Route(ID_SETTING_DESIGN);
-    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{kErrInternal});
+    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{IDS_INTERNAL_ERROR});
     ASSERT_EQ(m_msg.m_errorTexts.size(), 1u);
     EXPECT_NE(m_msg.m_errorTexts[0].find(L"settings dialog not available"), std::wstring::npos)
         << m_msg.m_errorTexts[0];

@@ -1,6 +1,9 @@
 #include "app/CommandSlots.h"
 #include "commands/CommandTable.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/view.h"
 
 #include "atl/AtlUpdateUI.h"
 #include "settings/CurrentSetting.h"
@@ -88,7 +91,7 @@ protected:
     void ExecImpl(bool doIt) override
     {
         if (g_asFirstRefused)
-            throw my::CException(40030);
+            throw my::CException(IDS_ACTION_NO_EFFECT);
         g_log.push_back(doIt ? "as first" : "probe as first");
     }
 };
@@ -105,12 +108,12 @@ std::shared_ptr<CCommand> MakeAsFirst(CMsg* msg)
 
 std::shared_ptr<CCommand> MakeFailing(CMsg*)
 {
-    throw my::CException(53602, L"cannot build");
+    throw my::CException(IDS_INTERNAL_ERROR, L"cannot build");
 }
 
 std::shared_ptr<CCommand> MakeFailingRange(CMsg*, UINT)
 {
-    throw my::CException(53602, L"cannot build");
+    throw my::CException(IDS_INTERNAL_ERROR, L"cannot build");
 }
 
 // Catches what the routing shows instead of opening the message dialog.
@@ -300,7 +303,7 @@ TEST_F(CommandTable, RangeCommandThatCannotBeMadeIsShown)
     layout.ranges.front().make = &MakeFailingRange;
     CCommandTable table(layout);
     EXPECT_TRUE(table.Route(ID_LOUPE_RATE_1_10));
-    EXPECT_EQ(m_msg.m_shown, (std::vector<UINT>{53602}));
+    EXPECT_EQ(m_msg.m_shown, (std::vector<UINT>{IDS_INTERNAL_ERROR}));
 }
 
 TEST_F(CommandTable, InstanceLivesFromConstructionToDestruction)
@@ -325,7 +328,7 @@ TEST_F(CommandTable, FailedConstructionReleasesWhatWasBuiltAndUnpublishes)
         CCommandTable table(layout);
         FAIL() << "nothing thrown";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53602u);
+        EXPECT_EQ(e.m_id, IDS_INTERNAL_ERROR);
     }
     EXPECT_EQ(g_log, (std::vector<std::string>{"make page-up", "make url", "free url", "free page-up"}));
     EXPECT_EQ(CCommandTable::Instance, nullptr);
@@ -348,7 +351,7 @@ protected:
     void ExecImpl(bool doIt) override
     {
         if (g_stepFails)
-            throw my::CException(53670);
+            throw my::CException(IDS_FAILED_LOAD_LIBRARY);
         g_log.push_back(doIt ? "step" : "probe step");
     }
 };
@@ -372,7 +375,7 @@ TEST_F(CommandTable, CapturedRunKeepsTheErrorForTheCaller)
     g_stepFails = true;
     router.RunSlotCapturing(fvt::kInitFrameSlot, err);
     g_stepFails = false;
-    EXPECT_EQ(err.m_id, 53670u);
+    EXPECT_EQ(err.m_id, IDS_FAILED_LOAD_LIBRARY);
     router.RunSlotCapturing(fvt::kQuitSlot, err);
     EXPECT_EQ(err.m_id, 0u) << "an empty slot runs through";
     EXPECT_EQ(g_log, (std::vector<std::string>{"step"}));

@@ -17,8 +17,6 @@
 
 namespace commands_test {
 
-constexpr UINT kErrCreateFolder = 53908;
-constexpr UINT kErrLoadLibrary = 53670;
 
 // Points the program's data folder somewhere else while it lives.
 class CDataFolderScope

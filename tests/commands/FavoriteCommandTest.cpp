@@ -1,6 +1,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
 
 #include "app/TreeViewUtil.h"
 #include "commands/CommandAddFavorite.h"
@@ -25,8 +26,6 @@
 namespace {
 
 using commands_test::CProgramBed;
-
-constexpr UINT kErrEditDisabled = 40023;
 
 // Answers the shell's folder browser that the UI thread is about to show,
 // from a thread of its own (the browser's loop runs on the UI thread): it
@@ -216,7 +215,7 @@ TEST_F(FavoriteCommandTest, BookmarkCommandsOffRefusesBothWith40023)
     EXPECT_FALSE(m_bed.Table().Probe(ID_ADD_FAVORITE_FOLDER));
     m_bed.Command(ID_ADD_FAVORITE);
     m_bed.Command(ID_ADD_FAVORITE_FOLDER);
-    EXPECT_EQ((std::vector<UINT>{kErrEditDisabled, kErrEditDisabled}), m_bed.Msg().m_errors);
+    EXPECT_EQ((std::vector<UINT>{IDS_EDIT_DISABLED_BY_SETTINGS, IDS_EDIT_DISABLED_BY_SETTINGS}), m_bed.Msg().m_errors);
     EXPECT_TRUE(LinksInChosen().empty());
 }
 

@@ -1,5 +1,8 @@
 #include "FileCommandBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "app/DialogRunners.h"
 #include "app/FolderView.h"
@@ -16,12 +19,6 @@ namespace {
 using commands_test::CProgramBed;
 using commands_test::FileCommandTest;
 namespace fs = std::filesystem;
-
-constexpr UINT kErrEditDisabled = 40023;
-constexpr UINT kErrNoTreeFocus = 40049;
-constexpr UINT kErrInternal = 53602;
-constexpr UINT kErrCannotRename = 53731;
-constexpr UINT kErrCreateFolder = 53908;
 
 TEST_F(FileCommandTest, EditFlagsGateEveryEditingCommandButCopy)
 {
@@ -42,7 +39,7 @@ TEST_F(FileCommandTest, EditFlagsGateEveryEditingCommandButCopy)
         m_bed.Msg().Clear();
         EXPECT_EQ(!c.gated, m_bed.Table().Probe(c.id));
         m_bed.Command(c.id);
-        EXPECT_EQ(c.gated ? 1u : 0u, m_bed.Msg().CountError(kErrEditDisabled));
+        EXPECT_EQ(c.gated ? 1u : 0u, m_bed.Msg().CountError(IDS_EDIT_DISABLED_BY_SETTINGS));
     }
     EXPECT_TRUE(fs::exists(m_pictures[0]));
 }
@@ -90,7 +87,7 @@ TEST_F(FileCommandTest, DeleteFolderFromTheViewDeletesTheTreesHighlightedFolder)
 TEST_F(FileCommandTest, RenameEditsTheTreeItemOnlyWhenTheTreeHasTheFocus)
 {
     m_bed.Command(ID_RENAME);
-    EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_FOLDER_VIEW_NO_FOCUS}, m_bed.Msg().m_errors);
 
     m_bed.Msg().Clear();
     PointTreeAt(m_dst);
@@ -104,7 +101,7 @@ TEST_F(FileCommandTest, RenameEditsTheTreeItemOnlyWhenTheTreeHasTheFocus)
     PointTreeAt(L"C:\\");
     FocusTree();
     m_bed.Command(ID_RENAME);
-    EXPECT_EQ(std::vector<UINT>{kErrCannotRename}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_ITEM_NOT_ALLOWED_RENAME}, m_bed.Msg().m_errors);
     EXPECT_EQ(nullptr, tree.GetEditControl());
 }
 
@@ -173,7 +170,7 @@ TEST_F(CreateFolderTest, AnInvalidNameReportsThePath)
 {
     m_answer = L"bad|name";
     CreateInDst();
-    ASSERT_EQ(std::vector<UINT>{kErrCreateFolder}, m_bed.Msg().m_errors);
+    ASSERT_EQ(std::vector<UINT>{IDS_FAILED_CREATE_FOLDER}, m_bed.Msg().m_errors);
     EXPECT_NE(std::wstring::npos, m_bed.Msg().m_errorTexts[0].find(m_dst + L"\\bad|name"));
     EXPECT_TRUE(Names(m_dst).empty());
 }
@@ -181,13 +178,13 @@ TEST_F(CreateFolderTest, AnInvalidNameReportsThePath)
 TEST_F(CreateFolderTest, RunsOnlyInTheTreeAndOnlyWithTheDialog)
 {
     m_bed.Command(ID_CREATE_FOLDER);
-    EXPECT_EQ(std::vector<UINT>{kErrNoTreeFocus}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_FOLDER_VIEW_NO_FOCUS}, m_bed.Msg().m_errors);
     EXPECT_TRUE(m_proposed.empty());
 
     m_bed.Msg().Clear();
     fvt::GetDialogRunners().createFile = nullptr;
     CreateInDst();
-    EXPECT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
     EXPECT_TRUE(Names(m_dst).empty());
     EXPECT_FALSE(m_bed.Table().IsCreateFolderRunning());
 }

@@ -1,6 +1,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using commands_test::CProgramBed;
-
-constexpr UINT kErrInternal = 53602;
 
 // The program over a folder, its dialog runners put back afterwards.
 class CommandsOnTheBed : public ::testing::Test
@@ -63,7 +62,7 @@ TEST_F(CommandsOnTheBed, RawImagesChosenHidesTheRawFilesAndChosenAgainBringsThem
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 
     m_bed.Command(static_cast<UINT>(ID_FILE_FILTER_FIRST + filters.size()));
-    EXPECT_EQ(m_bed.Msg().m_errors, std::vector<UINT>{kErrInternal});
+    EXPECT_EQ(m_bed.Msg().m_errors, std::vector<UINT>{IDS_INTERNAL_ERROR});
     EXPECT_EQ(m_bed.ShownNames(), all);
     for (const fvt::CSearchTextPtr& filter : filters)
         EXPECT_FALSE(filter->GetUse());

@@ -1,4 +1,5 @@
 #include "ViewCommandBed.h"
+#include "resources/strings/view.h"
 
 #include "app/KeyDispatch.h"
 #include "commands/CommandPageScroll.h"
@@ -20,8 +21,6 @@ using commands_test::CViewCommandBed;
 using fvt_test::ThrownId;
 
 namespace {
-
-constexpr UINT kErrNoEffect = 40030;
 
 // 30 pictures of 40 x 30 in a 320 x 240 view of 4 rows.
 class LayoutCommand : public ::testing::Test
@@ -66,7 +65,7 @@ TEST(AsFirstIndex, TheChosenCellBecomesFirstOrTakesTheNearestEnd)
         int cell;
         int first;
         int count;
-        int expected;  // -100: refused with 40030
+        int expected;  // -100: refused with IDS_ACTION_NO_EFFECT
     };
     // A 3 x 3 page over 10 targets.
     const Case cases[] = {
@@ -80,7 +79,7 @@ TEST(AsFirstIndex, TheChosenCellBecomesFirstOrTakesTheNearestEnd)
         int index = -100;
         const UINT id = ThrownId([&] { index = fvt::GetAsFirstIndex(c.cell, c.first, c.count); });
         EXPECT_EQ(index, c.expected);
-        EXPECT_EQ(id, c.expected == -100 ? kErrNoEffect : 0u);
+        EXPECT_EQ(id, c.expected == -100 ? IDS_ACTION_NO_EFFECT : 0u);
     }
 }
 

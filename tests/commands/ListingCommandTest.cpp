@@ -1,6 +1,7 @@
 #include "LoadTestSupport.h"
 #include "ShownFolderBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/view.h"
 
 #include "archive/PasswordManager.h"
 #include "document/ListThread.h"
@@ -17,7 +18,6 @@ using commands_test::CShownFolderBed;
 
 namespace {
 
-constexpr UINT kErrNoLayout = 40024;
 constexpr UINT kPromptMessage = WM_APP + 9;
 
 // Records the origin and the record of every change event of the document.
@@ -86,7 +86,7 @@ TEST_F(ListingCommand, NothingShownRefusesReloadAndSearch)
 {
     Search(L"x");
     m_bed.Command(ID_RELOAD);
-    EXPECT_EQ(m_bed.m_msg.m_errors, (std::vector<UINT>{kErrNoLayout, kErrNoLayout}));
+    EXPECT_EQ(m_bed.m_msg.m_errors, (std::vector<UINT>{IDS_NO_LAYOUT, IDS_NO_LAYOUT}));
     EXPECT_EQ(fvt::GetNaviHistory().GetCount(), 0u);
 }
 

@@ -2,6 +2,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 
 #include "app/AddressBar.h"
 #include "app/CommandBar.h"
@@ -32,8 +33,6 @@ namespace {
 
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
-
-constexpr UINT kErrInternal = 53602;
 
 std::deque<std::function<void()>>& g_steps = fvt_test::TimerSteps();
 
@@ -119,7 +118,7 @@ TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack
         origins.push_back(fvt::GetCommandOrigin());
         openInside = m_bed.Table().IsContextMenuShowing();
         if (throwInside)
-            throw my::CException(kErrInternal, L"scripted");
+            throw my::CException(IDS_INTERNAL_ERROR, L"scripted");
         return IDCANCEL;
     };
     fvt::CMainView& view = m_bed.View();
@@ -138,7 +137,7 @@ TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack
     // The left release toggled the filter without its dialog.
     EXPECT_EQ((std::vector<int>{2, 2}), origins);
     EXPECT_TRUE(openInside);
-    EXPECT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
 }
 
 TEST_F(MenuCommandTest, TheViewMenusTitleShowsWhatTheWheelChanges)
@@ -260,7 +259,7 @@ TEST_F(MenuCommandTest, ThePlayMenuStandsAboveItsButton)
 TEST_F(MenuCommandTest, TheCustomButtonRunsWhatTheSettingNames)
 {
     m_bed.Command(ID_CUSTOM_BUTTON);
-    ASSERT_EQ(std::vector<UINT>{kErrInternal}, m_bed.Msg().m_errors);
+    ASSERT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
     EXPECT_EQ(L"Internal error\n\nCustomButtonType::None is specified", m_bed.Msg().m_errorTexts[0]);
 
     // "DeleteFolder" refuses as "Delete folder" does while editing is off.

@@ -4,6 +4,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
 
 #include "app/FolderView.h"
 #include "app/MainFrame.h"
@@ -24,7 +25,6 @@ namespace {
 using commands_test::CPictureTree;
 using commands_test::CProgramBed;
 
-constexpr UINT kErrNotShortcut = 40052;
 
 class NavigationTest : public ::testing::Test
 {
@@ -161,7 +161,7 @@ TEST_F(NavigationTest, APictureIsNoShortcut)
     Focus(L"c02.png");
     EXPECT_FALSE(m_bed.Table().Probe(ID_OPEN_LINK_TARGET));
     m_bed.Command(ID_OPEN_LINK_TARGET);
-    EXPECT_EQ(std::vector<UINT>{kErrNotShortcut}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_NOT_SHORTCUT_FILE}, m_bed.Msg().m_errors);
 }
 
 TEST_F(NavigationTest, AddressTextsOpenAPicturesFolderAZipOrAFolder)

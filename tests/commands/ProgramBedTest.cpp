@@ -1,6 +1,7 @@
 #include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/shell.h"
 
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
@@ -11,8 +12,6 @@
 namespace {
 
 using commands_test::CProgramBed;
-
-constexpr UINT kErrNoPaths = 53704;
 
 TEST(ProgramBedTest, TheProgramsObjectsStandOverATemporaryFolder)
 {
@@ -42,7 +41,7 @@ TEST(ProgramBedTest, ACommandSentToTheFrameReportsThroughTheScriptedSink)
     bed.Msg().Clear();
     // Nothing was dropped: nothing to open.
     bed.Command(ID_OPEN_DROPPED);
-    EXPECT_EQ(std::vector<UINT>{kErrNoPaths}, bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_FAILED_GET_PATHS}, bed.Msg().m_errors);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "commands/fixture/ScriptedMsg.h"
 #include "TestFrame.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/settings.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/view.h"
 
 #include "commands/ProgramCommand.h"
 #include "document/Doc.h"
@@ -18,9 +22,6 @@ using commands_test::CTestFrame;
 using fvt_test::ThrownId;
 
 namespace {
-
-constexpr UINT kErrEditDisabled = 40023;
-constexpr UINT kErrNoLayout = 40024;
 
 // Fails with the message id it is given.
 class CFailingCommand : public fvt::CCommand
@@ -57,18 +58,22 @@ TEST_F(ProgramCommand, NoticesGoToThePopupOrNowhereAndErrorsToTheSink)
         UINT id;
         fvt::NoticeDisplay display;
     };
-    // 40031 lies among the notices but is a real error.
+    // IDS_ACTION_ALREADY_DONE lies among the notices but is a real error.
     const Case cases[] = {
-        {40030, fvt::NoticeDisplay::Popup},  {40033, fvt::NoticeDisplay::Popup},
-        {40048, fvt::NoticeDisplay::Popup},  {40029, fvt::NoticeDisplay::Dropped},
-        {40031, fvt::NoticeDisplay::Dialog}, {40024, fvt::NoticeDisplay::Dialog},
-        {40038, fvt::NoticeDisplay::Dialog}, {53908, fvt::NoticeDisplay::Dialog},
+        {IDS_ACTION_NO_EFFECT, fvt::NoticeDisplay::Popup},
+        {IDS_NO_MORE_IMAGE_BELOW, fvt::NoticeDisplay::Popup},
+        {IDS_ALREADY_STOPPED, fvt::NoticeDisplay::Popup},
+        {IDS_SCROLL_COOL_TIME, fvt::NoticeDisplay::Dropped},
+        {IDS_ACTION_ALREADY_DONE, fvt::NoticeDisplay::Dialog},
+        {IDS_NO_LAYOUT, fvt::NoticeDisplay::Dialog},
+        {IDS_UNKNOWN_SCROLL_CHARACTER, fvt::NoticeDisplay::Dialog},
+        {IDS_FAILED_CREATE_FOLDER, fvt::NoticeDisplay::Dialog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(fvt::GetNoticeDisplay(c.id), c.display);
     }
-    for (const UINT id : {40030u, 40029u, 40031u}) {
+    for (const UINT id : {IDS_ACTION_NO_EFFECT, IDS_SCROLL_COOL_TIME, IDS_ACTION_ALREADY_DONE}) {
         SCOPED_TRACE(id);
         if (const HWND popup = m_view.GetInstantMsg().m_hWnd)
             ::ShowWindow(popup, SW_HIDE);
@@ -76,8 +81,9 @@ TEST_F(ProgramCommand, NoticesGoToThePopupOrNowhereAndErrorsToTheSink)
         CFailingCommand command(&m_msg);
         command.m_id = id;
         command.Exec(true, false);
-        EXPECT_EQ(IsPopupShown(), id == 40030);
-        EXPECT_EQ(m_msg.m_errors, id == 40031 ? std::vector<UINT>{40031} : std::vector<UINT>{});
+        EXPECT_EQ(IsPopupShown(), id == IDS_ACTION_NO_EFFECT);
+        EXPECT_EQ(m_msg.m_errors,
+                  id == IDS_ACTION_ALREADY_DONE ? std::vector<UINT>{IDS_ACTION_ALREADY_DONE} : std::vector<UINT>{});
         // The command's own record is what its last silent run left.
         EXPECT_EQ(command.GetErr().m_id, 0u);
         // Asked to, each is thrown again, the dropped one too.
@@ -89,19 +95,19 @@ TEST_F(ProgramCommand, WithoutAViewANoticeStillReachesTheUser)
 {
     CTestFrame noView;
     CFailingCommand command(&m_msg);
-    command.m_id = 40033;
+    command.m_id = IDS_NO_MORE_IMAGE_BELOW;
     command.Exec(true, false);
-    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{40033});
+    EXPECT_EQ(m_msg.m_errors, std::vector<UINT>{IDS_NO_MORE_IMAGE_BELOW});
 }
 
 TEST_F(ProgramCommand, EditFlagsGateEditingAndBookmarking)
 {
     m_setting.UI.EditFlags = fvt::EditFlags::CanBookmarkCommand;
-    EXPECT_EQ(ThrownId([] { fvt::CheckEditAllowed(); }), kErrEditDisabled);
+    EXPECT_EQ(ThrownId([] { fvt::CheckEditAllowed(); }), IDS_EDIT_DISABLED_BY_SETTINGS);
     EXPECT_EQ(ThrownId([] { fvt::CheckBookmarkAllowed(); }), 0u);
     m_setting.UI.EditFlags = fvt::EditFlags::CanEditCommand;
     EXPECT_EQ(ThrownId([] { fvt::CheckEditAllowed(); }), 0u);
-    EXPECT_EQ(ThrownId([] { fvt::CheckBookmarkAllowed(); }), kErrEditDisabled);
+    EXPECT_EQ(ThrownId([] { fvt::CheckBookmarkAllowed(); }), IDS_EDIT_DISABLED_BY_SETTINGS);
 }
 
 TEST_F(ProgramCommand, TheOriginIsTheViewsRecordedButtonsElseOne)
@@ -144,5 +150,5 @@ TEST_F(ProgramCommand, AViewActionIsQueuedOrDryRun)
     fvt::RunViewAction(action, true);
     EXPECT_EQ(m_view.GetAction(), action);
     CTestFrame noView;
-    EXPECT_EQ(ThrownId([&] { fvt::RunViewAction(action, false); }), kErrNoLayout);
+    EXPECT_EQ(ThrownId([&] { fvt::RunViewAction(action, false); }), IDS_NO_LAYOUT);
 }

@@ -1,6 +1,7 @@
 #include "ShownFolderBed.h"
 #include "app/CommandSlots.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/document.h"
 
 #include "document/Database.h"
 #include "document/TargetList.h"
@@ -117,7 +118,7 @@ TEST_F(RotateCommand, AnEmptyFileAmongTheTargetsChangesNothing)
     ShowLoaded();
     fvt::SelectAllTargets(m_bed.m_view.GetShownTargets());
     m_bed.Command(ID_ROTATE_90);
-    ASSERT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{53903});
+    ASSERT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{IDS_FILE_SIZE_ZERO});
     EXPECT_NE(m_bed.m_msg.m_errorTexts[0].find(L"c.png"), std::wstring::npos) << "the file is named";
     EXPECT_TRUE(fvt::GetDatabase().GetTable().empty());
     EXPECT_TRUE(Shown(0)->m_imgCache.m_info) << "nothing is reloaded";

@@ -1,5 +1,6 @@
 #include "FileCommandBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/commands.h"
 
 #include "commands/CommandTable.h"
 #include "foundation/AppInfo.h"
@@ -16,8 +17,6 @@ using commands_test::FileCommandTest;
 namespace fs = std::filesystem;
 
 using Started = std::vector<std::pair<std::wstring, std::wstring>>;
-
-constexpr UINT kErrNoIDList = 53706;
 
 // Wine would start its explorer or browser: the shell's starts are recorded
 // instead.
@@ -87,7 +86,7 @@ TEST_F(ShellCommandTest, BookmarkAndFavoriteFoldersOpenWhenSet)
 {
     m_bed.Setting().System.BookmarkPath.clear();
     m_bed.Command(ID_EXPLORER_BOOKMARK);
-    EXPECT_EQ(std::vector<UINT>{kErrNoIDList}, m_bed.Msg().m_errors);
+    EXPECT_EQ(std::vector<UINT>{IDS_ID_LIST_EMPTY}, m_bed.Msg().m_errors);
     EXPECT_TRUE(m_started.empty());
 
     m_bed.Msg().Clear();

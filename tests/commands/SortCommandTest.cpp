@@ -1,5 +1,6 @@
 #include "ShownFolderBed.h"
 #include "resources/CommandIds.h"
+#include "resources/strings/view.h"
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/CommandSort.h"
@@ -107,7 +108,7 @@ TEST_F(SortCommand, TheFocusedPictureStaysCurrent)
 TEST_F(SortCommand, NothingShownRefusesWithNoLayout)
 {
     m_bed.Command(ID_SORT_FNAME);
-    EXPECT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{40024});
+    EXPECT_EQ(m_bed.m_msg.m_errors, std::vector<UINT>{IDS_NO_LAYOUT});
 }
 
 TEST_F(SortCommand, TheRadioMarkFollowsTheShownOrderElseTheStartOrder)

@@ -2,6 +2,7 @@
 
 #include "app/FrameCommandHost.h"
 #include "foundation/Exception.h"
+#include "resources/strings/view.h"
 
 #include <windows.h>
 
@@ -28,7 +29,7 @@ public:
     {
         ++m_applied;
         if (m_applyFails)
-            throw my::CException(40024);
+            throw my::CException(IDS_NO_LAYOUT);
     }
     void SaveSetting() override { ++m_saved; }
     bool IsRightButtonMenuCommand() const override { return m_rightButtonMenuCommand; }

@@ -1,4 +1,5 @@
 #include "DialogTesting.h"
+#include "resources/strings/foundation.h"
 
 #include "app/DialogRunners.h"
 #include "dialogs/AboutDlg.h"
@@ -44,8 +45,8 @@ protected:
     AboutDlg()
     {
         AppInfo& info = GetAppInfo();
-        info.Init(130, 131, 137, 137);
-        info.SetHomepageId(134);
+        info.Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, 137);
+        info.SetHomepageId(IDS_HOMEPAGE_ADDRESS);
         m_homepage = info.m_homepage;
         fvt::RegisterFrameAndFileDialogs(m_runners);
         m_owner.ShowOnTop();
@@ -149,7 +150,7 @@ TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
     const CLauncherScope launcher([&](const std::wstring& file, const std::wstring& parameters) {
         opened.emplace_back(file, parameters);
         if (file == L"refused:")
-            throw my::CException(53739, E_FAIL, file);
+            throw my::CException(IDS_FAILED_SHELL_EXECUTE, E_FAIL, file);
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
         ClickLink(dialog, L" \thttps://x.example/page \r\n");

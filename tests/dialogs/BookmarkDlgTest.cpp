@@ -1,4 +1,6 @@
 #include "DialogTesting.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/dialogs.h"
 
 #include "app/DialogRunners.h"
 #include "commands/fixture/ScriptedMsg.h"
@@ -29,7 +31,6 @@ using namespace dialogs_test;
 namespace {
 
 constexpr wchar_t kCaption[] = L"Bookmark";
-constexpr UINT kDisabledTextId = 40023;
 
 CItemIDList ListOf(const std::wstring& path)
 {
@@ -103,7 +104,7 @@ protected:
     INT_PTR Run(const CBookmarkMenuItemPtr& item, const std::wstring& target, bool editAllowed = true)
     {
         const fvt::CBookmarkEditRequest request{item, target, m_specialFnameFirst, true, editAllowed,
-                                                CResString(kDisabledTextId)};
+                                                CResString(IDS_EDIT_DISABLED_BY_SETTINGS)};
         const INT_PTR result = m_runners.bookmark(nullptr, CSimpleFontSetting(), request);
         EXPECT_TRUE(m_driver.Finished());
         return result;
@@ -261,7 +262,7 @@ TEST_F(BookmarkDlg, ANameThatLeavesTheFolderIsRefused)
         Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(Run(AddNewEntry(), m_picture), IDCANCEL);
-    EXPECT_EQ(m_msg.m_errors, (std::vector<UINT>{53668}));
+    EXPECT_EQ(m_msg.m_errors, (std::vector<UINT>{IDS_NOT_A_FILE_NAME}));
     EXPECT_FALSE(Exists(m_dir / L"x.lnk"));
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(m_folder)));
 }
@@ -272,7 +273,7 @@ TEST_F(BookmarkDlg, WithoutEditingAllowedOkAndDeleteAreDisabled)
     m_driver.Then(kCaption, [](HWND dialog) {
         EXPECT_FALSE(Enabled(dialog, IDOK));
         EXPECT_FALSE(Enabled(dialog, CBookmarkDlg::kDeleteId));
-        EXPECT_EQ(Text(dialog, CBookmarkDlg::kNoteId), CResString(kDisabledTextId).Get());
+        EXPECT_EQ(Text(dialog, CBookmarkDlg::kNoteId), CResString(IDS_EDIT_DISABLED_BY_SETTINGS).Get());
         Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(Run(AddEntry(L"old.lnk", L"old"), m_picture, false), IDCANCEL);

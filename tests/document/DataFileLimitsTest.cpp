@@ -1,5 +1,8 @@
 #include "document/Database.h"
 #include "document/FolderCache.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 
 #include "DatabaseTestSupport.h"
 #include "archive/FileItem.h"
@@ -44,12 +47,12 @@ TEST(DataFileLimits, LyingCountsAndLengthsOfTheDatabaseAreItsErrors)
         UINT id;
         const wchar_t* text;  // checked when not null
     } cases[] = {
-        {"count of two billion slots", Header(0x7FFFFFFF) + U16(0), 53919, nullptr},
+        {"count of two billion slots", Header(0x7FFFFFFF) + U16(0), IDS_TOO_MANY_OBJECTS, nullptr},
         // On a file of 4 GiB or more this allocated 4 GiB before reading.
-        {"key length of 4 GiB", Header(1) + U16(0x8001) + std::string(8, '\x01') + U32(0xFFFFFFF0) + "abcd", 53919,
-         nullptr},
-        {"slot cut short", Header(2) + U16(0x8001) + std::string(8, '\x01') + U32(16) + KeyOf(1), 53914,
-         L"Failed to read from stream - unexpected end of file"},
+        {"key length of 4 GiB", Header(1) + U16(0x8001) + std::string(8, '\x01') + U32(0xFFFFFFF0) + "abcd",
+         IDS_TOO_MANY_OBJECTS, nullptr},
+        {"slot cut short", Header(2) + U16(0x8001) + std::string(8, '\x01') + U32(16) + KeyOf(1),
+         IDS_FAILED_READ_STREAM, L"Failed to read from stream - unexpected end of file"},
     };
     fvt_test::CTempDir dir;
     for (const auto& c : cases) {
@@ -107,7 +110,7 @@ TEST(DataFileLimits, AFolderCacheAboveTheCeilingIsRefusedUnparsed)
         CXmlDocument doc;
         DWORD version = 0;
         EXPECT_FALSE(cache.Load(doc, path, version));
-        EXPECT_EQ(doc.m_err.m_id, 54132u) << doc.m_err.m_text;
+        EXPECT_EQ(doc.m_err.m_id, IDS_XML_DOCUMENT_TOO_LARGE) << doc.m_err.m_text;
     });
 }
 

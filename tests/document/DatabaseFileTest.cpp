@@ -1,4 +1,7 @@
 #include "document/Database.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "DatabaseTestSupport.h"
 #include "foundation/Exception.h"
@@ -88,19 +91,23 @@ TEST(DatabaseFileTest, FormatErrors)
     };
     const std::string one = Slot(1000, kKeyA, 6);
     const Case cases[] = {
-        {"wrong magic", "fotiva_dx" + U32(0x01000000) + U16(0x8000) + U32(0), 53918, L"Unknown file format"},
-        {"shorter than the magic", "foti", 53914, L""},
-        {"newer version", Header(0, 0x01000001), 53920, L"Unknown file version format"},
-        {"table tag", "fotiva_db" + U32(0x01000000) + U16(0x8001) + U32(0), 53922, L"Unknown class ID\n\n32769"},
-        {"record tag", Header(1) + U16(0x8002), 53922, L"Unknown class ID\n\n32770"},
-        {"count above the file length", Header(1000), 53919, L"Unknown file format (object exists too many)"},
-        {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), 53919, L""},
+        {"wrong magic", "fotiva_dx" + U32(0x01000000) + U16(0x8000) + U32(0), IDS_UNKNOWN_FILE_FORMAT,
+         L"Unknown file format"},
+        {"shorter than the magic", "foti", IDS_FAILED_READ_STREAM, L""},
+        {"newer version", Header(0, 0x01000001), IDS_UNKNOWN_FILE_VERSION, L"Unknown file version format"},
+        {"table tag", "fotiva_db" + U32(0x01000000) + U16(0x8001) + U32(0), IDS_UNKNOWN_CLASS_ID,
+         L"Unknown class ID\n\n32769"},
+        {"record tag", Header(1) + U16(0x8002), IDS_UNKNOWN_CLASS_ID, L"Unknown class ID\n\n32770"},
+        {"count above the file length", Header(1000), IDS_TOO_MANY_OBJECTS,
+         L"Unknown file format (object exists too many)"},
+        {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), IDS_TOO_MANY_OBJECTS,
+         L""},
         // A count or length is checked against the bytes left first.
-        {"slot missing", Header(1), 53919, L""},
-        {"slot cut short", Header(1) + one.substr(0, 20), 53919, L""},
-        {"orientation cut short", Header(1) + one.substr(0, one.size() - 2), 53914,
+        {"slot missing", Header(1), IDS_TOO_MANY_OBJECTS, L""},
+        {"slot cut short", Header(1) + one.substr(0, 20), IDS_TOO_MANY_OBJECTS, L""},
+        {"orientation cut short", Header(1) + one.substr(0, one.size() - 2), IDS_FAILED_READ_STREAM,
          L"Failed to read from stream - unexpected end of file"},
-        {"trailing byte", Header(1) + one + "x", 53917, L"File is is too large"},
+        {"trailing byte", Header(1) + one + "x", IDS_FILE_TOO_LARGE, L"File is is too large"},
     };
     fvt_test::CTempDir dir;
     for (const Case& c : cases) {
@@ -209,7 +216,7 @@ TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)
         db.Save(folder);
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53906u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_WRITE_FILE, e.m_id);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_FALSE(std::filesystem::exists(folder + L".tmp"));
@@ -218,7 +225,7 @@ TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)
         db.Save(dir / L"missing\\db.dat");
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53896u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_CREATE_FILE, e.m_id);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "document/Database.h"
+#include "resources/strings/document.h"
 
 #include "DatabaseTestSupport.h"
 #include "foundation/Exception.h"
@@ -77,7 +78,7 @@ TEST(DataTest, EmptyFileGetsNoKeyAndCannotBeStored)
         db.Set(shared, 6);
         FAIL() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53903u, e.m_id);
+        EXPECT_EQ(IDS_FILE_SIZE_ZERO, e.m_id);
         EXPECT_EQ(L"File size is zero", e.m_text);
     }
 }

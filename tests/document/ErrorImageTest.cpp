@@ -1,4 +1,5 @@
 #include "LoadTestSupport.h"
+#include "resources/strings/document.h"
 
 #include "document/ErrorImage.h"
 #include "imaging/Img.h"
@@ -61,7 +62,7 @@ TEST(ErrorImageTest, InformationAloneKeepsOnlyTheError)
     fvt_test::CTempDir dir;
     auto task = MakeTask(FileItemOf(dir.WriteFile(L"bad.png", "nothing")), fvt::NEED_INFO);
     task->Run();
-    EXPECT_EQ(task->m_images.m_info->m_err.m_id, 40054u);
+    EXPECT_EQ(task->m_images.m_info->m_err.m_id, IDS_FAILED_LOAD_IMAGE);
     EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
     EXPECT_FALSE(task->m_images.m_thumbnail.HasFrame(0));
     EXPECT_FALSE(task->m_images.m_resized.HasFrame(0));

@@ -1,4 +1,7 @@
 #include "document/FolderCache.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 
 #include "LoadTestSupport.h"
 #include "archive/ArchiverDir.h"
@@ -245,12 +248,12 @@ TEST_F(FolderCacheTest, FolderOfFoldersIsShownByItsFirstFoldersImage)
 TEST_F(FolderCacheTest, FailuresOfTheLookup)
 {
     std::filesystem::create_directories(m_dir.Path() / L"Empty");
-    EXPECT_EQ(ThrownId([&] { Lookup(*FolderItem(L"Empty")); }), 40053u);
+    EXPECT_EQ(ThrownId([&] { Lookup(*FolderItem(L"Empty")); }), IDS_EMPTY_FOLDER);
 
     m_dir.WriteFile(L"Album\\a.png", "x");
     const CStopNow stop;
     EXPECT_EQ(ThrownId([&] { m_cache.GetFirstItem(*FolderItem(L"Album"), nullptr, m_titleFilters, &stop); }),
-              53606u);
+              IDS_TERMINATED_BY_USER);
 }
 
 TEST_F(FolderCacheTest, ShortcutToItsOwnFolderEnds)
@@ -258,9 +261,9 @@ TEST_F(FolderCacheTest, ShortcutToItsOwnFolderEnds)
     std::filesystem::create_directories(m_dir.Path() / L"Loop");
     WriteShellLink(m_dir / L"Loop\\self.lnk", m_dir / L"Loop");
     const auto folder = FolderItem(L"Loop");
-    EXPECT_EQ(ThrownId([&] { Lookup(*folder); }), 40053u);
+    EXPECT_EQ(ThrownId([&] { Lookup(*folder); }), IDS_EMPTY_FOLDER);
     // The entries made on the way now send every level to the cache.
-    EXPECT_EQ(ThrownId([&] { Lookup(*folder); }), 40053u);
+    EXPECT_EQ(ThrownId([&] { Lookup(*folder); }), IDS_EMPTY_FOLDER);
 }
 
 TEST_F(FolderCacheTest, ListingRunsWithoutTheProcessWideLock)
@@ -400,7 +403,7 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         EXPECT_EQ(cache.Find(L"good") != nullptr, c.keepsGood);
         EXPECT_EQ(cache.Find(L"bad"), nullptr);
         if (c.skipped) {
-            EXPECT_EQ(doc.m_err.m_id, 54143u);
+            EXPECT_EQ(doc.m_err.m_id, IDS_ITEMS_SKIPPED);
             EXPECT_NE(cache.Find(L"after"), nullptr);
             EXPECT_NE(doc.m_err.m_text.find(L"1 of 3 items"), std::wstring::npos) << doc.m_err.m_text;
             EXPECT_NE(doc.m_err.m_text.find(std::wstring(L"The first is item 2:\n") + c.skipped), std::wstring::npos)

@@ -1,4 +1,5 @@
 #include "LoadTestSupport.h"
+#include "resources/strings/document.h"
 
 #include "document/LoadTask.h"
 #include "imaging/DecoderFixtures.h"
@@ -183,7 +184,7 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
         if (c.error) {
-            EXPECT_EQ(result.error, 40054u);
+            EXPECT_EQ(result.error, IDS_FAILED_LOAD_IMAGE);
             EXPECT_NE(result.text.find(c.error), std::string::npos) << result.text;
         } else {
             EXPECT_EQ(result.error, 0u) << result.text;

@@ -1,4 +1,5 @@
 #include "document/ImgCache.h"
+#include "resources/strings/document.h"
 
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
@@ -218,7 +219,7 @@ TEST(ImgCacheSetTest, Completeness)
         CImgCacheSet set;
         set.m_info = NewInfo(c.frames, c.loop);
         if (c.failed)
-            set.m_info->m_err.m_id = 40054;
+            set.m_info->m_err.m_id = IDS_FAILED_LOAD_IMAGE;
         FillResized(set, c.resized);
         set.m_held = c.held;
         EXPECT_EQ(c.expected, set.IsComplete());
@@ -289,7 +290,7 @@ TEST(ImgCacheSetTest, StillImagesAndFailedAnimationsDoNotStep)
     // A failed animation runs on its placeholders, decoded or not.
     CImgCacheSet failed;
     failed.m_info = NewInfo(2, 0, {10, 10});
-    failed.m_info->m_err.m_id = 40054;
+    failed.m_info->m_err.m_id = IDS_FAILED_LOAD_IMAGE;
     EXPECT_FALSE(failed.AdvanceFrame(0));
     EXPECT_EQ(0, failed.m_loop);
     EXPECT_TRUE(failed.AdvanceFrame(10));

@@ -1,4 +1,7 @@
 #include "ListTestSupport.h"
+#include "resources/strings/archive.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "archive/ArchiverZip.h"
 #include "document/Database.h"
@@ -23,10 +26,6 @@
 using namespace doc_test;
 
 namespace {
-
-constexpr UINT kErrInternal = 53602;
-constexpr UINT kErrNoArchiver = 54157;
-constexpr UINT kErrEnumerate = 53692;
 
 // A folder with what a listing must tell apart: plain files, a hidden one,
 // a sub-folder, a zip file, and shortcuts to a folder and to an image.
@@ -162,7 +161,7 @@ TEST_F(ListTaskTest, UnreadableImageKeepsItsErrorAndTheListingGoesOn)
 {
     const CInfoReaderScope reader([](fvt::CTarget& target, INT32, const CTerminable*) {
         if (target.m_item->GetItemName() == L"a.jpg")
-            throw my::CException(kErrEnumerate);
+            throw my::CException(IDS_FAILED_ENUMERATE_FOLDER_ITEMS);
         target.m_imgCache.m_info = std::make_shared<CImgInfo>();
         target.m_imgCache.m_info->m_width = 1;
     });
@@ -175,7 +174,7 @@ TEST_F(ListTaskTest, UnreadableImageKeepsItsErrorAndTheListingGoesOn)
         SCOPED_TRACE(target->m_item->GetItemName());
         ASSERT_TRUE(target->m_imgCache.m_info);
         const bool failed = target->m_item->GetItemName() == L"a.jpg";
-        EXPECT_EQ(target->m_imgCache.m_info->m_err.m_id, failed ? kErrEnumerate : 0u);
+        EXPECT_EQ(target->m_imgCache.m_info->m_err.m_id, failed ? IDS_FAILED_ENUMERATE_FOLDER_ITEMS : 0u);
     }
 }
 
@@ -189,7 +188,7 @@ TEST_F(ListTaskTest, CancelWhileReadingInformationEndsTheListing)
     const auto task = MakeTask(m_dir.Path().wstring(), 1);
     task->ExecTask();
 
-    EXPECT_EQ(task->GetErr().m_id, kTerminatedId);
+    EXPECT_EQ(task->GetErr().m_id, IDS_TERMINATED_BY_USER);
     EXPECT_EQ(reads, 1);
 }
 
@@ -201,7 +200,7 @@ TEST_F(ListTaskTest, TargetsStillHoldingTexturesAreNotReplaced)
     task->m_targets = {textured};
     task->ExecTask();
 
-    EXPECT_EQ(task->GetErr().m_id, kErrInternal);
+    EXPECT_EQ(task->GetErr().m_id, IDS_INTERNAL_ERROR);
     ASSERT_EQ(task->m_targets.size(), 1u);
     EXPECT_EQ(task->m_targets.front(), textured);
 }
@@ -213,7 +212,7 @@ TEST_F(ListTaskTest, PlaceNoArchiverTakesFailsNamingIt)
     const auto task = MakeTask(m_dir / L"sub");
     task->ExecTask();
 
-    EXPECT_EQ(task->GetErr().m_id, kErrNoArchiver);
+    EXPECT_EQ(task->GetErr().m_id, IDS_UNKNOWN_ARCHIVE_TYPE);
     EXPECT_NE(task->GetErr().m_text.find(m_dir / L"sub"), std::wstring::npos) << task->GetErr().m_text;
     EXPECT_TRUE(task->m_targets.empty());
 }

@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "resources/strings/shell.h"
 
 #include "document/Doc.h"
 #include "document/ListThread.h"
@@ -26,8 +27,6 @@ using fvt::SortType;
 
 namespace {
 
-constexpr UINT kErrEnumerate = 53692;
-
 // Takes every place and fails every listing, as an unreadable folder does;
 // given a folder, it removes that first, as if it went during the listing.
 class CFailingArchiver : public CArchiver
@@ -37,16 +36,19 @@ public:
 
     void Open(const CItemIDListHandle&) override {}
     void Close() override {}
-    void GetItem(std::shared_ptr<CFileItem>&, const std::wstring&) override { throw my::CException(kErrEnumerate); }
+    void GetItem(std::shared_ptr<CFileItem>&, const std::wstring&) override
+    {
+        throw my::CException(IDS_FAILED_ENUMERATE_FOLDER_ITEMS);
+    }
     void GetItems(CFileItemList&) override
     {
         if (!m_removed.empty())
             std::filesystem::remove_all(m_removed);
-        throw my::CException(kErrEnumerate);
+        throw my::CException(IDS_FAILED_ENUMERATE_FOLDER_ITEMS);
     }
     void OpenStream(ATL::CComPtr<IStream>&, const CFileItem&, ULONGLONG) override
     {
-        throw my::CException(kErrEnumerate);
+        throw my::CException(IDS_FAILED_ENUMERATE_FOLDER_ITEMS);
     }
 
 private:

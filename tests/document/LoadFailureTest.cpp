@@ -1,4 +1,5 @@
 #include "LoadTestSupport.h"
+#include "resources/strings/document.h"
 
 #include "FakeLoadView.h"
 
@@ -28,14 +29,14 @@ TEST(LoadFailureTest, OriginalFrameNeverHandsOutAKeptPlaceholder)
     auto task = MakeTask(broken.m_item, fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED);
     task->SetTarget(broken);
     task->Run();
-    ASSERT_EQ(task->GetErr().m_id, 40054u);
+    ASSERT_EQ(task->GetErr().m_id, IDS_FAILED_LOAD_IMAGE);
     fvt::ApplyLoadResult(broken, *task);
     const CImgFrames::Slot slot = broken.m_imgCache.m_original.GetSlot(0);
     ASSERT_TRUE(slot && slot->m_img && slot->m_err);
 
     std::shared_ptr<CImg> frame;
     const UINT id = fvt_test::ThrownId([&] { frame = broken.GetOriginalFrame(0); });
-    EXPECT_EQ(id, 40054u);
+    EXPECT_EQ(id, IDS_FAILED_LOAD_IMAGE);
     EXPECT_FALSE(frame) << "handed out a " << SizeOf(frame) << " placeholder";
 }
 

@@ -1,4 +1,7 @@
 #include "LoadTestSupport.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "archive/ArchiverDir.h"
 #include "archive/ArchiverManager.h"
@@ -95,7 +98,7 @@ TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
     task->Run();
 
     EXPECT_EQ(client.m_finished.size(), 1u);
-    EXPECT_EQ(task->GetErr().m_id, 40054u);
+    EXPECT_EQ(task->GetErr().m_id, IDS_FAILED_LOAD_IMAGE);
     const std::wstring& text = task->GetErr().m_text;
     EXPECT_EQ(text.rfind(L"Failed to load image - ", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 9), L"\n\nbad.png");
@@ -103,7 +106,7 @@ TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
     EXPECT_EQ(text.find(L'\n'), text.size() - 9);
 
     const CImgCacheSet& images = task->m_images;
-    EXPECT_EQ(images.m_info->m_err.m_id, 40054u);
+    EXPECT_EQ(images.m_info->m_err.m_id, IDS_FAILED_LOAD_IMAGE);
     EXPECT_EQ(images.m_info->m_width, 400);
     EXPECT_EQ(images.m_info->m_height, 400);
     const CImgFrames::Slot original = images.m_original.GetSlot(0);
@@ -151,9 +154,9 @@ TEST(LoadTaskTest, ArchiveEntriesLoadThroughTheirArchiver)
     // An entry that is no image reaches the decoders and fails there.
     auto text = MakeTask(ZipEntry(fvt_test::DataPath(L"archive/folders.zip"), L"sub/b.txt"), fvt::NEED_INFO);
     text->Run();
-    EXPECT_EQ(text->GetErr().m_id, 40054u);
+    EXPECT_EQ(text->GetErr().m_id, IDS_FAILED_LOAD_IMAGE);
     EXPECT_NE(text->GetErr().m_text.find(L"sub/b.txt"), std::wstring::npos);
-    EXPECT_EQ(text->m_images.m_info->m_err.m_id, 40054u);
+    EXPECT_EQ(text->m_images.m_info->m_err.m_id, IDS_FAILED_LOAD_IMAGE);
 }
 
 TEST(LoadTaskTest, ACancelledTaskNotifiesNobody)
@@ -167,7 +170,7 @@ TEST(LoadTaskTest, ACancelledTaskNotifiesNobody)
     task->SetParent(&stopped);
     task->Run();
 
-    EXPECT_EQ(task->GetErr().m_id, kTerminatedId);
+    EXPECT_EQ(task->GetErr().m_id, IDS_TERMINATED_BY_USER);
     EXPECT_TRUE(client.m_finished.empty());
     EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
 }
@@ -262,7 +265,7 @@ TEST(TargetLoadTest, InformationIsReadOnceAndKeepsItsError)
     broken.m_item = FileItemOf(dir.WriteFile(L"bad.png", "no image"));
     EXPECT_NO_THROW(broken.LoadInfo());
     EXPECT_TRUE(broken.HasInfo());
-    EXPECT_EQ(broken.m_imgCache.m_info->m_err.m_id, 40054u);
+    EXPECT_EQ(broken.m_imgCache.m_info->m_err.m_id, IDS_FAILED_LOAD_IMAGE);
     EXPECT_FALSE(broken.m_imgCache.m_original.HasFrame(0));
 }
 
@@ -315,11 +318,11 @@ TEST(TargetLoadTest, OriginalFrameIsHandedOutNotKept)
 
     // A frame past the end, and a file that is no image, are errors, never a
     // placeholder handed out as the image.
-    EXPECT_EQ(fvt_test::ThrownId([&] { target.GetOriginalFrame(1); }), 53978u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { target.GetOriginalFrame(1); }), IDS_WIC_FAILED_GET_FRAME);
     EXPECT_EQ(target.m_imgCache.m_original.GetSize(), 1u);
     fvt::CTarget broken;
     broken.m_item = FileItemOf(dir.WriteFile(L"bad.png", "no image"));
-    EXPECT_EQ(fvt_test::ThrownId([&] { broken.GetOriginalFrame(0); }), 40054u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { broken.GetOriginalFrame(0); }), IDS_FAILED_LOAD_IMAGE);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "document/Navi.h"
+#include "resources/strings/document.h"
 
 #include "settings/Setting.h"
 #include "support/TempDir.h"
@@ -153,7 +154,7 @@ TEST(NaviPath, CheckPathMissingTrimsToTheNearestAncestor)
     text = photos + L"\\gone\\deeper";
     EXPECT_TRUE(fvt::CheckPathMissing(text, err));
     EXPECT_EQ(text, photos + L"\\");
-    EXPECT_EQ(err.m_id, 40018u);
+    EXPECT_EQ(err.m_id, IDS_FILE_NOT_FOUND_OPEN_ANCESTOR);
     EXPECT_NE(err.m_text.find(photos), std::wstring::npos);
 }
 

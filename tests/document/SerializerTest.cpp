@@ -1,4 +1,7 @@
 #include "document/Serializer.h"
+#include "resources/strings/document.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 
 #include "foundation/Exception.h"
 #include "imaging/GlobalMemory.h"
@@ -179,12 +182,12 @@ TEST(SerializerTest, ReadErrors)
         UINT id;
     };
     const Case cases[] = {
-        {"wrong magic", std::string("abd\x00\x00\x00\x01", 7), 53918},
-        {"shorter than the magic", "ab", 53914},
-        {"version cut short", "abc\x01", 53914},
-        {"length above the stream", std::string("abc\x00\x00\x00\x01\x20\x00\x00\x00", 11), 53919},
-        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), 53919},
-        {"half a UTF-16 unit", std::string("abc\x00\x00\x00\x01\x03\x00\x00\x00xyz", 14), 53918},
+        {"wrong magic", std::string("abd\x00\x00\x00\x01", 7), IDS_UNKNOWN_FILE_FORMAT},
+        {"shorter than the magic", "ab", IDS_FAILED_READ_STREAM},
+        {"version cut short", "abc\x01", IDS_FAILED_READ_STREAM},
+        {"length above the stream", std::string("abc\x00\x00\x00\x01\x20\x00\x00\x00", 11), IDS_TOO_MANY_OBJECTS},
+        {"data cut short", std::string("abc\x00\x00\x00\x01\x04\x00\x00\x00xy", 13), IDS_TOO_MANY_OBJECTS},
+        {"half a UTF-16 unit", std::string("abc\x00\x00\x00\x01\x03\x00\x00\x00xyz", 14), IDS_UNKNOWN_FILE_FORMAT},
     };
     fvt_test::CTempDir dir;
     for (const Case& c : cases) {
@@ -208,14 +211,14 @@ TEST(SerializerTest, CountsAreCheckedAgainstTheBytesLeftAtAnySize)
     CTestSerializer s;
     s.OpenRead(dir.WriteFile(L"count.bin", std::string("\xF0\xFF\xFF\xFF", 4) + std::string(8, 'x')));
     // A length that would allocate 4 GiB.
-    EXPECT_EQ(53919u, fvt_test::ThrownId([&] { s.ReadCount(); }));
+    EXPECT_EQ(IDS_TOO_MANY_OBJECTS, fvt_test::ThrownId([&] { s.ReadCount(); }));
 
     // As measured on a file above 4 GiB, where the stream's own size wraps.
     s.Rewind();
     s.m_length = 0x100000010ull;
     EXPECT_EQ(0xFFFFFFF0u, s.ReadCount());
     s.Rewind();
-    EXPECT_EQ(53919u, fvt_test::ThrownId([&] { s.ReadCount(2); }));
+    EXPECT_EQ(IDS_TOO_MANY_OBJECTS, fvt_test::ThrownId([&] { s.ReadCount(2); }));
 }
 
 TEST(SerializerTest, AShortReadSaysUnexpectedEndOfFile)
@@ -227,7 +230,7 @@ TEST(SerializerTest, AShortReadSaysUnexpectedEndOfFile)
         s.ReadHeader();
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53914u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_READ_STREAM, e.m_id);
         EXPECT_EQ(L"Failed to read from stream - unexpected end of file", e.m_text);
     }
 }
@@ -270,7 +273,7 @@ TEST(SerializerTest, OpenErrorsNameThePath)
         s.OpenRead(missing);
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53898u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_OPEN_FILE, e.m_id);
         EXPECT_NE(std::wstring::npos, e.m_text.find(missing));
     }
 }

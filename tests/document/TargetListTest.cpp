@@ -1,4 +1,5 @@
 #include "document/TargetList.h"
+#include "resources/strings/document.h"
 
 #include "TargetTestSupport.h"
 #include "document/TargetTextureRange.h"
@@ -272,9 +273,9 @@ TEST_F(TargetFilesTest, AllowedOperationsAndCommonAttributes)
     fvt::CheckTargetsAllowed(CTargets(), SFGAO_CANMOVE);
     fvt::CheckTargetsAllowed(files, SFGAO_CANCOPY);
     fvt::CheckTargetsAllowed(mixed, SFGAO_CANCOPY);
-    EXPECT_EQ(53728u, ThrownId([&] { fvt::CheckTargetsAllowed(mixed, SFGAO_CANMOVE); }));
-    EXPECT_EQ(53730u, ThrownId([&] { fvt::CheckTargetsAllowed(mixed, SFGAO_CANDELETE); }));
-    EXPECT_EQ(53729u, ThrownId([&] { fvt::CheckTargetsAllowed(CTargets(), SFGAO_CANLINK); }));
+    EXPECT_EQ(IDS_ITEM_NOT_ALLOWED_MOVE, ThrownId([&] { fvt::CheckTargetsAllowed(mixed, SFGAO_CANMOVE); }));
+    EXPECT_EQ(IDS_ITEM_NOT_ALLOWED_DELETE, ThrownId([&] { fvt::CheckTargetsAllowed(mixed, SFGAO_CANDELETE); }));
+    EXPECT_EQ(IDS_ITEM_NOT_ALLOWED_COPY, ThrownId([&] { fvt::CheckTargetsAllowed(CTargets(), SFGAO_CANLINK); }));
 
     SFGAOF mask = SFGAO_CANCOPY | SFGAO_CANMOVE;
     fvt::CombineTargetAttributes(files, mask);
@@ -308,7 +309,7 @@ CStringList DroppedPaths(IDataObject* data)
 
 TEST_F(TargetFilesTest, DataObjectOfArchiveEntriesHoldsTheirFileList)
 {
-    EXPECT_EQ(40015u, ThrownId([] {
+    EXPECT_EQ(IDS_NO_SELECTION, ThrownId([] {
                   ATL::CComPtr<IDataObject> data;
                   fvt::CreateTargetsDataObject(CTargets(), data);
               }));

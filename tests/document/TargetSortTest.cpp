@@ -1,4 +1,5 @@
 #include "document/TargetSort.h"
+#include "resources/strings/foundation.h"
 
 #include "TargetTestSupport.h"
 #include "imaging/ImgInfo.h"
@@ -99,7 +100,7 @@ TEST_F(TargetSortTest, ImageSortsReadNoMissingInformation)
     // with an error and no size: both count as 0 by 0.
     m_targets.push_back(Target({L"e.png", false, 1, 1, -1, 0, 6}));
     m_targets.back()->m_imgCache.m_info = std::make_shared<CImgInfo>();
-    m_targets.back()->m_imgCache.m_info->m_err.m_id = 53606;
+    m_targets.back()->m_imgCache.m_info->m_err.m_id = IDS_TERMINATED_BY_USER;
     m_targets.push_back(Target({L"f.png", false, 1, 1, -1, 0, 7}));
     const std::map<SortType, Names> expected = {
         {SortType::IMAGE_SIZE, {L"x", L"y", L"d.png", L"e.png", L"f.png", L"b.png", L"a.png", L"c.png"}},
@@ -160,7 +161,8 @@ TEST_F(TargetSortTest, CancelledSortKeepsTheList)
         m_targets.push_back(Target({(L"z" + std::to_wstring(i) + L".png").c_str(), false, i, 1, 1, 1, i}));
     const CTargets before = m_targets;
     const CStopAfter canceller(10);
-    EXPECT_EQ(kTerminatedId, target_test::ThrownId([&] { fvt::SortTargets(m_targets, SortType::FNAME, &canceller); }));
+    EXPECT_EQ(IDS_TERMINATED_BY_USER,
+              target_test::ThrownId([&] { fvt::SortTargets(m_targets, SortType::FNAME, &canceller); }));
     EXPECT_EQ(before, m_targets);
 
     const CStopAfter never(1000000);

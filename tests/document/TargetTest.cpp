@@ -1,4 +1,5 @@
 #include "document/Target.h"
+#include "resources/strings/foundation.h"
 
 #include "TargetTestSupport.h"
 #include "document/TargetList.h"
@@ -106,7 +107,7 @@ TEST(TargetTest, HasInfoNeedsAnErrorOrASize)
     target.m_imgCache.m_info->m_height = 3;
     EXPECT_TRUE(target.HasInfo());
     target.m_imgCache.m_info = std::make_shared<CImgInfo>();
-    target.m_imgCache.m_info->m_err.m_id = 53606;
+    target.m_imgCache.m_info->m_err.m_id = IDS_TERMINATED_BY_USER;
     EXPECT_TRUE(target.HasInfo());
 }
 

@@ -1,4 +1,5 @@
 #include "UserSession.h"
+#include "resources/strings/foundation.h"
 
 #include "E2ePaths.h"
 #include "UserInput.h"
@@ -19,7 +20,6 @@ namespace e2e {
 
 namespace {
 
-constexpr UINT kProgramTitleId = 137;
 // The address bar's path box.
 constexpr int kAddressPathId = 392;
 
@@ -257,7 +257,7 @@ void RemoveOldShots()
 std::wstring FolderTitle(const std::wstring& folder)
 {
     wchar_t title[256] = {};
-    ::LoadStringW(::GetModuleHandleW(nullptr), kProgramTitleId, title, 256);
+    ::LoadStringW(::GetModuleHandleW(nullptr), IDS_PROGRAM_TITLE, title, 256);
     return folder + L" - " + title;
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/AppInfo.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/VersionInfo.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr UINT kCompanyId = 130;
-constexpr UINT kProductId = 131;
-constexpr UINT kHomepageId = 134;
-constexpr UINT kTitleId = 137;
 constexpr WORD kIconId = 137;
 constexpr UINT kMissingId = 9999;
 
@@ -42,7 +39,7 @@ TEST(AppInfo, InitReadsTextsVersionAndDataFolderOnce)
     const bool existedBefore = FolderExists(expectedFolder);
 
     AppInfo info;
-    info.Init(kCompanyId, kProductId, kTitleId, kIconId);
+    info.Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, kIconId);
     EXPECT_EQ(info.m_company, L"Tembrakoda");
     EXPECT_EQ(info.m_product, L"Fotiva");
     EXPECT_EQ(info.m_title, L"Fotiva");
@@ -63,12 +60,12 @@ TEST(AppInfo, MissingTextsThrowTheResourceStringError)
 {
     AppInfo info;
     my::CException err{0};
-    InvokeCapturingError(err, [&] { info.Init(kMissingId, kProductId, kTitleId, kIconId); });
-    EXPECT_EQ(err.m_id, 53632u);
+    InvokeCapturingError(err, [&] { info.Init(kMissingId, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, kIconId); });
+    EXPECT_EQ(err.m_id, IDS_RESOURCE_STRING_MISSING);
 
     InvokeCapturingError(err, [&] { info.SetHomepageId(kMissingId); });
-    EXPECT_EQ(err.m_id, 53632u);
-    info.SetHomepageId(kHomepageId);
+    EXPECT_EQ(err.m_id, IDS_RESOURCE_STRING_MISSING);
+    info.SetHomepageId(IDS_HOMEPAGE_ADDRESS);
     EXPECT_FALSE(info.m_homepage.empty());
 }
 
@@ -84,8 +81,8 @@ TEST(AppInfo, ReadsProductVersionAndLegalNoticeOfABlock)
     const Case cases[] = {
         {64200, 0, L"T  1.2.0.0   x64", L"(c) short"},
         {64201, 0, L"T  1.2.3.4   x64", L"(c) long"},
-        {64202, 53607, L"T  0.0.0.0   x64", L""},
-        {64203, 53810, L"T  0.0.0.0   x64", L""},
+        {64202, IDS_CAST_ERROR, L"T  0.0.0.0   x64", L""},
+        {64203, IDS_VERSION_INFORMATION_VALUE_MISSING, L"T  0.0.0.0   x64", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
@@ -113,12 +110,12 @@ TEST(AppInfo, SharesTheProcessWideLock)
 
 TEST(AppInfo, LoadStringRangeKeepsOrSkipsMissingTexts)
 {
-    std::map<UINT, std::wstring> table{{kCompanyId, L"old"}};
-    LoadStringRange(table, kCompanyId, kCompanyId + 2, false);
+    std::map<UINT, std::wstring> table{{IDS_COMPANY_NAME, L"old"}};
+    LoadStringRange(table, IDS_COMPANY_NAME, IDS_COMPANY_NAME + 2, false);
     const std::map<UINT, std::wstring> expected{{130, L"Tembrakoda"}, {131, L"Fotiva"}, {132, L""}};
     EXPECT_EQ(table, expected);
 
     my::CException err{0};
-    InvokeCapturingError(err, [&] { LoadStringRange(table, kCompanyId, kCompanyId + 2, true); });
-    EXPECT_EQ(err.m_id, 53632u);
+    InvokeCapturingError(err, [&] { LoadStringRange(table, IDS_COMPANY_NAME, IDS_COMPANY_NAME + 2, true); });
+    EXPECT_EQ(err.m_id, IDS_RESOURCE_STRING_MISSING);
 }

@@ -1,5 +1,6 @@
 #include "foundation/DirectoryMonitor.h"
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 
@@ -318,8 +319,8 @@ TEST_F(DirectoryMonitorTest, AddFolderErrors)
         std::wstring path;
         UINT id;
     } cases[] = {
-        {folder, 53786},
-        {m_dir / L"none", 53787},
+        {folder, IDS_PATH_ALREADY_MONITORED},
+        {m_dir / L"none", IDS_FAILED_OPEN_MONITORED_FOLDER},
     };
     for (const auto& c : cases) {
         try {

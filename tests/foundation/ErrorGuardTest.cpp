@@ -1,4 +1,5 @@
 #include "foundation/ErrorGuard.h"
+#include "resources/strings/foundation.h"
 
 #include "HrText.h"
 #include "atl/AtlException.h"
@@ -31,24 +32,27 @@ std::vector<GuardCase> GuardCases()
     const std::string longWhat(300, 'w');
     return {
         {"returns", [] {}, 0, S_OK, L"", false},
-        {"ctrl exception", [] { throw my::CCtrlException(kCtrl, 53606); }, 53606, S_OK, L"Terminated by user", true},
-        {"own exception", [] { throw my::CException(53673, E_NOINTERFACE, L"X"); }, 53673, E_NOINTERFACE,
+        {"ctrl exception", [] { throw my::CCtrlException(kCtrl, IDS_TERMINATED_BY_USER); }, IDS_TERMINATED_BY_USER,
+         S_OK, L"Terminated by user", true},
+        {"own exception", [] { throw my::CException(IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE, L"X"); },
+         IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE,
          L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nX", false},
-        {"regex with its own message", [] { boost::wregex(L"a("); }, 54362, S_OK, L"Mismatched '(' and ')'", false},
-        {"regex bad repeat", [] { throw boost::regex_error(boost::regex_constants::error_badrepeat); }, 54367, S_OK,
-         L"An attempt to repeat something that can not be repeated - for example a*+ ", false},
-        {"regex code without a message",
-         [] { throw boost::regex_error(boost::regex_constants::error_empty); }, 54355, S_OK,
-         L"Regular expression error: " +
-             ExceptionWhatW(boost::regex_error(boost::regex_constants::error_empty)),
+        {"regex with its own message", [] { boost::wregex(L"a("); }, IDS_REGEX_MISMATCHED_PARENTHESES, S_OK,
+         L"Mismatched '(' and ')'", false},
+        {"regex bad repeat", [] { throw boost::regex_error(boost::regex_constants::error_badrepeat); },
+         IDS_REGEX_BAD_REPEAT, S_OK, L"An attempt to repeat something that can not be repeated - for example a*+ ",
          false},
-        {"allocation", [] { throw std::bad_alloc(); }, 53603, S_OK,
+        {"regex code without a message", [] { throw boost::regex_error(boost::regex_constants::error_empty); },
+         IDS_REGEX_ERROR, S_OK,
+         L"Regular expression error: " + ExceptionWhatW(boost::regex_error(boost::regex_constants::error_empty)),
+         false},
+        {"allocation", [] { throw std::bad_alloc(); }, IDS_STD_EXCEPTION, S_OK,
          L"std exception is occurred: " + ExceptionWhatW(std::bad_alloc()), false},
-        {"long what", [longWhat] { throw std::runtime_error(longWhat); }, 53603, S_OK,
+        {"long what", [longWhat] { throw std::runtime_error(longWhat); }, IDS_STD_EXCEPTION, S_OK,
          L"std exception is occurred: " + std::wstring(255, L'w'), false},
-        {"ATL", [] { ATL::AtlThrow(E_OUTOFMEMORY); }, 53604, E_OUTOFMEMORY,
+        {"ATL", [] { ATL::AtlThrow(E_OUTOFMEMORY); }, IDS_ATL_EXCEPTION, E_OUTOFMEMORY,
          L"ATL exception is occurred: " + HrText(E_OUTOFMEMORY), false},
-        {"anything else", [] { throw 42; }, 53605, S_OK, L"Unknown exception is occurred", false},
+        {"anything else", [] { throw 42; }, IDS_UNKNOWN_EXCEPTION, S_OK, L"Unknown exception is occurred", false},
     };
 }
 
@@ -63,15 +67,15 @@ TEST(InvokeCapturingError, FillsEveryRecordTypeFromEveryKindOfException)
 {
     for (const GuardCase& c : GuardCases()) {
         SCOPED_TRACE(c.name);
-        CSimpleErr simple(53602, L"stale");
+        CSimpleErr simple(IDS_INTERNAL_ERROR, L"stale");
         InvokeCapturingError(simple, c.body);
         ExpectRecord(c, simple);
 
-        my::CException exception(53602, L"stale");
+        my::CException exception(IDS_INTERNAL_ERROR, L"stale");
         InvokeCapturingError(exception, c.body);
         ExpectRecord(c, exception);
 
-        my::CCtrlException ctrl(reinterpret_cast<HWND>(0x99), 53602);
+        my::CCtrlException ctrl(reinterpret_cast<HWND>(0x99), IDS_INTERNAL_ERROR);
         InvokeCapturingError(ctrl, c.body);
         ExpectRecord(c, ctrl);
         EXPECT_EQ(c.keepsCtrl ? kCtrl : nullptr, ctrl.m_ctrl);
@@ -82,7 +86,7 @@ TEST(InvokeCapturingError, CapturesAMissingTextOfTheErrorThrownInTheBody)
 {
     CSimpleErr err;
     InvokeCapturingError(err, [] { throw my::CException(64999); });
-    EXPECT_EQ(53632u, err.m_id);
+    EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, err.m_id);
 }
 
 TEST(CaptureEdgeException, AnswersTheRecordsHresultOrTheLayersDefault)
@@ -95,8 +99,8 @@ TEST(CaptureEdgeException, AnswersTheRecordsHresultOrTheLayersDefault)
         }
     };
     EXPECT_EQ(E_ACCESSDENIED, caught(ATL::CAtlException(E_ACCESSDENIED)));
-    EXPECT_EQ(E_NOINTERFACE, caught(my::CException(53673, E_NOINTERFACE, L"X")));
-    EXPECT_EQ(E_FAIL, caught(my::CException(53606)));
+    EXPECT_EQ(E_NOINTERFACE, caught(my::CException(IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE, L"X")));
+    EXPECT_EQ(E_FAIL, caught(my::CException(IDS_TERMINATED_BY_USER)));
     EXPECT_EQ(E_OUTOFMEMORY, caught(std::bad_alloc()));
     EXPECT_EQ(E_FAIL, caught(my::CException(0)));
 }
@@ -106,7 +110,8 @@ TEST(CaptureEdgeException, IsWhatWindowProceduresAndComMethodsReachOnceInstalled
     // The default handler would answer E_FAIL for our own exception.
     const auto previous = ATL::AtlSetCaughtExceptionHandler(nullptr);
     InstallEdgeExceptionHandler();
-    const HRESULT hr = ATL::AtlGuardComMethod([]() -> HRESULT { throw my::CException(53673, E_NOTIMPL, L"X"); });
+    const HRESULT hr = ATL::AtlGuardComMethod(
+        []() -> HRESULT { throw my::CException(IDS_FAILED_CREATE_COM_OBJECT, E_NOTIMPL, L"X"); });
     ATL::AtlSetCaughtExceptionHandler(previous);
     EXPECT_EQ(E_NOTIMPL, hr);
 }
@@ -114,29 +119,35 @@ TEST(CaptureEdgeException, IsWhatWindowProceduresAndComMethodsReachOnceInstalled
 TEST(ThrowFunctions, BuildTheirMessage)
 {
     const GuardCase cases[] = {
-        {"terminated", [] { ThrowTerminated(); }, 53606, S_OK, L"Terminated by user"},
-        {"error", [] { ThrowError(53602); }, 53602, S_OK, L"Internal error\n\n"},
-        {"error text", [] { ThrowErrorText(53608, L"t"); }, 53608, S_OK, L"Buffer overrun\n\nt"},
-        {"error hr", [] { ThrowErrorHr(53627, E_FAIL, L"PNG", L"#5"); }, 53627, E_FAIL,
-         L"Resource data is missing - " + HrText(E_FAIL) + L"\n\n[PNG] #5"},
-        {"resource address", [] { ThrowResourceAddressError(L"PNG", L"#5"); }, 53630, S_OK,
-         L"Failed to get address of resource data\n\n[PNG] #5"},
-        {"internal", [] { ThrowInternalError(L"f\ncase"); }, 53602, S_OK, L"Internal error\n\nf\ncase"},
-        {"cast", [] { ThrowCastError(L"a", L"b", L"1"); }, 53607, S_OK, L"Cast error a to b: 1"},
-        {"com create", [] { ThrowComCreateError(E_NOINTERFACE, L"C"); }, 53673, E_NOINTERFACE,
+        {"terminated", [] { ThrowTerminated(); }, IDS_TERMINATED_BY_USER, S_OK, L"Terminated by user"},
+        {"error", [] { ThrowError(IDS_INTERNAL_ERROR); }, IDS_INTERNAL_ERROR, S_OK, L"Internal error\n\n"},
+        {"error text", [] { ThrowErrorText(IDS_BUFFER_OVERRUN, L"t"); }, IDS_BUFFER_OVERRUN, S_OK,
+         L"Buffer overrun\n\nt"},
+        {"error hr", [] { ThrowErrorHr(IDS_RESOURCE_DATA_MISSING, E_FAIL, L"PNG", L"#5"); }, IDS_RESOURCE_DATA_MISSING,
+         E_FAIL, L"Resource data is missing - " + HrText(E_FAIL) + L"\n\n[PNG] #5"},
+        {"resource address", [] { ThrowResourceAddressError(L"PNG", L"#5"); }, IDS_FAILED_GET_RESOURCE_DATA_ADDRESS,
+         S_OK, L"Failed to get address of resource data\n\n[PNG] #5"},
+        {"internal", [] { ThrowInternalError(L"f\ncase"); }, IDS_INTERNAL_ERROR, S_OK, L"Internal error\n\nf\ncase"},
+        {"cast", [] { ThrowCastError(L"a", L"b", L"1"); }, IDS_CAST_ERROR, S_OK, L"Cast error a to b: 1"},
+        {"com create", [] { ThrowComCreateError(E_NOINTERFACE, L"C"); }, IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE,
          L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nC"},
-        {"overrun", [] { ThrowBufferOverrun(L"x"); }, 53608, S_OK, L"Buffer overrun\n\nx"},
-        {"ctrl text", [] { ThrowCtrlTextError(-5); }, 53621, S_OK, L"Failed to get text from the control ID: -5"},
-        {"format", [] { ThrowNumberFormatInvalid(L"1x"); }, 53623, S_OK, L"Number format is invalid: 1x"},
-        {"small", [] { ThrowNumberTooSmall(L"-1"); }, 53624, S_OK, L"The number is too small: -1"},
-        {"large", [] { ThrowNumberTooLarge(L"9"); }, 53625, S_OK, L"The number is too large: 9"},
-        {"name", [] { ThrowUnknownName(L"T", L"n"); }, 53924, S_OK, L"Unknown name is specified T::n"},
-        {"value", [] { ThrowUnknownValue(L"T", L"7"); }, 53923, S_OK, L"Unknown value is specified T::7"},
-        {"key exists", [] { ThrowKeyExists(L"C", L"k"); }, 53925, S_OK, L"Specified key is already exists in C : k"},
-        {"key missing", [] { ThrowKeyNotFound(L"C", L"k"); }, 53926, S_OK, L"Specified key is not found in C : k"},
-        {"value missing", [] { ThrowValueNotFound(L"C", L"v"); }, 53927, S_OK,
+        {"overrun", [] { ThrowBufferOverrun(L"x"); }, IDS_BUFFER_OVERRUN, S_OK, L"Buffer overrun\n\nx"},
+        {"ctrl text", [] { ThrowCtrlTextError(-5); }, IDS_FAILED_GET_CONTROL_TEXT, S_OK,
+         L"Failed to get text from the control ID: -5"},
+        {"format", [] { ThrowNumberFormatInvalid(L"1x"); }, IDS_NUMBER_FORMAT_INVALID, S_OK,
+         L"Number format is invalid: 1x"},
+        {"small", [] { ThrowNumberTooSmall(L"-1"); }, IDS_NUMBER_TOO_SMALL, S_OK, L"The number is too small: -1"},
+        {"large", [] { ThrowNumberTooLarge(L"9"); }, IDS_NUMBER_TOO_LARGE, S_OK, L"The number is too large: 9"},
+        {"name", [] { ThrowUnknownName(L"T", L"n"); }, IDS_UNKNOWN_NAME, S_OK, L"Unknown name is specified T::n"},
+        {"value", [] { ThrowUnknownValue(L"T", L"7"); }, IDS_UNKNOWN_VALUE, S_OK, L"Unknown value is specified T::7"},
+        {"key exists", [] { ThrowKeyExists(L"C", L"k"); }, IDS_KEY_ALREADY_EXISTS, S_OK,
+         L"Specified key is already exists in C : k"},
+        {"key missing", [] { ThrowKeyNotFound(L"C", L"k"); }, IDS_KEY_NOT_FOUND, S_OK,
+         L"Specified key is not found in C : k"},
+        {"value missing", [] { ThrowValueNotFound(L"C", L"v"); }, IDS_VALUE_NOT_FOUND, S_OK,
          L"Specified value is not found in C : v"},
-        {"combo box", [] { ThrowComboBoxError(0xFFFF); }, 53635, S_OK, L"Failed to show common combobox: ffff"},
+        {"combo box", [] { ThrowComboBoxError(0xFFFF); }, IDS_FAILED_SHOW_COMMON_COMBOBOX, S_OK,
+         L"Failed to show common combobox: ffff"},
     };
     for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +164,7 @@ TEST(ThrowFunctions, ClipboardErrorCarriesTheLastWin32Error)
         ::SetLastError(ERROR_ACCESS_DENIED);
         ThrowOpenClipboardError();
     });
-    EXPECT_EQ(53825u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_OPEN_CLIPBOARD, err.m_id);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), err.m_hr);
 }
 
@@ -162,7 +173,7 @@ std::wstring CastError(T convert)
 {
     CSimpleErr err;
     InvokeCapturingError(err, convert);
-    EXPECT_TRUE(err.m_id == 0 || err.m_id == 53607);
+    EXPECT_TRUE(err.m_id == 0 || err.m_id == IDS_CAST_ERROR);
     return err.m_text;
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 
 #include "HrText.h"
 #include "atl/AtlModule.h"
@@ -30,7 +31,7 @@ TEST(LoadResourceString, MissingTextIsEmptyOrThrows53632)
         LoadResourceString(text, kAbsentId, true);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53632u, e.m_id);
+        EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, e.m_id);
         EXPECT_NE(std::wstring::npos, e.m_text.find(L"\n\nID: 64999")) << e.m_text;
         EXPECT_EQ(0u, e.m_text.find(L"Resource string is missing - ")) << e.m_text;
     }
@@ -44,7 +45,7 @@ TEST(LoadResourceText, ReturnsTheTextOrEmptyOrThrows53632)
         LoadResourceText(kAbsentId);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53632u, e.m_id);
+        EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, e.m_id);
     }
 }
 
@@ -60,12 +61,12 @@ TEST(LoadResourceString, MissingStringErrorIsBuiltEvenWhenItsOwnTextIsMissing)
 {
     CForeignStringModule foreign;
     std::wstring probe;
-    ASSERT_FALSE(LoadResourceString(probe, 53632, false));
+    ASSERT_FALSE(LoadResourceString(probe, IDS_RESOURCE_STRING_MISSING, false));
     try {
-        CSimpleErr err(53602, L"x");
+        CSimpleErr err(IDS_INTERNAL_ERROR, L"x");
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53632u, e.m_id);
+        EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, e.m_id);
         EXPECT_EQ(0u, e.m_text.find(L"Resource string is missing - ")) << e.m_text;
         EXPECT_NE(std::wstring::npos, e.m_text.find(L"\n\nID: 53602")) << e.m_text;
     }
@@ -84,9 +85,9 @@ TEST(FormatResourceString, CutsAt1023CharactersBeyondTheFormat)
 {
     const std::wstring format = L"Internal error\n\n%s";
     std::wstring text;
-    FormatResourceString(text, 53602, std::wstring(1021, L'a'));
+    FormatResourceString(text, IDS_INTERNAL_ERROR, std::wstring(1021, L'a'));
     EXPECT_EQ(format.size() - 2 + 1021, text.size());
-    FormatResourceString(text, 53602, std::wstring(5000, L'a'));
+    FormatResourceString(text, IDS_INTERNAL_ERROR, std::wstring(5000, L'a'));
     EXPECT_EQ(format.size() + 1023, text.size());
     EXPECT_EQ(0u, text.find(L"Internal error\n\naaa"));
 }
@@ -162,7 +163,7 @@ TEST(NumberText, ClassicFormatWithoutGroupingOrPrefix)
 
 TEST(CSimpleErr, IdZeroLoadsNothingAndClears)
 {
-    CSimpleErr err(53602, L"x");
+    CSimpleErr err(IDS_INTERNAL_ERROR, L"x");
     EXPECT_FALSE(err.Set(0, L"ignored"));
     EXPECT_EQ(0u, err.m_id);
     EXPECT_EQ(S_OK, err.m_hr);
@@ -178,8 +179,8 @@ TEST(CSimpleErr, IdZeroLoadsNothingAndClears)
 TEST(CSimpleErr, SetFormatsTheTexts)
 {
     CSimpleErr err;
-    EXPECT_TRUE(err.Set(53607, L"size_t", L"DWORD", L"4294967296"));
-    EXPECT_EQ(53607u, err.m_id);
+    EXPECT_TRUE(err.Set(IDS_CAST_ERROR, L"size_t", L"DWORD", L"4294967296"));
+    EXPECT_EQ(IDS_CAST_ERROR, err.m_id);
     EXPECT_EQ(S_OK, err.m_hr);
     EXPECT_EQ(L"Cast error size_t to DWORD: 4294967296", err.m_text);
 }
@@ -187,23 +188,23 @@ TEST(CSimpleErr, SetFormatsTheTexts)
 TEST(CSimpleErr, SetHrPutsTheTrimmedSystemTextFirst)
 {
     CSimpleErr err;
-    err.SetHr(53614, E_ACCESSDENIED);
-    EXPECT_EQ(53614u, err.m_id);
+    err.SetHr(IDS_FAILED_CREATE_EVENT, E_ACCESSDENIED);
+    EXPECT_EQ(IDS_FAILED_CREATE_EVENT, err.m_id);
     EXPECT_EQ(E_ACCESSDENIED, err.m_hr);
     EXPECT_EQ(L"Failed to create event - " + HrText(E_ACCESSDENIED), err.m_text);
     EXPECT_NE(L'\n', err.m_text.back());
 
-    const my::CException e(53673, E_NOINTERFACE, L"CLSID_Thing");
+    const my::CException e(IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE, L"CLSID_Thing");
     EXPECT_EQ(L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
               e.m_text);
 }
 
 TEST(CSimpleErr, FormatMsgChangesOnlyTheText)
 {
-    CSimpleErr err(53606);
+    CSimpleErr err(IDS_TERMINATED_BY_USER);
     err.m_hr = E_FAIL;
-    err.FormatMsg(53608, L"profile");
-    EXPECT_EQ(53606u, err.m_id);
+    err.FormatMsg(IDS_BUFFER_OVERRUN, L"profile");
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, err.m_id);
     EXPECT_EQ(E_FAIL, err.m_hr);
     EXPECT_EQ(L"Buffer overrun\n\nprofile", err.m_text);
 }
@@ -214,21 +215,21 @@ TEST(CException, MissingIdThrows53632InPlaceOfTheErrorBeingBuilt)
         my::CException e(kAbsentId, L"x");
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53632u, e.m_id);
+        EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, e.m_id);
     }
 }
 
 TEST(CCtrlException, CarriesItsControlThroughCopies)
 {
     const HWND ctrl = reinterpret_cast<HWND>(0x1234);
-    const my::CCtrlException e(ctrl, 53623);
+    const my::CCtrlException e(ctrl, IDS_NUMBER_FORMAT_INVALID);
     my::CCtrlException copy(CSimpleErr(0));
     copy = e;
     EXPECT_EQ(ctrl, copy.m_ctrl);
-    EXPECT_EQ(53623u, copy.m_id);
+    EXPECT_EQ(IDS_NUMBER_FORMAT_INVALID, copy.m_id);
     EXPECT_EQ(L"Number format is invalid: ", copy.m_text);
 
-    const my::CCtrlException fromRecord(CSimpleErr(53606));
+    const my::CCtrlException fromRecord(CSimpleErr(IDS_TERMINATED_BY_USER));
     EXPECT_EQ(nullptr, fromRecord.m_ctrl);
     EXPECT_EQ(L"Terminated by user", fromRecord.m_text);
 }
@@ -236,7 +237,7 @@ TEST(CCtrlException, CarriesItsControlThroughCopies)
 class CWork : public CHasErr<my::CException>
 {
 public:
-    void Fail() { m_err = my::CException(53606); }
+    void Fail() { m_err = my::CException(IDS_TERMINATED_BY_USER); }
 };
 
 TEST(CHasErr, StartsWithoutAnErrorAndShowsTheOneSet)
@@ -246,7 +247,7 @@ TEST(CHasErr, StartsWithoutAnErrorAndShowsTheOneSet)
     EXPECT_TRUE(work.GetErr().m_text.empty());
     work.Fail();
     EXPECT_TRUE(work.HasErr());
-    EXPECT_EQ(53606u, work.GetErr().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, work.GetErr().m_id);
     EXPECT_FALSE(CHasErr<CSimpleErr>().HasErr());
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/FileEnum.h"
 #include "foundation/Process.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "support/TempDir.h"
 #include "support/ThrownId.h"
 
@@ -34,9 +36,11 @@ TEST(EnumFiles, KeepsMatchingNamesByAttributesAndRecursesOnRequest)
     names.clear();
     EnumFiles(names, dir.Path().wstring(), L"", FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY, false);
     EXPECT_EQ(Sorted(names), std::vector<std::wstring>{L"d.spi"});
-    EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir / L"missing", L"", 0, 0, false); }), 53692u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir / L"missing", L"", 0, 0, false); }),
+              IDS_FAILED_ENUMERATE_FOLDER_ITEMS);
     // A pattern that does not compile is the system's regex error.
-    EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir.Path().wstring(), L"a(", 0, 0, false); }), 54362u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir.Path().wstring(), L"a(", 0, 0, false); }),
+              IDS_REGEX_MISMATCHED_PARENTHESES);
 }
 
 TEST(Process, TheProgramPathAndAStartedProcess)

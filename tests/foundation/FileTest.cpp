@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
 #include "foundation/File.h"
+#include "resources/strings/foundation.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,11 @@ TEST_F(FileTest, CreateErrorsNameDispositionAndPath)
         HRESULT hr;
         bool showsPath;
     } cases[] = {
-        // The system text of the HRESULT takes the only "%s" of 53897.
-        {existing, CREATE_NEW, 53897, HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), false},
-        {missing, OPEN_EXISTING, 53898, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), true},
-        {noFolder, CREATE_ALWAYS, 53896, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), true},
+        // The system text of the HRESULT takes the only "%s" of
+        // IDS_FILE_ALREADY_EXISTS.
+        {existing, CREATE_NEW, IDS_FILE_ALREADY_EXISTS, HRESULT_FROM_WIN32(ERROR_FILE_EXISTS), false},
+        {missing, OPEN_EXISTING, IDS_FAILED_OPEN_FILE, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), true},
+        {noFolder, CREATE_ALWAYS, IDS_FAILED_CREATE_FILE, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -89,7 +91,7 @@ TEST_F(FileTest, OpenWithAndWithoutCanceller)
         EXPECT_EQ(path, file.GetPath());
 
         qzr::CFile missing;
-        const CSimpleErr err = ExpectError(53898, [&] { missing.Open(m_dir / L"gone.bin", canceller); });
+        const CSimpleErr err = ExpectError(IDS_FAILED_OPEN_FILE, [&] { missing.Open(m_dir / L"gone.bin", canceller); });
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), err.m_hr);
         EXPECT_TRUE(Contains(err.m_text, m_dir / L"gone.bin"));
     }
@@ -111,7 +113,7 @@ TEST_F(FileTest, CancelledOpenFailsOrHasAlreadySucceeded)
         file.Open(path, &cancelled);
         EXPECT_NE(nullptr, static_cast<HANDLE>(file));
     } catch (const my::CException& e) {
-        EXPECT_EQ(53898u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_OPEN_FILE, e.m_id);
         EXPECT_EQ(nullptr, static_cast<HANDLE>(file));
     }
 }
@@ -123,14 +125,14 @@ TEST_F(FileTest, ReadErrors)
     file.Create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
 
     std::string empty;
-    EXPECT_EQ(E_INVALIDARG, ExpectError(53907, [&] { file.Read(empty); }).m_hr);
+    EXPECT_EQ(E_INVALIDARG, ExpectError(IDS_FAILED_READ_FILE, [&] { file.Read(empty); }).m_hr);
 
     std::string three(3, '\0');
     file.Read(three);
     EXPECT_EQ("123", three);
 
     std::string tooLong(8, '\0');
-    const CSimpleErr err = ExpectError(53907, [&] { file.Read(tooLong); });
+    const CSimpleErr err = ExpectError(IDS_FAILED_READ_FILE, [&] { file.Read(tooLong); });
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), err.m_hr);
     EXPECT_TRUE(Contains(err.m_text, path));
 
@@ -146,7 +148,7 @@ TEST_F(FileTest, LastWriteTime)
 {
     qzr::CFile file;
     FILETIME time = {};
-    EXPECT_EQ(E_HANDLE, ExpectError(53909, [&] { file.GetLastWriteTime(time); }).m_hr);
+    EXPECT_EQ(E_HANDLE, ExpectError(IDS_FAILED_GET_FILE_TIME, [&] { file.GetLastWriteTime(time); }).m_hr);
 
     const std::wstring path = m_dir.WriteFile(L"t.bin", "t");
     WIN32_FILE_ATTRIBUTE_DATA data = {};

@@ -1,4 +1,5 @@
 #include "foundation/NamedValues.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 
@@ -16,7 +17,7 @@ TEST(CNamedValue, IsNamedByItsValueInDecimal)
 TEST(SetResourceString, ReplacesTheNameByTheText)
 {
     std::wstring name = L"7";
-    SetResourceString(name, 53606);
+    SetResourceString(name, IDS_TERMINATED_BY_USER);
     EXPECT_EQ(L"Terminated by user", name);
     SetResourceString(name, 0);
     EXPECT_TRUE(name.empty());
@@ -25,21 +26,21 @@ TEST(SetResourceString, ReplacesTheNameByTheText)
 TEST(CNamedValues, AddNamesTheEntryByItsText)
 {
     CNamedDwords table;
-    table.Add(53606, 3);
+    table.Add(IDS_TERMINATED_BY_USER, 3);
     ASSERT_EQ(1u, table.size());
     EXPECT_EQ(L"Terminated by user", table[0]->m_name);
     EXPECT_EQ(3u, table[0]->m_value);
 
     CSimpleErr err;
     InvokeCapturingError(err, [&] { table.Add(64999, 4); });
-    EXPECT_EQ(53632u, err.m_id);
+    EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, err.m_id);
     EXPECT_EQ(1u, table.size());
 }
 
 TEST(CNamedValues, AddRangeCountsValuesAndTextIdsTogether)
 {
     CNamedInts table;
-    table.AddRange(5, 0, 53602);
+    table.AddRange(5, 0, IDS_INTERNAL_ERROR);
     EXPECT_TRUE(table.empty());
 
     table.AddRange(-1, 3, 64010);
@@ -58,7 +59,7 @@ TEST(CNamedValues, AddRangeKeepsTheEntriesBeforeAMissingText)
     CNamedInts table;
     CSimpleErr err;
     InvokeCapturingError(err, [&] { table.AddRange(0, 5, 64011); });
-    EXPECT_EQ(53632u, err.m_id);
+    EXPECT_EQ(IDS_RESOURCE_STRING_MISSING, err.m_id);
     ASSERT_EQ(2u, table.size());
     EXPECT_EQ(L"third", table[1]->m_name);
 }

@@ -1,4 +1,5 @@
 #include "foundation/RegexCall.h"
+#include "resources/strings/foundation.h"
 
 #include "support/ThrownId.h"
 
@@ -29,9 +30,9 @@ struct RegexCase
 TEST(RegexCall, WhatTheLibraryThrowsComesOutAsTheSystemsError)
 {
     const RegexCase cases[] = {
-        {"complexity", &SearchTooComplex, 54368},
-        {"bad pattern", [] { return boost::wregex(L"a(").empty(); }, 54362},
-        {"memory", []() -> bool { throw std::bad_alloc(); }, 53603},
+        {"complexity", &SearchTooComplex, IDS_REGEX_TOO_COMPLEX},
+        {"bad pattern", [] { return boost::wregex(L"a(").empty(); }, IDS_REGEX_MISMATCHED_PARENTHESES},
+        {"memory", []() -> bool { throw std::bad_alloc(); }, IDS_STD_EXCEPTION},
     };
     for (const RegexCase& c : cases) {
         SCOPED_TRACE(c.name);

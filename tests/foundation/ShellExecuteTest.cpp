@@ -1,4 +1,5 @@
 #include "foundation/ShellExecute.h"
+#include "resources/strings/foundation.h"
 
 #include "HrText.h"
 #include "foundation/ErrorGuard.h"
@@ -21,7 +22,7 @@ TEST(ShellExecuteOpen, MissingFileThrows53739WithTheFileAndParameters)
     const std::wstring missing = temp / L"missing.fotiva-none";
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ShellExecuteOpen(missing, L""); });
-    EXPECT_EQ(53739u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_SHELL_EXECUTE, err.m_id);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), err.m_hr);
     EXPECT_EQ(L"Failed to shell execute - " + HrText(err.m_hr) + L"\n\n" + missing + L" ", err.m_text);
 
@@ -35,7 +36,7 @@ TEST(OpenFolderSelectingItem, MissingItemThrowsPathNotFoundBeforeStartingAnythin
     const std::wstring missing = temp / L"no such\\item.jpg";
     CSimpleErr err;
     InvokeCapturingError(err, [&] { OpenFolderSelectingItem(missing); });
-    EXPECT_EQ(53739u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_SHELL_EXECUTE, err.m_id);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), err.m_hr);
     EXPECT_EQ(L"Failed to shell execute - " + HrText(err.m_hr) + L"\n\n" + missing, err.m_text);
 }
@@ -65,6 +66,6 @@ TEST(SetShellExecuteFunction, ReplacementReceivesEveryStartUntilRemoved)
 
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ShellExecuteOpen(temp / L"missing.fotiva-none", L""); });
-    EXPECT_EQ(53739u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_SHELL_EXECUTE, err.m_id);
     EXPECT_EQ(2u, started.size());
 }

@@ -1,4 +1,5 @@
 #include "foundation/SimpleCalc.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 
@@ -94,7 +95,7 @@ TEST(CSimpleCalc, SyntaxErrorsNameTheTokenWhereTheTextStopped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const CSimpleErr err = CalcError(c.text);
-        EXPECT_EQ(54371u, err.m_id);
+        EXPECT_EQ(IDS_PARSING_ERROR, err.m_id);
         EXPECT_EQ(std::wstring(L"Parsing error\n\nparse error at token '") + c.token + L"'", err.m_text);
     }
 }
@@ -102,7 +103,7 @@ TEST(CSimpleCalc, SyntaxErrorsNameTheTokenWhereTheTextStopped)
 TEST(CSimpleCalc, NestingBeyondTheParseStackIsAnErrorNotACrash)
 {
     const CSimpleErr parens = CalcError(std::string(20000, '(') + "1" + std::string(20000, ')'));
-    EXPECT_EQ(54371u, parens.m_id);
+    EXPECT_EQ(IDS_PARSING_ERROR, parens.m_id);
     EXPECT_EQ(0u, parens.m_text.find(L"Parsing error\n\nparser stack overflow at token '")) << parens.m_text;
 
     const CSimpleErr minus = CalcError(std::string(20000, '-') + "1");
@@ -139,7 +140,7 @@ TEST(ToHalfWidthAscii, MapsFullWidthFormsAndRefusesTheRest)
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         CSimpleErr err;
         InvokeCapturingError(err, [&] { ToHalfWidthAscii(c.text); });
-        EXPECT_EQ(53663u, err.m_id);
+        EXPECT_EQ(IDS_CANNOT_CONVERT_TO_ASCII, err.m_id);
         EXPECT_EQ(std::wstring(L"Can't convert to ascii code: ") + c.rejected, err.m_text);
     }
 }

@@ -1,4 +1,5 @@
 #include "foundation/StartupGlobals.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 
@@ -42,7 +43,7 @@ void Term()
 
 void FailingInit()
 {
-    throw my::CException(53602, L"step");
+    throw my::CException(IDS_INTERNAL_ERROR, L"step");
 }
 
 TEST(CStartupGlobals, BuildsInOrderAndTearsDownInReverse)
@@ -62,7 +63,7 @@ TEST(CStartupGlobals, FailingStepTearsDownWhatWasBuiltAndPropagates)
     InvokeCapturingError(err, [] {
         CStartupGlobals globals{{&Init<'a'>, &Term<'a'>}, {&FailingInit, &Term<'x'>}, {&Init<'c'>, &Term<'c'>}};
     });
-    EXPECT_EQ(53602u, err.m_id);
+    EXPECT_EQ(IDS_INTERNAL_ERROR, err.m_id);
     EXPECT_EQ("+a-a", g_trace);
 }
 

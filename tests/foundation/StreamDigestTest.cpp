@@ -1,6 +1,7 @@
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/StreamDigest.h"
+#include "resources/strings/foundation.h"
 #include "support/TempDir.h"
 
 #include "atl/AtlComPtr.h"
@@ -171,7 +172,7 @@ TEST(StreamDigest, MissingStreamThrowsStreamSizeError)
         ComputeStreamDigest(digest, size, nullptr, kSample, DigestSampleAt::MIDDLE);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53915u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_GET_STREAM_SIZE, e.m_id);
         EXPECT_EQ(E_POINTER, e.m_hr);
     }
 }

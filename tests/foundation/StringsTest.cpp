@@ -1,4 +1,5 @@
 #include "foundation/Strings.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 
@@ -56,7 +57,7 @@ TEST(ToWide, UnknownCodePageThrows53662)
     std::wstring text = L"old";
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ToWide(12345, "a", 1, text); });
-    EXPECT_EQ(53662u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_CONVERT_STRING_UNICODE, err.m_id);
     EXPECT_EQ(L"Failed to convert string to unicode\n\ncode page: 12345", err.m_text);
     EXPECT_TRUE(text.empty());
 }
@@ -71,7 +72,7 @@ TEST(ToMultiByte, ConvertsToTheCodePageOrThrows53661)
 
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ToMultiByte(12345, 0, L"a", 1, bytes); });
-    EXPECT_EQ(53661u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_CONVERT_STRING_CODE, err.m_id);
     EXPECT_EQ(L"Failed to convert string code\n\ncode page: 12345", err.m_text);
     EXPECT_TRUE(bytes.empty());
 }

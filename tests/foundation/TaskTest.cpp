@@ -1,6 +1,7 @@
 #include "foundation/SingleTaskThread.h"
 #include "foundation/Task.h"
 #include "foundation/TaskThreadPool.h"
+#include "resources/strings/foundation.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 
@@ -187,7 +188,7 @@ TEST(TaskPool, ErrorsEndInTheRecordAndTheThreadGoesOn)
     const TaskPtr next = pool.Queue(2);
     ASSERT_TRUE(pool.StartAll());
     ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == 2; }));
-    EXPECT_EQ(53603u, failing->Err().m_id);
+    EXPECT_EQ(IDS_STD_EXCEPTION, failing->Err().m_id);
     EXPECT_EQ(L"std exception is occurred: bad", failing->Err().m_text);
     EXPECT_EQ(0u, next->Err().m_id);
     EXPECT_EQ(4, next->m_result.load());
@@ -207,7 +208,7 @@ TEST(TaskPool, CancelEndsTheRunningTaskAndDropsThePendingOnes)
     pool.WaitAll();
     ASSERT_EQ(1u, pool.Count()) << "only the running task is reported";
     EXPECT_EQ(running, pool.Finished()[0]);
-    EXPECT_EQ(kTerminatedId, running->Err().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, running->Err().m_id);
     EXPECT_EQ(0u, pool.GetPending().GetCount());
     EXPECT_EQ((std::vector<int>{1, 2, 3}), ValuesOf(pool.GetCanceled()));
 
@@ -234,7 +235,7 @@ TEST(TaskPool, ShrinkingStopsTheDroppedThreadsFirst)
     // their objects went; the kept one still runs its task.
     EXPECT_EQ(2u, pool.Count());
     for (const TaskPtr& task : pool.Finished())
-        EXPECT_EQ(kTerminatedId, task->Err().m_id);
+        EXPECT_EQ(IDS_TERMINATED_BY_USER, task->Err().m_id);
     EXPECT_TRUE(pool.GetThread(0).IsRunning());
 }
 
@@ -324,7 +325,7 @@ TEST(SingleTaskThread, StopAnswersWhatTheTaskSendsAndDropsItsReport)
 
     EXPECT_EQ(1, prompts);
     EXPECT_EQ(nullptr, thread.GetThreadHandle());
-    EXPECT_EQ(kTerminatedId, task->Err().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, task->Err().m_id);
     MSG msg;
     EXPECT_FALSE(::PeekMessageW(&msg, owner, kDoneMessage, kDoneMessage, PM_NOREMOVE));
     fvt_test::PumpMessages();

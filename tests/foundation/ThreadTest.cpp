@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
 #include "foundation/Thread.h"
+#include "resources/strings/foundation.h"
 #include "support/MessagePump.h"
 
 #include <objbase.h>
@@ -126,7 +127,7 @@ TEST(CanTerminate, AnswersForItsParentChain)
         step.CheckTerminated();
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(kTerminatedId, e.m_id);
+        EXPECT_EQ(IDS_TERMINATED_BY_USER, e.m_id);
         EXPECT_EQ(L"Terminated by user", e.m_text);
     }
     thread.SetExit(false);
@@ -178,7 +179,7 @@ TEST(ThreadImpl, LifecycleOfOneThreadObject)
 TEST(ThreadImpl, EscapingExceptionBecomesExitCodeMinusOne)
 {
     const std::function<void()> throwers[] = {
-        [] { throw my::CException(53602); },
+        [] { throw my::CException(IDS_INTERNAL_ERROR); },
         [] { throw std::runtime_error("x"); },
         [] { throw 42; },
     };
@@ -251,13 +252,13 @@ TEST(ThreadImpl, TerminateOfTheIoKindAbortsABlockingRead)
 TEST(WorkerThread, RethrowsTheErrorOfItsBody)
 {
     CFlag canceller;
-    auto failing = [] { throw my::CException(53602, L"worker"); };
+    auto failing = [] { throw my::CException(IDS_INTERNAL_ERROR, L"worker"); };
     CWorkerThreadImpl<decltype(failing)> worker(failing);
     try {
         RunWorkerCancellable(worker, canceller, 10);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53602u, e.m_id);
+        EXPECT_EQ(IDS_INTERNAL_ERROR, e.m_id);
         EXPECT_EQ(L"Internal error\n\nworker", e.m_text);
     }
 
@@ -277,14 +278,14 @@ TEST(WorkerThread, CancellerAbortsTheBlockedIoOfTheWorker)
     auto read = [&pipe] {
         const HRESULT hr = pipe.BlockingRead();
         if (FAILED(hr))
-            throw my::CException(53907, hr, L"pipe");
+            throw my::CException(IDS_FAILED_READ_FILE, hr, L"pipe");
     };
     CIOWorkerThreadImpl<decltype(read)> worker(read);
     try {
         RunWorkerCancellable(worker, canceller, 10);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53907u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_READ_FILE, e.m_id);
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_OPERATION_ABORTED), e.m_hr);
     }
 }

@@ -1,4 +1,5 @@
 #include "foundation/Tokens.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ResString.h"
 
@@ -22,9 +23,9 @@ TEST(TokensTest, SplitTokensDropsEmptyPieces)
 
 TEST(ResStringTest, LoadsOnlyWhenTheIdChanges)
 {
-    CResString text(53602);
+    CResString text(IDS_INTERNAL_ERROR);
     EXPECT_EQ(L"Internal error\n\n%s", text.Get());
-    EXPECT_EQ(53602u, text.GetId());
+    EXPECT_EQ(IDS_INTERNAL_ERROR, text.GetId());
     text.SetId(0);
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_THROW(text.SetId(1), my::CException);

@@ -1,4 +1,5 @@
 #include "foundation/VersionInfo.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/ErrorGuard.h"
 #include "support/TempDir.h"
@@ -47,7 +48,7 @@ TEST(CVersionInfo, MissingValuesAndBlocksThrow)
     info.Load(OwnPath());
     CSimpleErr err;
     InvokeCapturingError(err, [&] { GetVersionInfoString(info, L"\\StringFileInfo\\", L"\\NoSuchValue"); });
-    EXPECT_EQ(53810u, err.m_id);
+    EXPECT_EQ(IDS_VERSION_INFORMATION_VALUE_MISSING, err.m_id);
     EXPECT_EQ(L"Version information value is missing: " + OwnPath() +
                   L"\n\n\\StringFileInfo\\[ALL_TRANSLATES]\\NoSuchValue",
               err.m_text);
@@ -55,11 +56,11 @@ TEST(CVersionInfo, MissingValuesAndBlocksThrow)
     const fvt_test::CTempDir temp;
     const std::wstring plain = temp.WriteFile(L"plain.txt", "no version here");
     InvokeCapturingError(err, [&] { CVersionInfo().Load(plain); });
-    EXPECT_EQ(53808u, err.m_id);
+    EXPECT_EQ(IDS_FAILED_GET_VERSION_INFORMATION_SIZE, err.m_id);
     EXPECT_NE(std::wstring::npos, err.m_text.find(plain)) << err.m_text;
 
     InvokeCapturingError(err, [&] { GetVersionInfoString(CVersionInfo(), L"\\StringFileInfo\\", L"\\X"); });
-    EXPECT_EQ(53810u, err.m_id);
+    EXPECT_EQ(IDS_VERSION_INFORMATION_VALUE_MISSING, err.m_id);
 }
 
 TEST(CVersionInfo, LaterTranslationAnswersWhenTheFirstHasNoValue)
@@ -74,7 +75,7 @@ TEST(CVersionInfo, UnreadableComponentThrows53812)
     const CVersionInfo info = TestBlock(kBetaVersion);
     CSimpleErr err;
     InvokeCapturingError(err, [&] { GetProductVersion(info, 4); });
-    EXPECT_EQ(53812u, err.m_id);
+    EXPECT_EQ(IDS_VERSION_INFORMATION_INVALID, err.m_id);
     EXPECT_EQ(L"Version information is invalid\n\ntest block\n1.0.8.0 beta", err.m_text);
     // Components beyond the count are not read.
     EXPECT_EQ((std::vector<UINT32>{1, 0, 8}), GetProductVersion(info, 3));

@@ -1,4 +1,6 @@
 #include "imaging/ColorProfile.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "ImagingTestUtil.h"
 #include "imaging/ImgFill.h"
@@ -116,9 +118,9 @@ TEST(ColorProfile, MissingStandardProfileIsRecordedForGood)
 {
     CColorProfileSource grey(CColorProfileSource::STANDARD, kColorSpaceGray);
     EXPECT_FALSE(grey.GetProfile(false));
-    EXPECT_EQ(grey.GetErr().m_id, 53959u);
+    EXPECT_EQ(grey.GetErr().m_id, IDS_ICM_DEFAULT_COLOR_PROFILE_NOT_FOUND);
     EXPECT_NE(grey.GetErr().m_text.find(L"1196573017"), std::wstring::npos);
-    EXPECT_EQ(ThrownId([&] { grey.GetProfile(true); }), 53959u);
+    EXPECT_EQ(ThrownId([&] { grey.GetProfile(true); }), IDS_ICM_DEFAULT_COLOR_PROFILE_NOT_FOUND);
 
     // No CMYK profile is installed here.
     if (!StandardCmykProfileSource().GetProfile(false)) {
@@ -183,7 +185,8 @@ TEST(ColorContext, DefaultContextsExistForRgbOnly)
 {
     CComPtr<IWICColorContext> holder;
     EXPECT_NE(GetSourceOrDefaultColorContext(nullptr, ImgFormat::RGB24, holder), nullptr);
-    EXPECT_EQ(ThrownId([&] { GetSourceOrDefaultColorContext(nullptr, ImgFormat::MONOCHROME, holder); }), 53961u);
+    EXPECT_EQ(ThrownId([&] { GetSourceOrDefaultColorContext(nullptr, ImgFormat::MONOCHROME, holder); }),
+              IDS_ICM_FAILED_GET_DEFAULT_COLOR_PROFILE);
 }
 
 CComPtr<IWICBitmapSource> RawFrame(const GUID& format, UINT pixelBytes, BYTE fill)
@@ -268,7 +271,7 @@ TEST(ManagedFill, MonochromeTargetIsRefused)
     CImg img(ImgFormat::MONOCHROME, 0, 0);
     auto source = RawFrame(GUID_WICPixelFormat24bppBGR, 3, 1);
     EXPECT_EQ(ThrownId([&] { img.ReadSourceManaged(target, source, nullptr, WICBitmapTransformRotate0, nullptr); }),
-              53981u);
+              IDS_WIC_UNKNOWN_FORMAT);
 }
 
 TEST(CopyChannels, RefusesBytesOutsideThePixelOrDifferentSizes)
@@ -277,11 +280,11 @@ TEST(CopyChannels, RefusesBytesOutsideThePixelOrDifferentSizes)
     img.AllocBits();
     HRESULT hr = S_OK;
     auto bgr = RawFrame(GUID_WICPixelFormat24bppBGR, 3, 9);
-    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 3, 3, img, 3, 3); }, &hr), 54020u);
+    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 3, 3, img, 3, 3); }, &hr), IDS_WIC_FAILED_COPY_COLOR_CHANNELS);
     EXPECT_EQ(hr, E_INVALIDARG);
     CImg turned(ImgFormat::RGBA32, 1, 4);
     turned.AllocBits();
-    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 0, 0, turned, 0, 0); }), 54020u);
+    EXPECT_EQ(ThrownId([&] { wic::CopyChannels(bgr, 0, 0, turned, 0, 0); }), IDS_WIC_FAILED_COPY_COLOR_CHANNELS);
     wic::CopyChannels(bgr, 1, 2, img, 0, 1);
     EXPECT_EQ(img.m_bits[0], 9);
     EXPECT_EQ(img.m_bits[1], 9);

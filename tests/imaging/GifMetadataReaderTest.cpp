@@ -1,5 +1,7 @@
 #include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/GifMetadataReader.h"
 #include "imaging/ImageStream.h"
@@ -140,7 +142,7 @@ TEST(GifMetadataReader, RejectsWhatIsNotThereWith53956)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HRESULT hr = S_OK;
-        EXPECT_EQ(ThrownId([&] { Reader(c.gif, c.index); }, &hr), 53956u);
+        EXPECT_EQ(ThrownId([&] { Reader(c.gif, c.index); }, &hr), IDS_FAILED_READ_IMAGE);
         EXPECT_EQ(hr, c.hr);
     }
 }
@@ -154,7 +156,7 @@ TEST(GifMetadataReader, TruncatedFilesFailWithAReadError)
             Reader(gif.substr(0, length), 2);
             Reader(gif.substr(0, length), -1);
         });
-        EXPECT_TRUE(id == 53914 || id == 53956) << id;
+        EXPECT_TRUE(id == IDS_FAILED_READ_STREAM || id == IDS_FAILED_READ_IMAGE) << id;
         // The stream is the decoder's: a failed parse puts it back too.
         ATL::CComPtr<IStream> stream = MemoryStream(gif.substr(0, length));
         SeekStream(stream, 3, STREAM_SEEK_SET);

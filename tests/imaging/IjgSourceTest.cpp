@@ -1,5 +1,6 @@
 #include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/IjgSource.h"
 #include "imaging/ImageStream.h"
@@ -143,7 +144,7 @@ TEST(IjgSource, WhatLibjpegCannotStartIs53975)
         {"empty", ""}, {"the header cut", jpeg.substr(0, 100)}, {"not a JPEG", std::string(300, 'x')}};
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ThrownId([&] { Source(MemoryStream(bytes)); }), 53975u);
+        EXPECT_EQ(ThrownId([&] { Source(MemoryStream(bytes)); }), IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     }
 }
 

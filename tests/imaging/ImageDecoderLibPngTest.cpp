@@ -1,5 +1,7 @@
 #include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "foundation/Terminable.h"
 #include "imaging/ImageDecoderLibPng.h"
@@ -108,10 +110,10 @@ TEST(ImageDecoderLibPng, RefusesWhatItCannotOpenAndRestoresTheStream)
         UINT id;
     };
     const Case cases[] = {
-        {"a still PNG in animated-only mode", still, true, 54309},
-        {"not a PNG", "GIF89a and more bytes", false, 53975},
-        {"five bytes", "\x89PNG\r", false, 53914},
-        {"a cut header", still.substr(0, 20), false, 54309},
+        {"a still PNG in animated-only mode", still, true, IDS_LIBPNG_ERROR},
+        {"not a PNG", "GIF89a and more bytes", false, IDS_WIC_FAILED_CREATE_DECODER_STREAM},
+        {"five bytes", "\x89PNG\r", false, IDS_FAILED_READ_STREAM},
+        {"a cut header", still.substr(0, 20), false, IDS_LIBPNG_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +131,8 @@ TEST(ImageDecoderLibPng, CancelledReadEndsWithTheCancellation)
     const std::string still = StillPng(1, 1, 8, 0, {std::string(1, '\0')});
     CCancelled cancelled;
     CImageDecoderLibPng decoder;
-    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(still), &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(still), &cancelled); }),
+              IDS_TERMINATED_BY_USER);
 }
 
 std::vector<CApngFrame> ThreeFrames()
@@ -156,7 +159,7 @@ TEST(ImageDecoderLibPng, DecodesEveryFrameOfAnAnimationUncomposed)
     ASSERT_HRESULT_SUCCEEDED(second->GetSize(&width, &height));
     EXPECT_EQ(width, 2u);
     EXPECT_EQ(FirstPixel(second), 0xFF00FF00u);
-    EXPECT_EQ(ThrownId([&] { Frame(decoder, 3); }), 53978u);
+    EXPECT_EQ(ThrownId([&] { Frame(decoder, 3); }), IDS_WIC_FAILED_GET_FRAME);
 
     // Frames and readers outlive the decoder's data.
     ATL::CComPtr<IWICMetadataQueryReader> reader;
@@ -205,7 +208,7 @@ TEST(ImageDecoderLibPng, TruncatedAnimationFailsWithTheLibpngError)
     CImageDecoderLibPng decoder;
     decoder.CreateFromStream(L"", MemoryStream(cut), nullptr);
     Frame(decoder, 0);
-    EXPECT_EQ(ThrownId([&] { Frame(decoder, 2); }), 54309u);
+    EXPECT_EQ(ThrownId([&] { Frame(decoder, 2); }), IDS_LIBPNG_ERROR);
 }
 
 TEST(ImageDecoderLibPng, ReportsResolutionAndAnimationInItsReaders)
@@ -233,9 +236,9 @@ TEST(ImageDecoderLibPng, ReportsResolutionAndAnimationInItsReaders)
     EXPECT_TRUE(wic::QueryUShort(reader, value, L"/imgdesc/Left", number, 0, 0xFFFF));
     EXPECT_EQ(number, 1);
     PropVariantClear(&value);
-    EXPECT_EQ(ThrownId([&] { GetFrameMetadataReader(decoder, 3, reader); }), 53993u);
+    EXPECT_EQ(ThrownId([&] { GetFrameMetadataReader(decoder, 3, reader); }), IDS_WIC_FAILED_GET_FRAME_METADATA_READER);
     ATL::CComPtr<IWICBitmapSource> thumbnail;
-    EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), 53979u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), IDS_WIC_FAILED_GET_FRAME_THUMBNAIL);
 }
 
 TEST(ImageDecoderLibPng, ColorContextComesFromTheSrgbChunk)
@@ -249,7 +252,7 @@ TEST(ImageDecoderLibPng, ColorContextComesFromTheSrgbChunk)
     UINT space = 0;
     ASSERT_HRESULT_SUCCEEDED(context->GetExifColorSpace(&space));
     EXPECT_EQ(space, 1u);
-    EXPECT_EQ(ThrownId([&] { decoder.GetColorContext(1, &context); }), 53991u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetColorContext(1, &context); }), IDS_WIC_FAILED_GET_FRAME_COLOR_PROFILE);
     EXPECT_FALSE(context);
 }
 

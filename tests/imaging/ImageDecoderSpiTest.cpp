@@ -1,4 +1,6 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "foundation/Terminable.h"
 #include "imaging/DecoderOrder.h"
@@ -60,7 +62,8 @@ TEST(ImageDecoderSpi, WithoutPlugInsEveryFileFails)
     EXPECT_TRUE(GetImagePlugIns().empty());
     CImageDecoderSpi decoder;
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a.xyz", MemoryStream("anything"), nullptr); }, &hr), 53975u);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a.xyz", MemoryStream("anything"), nullptr); }, &hr),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     EXPECT_EQ(hr, E_NOTIMPL);
 }
 
@@ -86,9 +89,9 @@ TEST(ImageDecoderSpi, ThePlugInSeesTheHeaderBlockThenTheWholeFile)
     EXPECT_EQ(height, 2u);
     EXPECT_EQ(decoder.GetFrameCount(), 1u);
     ATL::CComPtr<IWICBitmapSource> second;
-    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(1, 0, &second); }), 53978u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(1, 0, &second); }), IDS_WIC_FAILED_GET_FRAME);
     ATL::CComPtr<IWICMetadataQueryReader> reader;
-    EXPECT_EQ(ThrownId([&] { decoder.GetMetadataReader(&reader); }), 53992u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetMetadataReader(&reader); }), IDS_WIC_FAILED_GET_METADATA_QUERY_READER);
 }
 
 TEST(ImageDecoderSpi, CancellationStopsTheSearch)
@@ -96,7 +99,8 @@ TEST(ImageDecoderSpi, CancellationStopsTheSearch)
     const CSusiePlugIns plugIns = {std::make_shared<CFakePlugIn>(true)};
     CImageDecoderSpi decoder(plugIns);
     CCancelled cancelled;
-    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }),
+              IDS_TERMINATED_BY_USER);
 }
 
 TEST(ImageDecoderSpi, AFileBeyondThe32BitLengthIsRefusedBeforeItIsRead)
@@ -119,7 +123,7 @@ TEST(ImageDecoderSpi, AFileBeyondThe32BitLengthIsRefusedBeforeItIsRead)
     CImageDecoderSpi decoder(plugIns);
     decoder.CreateFromStream(path, stream, nullptr);
     ATL::CComPtr<IWICBitmapSource> frame;
-    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(0, 0, &frame); }), 53607u);
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrame(0, 0, &frame); }), IDS_CAST_ERROR);
     EXPECT_TRUE(plugIn->m_file.empty());
 }
 
@@ -127,10 +131,11 @@ TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
 {
     ATL::CComPtr<IStream> stream = MemoryStream(std::string(5000, 'z'));
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr), 53975u);
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     EXPECT_EQ(hr, E_NOTIMPL);
     CCancelled cancelled;
-    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), kTerminatedId);
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), IDS_TERMINATED_BY_USER);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "imaging/ImageDecoder.h"
+#include "resources/strings/imaging.h"
 
 #include "ImagingTestUtil.h"
 
@@ -23,15 +24,18 @@ TEST(ImageDecoder, InterfaceDefaultsRefuseWithFrameNumbers)
         decoder.GetFrame(0, 0, nullptr);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53978u);
+        EXPECT_EQ(e.m_id, IDS_WIC_FAILED_GET_FRAME);
         EXPECT_EQ(e.m_text.rfind(L"WIC Failed to get 1 frame of image\n\n", 0), 0u);
     }
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetThumbnail(1, nullptr); }), 53979u);
-    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetColorContext(0, nullptr); }, &hr), 53989u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetThumbnail(1, nullptr); }), IDS_WIC_FAILED_GET_FRAME_THUMBNAIL);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetColorContext(0, nullptr); }, &hr),
+              IDS_WIC_FAILED_CREATE_COLOR_CONTEXT);
     EXPECT_EQ(hr, E_NOTIMPL);
-    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetFrameMetadataReader(2, nullptr); }), 53993u);
-    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetMetadataReader(nullptr); }), 53992u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetFrameMetadataReader(2, nullptr); }),
+              IDS_WIC_FAILED_GET_FRAME_METADATA_READER);
+    EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetMetadataReader(nullptr); }),
+              IDS_WIC_FAILED_GET_METADATA_QUERY_READER);
 }
 
 }  // namespace

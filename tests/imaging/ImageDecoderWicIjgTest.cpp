@@ -1,5 +1,6 @@
 #include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoderLibPng.h"
@@ -114,7 +115,7 @@ TEST(ImageDecoderWicIjg, AJpegsInformationAndThumbnailMakeNoWicDecoder)
     CImgInfo info;
     info.m_frames = 1;
     ATL::CComPtr<IWICMetadataQueryReader> reader;
-    EXPECT_EQ(ThrownId([&] { GetImageMetadataReader(decoder, reader); }), 53992u);
+    EXPECT_EQ(ThrownId([&] { GetImageMetadataReader(decoder, reader); }), IDS_WIC_FAILED_GET_METADATA_QUERY_READER);
     CImgInfoPerFrame frameInfo;
     GetFrameMetadataReader(decoder, 0, reader);
     CImgInfoPerFrame::ReadMetadata(reader, frameInfo);
@@ -162,7 +163,7 @@ TEST(ImageDecoderWicIjg, NoEmbeddedThumbnailFailsWithoutWic)
         CImageDecoderWicIjg decoder;
         decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
         ATL::CComPtr<IWICBitmapSource> thumbnail;
-        EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), 53979u);
+        EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), IDS_WIC_FAILED_GET_FRAME_THUMBNAIL);
         EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
     }
 }
@@ -290,7 +291,8 @@ TEST(ImageDecoderWicIjg, AJpegLibjpegCannotReadIsLeftToWic)
 {
     CImageDecoderWicIjg decoder;
     const std::string broken = std::string("\xFF\xD8\xFF", 3) + std::string(100, 'n');
-    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(broken), nullptr); }), 53975u);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(broken), nullptr); }),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
 }
 
 TEST(ImageDecoderWicIjg, GifFramesFromWicAndMetadataFromOurReader)
@@ -333,8 +335,9 @@ TEST(ImageDecoderWicIjg, GifFramesFromWicAndMetadataFromOurReader)
 TEST(ImageDecoderWicIjg, WhatWicCannotReadIs53975)
 {
     CImageDecoderWicIjg decoder;
-    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(std::string(64, 'n')), nullptr); }), 53975u);
-    EXPECT_EQ(ThrownId([&] { decoder.GetFrameCount(); }), 53976u);
+    EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"", MemoryStream(std::string(64, 'n')), nullptr); }),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
+    EXPECT_EQ(ThrownId([&] { decoder.GetFrameCount(); }), IDS_WIC_FAILED_GET_FRAME_COUNT);
 }
 
 TEST(DecoderOrder, EachFileGoesToTheDecoderThatReadsIt)

@@ -1,5 +1,7 @@
 #include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
+#include "resources/strings/app.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoderLibPng.h"
@@ -15,10 +17,6 @@
 namespace {
 
 using namespace fvt_test;
-
-constexpr UINT kErrTooLarge = 54391;
-constexpr UINT kErrSizeBeyondFile = 54392;
-constexpr UINT kErrFramesBeyondFile = 54393;
 
 std::string OnePixelRows()
 {
@@ -47,26 +45,30 @@ TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
         std::string bytes;
         UINT error;
     } cases[] = {
-        {"png size", PngFile({Ihdr(30000, 30000, 8, 6), {"IDAT", OnePixelRows()}, {"IEND", ""}}), kErrSizeBeyondFile},
+        {"png size", PngFile({Ihdr(30000, 30000, 8, 6), {"IDAT", OnePixelRows()}, {"IEND", ""}}),
+         IDS_IMAGE_SIZE_BEYOND_FILE},
         {"png beyond the maximum",
-         PngFile({Ihdr(16385, 16385, 8, 6), {"tEXt", "Comment" + std::string(20000, '\0')}, {"IDAT", OnePixelRows()},
+         PngFile({Ihdr(16385, 16385, 8, 6),
+                  {"tEXt", "Comment" + std::string(20000, '\0')},
+                  {"IDAT", OnePixelRows()},
                   {"IEND", ""}}),
-         kErrTooLarge},
-        {"jpeg size", JpegClaiming(60000, 60000), kErrSizeBeyondFile},
-        {"gif logical screen", CGifBuilder().Header(65535, 65535).Image(0, 0, 1, 1).Trailer().Bytes(), kErrTooLarge},
+         IDS_IMAGE_TOO_LARGE},
+        {"jpeg size", JpegClaiming(60000, 60000), IDS_IMAGE_SIZE_BEYOND_FILE},
+        {"gif logical screen", CGifBuilder().Header(65535, 65535).Image(0, 0, 1, 1).Trailer().Bytes(),
+         IDS_IMAGE_TOO_LARGE},
         {"gif frame size",
          CGifBuilder().Header(4, 4).Image(0, 0, 1, 1).Comment("x").Image(0, 0, 30000, 30000).Trailer().Bytes(),
-         kErrSizeBeyondFile},
-        {"real gif", CGifBuilder().Header(4, 4).Netscape(0).GraphicControl(1, 5).Image(0, 0, 1, 1, true).Trailer().Bytes(),
-         0},
+         IDS_IMAGE_SIZE_BEYOND_FILE},
+        {"real gif",
+         CGifBuilder().Header(4, 4).Netscape(0).GraphicControl(1, 5).Image(0, 0, 1, 1, true).Trailer().Bytes(), 0},
         {"apng frame count",
          PngFile({Ihdr(1, 1, 8, 6),
                   {"acTL", BigEndian32(2000000) + BigEndian32(0)},
-                  {"fcTL", BigEndian32(0) + BigEndian32(1) + BigEndian32(1) + BigEndian32(0) + BigEndian32(0) +
-                               std::string("\0\x01\0\x0A\0\0", 6)},
+                  {"fcTL", BigEndian32(0) + BigEndian32(1) + BigEndian32(1) + BigEndian32(0) + BigEndian32(0)
+                               + std::string("\0\x01\0\x0A\0\0", 6)},
                   {"IDAT", OnePixelRows()},
                   {"IEND", ""}}),
-         kErrFramesBeyondFile},
+         IDS_FRAME_COUNT_BEYOND_FILE},
         {"real png", WritePng({SolidFrame(2000, 1000, 0xFF204060)}), 0},
         {"real jpeg", JpegClaiming(16, 16), 0},
         {"real animation", AnimatedPng(4, 4, {{0, 0, 4, 4, 0xFF00FF00}, {0, 0, 4, 4, 0xFF0000FF}}, 0), 0},
@@ -83,17 +85,17 @@ TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
 TEST(ImageLimitsTest, ImageBuffersStopAtTheMaximum)
 {
     CImg tooLarge(ImgFormat::RGBA32, 20000, 20000);
-    EXPECT_EQ(ThrownId([&] { tooLarge.AllocBits(); }), kErrTooLarge);
+    EXPECT_EQ(ThrownId([&] { tooLarge.AllocBits(); }), IDS_IMAGE_TOO_LARGE);
     EXPECT_TRUE(tooLarge.m_bits.empty());
     EXPECT_EQ(ThrownId([] { CheckImageBytes(32768, 32768, 1); }), 0u);
-    EXPECT_EQ(ThrownId([] { CheckImageBytes(-40000, 30000, 1); }), kErrTooLarge);
-    EXPECT_EQ(ThrownId([] { CheckImageBytes(INT64_MAX, INT64_MAX, 4); }), kErrTooLarge);
-    EXPECT_EQ(ThrownId([] { CheckImageFitsFile(INT64_MAX, 2, 10); }), kErrSizeBeyondFile);
+    EXPECT_EQ(ThrownId([] { CheckImageBytes(-IDS_SLIDESHOW_FINISHED, 30000, 1); }), IDS_IMAGE_TOO_LARGE);
+    EXPECT_EQ(ThrownId([] { CheckImageBytes(INT64_MAX, INT64_MAX, 4); }), IDS_IMAGE_TOO_LARGE);
+    EXPECT_EQ(ThrownId([] { CheckImageFitsFile(INT64_MAX, 2, 10); }), IDS_IMAGE_SIZE_BEYOND_FILE);
     // A JPEG decoded at 1/8 needs an eighth of each side.
     EXPECT_EQ(ThrownId([] { CheckReducedImageBytes(60000, 60000, 3); }), 0u);
-    EXPECT_EQ(ThrownId([] { CheckReducedImageBytes(60000, 60000, 0); }), kErrTooLarge);
+    EXPECT_EQ(ThrownId([] { CheckReducedImageBytes(60000, 60000, 0); }), IDS_IMAGE_TOO_LARGE);
     EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(3, 54, 162); }), 0u);
-    EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(4, 54, 162); }), kErrFramesBeyondFile);
+    EXPECT_EQ(ThrownId([] { CheckFrameCountFitsFile(4, 54, 162); }), IDS_FRAME_COUNT_BEYOND_FILE);
 }
 
 // After a frame failed, libpng cannot read on: every later frame gives the
@@ -118,6 +120,6 @@ TEST(ImageLimitsTest, AFailedAnimationFrameFailsEveryLaterOne)
     for (const UINT index : {2u, 3u, 2u}) {
         SCOPED_TRACE(index);
         ATL::CComPtr<IWICBitmapSource> frame;
-        EXPECT_EQ(ThrownId([&] { decoder.GetFrame(index, 0, &frame); }), 54309u);
+        EXPECT_EQ(ThrownId([&] { decoder.GetFrame(index, 0, &frame); }), IDS_LIBPNG_ERROR);
     }
 }

@@ -1,4 +1,5 @@
 #include "imaging/ImageStream.h"
+#include "resources/strings/foundation.h"
 
 #include "ImagingTestUtil.h"
 #include "imaging/GlobalMemory.h"
@@ -52,11 +53,11 @@ TEST(ImageStream, MissingFileIsOpenError)
     CComPtr<IStream> stream;
     EXPECT_EQ(ReadFileToMemoryStream(stream, missing, 0), E_OUTOFMEMORY);
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 0); }, &hr), 53898u);
+    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 0); }, &hr), IDS_FAILED_OPEN_FILE);
     EXPECT_TRUE(FAILED(hr));
-    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 100); }), 53898u);
-    EXPECT_EQ(ThrownId([&] { CreateFileReadStream(stream, missing); }), 53898u);
-    EXPECT_EQ(ThrownId([&] { CreateFileWriteStream(stream, dir / L"no\\such\\folder.bin"); }), 53896u);
+    EXPECT_EQ(ThrownId([&] { OpenFileStream(stream, missing, 100); }), IDS_FAILED_OPEN_FILE);
+    EXPECT_EQ(ThrownId([&] { CreateFileReadStream(stream, missing); }), IDS_FAILED_OPEN_FILE);
+    EXPECT_EQ(ThrownId([&] { CreateFileWriteStream(stream, dir / L"no\\such\\folder.bin"); }), IDS_FAILED_CREATE_FILE);
 }
 
 TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
@@ -67,7 +68,7 @@ TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
     EXPECT_EQ(WriteStreamExact(stream, "hello", 5), 5u);
     SeekStream(stream, 0, STREAM_SEEK_SET);
     char bytes[8] = {};
-    EXPECT_EQ(ThrownId([&] { ReadStreamExact(stream, bytes, 8); }), 53914u);
+    EXPECT_EQ(ThrownId([&] { ReadStreamExact(stream, bytes, 8); }), IDS_FAILED_READ_STREAM);
     SeekStream(stream, 1, STREAM_SEEK_SET);
     EXPECT_EQ(ReadStreamExact(stream, bytes, 4), 4u);
     EXPECT_EQ(std::string(bytes, 4), "ello");
@@ -77,10 +78,10 @@ TEST(ImageStream, ExactReadsAndWritesRefuseShortCounts)
 TEST(ImageStream, NullStreamsAreErrors)
 {
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { SeekStream(nullptr, 0, STREAM_SEEK_SET); }, &hr), 53916u);
+    EXPECT_EQ(ThrownId([&] { SeekStream(nullptr, 0, STREAM_SEEK_SET); }, &hr), IDS_FAILED_SEEK_STREAM);
     EXPECT_EQ(hr, E_POINTER);
-    EXPECT_EQ(ThrownId([&] { GetStreamPosition(nullptr); }), 53916u);
-    EXPECT_EQ(ThrownId([&] { GetStreamSize(nullptr); }), 53915u);
+    EXPECT_EQ(ThrownId([&] { GetStreamPosition(nullptr); }), IDS_FAILED_SEEK_STREAM);
+    EXPECT_EQ(ThrownId([&] { GetStreamSize(nullptr); }), IDS_FAILED_GET_STREAM_SIZE);
     ULONGLONG size = 0;
     EXPECT_EQ(TryGetStreamSize(nullptr, size), E_POINTER);
 }

@@ -1,4 +1,6 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/ImgCompose.h"
 
@@ -173,13 +175,16 @@ TEST(ImgCompose, RejectsAnotherFormatAndAnEmptyCanvas)
 {
     const CImg rgb(ImgFormat::RGB24, 1, 1);
     CImg canvas(ImgFormat::RGBA32, 2, 2);
-    EXPECT_EQ(ThrownId([&] { canvas.ComposeFrame(Frame(rgb, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53931u);
+    EXPECT_EQ(ThrownId([&] {
+                  canvas.ComposeFrame(Frame(rgb, {0, 0, 1, 1}, DISPOSAL_NONE));
+              }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
     const CImg frame = Solid(1, 1, kRed);
     CImg empty(ImgFormat::RGBA32, 0, 3);
-    EXPECT_EQ(ThrownId([&] { empty.ComposeFrame(Frame(frame, {0, 0, 1, 1}, DISPOSAL_NONE)); }), 53932u);
+    EXPECT_EQ(ThrownId([&] { empty.ComposeFrame(Frame(frame, {0, 0, 1, 1}, DISPOSAL_NONE)); }), IDS_INVALID_IMAGE_SIZE);
     const CImg other = Solid(3, 3, kRed);
-    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(other); }), 53932u);
-    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(rgb); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(other); }), IDS_INVALID_IMAGE_SIZE);
+    EXPECT_EQ(ThrownId([&] { canvas.CopyPixelsFrom(rgb); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 // A hand-made animation on a 4 x 1 screen: the first frame fills it, the
@@ -275,10 +280,10 @@ TEST(ImgOverlay, ClipsToTheCanvasAndRejectsOtherColourGroups)
 
     CImg grey(ImgFormat::MONOCHROME, 1, 1);
     grey.AllocBits();
-    EXPECT_EQ(ThrownId([&] { canvas.Overlay(grey, 0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { canvas.Overlay(grey, 0, 0); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     CImg binary(ImgFormat::BINARY, 1, 1);
     binary.AllocBits();
-    EXPECT_EQ(ThrownId([&] { grey.Overlay(binary, 0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { grey.Overlay(binary, 0, 0); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(ImgOverlay, FillRectClipsAndTransparencyLooksAtAlphaFormatsOnly)
@@ -296,7 +301,7 @@ TEST(ImgOverlay, FillRectClipsAndTransparencyLooksAtAlphaFormatsOnly)
     CImg rgb(ImgFormat::RGB24, 2, 2);
     rgb.AllocBits();
     EXPECT_FALSE(rgb.HasTransparency());
-    EXPECT_EQ(ThrownId([&] { rgb.FillRect({0, 0, 1, 1}, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { rgb.FillRect({0, 0, 1, 1}, 0); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     CImg cmyka(ImgFormat::CMYKA40, 2, 1);
     const BYTE opaque[5] = {0, 0, 0, 0, 255};
     cmyka.FillPixel(opaque, 5);

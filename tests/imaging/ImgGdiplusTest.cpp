@@ -1,4 +1,5 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
 
 #include "support/DataPath.h"
 #include "imaging/ImgGdiplus.h"
@@ -49,7 +50,7 @@ TEST(ImgGdiplus, ABitmapSharesTheBuffersPixels)
     EXPECT_FALSE(CreateGdiplusBitmap(empty));
     CImg cmyk(ImgFormat::CMYK32, 2, 2);
     cmyk.AllocBits();
-    EXPECT_EQ(ThrownId([&] { CreateGdiplusBitmap(cmyk); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { CreateGdiplusBitmap(cmyk); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(ImgGdiplus, TextDrawnThroughTheBitmapChangesTheBuffer)

@@ -1,4 +1,5 @@
 #include "imaging/ImgInfo.h"
+#include "resources/strings/foundation.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,11 @@ TEST(ImgInfo, EqualityComparesFramesAndNeverMatchesNan)
 TEST(ImgInfo, CloneIsDeepAndDropsErrors)
 {
     CImgInfo info;
-    info.m_err.m_id = 53606;
+    info.m_err.m_id = IDS_TERMINATED_BY_USER;
     info.m_width = 12;
     info.m_loop = 3;
     auto frame = std::make_shared<CImgInfoPerFrame>();
-    frame->m_err.m_id = 53606;
+    frame->m_err.m_id = IDS_TERMINATED_BY_USER;
     frame->m_delay = 70;
     info.m_frameInfos = {frame, nullptr};
 

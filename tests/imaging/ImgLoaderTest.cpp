@@ -1,4 +1,6 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "support/DataPath.h"
 #include "imaging/ImageFileTypes.h"
@@ -29,15 +31,16 @@ TEST(ImgLoader, LoadsFilesAndResourcesThroughTheLoader)
 TEST(ImgLoader, ReportsEmptyPathsMissingFilesAndMissingResources)
 {
     wic::CImgLoader loader;
-    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(L""); }), 53686u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(L""); }), IDS_PATH_EMPTY);
     HRESULT hr = S_OK;
-    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(fvt_test::DataPath(L"imaging\\missing.png")); }, &hr), 53898u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFromPath(fvt_test::DataPath(L"imaging\\missing.png")); }, &hr),
+              IDS_FAILED_OPEN_FILE);
     EXPECT_TRUE(FAILED(hr));
     try {
         loader.LoadFromResource(MAKEINTRESOURCEW(64999), L"IMAGE");
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53627u);
+        EXPECT_EQ(e.m_id, IDS_RESOURCE_DATA_MISSING);
         EXPECT_NE(e.m_text.find(L"[IMAGE] #64999"), std::wstring::npos) << e.m_text;
     }
 }

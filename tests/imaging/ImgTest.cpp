@@ -1,5 +1,6 @@
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
+#include "resources/strings/foundation.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(Img, ChannelCountRefusesBitPackedFormats)
         GetImgChannelCount(ImgFormat::BINARY);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53931u);
+        EXPECT_EQ(e.m_id, IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
 }
 

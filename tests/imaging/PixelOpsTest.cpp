@@ -1,4 +1,6 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "imaging/ImgPixelOps.h"
 
@@ -56,17 +58,17 @@ TEST(PixelOps, FillsWriteEveryPixelAndRejectFormatsWithoutTheChannels)
     const BYTE pixel[5] = {1, 2, 3, 4, 5};
     cmyka.FillPixel(pixel, 5);
     EXPECT_EQ(std::vector<BYTE>(cmyka.m_bits.begin(), cmyka.m_bits.begin() + 5), std::vector<BYTE>(pixel, pixel + 5));
-    EXPECT_EQ(ThrownId([&] { cmyka.FillPixel(pixel, 4); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { cmyka.FillPixel(pixel, 4); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 
     CImg cmyk(ImgFormat::CMYK32, 1, 1);
-    EXPECT_EQ(ThrownId([&] { cmyk.FillColor(0, 0); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { cmyk.FillColor(0, 0); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 
     HRESULT hr = S_OK;
     CImg binary(ImgFormat::BINARY, 8, 1);
     binary.AllocBits();
-    EXPECT_EQ(ThrownId([&] { binary.FillChannel(0, 1); }, &hr), 53939u);
+    EXPECT_EQ(ThrownId([&] { binary.FillChannel(0, 1); }, &hr), IDS_FAILED_SET_COLOR_CHANNEL);
     EXPECT_EQ(hr, E_INVALIDARG);
-    EXPECT_EQ(ThrownId([&] { rgb.FillChannel(3, 1); }, &hr), 53939u);
+    EXPECT_EQ(ThrownId([&] { rgb.FillChannel(3, 1); }, &hr), IDS_FAILED_SET_COLOR_CHANNEL);
     EXPECT_EQ(rgb.m_bits[0], 0xC0);
 }
 
@@ -91,8 +93,10 @@ TEST(PixelOps, MaxFilterWindowReachesFurtherRightAndDownForEvenSizes)
         EXPECT_EQ(AlphaRows(dest), c.expected);
     }
     CImg dest(ImgFormat::RGBA32, 1, 1);
-    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::RGB24, 2, 2), 1); }), 53935u);
-    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::BINARY, 2, 2), 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::RGB24, 2, 2), 1); }),
+              IDS_INVALID_IMAGE_CHANNEL_INDEX);
+    EXPECT_EQ(ThrownId([&] { MaxFilterChannel(dest, CImg(ImgFormat::BINARY, 2, 2), 1); }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(PixelOps, DilateChannelLeavesOutTwoCornersForOddSizes)
@@ -124,8 +128,11 @@ TEST(PixelOps, DilateChannelLeavesOutTwoCornersForOddSizes)
     }
     CImg small(ImgFormat::RGBA32, 2, 2);
     small.AllocBits();
-    EXPECT_EQ(ThrownId([&] { small.DilateChannel(AlphaImage({"...", "..."}), 3, 3, 1); }), 53931u);
-    EXPECT_EQ(ThrownId([&] { small.DilateChannel(AlphaImage({"..", ".."}), 4, 3, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] {
+                  small.DilateChannel(AlphaImage({"...", "..."}), 3, 3, 1);
+              }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
+    EXPECT_EQ(ThrownId([&] { small.DilateChannel(AlphaImage({"..", ".."}), 4, 3, 1); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(PixelOps, GaussianBlurKeepsAnOpaqueChannelOpaqueAndWeighsNeighbours)
@@ -231,7 +238,7 @@ TEST(PixelOps, OpaqueBoundsEncloseEveryPixelWithAlpha)
     EXPECT_EQ(bounds.Y, 7);
     EXPECT_EQ(bounds.Width, 1);
     EXPECT_EQ(bounds.Height, 1);
-    EXPECT_EQ(ThrownId([] { CImg(ImgFormat::RGB24, 1, 1).GetOpaqueBounds(); }), 53931u);
+    EXPECT_EQ(ThrownId([] { CImg(ImgFormat::RGB24, 1, 1).GetOpaqueBounds(); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ImagingTestUtil.h"
+#include "resources/strings/foundation.h"
 
 #include "imaging/SoftMask.h"
 
@@ -35,8 +36,8 @@ TEST(SoftMask, FalloffIsTheFirstDepthThatIsFullyOpaque)
     EXPECT_EQ(GetSoftMaskFalloff(1.0f), 7u);
     EXPECT_EQ(GetSoftMaskFalloff(100.0f), 1u);
     EXPECT_GT(GetSoftMaskFalloff(0.5f), 7u);
-    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(0.0f); }), 53602u);
-    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(-1.0f); }), 53602u);
+    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(0.0f); }), IDS_INTERNAL_ERROR);
+    EXPECT_EQ(ThrownId([] { GetSoftMaskFalloff(-1.0f); }), IDS_INTERNAL_ERROR);
 }
 
 TEST(SoftMask, RectangleWritesBandsOfTheFalloffWidthOnly)
@@ -94,12 +95,12 @@ TEST(SoftMask, RejectsOtherFormatsAndEmptyImagesUnchanged)
 {
     CImg grey(ImgFormat::MONOCHROME, 4, 4);
     grey.AllocBits();
-    EXPECT_EQ(ThrownId([&] { grey.DrawSoftRectMask(2, 2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { grey.DrawSoftRectMask(2, 2, 1); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     EXPECT_EQ(grey.m_bits, std::vector<BYTE>(16, 0));
     CImg empty(ImgFormat::RGBA32, 0, 4);
-    EXPECT_EQ(ThrownId([&] { empty.DrawSoftCircleMask(2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { empty.DrawSoftCircleMask(2, 1); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     CImg unallocated(ImgFormat::RGBA32, 4, 4);
-    EXPECT_EQ(ThrownId([&] { unallocated.DrawSoftEllipseMask(2, 2, 1); }), 53931u);
+    EXPECT_EQ(ThrownId([&] { unallocated.DrawSoftEllipseMask(2, 2, 1); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     EXPECT_TRUE(unallocated.m_bits.empty());
 
     // Half sizes far below the image's keep the bands inside it.

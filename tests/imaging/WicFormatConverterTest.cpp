@@ -1,4 +1,5 @@
 #include "imaging/WicFormatConverter.h"
+#include "resources/strings/foundation.h"
 
 #include "ImagingTestUtil.h"
 #include "imaging/WicFactory.h"
@@ -91,7 +92,8 @@ TEST(WicFormatConverter, ConvertingToTheSameFormatCreatesNothing)
     EXPECT_FALSE(owner);
     EXPECT_EQ(wic::FlipRotate(&source, WICBitmapTransformRotate0, owner), static_cast<IWICBitmapSource*>(&source));
     EXPECT_FALSE(owner);
-    EXPECT_EQ(fvt_test::ThrownId([&] { wic::ImgFormatToPixelFormat(static_cast<ImgFormat>(6)); }), 53931u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { wic::ImgFormatToPixelFormat(static_cast<ImgFormat>(6)); }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(WicFormatConverter, FakeConverterRelabelsWithoutChangingBytes)

@@ -1,4 +1,6 @@
 #include "imaging/WicImgLoader.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "ImagingTestUtil.h"
 #include "foundation/Terminable.h"
@@ -198,7 +200,8 @@ TEST(WicImgLoader, LoadsCmykJpeg)
 TEST(WicImgLoader, UndecodableStreamIs53975)
 {
     wic::CImgLoader loader;
-    EXPECT_EQ(ThrownId([&] { loader.Load(fvt_test::MemoryStream("not an image at all")); }), 53975u);
+    EXPECT_EQ(ThrownId([&] { loader.Load(fvt_test::MemoryStream("not an image at all")); }),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
 }
 
 // A raw frame of the given format, 2 x 1 pixels.
@@ -239,7 +242,7 @@ TEST(WicImgLoader, ChoosesTheFormatByColourClassAndMask)
         const char* name;
         CComPtr<IWICBitmapSource> frame;
         int mask;
-        int expected;  // an ImgFormat, or -1 for error 53981
+        int expected;  // an ImgFormat, or -1 for error IDS_WIC_UNKNOWN_FORMAT
     };
     const Case cases[] = {
         {"bgra all", RawFrame(GUID_WICPixelFormat32bppBGRA), 63, int(F::RGBA32)},
@@ -275,7 +278,7 @@ TEST(WicImgLoader, ChoosesTheFormatByColourClassAndMask)
         ImgFormat chosen = F::RGBA32;
         const UINT id = ThrownId([&] { chosen = loader.ChooseFormat(c.frame, nullptr); });
         if (c.expected < 0)
-            EXPECT_EQ(id, 53981u);
+            EXPECT_EQ(id, IDS_WIC_UNKNOWN_FORMAT);
         else
             EXPECT_EQ(int(chosen), c.expected);
     }
@@ -346,7 +349,7 @@ TEST(WicImgLoader, CancellationStopsBeforeTheFirstRow)
     auto frame = RawFrame(GUID_WICPixelFormat32bppBGRA);
     wic::CImgLoader loader;
     CCancelled cancelled;
-    EXPECT_EQ(ThrownId([&] { loader.LoadFrame(frame, nullptr, &cancelled); }), 53606u);
+    EXPECT_EQ(ThrownId([&] { loader.LoadFrame(frame, nullptr, &cancelled); }), IDS_TERMINATED_BY_USER);
 }
 
 TEST(WicImgLoader, KeepsResolution)

@@ -1,4 +1,5 @@
 #include "imaging/WicMetadataQuery.h"
+#include "resources/strings/imaging.h"
 
 #include "ImagingTestUtil.h"
 #include "atl/AtlCom.h"
@@ -83,13 +84,14 @@ TEST(WicMetadataQuery, PlainQueryThrowsWithTheName)
     PROPVARIANT value;
     ::PropVariantInit(&value);
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { wic::QueryMetadata(&reader, value, L"/missing", VT_UI2); }, &hr), 53996u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { wic::QueryMetadata(&reader, value, L"/missing", VT_UI2); }, &hr),
+              IDS_WIC_FAILED_GET_METADATA_BY_NAME);
     EXPECT_EQ(hr, WINCODEC_ERR_PROPERTYNOTFOUND);
     try {
         wic::QueryMetadata(&reader, value, L"/byte", VT_UI2);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53997u);
+        EXPECT_EQ(e.m_id, IDS_WIC_IMAGE_METADATA_INVALID_TYPE);
         EXPECT_NE(e.m_text.find(L"name: /byte\ntype: 17"), std::wstring::npos);
     }
 }

@@ -1,4 +1,5 @@
 #include "imaging/WicPixelFormat.h"
+#include "resources/strings/imaging.h"
 
 #include "ImagingTestUtil.h"
 
@@ -56,7 +57,7 @@ TEST(WicPixelFormat, PropVariantTextTakesEmptyAndEvenBstrsOnly)
         PropVariantToWString(value);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53683u);
+        EXPECT_EQ(e.m_id, IDS_FAILED_CONVERT_VARIANT_DATA);
         EXPECT_NE(e.m_text.find(L"from: 8"), std::wstring::npos);
     }
     ::PropVariantClear(&value);

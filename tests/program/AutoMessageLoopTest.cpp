@@ -1,4 +1,5 @@
 #include "program/AutoMessageLoop.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/Exception.h"
 #include "support/HiddenWindow.h"
@@ -119,7 +120,7 @@ TEST(AutoMessageLoop, IsTheThreadsLoopWhileItLives)
             CAutoMessageLoop second(_Module);
             ADD_FAILURE() << "a second loop on the thread was registered";
         } catch (const my::CException& e) {
-            EXPECT_EQ(53602u, e.m_id);
+            EXPECT_EQ(IDS_INTERNAL_ERROR, e.m_id);
         }
         EXPECT_EQ(&loop, _Module.GetMessageLoop());
     }

@@ -1,4 +1,5 @@
 #include "ProgramTestFolders.h"
+#include "resources/strings/foundation.h"
 
 #include "foundation/AppInfo.h"
 
@@ -13,7 +14,7 @@ namespace fvt_program_test {
 std::wstring DataFolder()
 {
     AppInfo& info = GetAppInfo();
-    info.Init(130, 131, 137, 137);
+    info.Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, 137);
     return info.m_dataFolder;
 }
 

@@ -1,4 +1,5 @@
 #include "program/Run.h"
+#include "resources/strings/foundation.h"
 
 #include "ProgramTestFolders.h"
 #include "app/AppTestSupport.h"
@@ -52,7 +53,7 @@ public:
     {
         m_log.push_back(L"make " + std::to_wstring(number));
         if (number == m_failing)
-            throw my::CException(53602, L"step " + std::to_wstring(number));
+            throw my::CException(IDS_INTERNAL_ERROR, L"step " + std::to_wstring(number));
     }
     void OnReleased(size_t number) override { m_log.push_back(L"release " + std::to_wstring(number)); }
 

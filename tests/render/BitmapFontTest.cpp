@@ -3,6 +3,7 @@
 #include "render/BitmapFont.h"
 #include "render/BitmapFontChar.h"
 #include "render/DxException.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 #include "uikit/FontSetting.h"
 
@@ -65,14 +66,14 @@ TEST(BitmapFont, InsertKeepsOneHeightAndNamesTheOddCharacter)
         font.AddGlyph(L'c', Block(3, 6), 0, 0);
         FAIL() << "a taller glyph was taken";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 52044u);
+        EXPECT_EQ(e.m_id, IDS_D3D_BITMAP_FONT_HEIGHT_DIFFERS);
         EXPECT_NE(e.m_text.find(L"(c)"), std::wstring::npos) << std::string(e.m_text.begin(), e.m_text.end());
     }
     try {
         font.Find(L'c');
         FAIL() << "the taller glyph was stored";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 52043u);
+        EXPECT_EQ(e.m_id, IDS_D3D_CHAR_NOT_IN_BITMAP_FONT);
         EXPECT_NE(e.m_text.find(L"(c)"), std::wstring::npos);
     }
     font.Clear();
@@ -153,7 +154,8 @@ TEST(BitmapFont, AMissingCharacterStopsTheStringWhereItStands)
     {
         CGpuTarget target;
         ClearTarget();
-        EXPECT_EQ(fvt_test::ThrownId([&] { font.DrawString(target.Device(), L"az", 10, 20, 0xFFFFFFFF); }), 52043u);
+        EXPECT_EQ(fvt_test::ThrownId([&] { font.DrawString(target.Device(), L"az", 10, 20, 0xFFFFFFFF); }),
+                  IDS_D3D_CHAR_NOT_IN_BITMAP_FONT);
         EXPECT_EQ(FirstLitColumn(target.ReadBack(), 22), 10);
     }
     CGpuTarget target;
@@ -161,7 +163,7 @@ TEST(BitmapFont, AMissingCharacterStopsTheStringWhereItStands)
     EXPECT_EQ(fvt_test::ThrownId([&] {
                   font.DrawAligned(target.Device(), L"az", {0, 0, 60, 60}, 0, 0, 0xFFFFFFFF);
               }),
-              52043u);
+              IDS_D3D_CHAR_NOT_IN_BITMAP_FONT);
     EXPECT_FALSE(AnyLit(target.ReadBack()));
 }
 

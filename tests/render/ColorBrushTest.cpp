@@ -1,5 +1,6 @@
 #include "GpuFixture.h"
 #include "render/ColorBrush.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(ColorBrush, HoldsTheColourInBothForms)
 TEST(ColorBrush, WithoutADeviceTheTextureFails)
 {
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([] { fvt::CColorBrush brush(dx::DeviceHandle(), 0xFF000000); }, &hr), 52023u);
+    EXPECT_EQ(fvt_test::ThrownId([] { fvt::CColorBrush brush(dx::DeviceHandle(), 0xFF000000); }, &hr),
+              IDS_D3D_FAILED_CREATE_TEXTURE);
     EXPECT_EQ(hr, E_HANDLE);
 }
 

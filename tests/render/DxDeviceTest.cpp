@@ -2,6 +2,7 @@
 #include "GpuFixture.h"
 #include "render/DxException.h"
 #include "render/DxInit.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ TEST(DxDevice, SoftwareVertexProcessingWhenHardwareFails)
     fake.m_flagsAsked.clear();
     fake.m_answers = {D3DERR_NOTAVAILABLE, D3DERR_OUTOFVIDEOMEMORY};
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { dx::CreateDevice(device, params, flags); }, &hr), 52003u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::CreateDevice(device, params, flags); }, &hr),
+              IDS_D3D_FAILED_CREATE_D3D_DEVICE);
     EXPECT_EQ(hr, D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(device, nullptr);
     init.Attach(nullptr);
@@ -77,7 +79,8 @@ TEST(DxDevice, ResetNeedsThePoolReleased)
     dx::CTexture held = pool.Get(state.m_device, 1, D3DFMT_A8R8G8B8, 32, 32, 1);
     pool.Release();
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { dx::ResetDevice(state.m_device, state.m_params); }, &hr), 52004u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::ResetDevice(state.m_device, state.m_params); }, &hr),
+              IDS_D3D_FAILED_RESET_D3D_DEVICE);
     EXPECT_TRUE(FAILED(hr));
     held.Release();
     EXPECT_NO_THROW(dx::ResetWindowDevice(state, gpu.Window(), gpu.Resources()));
@@ -150,7 +153,8 @@ TEST(DxDevice, SceneScopeEndsOnce)
     EXPECT_NO_THROW(again.Begin(device));
     EXPECT_NO_THROW(again.End());
     // A scene that is not begun cannot end: Direct3D refuses, the layer says so.
-    EXPECT_EQ(fvt_test::ThrownId([&] { dx::Check(device->EndScene(), 52016); }), 52016u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::Check(device->EndScene(), IDS_D3D_FAILED_END_SCENE); }),
+              IDS_D3D_FAILED_END_SCENE);
 }
 
 }  // namespace

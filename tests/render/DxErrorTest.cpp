@@ -3,6 +3,8 @@
 #include "render/DxInit.h"
 #include "render/DxTexture.h"
 #include "render/PixelShader.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -37,29 +39,58 @@ TEST(DxErrors, EmptyHandlesGiveTheCallsIdAndADefinedCode)
         HRESULT hr;
     };
     const Case cases[] = {
-        {"ResetDevice", [&] { dx::ResetDevice(none, params); }, 52004, E_HANDLE},
-        {"GetDeviceCaps", [&] { dx::GetDeviceCaps(none, caps); }, 52005, E_HANDLE},
-        {"Clear", [&] { dx::Clear(none, D3DCLEAR_TARGET, 0, 1.0f, 0); }, 52014, E_HANDLE},
-        {"Present", [&] { dx::Present(none); }, 52017, E_HANDLE},
-        {"SetRenderState", [&] { dx::SetRenderState(none, D3DRS_CLIPPING, TRUE); }, 52019, E_HANDLE},
-        {"SetSamplerState", [&] { dx::SetSamplerState(none, 0, D3DSAMP_MAGFILTER, 0); }, 52020, E_HANDLE},
-        {"SetTextureStageState", [&] { dx::SetTextureStageState(none, 0, D3DTSS_COLOROP, 0); }, 52021, E_HANDLE},
-        {"SetFVF", [&] { dx::SetFVF(none, 0); }, 52011, E_HANDLE},
-        {"DrawPrimitiveUP", [&] { dx::DrawPrimitiveUP(none, 2, bytecode, 28); }, 52013, E_HANDLE},
-        {"GetRenderTarget", [&] { dx::GetRenderTarget(surface, none, 0); }, 52035, E_INVALIDARG},
-        {"SetRenderTarget without a surface", [&] { dx::SetRenderTarget(surface, none, 0); }, 52036, E_HANDLE},
-        {"SetPixelShader", [&] { dx::SetPixelShader(none, nullptr); }, 52060, E_HANDLE},
-        {"CreatePixelShader", [&] { dx::CreatePixelShader(shader, none, bytecode); }, 52059, E_HANDLE},
-        {"SetPixelShaderConstantF", [&] { dx::SetPixelShaderConstantF({1, 2, 3, 4}, none); }, 52061, E_INVALIDARG},
-        {"CSceneScope::Begin", [&] { dx::CSceneScope scope; scope.Begin(none); }, 52015, E_HANDLE},
-        {"CTexture::Create", [&] { dx::CTexture t; t.Create(none, D3DFMT_A8R8G8B8, 1, 1, 1, 0, D3DPOOL_MANAGED); },
-         52023, E_HANDLE},
-        {"CTexture::Set", [&] { dx::CTexture().Set(none, 0); }, 52026, E_INVALIDARG},
-        {"CTexture::GetSurface", [&] { dx::CTexture().GetSurface(surface, 0); }, 52033, E_INVALIDARG},
+        {"ResetDevice", [&] { dx::ResetDevice(none, params); }, IDS_D3D_FAILED_RESET_D3D_DEVICE, E_HANDLE},
+        {"GetDeviceCaps", [&] { dx::GetDeviceCaps(none, caps); }, IDS_D3D_FAILED_GET_DEVICE_CAPS, E_HANDLE},
+        {"Clear", [&] { dx::Clear(none, D3DCLEAR_TARGET, 0, 1.0f, 0); }, IDS_D3D_FAILED_CLEAR, E_HANDLE},
+        {"Present", [&] { dx::Present(none); }, IDS_D3D_FAILED_PRESENT, E_HANDLE},
+        {"SetRenderState", [&] { dx::SetRenderState(none, D3DRS_CLIPPING, TRUE); }, IDS_D3D_FAILED_SET_RENDER_STATE,
+         E_HANDLE},
+        {"SetSamplerState", [&] { dx::SetSamplerState(none, 0, D3DSAMP_MAGFILTER, 0); },
+         IDS_D3D_FAILED_SET_SAMPLER_STATE, E_HANDLE},
+        {"SetTextureStageState", [&] { dx::SetTextureStageState(none, 0, D3DTSS_COLOROP, 0); },
+         IDS_D3D_FAILED_SET_TEXTURE_STAGE_STATE, E_HANDLE},
+        {"SetFVF", [&] { dx::SetFVF(none, 0); }, IDS_D3D_FAILED_SET_FVF, E_HANDLE},
+        {"DrawPrimitiveUP", [&] { dx::DrawPrimitiveUP(none, 2, bytecode, 28); }, IDS_D3D_FAILED_DRAW_PRIMITIVE_UP,
+         E_HANDLE},
+        {"GetRenderTarget", [&] { dx::GetRenderTarget(surface, none, 0); }, IDS_D3D_FAILED_GET_RENDER_TARGET,
+         E_INVALIDARG},
+        {"SetRenderTarget without a surface", [&] { dx::SetRenderTarget(surface, none, 0); },
+         IDS_D3D_FAILED_SET_RENDER_TARGET, E_HANDLE},
+        {"SetPixelShader", [&] { dx::SetPixelShader(none, nullptr); }, IDS_D3D_FAILED_SET_PIXEL_SHADER, E_HANDLE},
+        {"CreatePixelShader", [&] { dx::CreatePixelShader(shader, none, bytecode); },
+         IDS_D3D_FAILED_CREATE_PIXEL_SHADER, E_HANDLE},
+        {"SetPixelShaderConstantF",
+         [&] {
+             dx::SetPixelShaderConstantF({1, 2, 3, 4}, none);
+         },
+         IDS_D3D_FAILED_SET_PIXEL_SHADER_CONSTANT, E_INVALIDARG},
+        {"CSceneScope::Begin",
+         [&] {
+             dx::CSceneScope scope;
+             scope.Begin(none);
+         },
+         IDS_D3D_FAILED_START_SCENE, E_HANDLE},
+        {"CTexture::Create",
+         [&] {
+             dx::CTexture t;
+             t.Create(none, D3DFMT_A8R8G8B8, 1, 1, 1, 0, D3DPOOL_MANAGED);
+         },
+         IDS_D3D_FAILED_CREATE_TEXTURE, E_HANDLE},
+        {"CTexture::Set", [&] { dx::CTexture().Set(none, 0); }, IDS_D3D_FAILED_SET_TEXTURE, E_INVALIDARG},
+        {"CTexture::GetSurface", [&] { dx::CTexture().GetSurface(surface, 0); }, IDS_D3D_FAILED_GET_TEXTURE_SURFACE,
+         E_INVALIDARG},
         // The empty texture is found before any device call is made.
-        {"CTexture::DrawEx", [&] { dx::CTexture().DrawEx(none, RECT{0, 0, 1, 1}, 0, 0); }, 52027, E_HANDLE},
-        {"CTexture::DrawTiled", [&] { dx::CTexture().DrawTiled(none, RECT{0, 0, 1, 1}, 0); }, 52027, E_HANDLE},
-        {"CTextureLock", [&] { dx::CTextureLock lock{dx::CTexture()}; }, 52028, E_INVALIDARG},
+        {"CTexture::DrawEx",
+         [&] {
+             dx::CTexture().DrawEx(none, RECT{0, 0, 1, 1}, 0, 0);
+         },
+         IDS_D3D_FAILED_DRAW_TEXTURE, E_HANDLE},
+        {"CTexture::DrawTiled",
+         [&] {
+             dx::CTexture().DrawTiled(none, RECT{0, 0, 1, 1}, 0);
+         },
+         IDS_D3D_FAILED_DRAW_TEXTURE, E_HANDLE},
+        {"CTextureLock", [&] { dx::CTextureLock lock{dx::CTexture()}; }, IDS_D3D_FAILED_LOCK_TEXTURE, E_INVALIDARG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,14 +114,14 @@ TEST(DxErrors, TheTextCarriesTheSymbolicName)
 
 TEST(DxErrors, FourShapes)
 {
-    const dx::CException withName(52004, D3DERR_DEVICELOST);
+    const dx::CException withName(IDS_D3D_FAILED_RESET_D3D_DEVICE, D3DERR_DEVICELOST);
     EXPECT_EQ(withName.m_text, L"[D3D] Failed to reset D3D device - D3DERR_DEVICELOST");
-    const dx::CException withNameAndText(52001, E_NOINTERFACE, L"0");
+    const dx::CException withNameAndText(IDS_D3D_FAILED_GET_ADAPTER_DISPLAY_MODE, E_NOINTERFACE, L"0");
     EXPECT_EQ(withNameAndText.m_text, L"[D3D] Failed to get adapter display mode - E_NOINTERFACE\n\n0");
-    const dx::CException idOnly(52000);
+    const dx::CException idOnly(IDS_D3D_FAILED_INITIALIZE_D3D9);
     EXPECT_EQ(idOnly.m_text, L"[D3D] Failed to initialize D3D9");
     EXPECT_EQ(idOnly.m_hr, 0);
-    const dx::CException withText(52043, L"x");
+    const dx::CException withText(IDS_D3D_CHAR_NOT_IN_BITMAP_FONT, L"x");
     EXPECT_EQ(withText.m_text, L"[D3D] Failed to find char (x) in bitmap font set");
     const dx::CException none(0, E_FAIL);
     EXPECT_TRUE(none.m_text.empty());
@@ -124,8 +155,8 @@ TEST(DxInit, CheckOfAnUnknownFlagIsAnInternalError)
         init.Check(2);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53602u);
-        EXPECT_EQ(e.m_text, Text(53602, L"dx::CInit::Check\nunknown dx::InitFlag: 2"));
+        EXPECT_EQ(e.m_id, IDS_INTERNAL_ERROR);
+        EXPECT_EQ(e.m_text, Text(IDS_INTERNAL_ERROR, L"dx::CInit::Check\nunknown dx::InitFlag: 2"));
     }
 }
 
@@ -134,7 +165,7 @@ TEST(DxInit, RequireWithoutTheObject)
     dx::CInit init(0);
     EXPECT_EQ(dx::CInit::Get(), &init);
     EXPECT_FALSE(init.Check(dx::INIT_D3D9));
-    EXPECT_EQ(fvt_test::ThrownId([&] { init.Require(dx::INIT_D3D9); }), 52000u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { init.Require(dx::INIT_D3D9); }), IDS_D3D_FAILED_INITIALIZE_D3D9);
     EXPECT_NO_THROW(init.Require(0));
 
     // Without the object the adapter query names E_NOINTERFACE and adapter 0.
@@ -143,7 +174,7 @@ TEST(DxInit, RequireWithoutTheObject)
         dx::GetAdapterDisplayMode(0, mode);
         FAIL() << "no exception";
     } catch (const dx::CException& e) {
-        EXPECT_EQ(e.m_id, 52001u);
+        EXPECT_EQ(e.m_id, IDS_D3D_FAILED_GET_ADAPTER_DISPLAY_MODE);
         EXPECT_EQ(e.m_text, L"[D3D] Failed to get adapter display mode - E_NOINTERFACE\n\n0");
     }
     DWORD levels = 0;
@@ -176,14 +207,14 @@ TEST(DxDevice, LostDeviceTest)
         } catch (const dx::CException&) {
             FAIL() << "the lost-device test raises the plain exception";
         } catch (const my::CException& e) {
-            EXPECT_EQ(e.m_id, 52018u);
+            EXPECT_EQ(e.m_id, IDS_D3D_DEVICE_NOT_OK);
             EXPECT_EQ(e.m_hr, hr);
             // The system's text, not the symbolic name.
             EXPECT_EQ(e.m_text.find(dx::GetHresultName(hr)), std::wstring::npos) << e.m_text.c_str();
             EXPECT_EQ(e.m_text.rfind(L"[D3D] Device is not ok - ", 0), 0u);
         }
     }
-    EXPECT_EQ(fvt_test::ThrownId([] { dx::IsDeviceOk(dx::DeviceHandle()); }), 52018u);
+    EXPECT_EQ(fvt_test::ThrownId([] { dx::IsDeviceOk(dx::DeviceHandle()); }), IDS_D3D_DEVICE_NOT_OK);
 }
 
 }  // namespace

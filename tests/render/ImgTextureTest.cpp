@@ -2,6 +2,7 @@
 #include "imaging/Img.h"
 #include "imaging/ImgLoader.h"
 #include "render/ImgTexture.h"
+#include "resources/strings/foundation.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,8 @@ TEST(ImgTextureArray, LoadsConsecutiveResources)
     EXPECT_EQ(frames.GetSize(), 0u);
 
     // A missing resource: the loader's error, the elements before it loaded.
-    EXPECT_EQ(fvt_test::ThrownId([&] { frames.LoadResources(*loader, 390, 392, L"IMAGE"); }), 53627u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { frames.LoadResources(*loader, 390, 392, L"IMAGE"); }),
+              IDS_RESOURCE_DATA_MISSING);
     ASSERT_EQ(frames.GetSize(), 3u);
     EXPECT_NE(frames[1].GetImage(), nullptr);
     EXPECT_EQ(frames[2].GetImage(), nullptr);

@@ -1,5 +1,6 @@
 #include "GpuFixture.h"
 #include "render/NinePatch.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(NinePatch, PiecesThatDisagreeRaise)
     dx::CNinePatch patch;
     patch.GetPiece(dx::CNinePatch::LEFT) = Piece(10, 4, false, false);
     patch.GetPiece(dx::CNinePatch::TOP_LEFT) = Piece(12, 6, false, false);
-    EXPECT_EQ(fvt_test::ThrownId([&] { patch.Measure(); }), 52032u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { patch.Measure(); }), IDS_D3D_FRAME_TEXTURE_SIZES_DIFFER);
 
     patch.GetPiece(dx::CNinePatch::TOP_LEFT) = Piece(10, 6, false, false);
     patch.GetPiece(dx::CNinePatch::RIGHT) = Piece(12, 4, false, false);

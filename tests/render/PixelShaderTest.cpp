@@ -1,5 +1,6 @@
 #include "GpuFixture.h"
 #include "render/PixelShader.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -191,9 +192,15 @@ TEST(PixelShader, ConstantsNeedWholeRegisters)
 {
     const dx::DeviceHandle& device = CGpu::Get().Device();
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { dx::SetPixelShaderConstantF({}, device); }, &hr), 52061u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::SetPixelShaderConstantF({}, device); }, &hr),
+              IDS_D3D_FAILED_SET_PIXEL_SHADER_CONSTANT);
     EXPECT_EQ(hr, E_INVALIDARG);
-    EXPECT_EQ(fvt_test::ThrownId([&] { dx::SetPixelShaderConstantF({1, 2, 3}, device); }, &hr), 52061u);
+    EXPECT_EQ(fvt_test::ThrownId(
+                  [&] {
+                      dx::SetPixelShaderConstantF({1, 2, 3}, device);
+                  },
+                  &hr),
+              IDS_D3D_FAILED_SET_PIXEL_SHADER_CONSTANT);
     EXPECT_NO_THROW(dx::SetPixelShaderConstantF({1, 2, 3, 4, 5}, device));
 }
 

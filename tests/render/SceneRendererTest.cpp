@@ -3,6 +3,7 @@
 #include "render/RenderResources.h"
 #include "render/SceneFilter.h"
 #include "render/SceneRenderer.h"
+#include "resources/strings/foundation.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
 class CThrowingRenderer : public fvt::CRenderer
 {
 public:
-    void DrawCells(fvt::CScene&, const fvt::CLayout&, bool, int, int, int) override { ThrowError(53602); }
+    void DrawCells(fvt::CScene&, const fvt::CLayout&, bool, int, int, int) override { ThrowError(IDS_INTERNAL_ERROR); }
 };
 
 TEST(SceneRenderer, AThrowInsideTheFilterPathPutsTheBackBufferBack)
@@ -78,7 +79,7 @@ TEST(SceneRenderer, AThrowInsideTheFilterPathPutsTheBackBufferBack)
         dx::SurfaceHandle before, after;
         dx::GetRenderTarget(before, device, 0);
         EXPECT_EQ(fvt_test::ThrownId([&] { fvt::DrawThroughSceneFilter(thrower, world.scene, fvt::CLayout(), true, 0, 0, 1); }),
-                  53602u);
+                  IDS_INTERNAL_ERROR);
         dx::GetRenderTarget(after, device, 0);
         EXPECT_EQ(after.p, before.p);
     }

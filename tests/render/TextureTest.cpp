@@ -5,6 +5,8 @@
 #include "render/FrameTexture.h"
 #include "render/TexturePool.h"
 #include "render/TextureSweeper.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/render.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -128,11 +130,13 @@ TEST(Texture, UploadsByImageFormat)
         CImg image(format, 8, 2);
         image.AllocBits();
         dx::CTexture texture;
-        EXPECT_EQ(fvt_test::ThrownId([&] { texture.CreateFromImg(device, image, 1); }), 53931u);
+        EXPECT_EQ(fvt_test::ThrownId([&] { texture.CreateFromImg(device, image, 1); }), IDS_UNSUPPORTED_IMAGE_FORMAT);
     }
     dx::CTexture texture;
-    EXPECT_EQ(fvt_test::ThrownId([&] { texture.Upload(device, nullptr, 8, 2, D3DFMT_A8R8G8B8, 1, 1, 1); }), 53931u);
-    EXPECT_EQ(fvt_test::ThrownId([&] { texture.Upload(device, nullptr, 8, 4, D3DFMT_L8, 1, 1, 1); }), 53931u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { texture.Upload(device, nullptr, 8, 2, D3DFMT_A8R8G8B8, 1, 1, 1); }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
+    EXPECT_EQ(fvt_test::ThrownId([&] { texture.Upload(device, nullptr, 8, 4, D3DFMT_L8, 1, 1, 1); }),
+              IDS_UNSUPPORTED_IMAGE_FORMAT);
 }
 
 TEST(Texture, RectangleBounds)
@@ -155,7 +159,7 @@ TEST(Texture, RectangleBounds)
             texture.CreateFromImgRect(device, *image, rect, 1);
             ADD_FAILURE() << "accepted " << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
         } catch (const my::CException& e) {
-            EXPECT_EQ(e.m_id, 53936u);
+            EXPECT_EQ(e.m_id, IDS_INVALID_IMAGE_RECT);
         }
     }
     try {
@@ -165,7 +169,10 @@ TEST(Texture, RectangleBounds)
     }
     // An image whose pixels were never allocated is not read past its end.
     const CImg bare(ImgFormat::RGBA32, 4, 3);
-    EXPECT_EQ(fvt_test::ThrownId([&] { texture.CreateFromImgRect(device, bare, RECT{0, 0, 4, 3}, 1); }), 53936u);
+    EXPECT_EQ(fvt_test::ThrownId([&] {
+                  texture.CreateFromImgRect(device, bare, RECT{0, 0, 4, 3}, 1);
+              }),
+              IDS_INVALID_IMAGE_RECT);
 }
 
 TEST(Texture, SameSizeUploadReusesTheTexture)

@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 #include "settings/AccelElements.h"
 
 #include "settings/CommandNames.h"
@@ -7,9 +9,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr UINT kErrValueNotFound = 53927;
-constexpr UINT kErrItemsSkipped = 54143;
 
 class AccelElements : public ::testing::Test
 {
@@ -58,7 +57,7 @@ TEST_F(AccelElements, UnknownCommandsFailTheWriteAndAreSkippedOnReading)
     CAccels keys{};
     keys.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, WORD{'A'}, WORD{65000}));
     EXPECT_FALSE(AppendXmlAccels(m_doc, m_root, L"Accels", keys, Table()));
-    EXPECT_EQ(m_doc.m_err.m_id, kErrValueNotFound);
+    EXPECT_EQ(m_doc.m_err.m_id, IDS_VALUE_NOT_FOUND);
     CXmlNodePtr child;
     EXPECT_EQ(m_root->get_firstChild(&child), S_FALSE);
 
@@ -72,7 +71,7 @@ TEST_F(AccelElements, UnknownCommandsFailTheWriteAndAreSkippedOnReading)
     CAccels read;
     CSimpleErr err;
     EXPECT_TRUE(ReadXmlAccels(err, m_root, L"Accels", read, Table(), nullptr));
-    EXPECT_EQ(err.m_id, kErrItemsSkipped);
+    EXPECT_EQ(err.m_id, IDS_ITEMS_SKIPPED);
     EXPECT_NE(err.m_text.find(L"item 2:\nSpecified key is not found in MenuIDs : NO_SUCH"), std::wstring::npos)
         << err.m_text;
     ASSERT_EQ(read.size(), 2u);

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "settings/Accel.h"
 
 #include "foundation/Exception.h"
@@ -134,7 +135,7 @@ TEST(CAccels, AMissingTableThrows53627)
         accels.LoadResource(4321);
         FAIL() << "a missing table loaded";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53627u);
+        EXPECT_EQ(e.m_id, IDS_RESOURCE_DATA_MISSING);
         EXPECT_NE(e.m_text.find(L"[ACCELERATORS] 4321"), std::wstring::npos) << e.m_text;
     }
     EXPECT_TRUE(accels.empty());

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "support/ThrownId.h"
@@ -9,7 +10,7 @@ namespace {
 TEST(CurrentSetting, PublishedWhileTheScopeLives)
 {
     ASSERT_FALSE(HasCurrentSetting());
-    EXPECT_EQ(fvt_test::ThrownId([] { GetCurrentSetting(); }), 53602u);
+    EXPECT_EQ(fvt_test::ThrownId([] { GetCurrentSetting(); }), IDS_INTERNAL_ERROR);
     CSetting outer;
     {
         CCurrentSettingScope outerScope(outer);

@@ -1,12 +1,10 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 #include "settings/FontElements.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr UINT kErrUnknownValue = 53923;
-constexpr UINT kErrUnknownName = 53924;
-constexpr UINT kErrNodeMissing = 54139;
 
 struct CBuilt
 {
@@ -41,7 +39,7 @@ TEST(FontStyle, RejectsUnknownNamesAndBits)
             ParseFontStyle(text);
             ADD_FAILURE() << "no exception";
         } catch (const my::CException& e) {
-            EXPECT_EQ(e.m_id, kErrUnknownName);
+            EXPECT_EQ(e.m_id, IDS_UNKNOWN_NAME);
             EXPECT_NE(e.m_text.find(L"FontStyle"), std::wstring::npos);
         }
     }
@@ -49,7 +47,7 @@ TEST(FontStyle, RejectsUnknownNamesAndBits)
         FormatFontStyle(0x13);
         ADD_FAILURE() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, kErrUnknownValue);
+        EXPECT_EQ(e.m_id, IDS_UNKNOWN_VALUE);
         EXPECT_NE(e.m_text.find(L"FontStyle::0x10"), std::wstring::npos) << e.m_text;
     }
 }
@@ -84,7 +82,7 @@ TEST(FontElements, AStyleWithoutNameAddsNothing)
     CBuilt built;
     const CSimpleFontSetting font(L"Arial", 16, 10);
     EXPECT_FALSE(AppendXmlFont(built.doc, built.root, L"Font", font));
-    EXPECT_EQ(built.doc.m_err.m_id, kErrUnknownValue);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_UNKNOWN_VALUE);
     CXmlNodePtr child;
     EXPECT_EQ(built.root->get_firstChild(&child), S_FALSE);
 }
@@ -96,7 +94,7 @@ TEST(FontElements, AMissingFlagFailsAfterTheOtherFields)
     CSimpleFontSettingEx read;
     CSimpleErr err;
     EXPECT_FALSE(ReadXmlFontEx(err, built.root, L"Font", read));
-    EXPECT_EQ(err.m_id, kErrNodeMissing);
+    EXPECT_EQ(err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(read.m_face, L"Arial");
     EXPECT_EQ(read.m_style, 1u);
     EXPECT_EQ(read.m_size, 12);

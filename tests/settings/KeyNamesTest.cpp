@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "settings/KeyNames.h"
 
 #include "settings/Accel.h"
@@ -52,7 +53,7 @@ TEST(KeyNamesTest, SymbolsAndHexadecimalForTheRest)
     EXPECT_EQ(L"0x  3a", VirtualKeyToName(0x3A));
     EXPECT_EQ(L"0x   0", VirtualKeyToName(0));
     EXPECT_EQ(L"0x  ff", VirtualKeyToName(0xFF));
-    EXPECT_EQ(53923u, fvt_test::ThrownId([] { VirtualKeyToName(256); }));
+    EXPECT_EQ(IDS_UNKNOWN_VALUE, fvt_test::ThrownId([] { VirtualKeyToName(256); }));
     EXPECT_EQ(L"0x 100", KeyCodeToName(256));
 }
 

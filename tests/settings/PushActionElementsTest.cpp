@@ -1,4 +1,5 @@
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 #include "settings/PushActionElements.h"
 
 #include "settings/CommandNames.h"
@@ -6,10 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr UINT kErrUnknownName = 53924;
-constexpr UINT kErrKeyNotFound = 53926;
-constexpr UINT kErrValueNotFound = 53927;
 
 class PushActionElements : public ::testing::Test
 {
@@ -65,10 +62,10 @@ TEST_F(PushActionElements, ReadFailures)
         UINT error;
     };
     const CCase cases[] = {
-        {L"deselect_if", L"Command", L"RATE_FIT", kErrUnknownName},
-        {L"DESELECT_IF|", L"Command", L"RATE_FIT", kErrUnknownName},
-        {L"", L"Commands", L"RATE_FIT", kErrUnknownName},
-        {L"DESELECT_IF|DESELECT_IF", L"Menu", L"NO_SUCH", kErrKeyNotFound},
+        {L"deselect_if", L"Command", L"RATE_FIT", IDS_UNKNOWN_NAME},
+        {L"DESELECT_IF|", L"Command", L"RATE_FIT", IDS_UNKNOWN_NAME},
+        {L"", L"Commands", L"RATE_FIT", IDS_UNKNOWN_NAME},
+        {L"DESELECT_IF|DESELECT_IF", L"Menu", L"NO_SUCH", IDS_KEY_NOT_FOUND},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.flags + std::wstring(L" ") + c.type);
@@ -92,7 +89,7 @@ TEST_F(PushActionElements, WriteFailuresAddNothing)
     ASSERT_TRUE(Load(L""));
     const CPushActionWriteContext write{m_doc, m_names.m_menuIds};
     EXPECT_FALSE(WritePushAction(write, m_root, L"P", {fvt::PushActionType::Command, 65000, 0}));
-    EXPECT_EQ(m_doc.m_err.m_id, kErrValueNotFound);
+    EXPECT_EQ(m_doc.m_err.m_id, IDS_VALUE_NOT_FOUND);
     EXPECT_FALSE(WritePushAction(write, m_root, L"P", {fvt::PushActionType::Command, ID_RATE_FIT, 0x10}));
     EXPECT_NE(m_doc.m_err.m_text.find(L"0x10"), std::wstring::npos) << m_doc.m_err.m_text;
     CXmlNodePtr child;

@@ -1,4 +1,5 @@
 #include "foundation/Exception.h"
+#include "resources/strings/settings.h"
 #include "settings/PlaySetting.h"
 #include "settings/ScrollDirs.h"
 
@@ -72,7 +73,7 @@ TEST(PlaySetting, SetAutoScrollDirsSwallowsWhatCheckScrollDirsThrows)
         CPlaySetting::CheckScrollDirs(L"D|R|D");
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(40041u, e.m_id);
+        EXPECT_EQ(IDS_SAME_SCROLL_DIRECTION_TWICE, e.m_id);
     }
 
     play.SetAutoScrollDirs(L"R|L");

@@ -1,4 +1,5 @@
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
 #include "settings/SearchText.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(CSearchText, KeepsTheErrorOfAPatternThatDoesNotCompile)
     CSearchText filter(true, 0, L"n", L"a");
     EXPECT_FALSE(filter.HasErr());
     filter.SetPattern(L"(");
-    EXPECT_EQ(filter.GetErr().m_id, 54362u);
+    EXPECT_EQ(filter.GetErr().m_id, IDS_REGEX_MISMATCHED_PARENTHESES);
     EXPECT_EQ(filter.GetErr().m_text, L"Mismatched '(' and ')'");
     EXPECT_EQ(filter.GetPattern(), L"(");
     EXPECT_FALSE(filter.Match(L"a"));
@@ -165,7 +166,7 @@ TEST(FormatSearchTextFlags, NamesTheBits)
         fvt::FormatSearchTextFlags(5, true);
         FAIL() << "an unnamed bit was written";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53923u);
+        EXPECT_EQ(e.m_id, IDS_UNKNOWN_VALUE);
         EXPECT_NE(e.m_text.find(L"fvt::SearchTextFlags::0x4"), std::wstring::npos) << e.m_text;
     }
 

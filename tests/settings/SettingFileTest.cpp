@@ -1,4 +1,6 @@
 #include "resources/CommandIds.h"
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 #include "settings/SettingFile.h"
 
 #include "foundation/AppInfo.h"
@@ -18,12 +20,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr UINT kErrLoad = 54131;
-constexpr UINT kErrNodeMissing = 54139;
-constexpr UINT kErrUnknownName = 53924;
-constexpr UINT kErrValueNotFound = 53927;
-constexpr UINT kErrItemsSkipped = 54143;
 
 std::string ReadBytes(const std::wstring& path)
 {
@@ -326,7 +322,7 @@ TEST_F(SettingFile, AFailedReadKeepsWhatCameBeforeAndDefaultsAfter)
     CSetting read;
     CSimpleErr err;
     EXPECT_FALSE(Read(path, read, &err));
-    EXPECT_EQ(err.m_id, kErrNodeMissing);
+    EXPECT_EQ(err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_NE(err.m_text.find(L"ThreadCount"), std::wstring::npos) << err.m_text;
     EXPECT_EQ(read.MainFrame.SidePanelWidth, 310);
     EXPECT_EQ(read.System.DatabasePath, L"Z:\\db");
@@ -401,7 +397,7 @@ TEST_F(SettingFile, ABadItemInAListIsSkippedAndTheItemsAroundItKept)
         CSimpleErr err;
         EXPECT_FALSE(Read(path, read, &err));
         EXPECT_EQ((*c.list)(read), c.kept);
-        EXPECT_EQ(err.m_id, kErrItemsSkipped);
+        EXPECT_EQ(err.m_id, IDS_ITEMS_SKIPPED);
         EXPECT_NE(err.m_text.find(L"1 of 3 items"), std::wstring::npos) << err.m_text;
         EXPECT_NE(err.m_text.find(L"The first is item 2:\n" + std::wstring(c.why)), std::wstring::npos)
             << err.m_text;
@@ -432,7 +428,7 @@ TEST_F(SettingFile, ANumberItsFieldCannotHoldIsRefusedNamingItsElement)
     CSetting read;
     CSimpleErr err;
     EXPECT_FALSE(Read(path, read, &err));
-    EXPECT_EQ(err.m_id, 54151u);
+    EXPECT_EQ(err.m_id, IDS_FAILED_PARSE_DWORD_XML_NODE);
     EXPECT_EQ(err.m_text, L"Failed to parse DWORD of XML node - FFFFFFFFFFFFFFFFFFFF\n\n"
                           L"#document/FotivaSetting/InitialPath/RandomSortSeed");
     // Not its last eight digits.
@@ -521,7 +517,7 @@ TEST_F(SettingFile, AFailedWriteLeavesThePreviousFile)
     broken.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, WORD{'Q'}, WORD{65000}));
     CSettingWriter writer(m_names.m_menuIds);
     EXPECT_FALSE(WriteSettingFile(writer, broken, path));
-    EXPECT_EQ(writer.m_doc.m_err.m_id, kErrValueNotFound);
+    EXPECT_EQ(writer.m_doc.m_err.m_id, IDS_VALUE_NOT_FOUND);
     EXPECT_NE(writer.m_doc.m_err.m_text.find(L"65000"), std::wstring::npos);
     EXPECT_EQ(ReadBytes(path), before);
 
@@ -559,7 +555,7 @@ TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
         ASSERT_EQ(msg.errors.size(), 1u);
-        EXPECT_EQ(msg.errors[0].m_id, kErrLoad);
+        EXPECT_EQ(msg.errors[0].m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
         EXPECT_EQ(msg.newerAsked, 0);
     }
     EXPECT_EQ(ReadBytes(path), "<FotivaSetting><Version>1.0");
@@ -573,7 +569,7 @@ TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr));
     ASSERT_EQ(msg.errors.size(), 1u);
-    EXPECT_EQ(msg.errors[0].m_id, kErrNodeMissing);
+    EXPECT_EQ(msg.errors[0].m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(msg.newerAsked, 0);
     EXPECT_FALSE(setting.InitialPath.Fixed);
 }
@@ -604,7 +600,7 @@ TEST_F(SettingFile, AnUnknownNameFailsTheReadWithItsVocabulary)
     CSetting read;
     CSimpleErr err;
     EXPECT_FALSE(Read(path, read, &err));
-    EXPECT_EQ(err.m_id, kErrUnknownName);
+    EXPECT_EQ(err.m_id, IDS_UNKNOWN_NAME);
     EXPECT_NE(err.m_text.find(L"Top"), std::wstring::npos) << err.m_text;
     EXPECT_EQ(read.UI.RAction.Drag, DragAction::Zoom);
     EXPECT_EQ(read.UI.ZoomDirection, defaults.UI.ZoomDirection);
@@ -710,10 +706,10 @@ TEST_F(SettingFile, HostileFilesFailWithTheSystemsErrorWithinADeadline)
     } cases[] = {
         // Split at every bar, it made millions of parts.
         {"flags text of megabytes",
-         [&](std::string& bytes) { SetValueAfter(bytes, "<SearchFilter>", "Flags", flagsText); }, kErrUnknownName},
+         [&](std::string& bytes) { SetValueAfter(bytes, "<SearchFilter>", "Flags", flagsText); }, IDS_UNKNOWN_NAME},
         {"above the size ceiling",
          [](std::string& bytes) { Replace(bytes, "</FotivaSetting>", std::string(kMaxSettingFileBytes, ' ') + "</FotivaSetting>"); },
-         54132},
+         IDS_XML_DOCUMENT_TOO_LARGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

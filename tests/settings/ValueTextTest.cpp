@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "settings/ValueText.h"
 
 #include "foundation/ErrorGuard.h"
@@ -41,7 +42,7 @@ TEST(ValueText, SmallConversions)
 
     my::CException err{0};
     InvokeCapturingError(err, [] { CheckWordRange(70000); });
-    EXPECT_EQ(err.m_id, 53607u);
+    EXPECT_EQ(err.m_id, IDS_CAST_ERROR);
     EXPECT_EQ(err.m_text, L"Cast error DWORD to WORD: 70000");
 }
 

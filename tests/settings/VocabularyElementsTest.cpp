@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/settings.h"
 #include "settings/ListElements.h"
 #include "settings/VocabularyElements.h"
 
@@ -77,7 +79,7 @@ TEST_F(VocabularyElements, UnknownNameFailsTheReadAndKeepsTheValue)
     Load(L"<Root><Sort>fnane</Sort><Flags>Unsharp|</Flags></Root>");
     fvt::SortType sort = fvt::SortType::RANDOM;
     EXPECT_FALSE(ReadEnumElement(m_err, m_root, L"Sort", sort));
-    EXPECT_EQ(53924u, m_err.m_id);
+    EXPECT_EQ(IDS_UNKNOWN_NAME, m_err.m_id);
     EXPECT_EQ(L"Unknown name is specified fvt::SortType::fnane\n\n#document/Root/Sort", m_err.m_text);
     EXPECT_EQ(fvt::SortType::RANDOM, sort);
 
@@ -91,13 +93,13 @@ TEST_F(VocabularyElements, MissingElementFailsWithTheSelectionError)
 {
     DWORD flags = 0;
     EXPECT_FALSE(ReadFlagsElement<FilterFlags>(m_err, m_root, L"Flags", flags));
-    EXPECT_EQ(54139u, m_err.m_id);
+    EXPECT_EQ(IDS_FAILED_SELECT_SPECIFIED_NODE, m_err.m_id);
 }
 
 TEST_F(VocabularyElements, ValueWithoutNameFailsTheWriteAndAppendsNothing)
 {
     EXPECT_FALSE(WriteEnumElement(m_doc, m_root, L"Wheel", static_cast<WheelAction>(14)));
-    EXPECT_EQ(53923u, m_doc.m_err.m_id);
+    EXPECT_EQ(IDS_UNKNOWN_VALUE, m_doc.m_err.m_id);
     EXPECT_EQ(L"Unknown value is specified WheelAction::14", m_doc.m_err.m_text);
     EXPECT_FALSE(HasChild(L"Wheel"));
 
@@ -138,7 +140,7 @@ TEST_F(VocabularyElements, FailingItemWriterLeavesTheListOut)
 {
     std::vector<std::shared_ptr<CNamed>> records{std::make_shared<CNamed>(CNamed{L"one"})};
     const CItemWriter<CNamed> failing = [](CXmlDocument& doc, IXMLDOMNode*, const std::wstring&, const CNamed&) {
-        doc.m_err.Set(53923);
+        doc.m_err.Set(IDS_UNKNOWN_VALUE);
         return false;
     };
     EXPECT_FALSE(WriteRecordListElement<CNamed>(m_doc, m_root, L"List", L"Entry", records, failing));

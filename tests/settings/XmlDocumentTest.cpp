@@ -1,3 +1,4 @@
+#include "resources/strings/settings.h"
 #include "settings/XmlDocument.h"
 
 #include "settings/SettingFile.h"
@@ -138,13 +139,14 @@ TEST(CXmlDocument, LoadFailuresKeepThePreviousDocument)
     CBuilt built;
 
     EXPECT_FALSE(built.doc.Load(missing, kMaxSettingFileBytes));
-    EXPECT_EQ(built.doc.m_err.m_id, 54131u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
     EXPECT_EQ(built.doc.m_err.m_hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54131, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing));
+    EXPECT_EQ(built.doc.m_err.m_text,
+              ErrorText(IDS_FAILED_LOAD_XML_DOCUMENT, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing));
 
     const std::wstring malformed = temp.WriteFile(L"bad.config", "<FotivaSetting><Open></FotivaSetting>");
     EXPECT_FALSE(built.doc.Load(malformed, kMaxSettingFileBytes));
-    EXPECT_EQ(built.doc.m_err.m_id, 54131u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
     EXPECT_NE(built.doc.m_err.m_text.find(malformed), std::wstring::npos);
 
     CXmlNodePtr root;
@@ -156,17 +158,18 @@ TEST(CXmlDocument, AMissingNodeNamesItsPath)
     CBuilt built;
     CXmlNodePtr node;
     EXPECT_FALSE(SelectXmlChild(built.doc.m_err, built.root, L"Version", node));
-    EXPECT_EQ(built.doc.m_err.m_id, 54139u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(built.doc.m_err.m_hr, E_FAIL);
-    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"#document/FotivaSetting -> Version"));
+    EXPECT_EQ(built.doc.m_err.m_text,
+              ErrorText(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"#document/FotivaSetting -> Version"));
 
     // At the top a name that is not the root's says which root there is.
     EXPECT_FALSE(built.doc.SelectNode(L"Other", node));
-    EXPECT_EQ(built.doc.m_err.m_id, 54139u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(built.doc.m_err.m_text,
               L"Failed to select specified node - wrong root element 'FotivaSetting'\n\nOther");
     EXPECT_FALSE(built.doc.SelectNode(L"FotivaSetting/Version", node));
-    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"FotivaSetting/Version"));
+    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"FotivaSetting/Version"));
 
     EXPECT_EQ(GetXmlNodePath(nullptr), L"(!null)");
 }
@@ -195,7 +198,7 @@ TEST(CXmlDocument, ChildrenAreListedInOrder)
 
     CXmlNodePtr item;
     EXPECT_FALSE(GetXmlNodeItem(built.doc.m_err, list, 3, item));
-    EXPECT_EQ(built.doc.m_err.m_id, 54138u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_GET_XML_NODE_ITEM);
 }
 
 TEST(CXmlDocument, EmptyNamesStandForTheParent)
@@ -220,7 +223,7 @@ TEST(CXmlDocument, SaveFailsIntoAMissingFolderAndLeavesNoFile)
     const std::wstring path = temp / L"no\\such\\Fotiva64.config";
     CBuilt built;
     EXPECT_FALSE(built.doc.Save(path));
-    EXPECT_EQ(built.doc.m_err.m_id, 54125u);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SAVE_XML_DOCUMENT);
     EXPECT_TRUE(FAILED(built.doc.m_err.m_hr));
 }
 
@@ -267,17 +270,18 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
     } cases[] = {
         // Expanding it reads 30 MB out of 31 KB, for half a minute.
         {"entity used thousands of times",
-         "<?xml version=\"1.0\"?><!DOCTYPE FotivaSetting [" + bigEntity + "]><FotivaSetting>" + entityUses +
-             "</FotivaSetting>",
-         54137, nullptr},
+         "<?xml version=\"1.0\"?><!DOCTYPE FotivaSetting [" + bigEntity + "]><FotivaSetting>" + entityUses
+             + "</FotivaSetting>",
+         IDS_XML_DOCUMENT_TYPE_DECLARED, nullptr},
         {"external entity",
-         "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e SYSTEM \"file:///C:/windows/win.ini\">]><R>&e;</R>", 54137,
-         nullptr},
-        {"document type without entities", "<!DOCTYPE R><R/>", 54137, nullptr},
+         "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY e SYSTEM \"file:///C:/windows/win.ini\">]><R>&e;</R>",
+         IDS_XML_DOCUMENT_TYPE_DECLARED, nullptr},
+        {"document type without entities", "<!DOCTYPE R><R/>", IDS_XML_DOCUMENT_TYPE_DECLARED, nullptr},
         // Each attribute was compared with all before it: half a minute.
-        {"element of 100,000 attributes", "<FotivaSetting" + attributes + "/>", 54141, L"more than 64 attributes"},
-        {"unclosed element", "<?xml version=\"1.0\"?>\n<R>\n<Open>\n</R>", 54131, L"(line "},
-        {"cut short", "<R><A>text", 54131, L"(line "},
+        {"element of 100,000 attributes", "<FotivaSetting" + attributes + "/>", IDS_XML_TOO_MANY_ATTRIBUTES,
+         L"more than 64 attributes"},
+        {"unclosed element", "<?xml version=\"1.0\"?>\n<R>\n<Open>\n</R>", IDS_FAILED_LOAD_XML_DOCUMENT, L"(line "},
+        {"cut short", "<R><A>text", IDS_FAILED_LOAD_XML_DOCUMENT, L"(line "},
     };
     fvt_test::CTempDir temp;
     for (const auto& c : cases) {
@@ -288,7 +292,7 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
             bool loaded = true;
             ASSERT_NO_THROW(loaded = doc.Load(path, kMaxSettingFileBytes));
             // Where MSXML honours the prohibition the parser itself refuses.
-            if (c.id == 54137 && doc.m_err.m_id == 54131)
+            if (c.id == IDS_XML_DOCUMENT_TYPE_DECLARED && doc.m_err.m_id == IDS_FAILED_LOAD_XML_DOCUMENT)
                 return;
             EXPECT_FALSE(loaded);
             EXPECT_EQ(doc.m_err.m_id, c.id) << doc.m_err.m_text;
@@ -334,9 +338,9 @@ TEST(CXmlDocument, DamagedFilesSayWhatIsWrongAndWhere)
         EXPECT_FALSE(doc.Load(path, kMaxSettingFileBytes));
         CSimpleErr expected;
         if (c.reason)
-            expected.Set(54131, c.reason, path);
+            expected.Set(IDS_FAILED_LOAD_XML_DOCUMENT, c.reason, path);
         else
-            expected.Set(54137, path);
+            expected.Set(IDS_XML_DOCUMENT_TYPE_DECLARED, path);
         EXPECT_EQ(doc.m_err.m_text, expected.m_text);
     }
 
@@ -353,7 +357,7 @@ TEST(CXmlDocument, AFileAboveTheCeilingIsRefusedUnparsed)
     CXmlDocument doc;
     EXPECT_TRUE(doc.Load(path, element.size())) << doc.m_err.m_text;
     EXPECT_FALSE(doc.Load(path, element.size() - 1));
-    EXPECT_EQ(doc.m_err.m_id, 54132u);
+    EXPECT_EQ(doc.m_err.m_id, IDS_XML_DOCUMENT_TOO_LARGE);
     EXPECT_NE(doc.m_err.m_text.find(L"1007 bytes, at most 1006"), std::wstring::npos) << doc.m_err.m_text;
     EXPECT_NE(doc.m_err.m_text.find(path), std::wstring::npos) << doc.m_err.m_text;
 }

@@ -1,3 +1,4 @@
+#include "resources/strings/settings.h"
 #include "settings/XmlValues.h"
 
 #include "settings/Margin.h"
@@ -199,15 +200,29 @@ TEST_F(XmlValues, BadTextsFailWithTheirMessageAndElementAndLeaveTheValue)
         UINT id;
     };
     const Case cases[] = {
-        {L"1.5x", &readInt, 54146},   {L"", &readInt, 54146},       {L"3.5x", &readLong, 54147},
-        {L"-1", &readCount, 54148},   {L"True", &readBool, 54134},  {L"1", &readBool, 54134},
-        {L"256.0.0.0", &readVersion, 54154}, {L"", &readVersion, 54154}, {L"FFF", &readColor, 54150},
-        {L"GG", &readColor, 54150},   {L"", &readColor, 54150},     {L"0x1A", &readDword, 54151},
-        {L"1 2", &readWord, 54152},    {L"-1", &readByte, 54153},
-        {L"99999999999", &readWhole, 54146}, {L"-2147483649", &readWhole, 54146},
-        {L"2147483648", &readLong, 54147}, {L"99999999999999999999", &readCount, 54148},
-        {L"2147483648", &readCount, 54148}, {L"FFFFFFFFFFFFFFFFFFFF", &readDword, 54151},
-        {L"100000000", &readDword, 54151}, {L"10000", &readWord, 54152}, {L"1234", &readByte, 54153},
+        {L"1.5x", &readInt, IDS_FAILED_PARSE_INTEGER_XML_NODE},
+        {L"", &readInt, IDS_FAILED_PARSE_INTEGER_XML_NODE},
+        {L"3.5x", &readLong, IDS_FAILED_PARSE_LONG_INTEGER_XML_NODE},
+        {L"-1", &readCount, IDS_FAILED_PARSE_SIZE_XML_NODE},
+        {L"True", &readBool, IDS_XML_NODE_INVALID_BOOL_VALUE},
+        {L"1", &readBool, IDS_XML_NODE_INVALID_BOOL_VALUE},
+        {L"256.0.0.0", &readVersion, IDS_FAILED_PARSE_VERSION_XML_NODE},
+        {L"", &readVersion, IDS_FAILED_PARSE_VERSION_XML_NODE},
+        {L"FFF", &readColor, IDS_FAILED_PARSE_COLOR_XML_NODE},
+        {L"GG", &readColor, IDS_FAILED_PARSE_COLOR_XML_NODE},
+        {L"", &readColor, IDS_FAILED_PARSE_COLOR_XML_NODE},
+        {L"0x1A", &readDword, IDS_FAILED_PARSE_DWORD_XML_NODE},
+        {L"1 2", &readWord, IDS_FAILED_PARSE_WORD_XML_NODE},
+        {L"-1", &readByte, IDS_FAILED_PARSE_BYTE_XML_NODE},
+        {L"99999999999", &readWhole, IDS_FAILED_PARSE_INTEGER_XML_NODE},
+        {L"-2147483649", &readWhole, IDS_FAILED_PARSE_INTEGER_XML_NODE},
+        {L"2147483648", &readLong, IDS_FAILED_PARSE_LONG_INTEGER_XML_NODE},
+        {L"99999999999999999999", &readCount, IDS_FAILED_PARSE_SIZE_XML_NODE},
+        {L"2147483648", &readCount, IDS_FAILED_PARSE_SIZE_XML_NODE},
+        {L"FFFFFFFFFFFFFFFFFFFF", &readDword, IDS_FAILED_PARSE_DWORD_XML_NODE},
+        {L"100000000", &readDword, IDS_FAILED_PARSE_DWORD_XML_NODE},
+        {L"10000", &readWord, IDS_FAILED_PARSE_WORD_XML_NODE},
+        {L"1234", &readByte, IDS_FAILED_PARSE_BYTE_XML_NODE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " '" << std::wstring(c.text).size() << "'");
@@ -215,7 +230,7 @@ TEST_F(XmlValues, BadTextsFailWithTheirMessageAndElementAndLeaveTheValue)
         EXPECT_FALSE((*c.read)(err, WithText(c.text)));
         EXPECT_EQ(err.m_id, c.id);
         CSimpleErr expected;
-        if (c.id == 54134)
+        if (c.id == IDS_XML_NODE_INVALID_BOOL_VALUE)
             expected.SetHr(c.id, E_FAIL);
         else
             expected.Set(c.id, c.text);
@@ -285,9 +300,9 @@ TEST_F(XmlValues, ACompoundMissingAMemberKeepsTheOnesReadBefore)
 
     RECT read{1, 1, 1, 1};
     EXPECT_FALSE(ReadXmlRect(m_err, m_root, L"Rect", read));
-    EXPECT_EQ(m_err.m_id, 54139u);
+    EXPECT_EQ(m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     CSimpleErr expected;
-    expected.SetHr(54139, E_FAIL, L"#document/Root/Rect -> bottom");
+    expected.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"#document/Root/Rect -> bottom");
     EXPECT_EQ(m_err.m_text, expected.m_text);
     EXPECT_EQ(read.left, 9);
     EXPECT_EQ(read.top, 9);

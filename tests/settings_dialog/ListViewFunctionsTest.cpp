@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "settings_dialog/ListViewFunctions.h"
 
 #include "atl/AtlListView.h"
@@ -50,7 +51,7 @@ TEST(ListViewFunctions, ContiguousSelectionsAndCheckedItemNumbers)
     EXPECT_FALSE(IsContiguousSelection({1, 2, 4}));
 
     EXPECT_EQ(ToIntChecked(0x7FFFFFFF), 0x7FFFFFFF);
-    EXPECT_EQ(fvt_test::ThrownId([] { ToIntChecked(0x80000000u); }), 53607u);
+    EXPECT_EQ(fvt_test::ThrownId([] { ToIntChecked(0x80000000u); }), IDS_CAST_ERROR);
 }
 
 TEST(ListViewFunctions, TheSortArrowIsOnOneColumnOnly)

@@ -1,3 +1,4 @@
+#include "resources/strings/uikit.h"
 #include "settings_dialog/SettingPageAccel.h"
 
 #include "app/GlobalResources.h"
@@ -27,12 +28,11 @@ namespace {
 
 constexpr int kKeyboardPage = 162;
 constexpr int kListId = fvt::CSettingPageAccel::kListId;
-constexpr UINT kQueryCaptionId = 53249;
 constexpr wchar_t kEditorCaption[] = L"Edit shortcut key";
 
 std::wstring QueryCaption()
 {
-    return CResString(kQueryCaptionId).Get();
+    return CResString(IDS_QUERY_CAPTION).Get();
 }
 
 std::vector<std::wstring> Rows(HWND page)

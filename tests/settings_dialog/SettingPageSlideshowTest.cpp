@@ -1,3 +1,5 @@
+#include "resources/strings/commands.h"
+#include "resources/strings/settings.h"
 #include "settings_dialog/SettingPageSlideshow.h"
 
 #include "settings/Setting.h"
@@ -27,8 +29,6 @@ constexpr int kSpeedTypeId = 604;
 constexpr int kScrollSpeedId = 605;
 constexpr int kScrollTimeId = 606;
 constexpr int kLoopOnMovieId = 610;
-constexpr UINT kErrInvalidData = 53626;
-constexpr UINT kErrSameDirection = 40041;
 
 // Records the errors the direction buttons show, without a window.
 class CErrorSink : public ::CMsg
@@ -103,7 +103,8 @@ TEST_F(SlideshowPage, DirectionButtonsEditTheText)
     EXPECT_EQ(texts, expected);
     // "D|F|U" is the third preset.
     EXPECT_EQ(presetSelection, 2);
-    EXPECT_EQ(m_sink.m_errors, (std::vector<UINT>{kErrInvalidData, kErrSameDirection, kErrInvalidData}));
+    EXPECT_EQ(m_sink.m_errors,
+              (std::vector<UINT>{IDS_INVALID_DATA_FORMAT, IDS_SAME_SCROLL_DIRECTION_TWICE, IDS_INVALID_DATA_FORMAT}));
     EXPECT_EQ(m_working->Play.AutoScrollDirsString, L"");
 }
 

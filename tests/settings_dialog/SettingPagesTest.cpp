@@ -1,3 +1,5 @@
+#include "resources/strings/settings_dialog.h"
+#include "resources/strings/uikit.h"
 #include "settings_dialog/SettingDlg.h"
 
 #include "commands/fixture/FileDialogAnswer.h"
@@ -35,7 +37,6 @@ constexpr int kPathId = 466;
 constexpr int kBrowseId = 467;
 constexpr int kMaxHistoryId = 473;
 constexpr int kClearHistoryId = 475;
-constexpr UINT kQueryCaptionId = 53249;
 
 // Layout.
 constexpr int kMarginCxId = 559;
@@ -260,11 +261,11 @@ TEST_F(SettingPages, ClearTheHistoryActsAtOnceAndCancelKeepsIt)
     m_current->SearchTexts.Items.push_back(std::make_shared<std::wstring>(L"b"));
     fvt::GetNaviHistory().Push(std::make_shared<fvt::CNavi>());
     m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), kClearHistoryId); });
-    m_driver.Then(CResString(kQueryCaptionId).Get(), [&](HWND question) { Press(question, IDOK); });
+    m_driver.Then(CResString(IDS_QUERY_CAPTION).Get(), [&](HWND question) { Press(question, IDOK); });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(sheet, IDCANCEL); });
     EXPECT_NE(Run(kGeneralPage), IDOK);
     EXPECT_TRUE(m_driver.Finished());
-    EXPECT_EQ(msg.m_lastText, CResString(40009).Get());
+    EXPECT_EQ(msg.m_lastText, CResString(IDS_PATH_HISTORY_ERASED_NOW).Get());
     EXPECT_TRUE(m_current->OpenPathes.Items.empty());
     EXPECT_TRUE(m_current->SearchTexts.Items.empty());
     EXPECT_EQ(fvt::GetNaviHistory().GetCount(), 0u);

@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/Clipboard.h"
 
 #include "DibTestSupport.h"
@@ -80,7 +81,7 @@ TEST_F(ClipboardTest, NoImageIsAnError)
     Put({{CF_TEXT, fvt_test::GlobalTextOf("text")}});
     CClipboard clipboard(m_window.Handle());
     ATL::CComPtr<IStream> stream;
-    EXPECT_EQ(53832u, ThrownId([&] { ReadClipboardImage(stream); }));
+    EXPECT_EQ(IDS_FAILED_GET_CLIPBOARD_DATA, ThrownId([&] { ReadClipboardImage(stream); }));
 }
 
 TEST_F(ClipboardTest, PreferredDropEffectDefaultsToCopy)
@@ -108,7 +109,7 @@ TEST_F(ClipboardTest, PreferredDropEffectDefaultsToCopy)
                 IsPreferredDropEffectMove();
                 FAIL() << "no exception";
             } catch (const my::CException& e) {
-                EXPECT_EQ(53702u, e.m_id);
+                EXPECT_EQ(IDS_DROP_EFFECT_NOT_SUPPORTED, e.m_id);
                 EXPECT_NE(std::wstring::npos, e.m_text.find(L"(0x5)"));
             }
         }

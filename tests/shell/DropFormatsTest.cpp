@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/DropFormats.h"
 
 #include "ShellTestSupport.h"
@@ -67,7 +68,7 @@ TEST(DropFormatsTest, DropFilesBlockHoldsTheWidePaths)
     EXPECT_EQ(62u, ::GlobalSize(block.Get()));  // the borrowing reader left it alone
 
     EXPECT_EQ(E_INVALIDARG, CreateDropFiles(block, L""));
-    EXPECT_EQ(53698u, ThrownId([] { CheckDropFilesResult(E_INVALIDARG); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_HDROP, ThrownId([] { CheckDropFilesResult(E_INVALIDARG); }));
 }
 
 TEST(DropFormatsTest, AnsiAndDamagedDropFilesAreReadWithinTheBlock)

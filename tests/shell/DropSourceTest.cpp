@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/DropSource.h"
 #include "shell/ShellDrag.h"
 
@@ -112,12 +113,13 @@ TEST(ShellDragFailureTest, AnItemWithoutEffectsOrDataObjectIsRefused)
     CShellDragContext context;
     context.m_folder = &folder;
     context.m_child = MakeNamedItem(L"missing");
-    EXPECT_EQ(53696u, ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
+    EXPECT_EQ(IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES,
+              ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
     context.m_child = MakeNamedItem(L"locked");
-    EXPECT_EQ(53700u, ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
+    EXPECT_EQ(IDS_NO_AVAILABLE_DROP_EFFECT, ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
     context.m_child = MakeNamedItem(L"open");
     // The mock offers no data object.
-    EXPECT_EQ(53697u, ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_DATA_OBJECT, ThrownId([&] { BeginShellDrag(context, nullptr, POINT{}, MK_LBUTTON); }));
     EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), context.m_allowedEffects);
     context.m_folder.Release();
 }

@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/DroppedIDLists.h"
 
 #include "ShellTestSupport.h"
@@ -67,7 +68,7 @@ TEST(DroppedIDListsTest, DataWithoutListsIsRefused)
     ::GlobalUnlock(text);
     AddMedium(textOnly, CF_TEXT, text);
     std::vector<CItemIDList> lists(1);
-    EXPECT_EQ(53703u, ThrownId([&] { ReadDroppedIDLists(textOnly, lists, false); }));
+    EXPECT_EQ(IDS_FAILED_GET_DATA, ThrownId([&] { ReadDroppedIDLists(textOnly, lists, false); }));
     EXPECT_TRUE(lists.empty());
 
     // A block of no items: the count and the parent's offset, then the desktop.
@@ -78,7 +79,7 @@ TEST(DroppedIDListsTest, DataWithoutListsIsRefused)
     ::GlobalUnlock(none);
     AddMedium(empty, IdListFormat(), none);
     HRESULT hr = E_FAIL;
-    EXPECT_EQ(53704u, ThrownId([&] { ReadDroppedIDLists(empty, lists, false); }, &hr));
+    EXPECT_EQ(IDS_FAILED_GET_PATHS, ThrownId([&] { ReadDroppedIDLists(empty, lists, false); }, &hr));
     EXPECT_TRUE(SUCCEEDED(hr));
 }
 

@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/FileFunctions.h"
 
 #include "ShellTestSupport.h"
@@ -33,7 +35,7 @@ TEST(FileFunctionsTest, FailsWhereNoFolderCanBe)
             CreateDirectoryOrThrow(path);
             FAIL() << "no exception";
         } catch (const my::CException& e) {
-            EXPECT_EQ(53908u, e.m_id);
+            EXPECT_EQ(IDS_FAILED_CREATE_FOLDER, e.m_id);
             EXPECT_NE(std::wstring::npos, e.m_text.find(path));
         }
     }
@@ -47,9 +49,9 @@ TEST(FileFunctionsTest, DeletesAndCreatesFiles)
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
     EXPECT_EQ(0u, std::filesystem::file_size(path));
     HRESULT hr = S_OK;
-    EXPECT_EQ(53896u, ThrownId([&] { CreateNewEmptyFile(path); }, &hr));
+    EXPECT_EQ(IDS_FAILED_CREATE_FILE, ThrownId([&] { CreateNewEmptyFile(path); }, &hr));
     EXPECT_TRUE(FAILED(hr));
-    EXPECT_EQ(53896u, ThrownId([&] { CreateNewEmptyFile(dir / L"missing\\new.txt"); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_FILE, ThrownId([&] { CreateNewEmptyFile(dir / L"missing\\new.txt"); }));
 
     DeleteFileOrThrow(path);
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -57,7 +59,7 @@ TEST(FileFunctionsTest, DeletesAndCreatesFiles)
         DeleteFileOrThrow(path);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53904u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_DELETE_FILE, e.m_id);
         EXPECT_TRUE(FAILED(e.m_hr));
         EXPECT_NE(std::wstring::npos, e.m_text.find(path));
     }

@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/LocationParser.h"
 
 #include "foundation/Path.h"
@@ -99,7 +100,8 @@ TEST(LocationParserTest, APathOfMaxPathOrMoreResolvesAsItsFoldersListIt)
     const std::wstring shortPath = GetPathFromIDListOrThrow(shortForm);
     EXPECT_LT(shortPath.size(), size_t{MAX_PATH});
     EXPECT_EQ(GetShortFormOfPath(folder.wstring()), shortPath);
-    EXPECT_EQ(53695u, ThrownId([&] { ParseShortFormOfPath(folder.wstring() + L"\\missing"); }));
+    EXPECT_EQ(IDS_FAILED_PARSE_PATH_COMPONENT,
+              ThrownId([&] { ParseShortFormOfPath(folder.wstring() + L"\\missing"); }));
 }
 
 TEST(LocationParserTest, APathTypedWithSlashesIsSplitAtEverySeparator)
@@ -127,11 +129,11 @@ TEST(LocationParserTest, MissingNamesResolveOnlyWhenAllowed)
 
     CParsePathResult strict;
     const CItemIDList prefix = ParsePathToIDList(path, kParseDefault, strict);
-    EXPECT_EQ(53695u, strict.err.m_id);
+    EXPECT_EQ(IDS_FAILED_PARSE_PATH_COMPONENT, strict.err.m_id);
     EXPECT_NE(std::wstring::npos, strict.err.m_text.find(L"new.jpg"));
     EXPECT_EQ(Rest({L"new.jpg"}), strict.rest);
     EXPECT_EQ((dir.Path() / L"a").wstring(), GetPathFromIDListOrThrow(prefix));
-    EXPECT_EQ(53695u, ThrownId([&] { ParseShellPath(path); }));
+    EXPECT_EQ(IDS_FAILED_PARSE_PATH_COMPONENT, ThrownId([&] { ParseShellPath(path); }));
 
     CParsePathResult loose;
     const CItemIDList full = ParsePathToIDList(path, kParseDefault | kParseAllowMissing, loose);
@@ -172,7 +174,7 @@ TEST(LocationParserTest, AUncPathHasTheServerAsItsRoot)
         ParsePathToIDList(L"\\\\no-such-server\\share\\dir", kParseDefault, result);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53710u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_GET_ID_LIST_FROM_PATH, e.m_id);
         const std::wstring root = L"\\\\no-such-server";
         EXPECT_EQ(root, e.m_text.substr(e.m_text.size() - root.size()));
     }
@@ -199,7 +201,7 @@ TEST(LocationParserTest, ParsingStopsAfterAStream)
     CParsePathResult through;
     through.rest = Rest({L"photos.zip", L"inner", L"a.jpg"});
     ParseComponents(&root, CItemIDList(), kParseDefault, false, nullptr, through);
-    EXPECT_EQ(53695u, through.err.m_id);
+    EXPECT_EQ(IDS_FAILED_PARSE_PATH_COMPONENT, through.err.m_id);
     EXPECT_EQ(Rest({L"a.jpg"}), through.rest);
 }
 
@@ -229,7 +231,7 @@ TEST(LocationParserTest, ANameMissingBelowAFolderIsSoughtBelowItsNavigationItem)
     CParsePathResult plain;
     plain.rest = Rest({L"lib", L"x.jpg"});
     ParseComponents(&root, CItemIDList(), kParseDefault, false, nullptr, plain);
-    EXPECT_EQ(53695u, plain.err.m_id);
+    EXPECT_EQ(IDS_FAILED_PARSE_PATH_COMPONENT, plain.err.m_id);
     EXPECT_EQ(Rest({L"x.jpg"}), plain.rest);
 }
 
@@ -240,7 +242,7 @@ TEST(LocationParserTest, AFolderThatCannotBeEnteredStopsTheParse)
     CParsePathResult result;
     result.rest = Rest({L"file.txt", L"below"});
     const CItemIDList list = ParseComponents(&root, CItemIDList(), kParseDefault, false, nullptr, result);
-    EXPECT_EQ(53688u, result.err.m_id);
+    EXPECT_EQ(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, result.err.m_id);
     EXPECT_EQ(Rest({L"below"}), result.rest);
     EXPECT_EQ(1u, list.GetItemCount());
 }

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "shell/NewFileName.h"
 
 #include "ShellTestSupport.h"
@@ -77,7 +78,7 @@ TEST(NewFileNameTest, NumberPastTheIntLimitIsAnInternalError)
             CalcNumberedFileName(L"Q:\\none", stem, L"txt");
             FAIL() << "no exception";
         } catch (const my::CException& e) {
-            EXPECT_EQ(53602u, e.m_id);
+            EXPECT_EQ(IDS_INTERNAL_ERROR, e.m_id);
             EXPECT_NE(std::wstring::npos, e.m_text.find(L"CalcNewFileName() exceed int limit"));
         }
     }

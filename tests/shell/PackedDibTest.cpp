@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/PackedDib.h"
 
 #include "DibTestSupport.h"
@@ -139,10 +141,13 @@ TEST(PackedDibTest, UnsupportedImagesAndHeadersAreRefused)
     const auto noPixels = std::make_shared<CImg>(ImgFormat::RGB24, 2, 2);
     const auto rgb = MakeImg(ImgFormat::RGB24, 1, 1, {1, 2, 3});
     CGlobalMemory block;
-    EXPECT_EQ(53931u, ThrownId([&] { BuildPackedDib(block, *cmyk, kDibV5HeaderSize, false, true, 0); }));
-    EXPECT_EQ(53931u, ThrownId([&] { BuildPackedDib(block, *empty, kDibV5HeaderSize, false, true, 0); }));
-    EXPECT_EQ(53931u, ThrownId([&] { BuildPackedDib(block, *noPixels, kDibV5HeaderSize, false, true, 0); }));
-    EXPECT_EQ(53931u, ThrownId([&] { BuildPackedDib(block, *rgb, 108, false, true, 0); }));
+    EXPECT_EQ(IDS_UNSUPPORTED_IMAGE_FORMAT,
+              ThrownId([&] { BuildPackedDib(block, *cmyk, kDibV5HeaderSize, false, true, 0); }));
+    EXPECT_EQ(IDS_UNSUPPORTED_IMAGE_FORMAT,
+              ThrownId([&] { BuildPackedDib(block, *empty, kDibV5HeaderSize, false, true, 0); }));
+    EXPECT_EQ(IDS_UNSUPPORTED_IMAGE_FORMAT,
+              ThrownId([&] { BuildPackedDib(block, *noPixels, kDibV5HeaderSize, false, true, 0); }));
+    EXPECT_EQ(IDS_UNSUPPORTED_IMAGE_FORMAT, ThrownId([&] { BuildPackedDib(block, *rgb, 108, false, true, 0); }));
 }
 
 TEST(PackedDibTest, BlocksBecomeBmpStreamsThatDecode)
@@ -194,7 +199,7 @@ TEST(PackedDibTest, StreamsAcceptOtherHeaderSizesAndRefuseShortBlocks)
         shortBlock.Alloc(size, GMEM_MOVEABLE | GMEM_ZEROINIT);
         std::memcpy(::GlobalLock(shortBlock.Get()), bytes.data(), std::min<size_t>(size, 40));
         ::GlobalUnlock(shortBlock.Get());
-        EXPECT_EQ(53833u, ThrownId([&] { CreateStreamFromDib(stream, shortBlock.Get()); }));
+        EXPECT_EQ(IDS_BAD_CLIPBOARD_DATA_SIZE, ThrownId([&] { CreateStreamFromDib(stream, shortBlock.Get()); }));
     }
 }
 

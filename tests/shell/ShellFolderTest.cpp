@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/ShellFolder.h"
 
 #include "shell/LocationParser.h"
@@ -63,7 +64,7 @@ TEST(ShellFolderTest, BindsAFolderAndTheParentOfAnItem)
     EXPECT_TRUE(child.IsNull());
 
     ATL::CComPtr<IShellFolder> none;
-    EXPECT_EQ(53688u, ThrownId([&] { BindToFolderOrThrow(none, file); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, ThrownId([&] { BindToFolderOrThrow(none, file); }));
 }
 
 TEST(ShellFolderTest, NamesComeBackInEveryStrretKind)
@@ -87,7 +88,8 @@ TEST(ShellFolderTest, NamesComeBackInEveryStrretKind)
     folder.nameKind = CMockShellFolder::NameKind::Offset;
     EXPECT_EQ(E_FAIL, GetDisplayNameOf(&folder, item, SHGDN_NORMAL, text));
     EXPECT_EQ(L"", text);
-    EXPECT_EQ(53693u, ThrownId([&] { GetChildDisplayNameOrThrow(&folder, item, SHGDN_NORMAL); }));
+    EXPECT_EQ(IDS_FAILED_GET_FOLDER_ITEM_NAME,
+              ThrownId([&] { GetChildDisplayNameOrThrow(&folder, item, SHGDN_NORMAL); }));
     EXPECT_EQ(L"(Unknown name)", GetChildDisplayNameSafe(&folder, item));
 }
 
@@ -122,7 +124,7 @@ TEST(ShellFolderTest, FileSystemPathsOfListsOnBothDrives)
     std::wstring path = L"x";
     EXPECT_EQ(E_FAIL, GetPathFromIDList(computer, path));
     EXPECT_EQ(L"", path);
-    EXPECT_EQ(53712u, ThrownId([&] { GetPathFromIDListOrThrow(computer); }));
+    EXPECT_EQ(IDS_FAILED_GET_PATH_FROM_ID_LIST, ThrownId([&] { GetPathFromIDListOrThrow(computer); }));
 }
 
 // The shell under Wine cuts such a path at MAX_PATH - 1 characters and
@@ -181,7 +183,7 @@ TEST(ShellFolderTest, SpecialFoldersAndParsedNames)
         missing.ParseDisplayNameOrThrow(text);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53710u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_GET_ID_LIST_FROM_PATH, e.m_id);
         EXPECT_NE(std::wstring::npos, e.m_text.find(text));
     }
 }
@@ -202,13 +204,13 @@ TEST(ShellFolderTest, AttributesAndDataObjectsOfChildren)
 
     mask = SFGAO_STREAM;
     EXPECT_EQ(E_HANDLE, GetAttributesOfChild(nullptr, a, mask));
-    EXPECT_EQ(53696u, ThrownId([&] { GetAttributesOfChildOrThrow(nullptr, a, mask); }));
+    EXPECT_EQ(IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES, ThrownId([&] { GetAttributesOfChildOrThrow(nullptr, a, mask); }));
 
     ATL::CComPtr<IDataObject> data;
     GetChildrenDataObjectOrThrow(folder, {a, b}, data);
     EXPECT_TRUE(data);
     EXPECT_EQ(E_INVALIDARG, GetChildrenDataObject(folder, {}, data));
-    EXPECT_EQ(53697u, ThrownId([&] { GetChildrenDataObjectOrThrow(folder, {}, data); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_DATA_OBJECT, ThrownId([&] { GetChildrenDataObjectOrThrow(folder, {}, data); }));
 }
 
 TEST(ShellFolderTest, ComparesListsLevelByLevel)

@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/LinkTarget.h"
 #include "shell/ShellLink.h"
 
@@ -75,9 +77,9 @@ TEST(ShellLinkTest, ANullLinkIsRefusedWithoutCallingIt)
     EXPECT_EQ(E_HANDLE, GetShellLinkArguments(nullptr, text));
     EXPECT_EQ(E_HANDLE, SetShellLinkPath(nullptr, L"C:\\"));
     EXPECT_EQ(E_HANDLE, SetShellLinkShowCmd(nullptr, SW_SHOW));
-    EXPECT_EQ(53721u, ThrownId([] { SetShellLinkPathOrThrow(nullptr, L"C:\\"); }));
-    EXPECT_EQ(53725u, ThrownId([] { SetShellLinkShowCmdOrThrow(nullptr, SW_SHOW); }));
-    EXPECT_EQ(53677u, ThrownId([] { SaveShellLink(nullptr, L"C:\\x.lnk"); }));
+    EXPECT_EQ(IDS_FAILED_SET_SHORTCUT_PATH, ThrownId([] { SetShellLinkPathOrThrow(nullptr, L"C:\\"); }));
+    EXPECT_EQ(IDS_FAILED_SET_SHORTCUT_SHOW_COMMAND, ThrownId([] { SetShellLinkShowCmdOrThrow(nullptr, SW_SHOW); }));
+    EXPECT_EQ(IDS_COM_OBJECT_NOT_CREATED, ThrownId([] { SaveShellLink(nullptr, L"C:\\x.lnk"); }));
 }
 
 TEST(ShellLinkTest, FilesThatAreNoShortcutCannotBeLoaded)
@@ -91,7 +93,7 @@ TEST(ShellLinkTest, FilesThatAreNoShortcutCannotBeLoaded)
             Resolve(link);
             FAIL() << "no exception";
         } catch (const my::CException& e) {
-            EXPECT_EQ(53907u, e.m_id);
+            EXPECT_EQ(IDS_FAILED_READ_FILE, e.m_id);
             EXPECT_NE(std::wstring::npos, e.m_text.find(link));
         }
     }
@@ -237,7 +239,7 @@ TEST(ShellLinkTest, AChainThatComesBackToItselfEnds)
         follow(0);
         FAIL() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(53715u, e.m_id);
+        EXPECT_EQ(IDS_FAILED_RESOLVE_SHORTCUT, e.m_id);
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_CANT_RESOLVE_FILENAME), e.m_hr);
         EXPECT_NE(std::wstring::npos, e.m_text.find(L"C:\\links\\0.lnk"));
     }
@@ -246,7 +248,7 @@ TEST(ShellLinkTest, AChainThatComesBackToItselfEnds)
         CLinkChainGuard guard(L"C:\\chain\\" + std::to_wstring(depth) + L".lnk");
         return longChain(depth + 1);
     };
-    EXPECT_EQ(53715u, ThrownId([&] { longChain(0); }));
+    EXPECT_EQ(IDS_FAILED_RESOLVE_SHORTCUT, ThrownId([&] { longChain(0); }));
 
     // Guards that went free nothing; the same link may be followed again.
     CLinkChainGuard first(L"C:\\links\\0.lnk");

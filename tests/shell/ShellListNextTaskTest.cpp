@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/ShellListNextTask.h"
 
 #include "ShellTestSupport.h"
@@ -161,16 +163,16 @@ TEST_F(ShellListNextTaskTest, TheEndsOfTheNamespaceAreErrors)
 {
     auto pastLast = MakeTask(L"c", 1, false);
     pastLast->ExecTask();
-    EXPECT_EQ(53744u, pastLast->GetErr().m_id);
+    EXPECT_EQ(IDS_NO_NEXT_FOLDER, pastLast->GetErr().m_id);
 
     auto pastLastSkipping = MakeTask(L"b\\b1", 2, true);
     pastLastSkipping->ExecTask();
-    EXPECT_EQ(53744u, pastLastSkipping->GetErr().m_id);
+    EXPECT_EQ(IDS_NO_NEXT_FOLDER, pastLastSkipping->GetErr().m_id);
 
     auto beforeDesktop = MakeTask(L"", -1, false);
     beforeDesktop->m_start.SetEmpty();
     beforeDesktop->ExecTask();
-    EXPECT_EQ(53745u, beforeDesktop->GetErr().m_id);
+    EXPECT_EQ(IDS_NO_PREVIOUS_FOLDER, beforeDesktop->GetErr().m_id);
 }
 
 TEST_F(ShellListNextTaskTest, RunsOnItsThreadAndStopsWhenCancelled)
@@ -193,7 +195,7 @@ TEST_F(ShellListNextTaskTest, RunsOnItsThreadAndStopsWhenCancelled)
     auto cancelled = MakeTask(L"a", 1, false);
     cancelled->SetParent(&terminated);
     cancelled->ExecTask();
-    EXPECT_EQ(kTerminatedId, cancelled->GetErr().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, cancelled->GetErr().m_id);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "shell/ShellListTask.h"
 
 #include "ShellTestSupport.h"
@@ -175,7 +176,7 @@ TEST_F(ShellListTaskTest, AThrowingClassifyEndsTheListingWithItsError)
     auto task = MakeTask();
     task->SetClient(&client);
     task->ExecTask();
-    EXPECT_EQ(53603u, task->GetErr().m_id);
+    EXPECT_EQ(IDS_STD_EXCEPTION, task->GetErr().m_id);
     EXPECT_NE(std::wstring::npos, task->GetErr().m_text.find(L"classify failed"));
     EXPECT_EQ(2u, task->m_files.size() + task->m_folders.size());
     EXPECT_EQ(3, client.m_calls);
@@ -207,7 +208,7 @@ TEST_F(ShellListTaskTest, CancellationStopsTheListing)
     auto before = MakeTask();
     before->SetParent(&terminated);
     before->ExecTask();
-    EXPECT_EQ(kTerminatedId, before->GetErr().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, before->GetErr().m_id);
     EXPECT_TRUE(before->m_files.empty() && before->m_folders.empty());
 
     CCancellingClient cancelling;
@@ -215,7 +216,7 @@ TEST_F(ShellListTaskTest, CancellationStopsTheListing)
     during->SetClient(&cancelling);
     during->SetParent(&cancelling);
     during->ExecTask();
-    EXPECT_EQ(kTerminatedId, during->GetErr().m_id);
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, during->GetErr().m_id);
     EXPECT_EQ(1, cancelling.m_calls);
     EXPECT_EQ(1u, during->m_files.size() + during->m_folders.size());
 }

@@ -1,3 +1,4 @@
+#include "resources/strings/shell.h"
 #include "shell/ShellPath.h"
 
 #include "shell/LocationParser.h"
@@ -63,7 +64,7 @@ TEST(ShellPathTest, AnItemThatCannotBeNamedFallsBackToTheErrorText)
     // A file is no folder: naming anything below it fails to bind.
     CItemIDList list = ListOf(dir.Path() / L"file.txt");
     list.Append(list.GetLastItem());
-    EXPECT_EQ(53688u, ThrownId([&] { IDListToShellPath(list, kShgdnInFolderParsing); }));
+    EXPECT_EQ(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, ThrownId([&] { IDListToShellPath(list, kShgdnInFolderParsing); }));
     EXPECT_EQ(L"(Unknown name)", GetDisplayPathSafe(list));
     const std::wstring error = GetShellPathOrErrorText(list, kShgdnInFolderParsing);
     EXPECT_EQ(0u, error.rfind(L"Failed to create shell folder object: ", 0));
@@ -130,7 +131,7 @@ TEST(ShellPathTest, NormalizingRemovesDotsAndParentSteps)
         EXPECT_EQ(c.normalized, normalized);
     }
     std::wstring normalized;
-    EXPECT_EQ(53740u, ThrownId([&] { NormalizeShellPath(normalized, L"../a"); }));
+    EXPECT_EQ(IDS_FAILED_RESOLVE_RELATIVE_PATH, ThrownId([&] { NormalizeShellPath(normalized, L"../a"); }));
 
     EXPECT_TRUE(CombineAndNormalizeShellPath(normalized, L"::/a/b/", L"../c"));
     EXPECT_EQ(L"::/a/c", normalized);

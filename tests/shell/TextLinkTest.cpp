@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
 #include "shell/InternetShortcut.h"
 #include "shell/TextLink.h"
 
@@ -65,9 +67,9 @@ TEST(TextLinkTest, RefusesOddAndOversizedFiles)
         std::string bytes;
         UINT id;
     } cases[] = {
-        {std::string("abc"), 53918},
-        {std::string(2602, 'a'), 53917},
-        {std::string(2601, 'a'), 53918},
+        {std::string("abc"), IDS_UNKNOWN_FILE_FORMAT},
+        {std::string(2602, 'a'), IDS_FILE_TOO_LARGE},
+        {std::string(2601, 'a'), IDS_UNKNOWN_FILE_FORMAT},
         {atLimit, 0},
     };
     fvt_test::CTempDir dir;
@@ -80,7 +82,7 @@ TEST(TextLinkTest, RefusesOddAndOversizedFiles)
     std::wstring text;
     ReadTextLinkFile(text, dir.WriteFile(L"x.txtlnk", atLimit));
     EXPECT_EQ(1299u, text.size());
-    EXPECT_EQ(53898u, ThrownId([&] { ReadTextLinkFile(text, dir / L"missing.txtlnk"); }));
+    EXPECT_EQ(IDS_FAILED_OPEN_FILE, ThrownId([&] { ReadTextLinkFile(text, dir / L"missing.txtlnk"); }));
 }
 
 TEST(TextLinkTest, WhatIsWrittenCanBeReadBack)
@@ -94,10 +96,10 @@ TEST(TextLinkTest, WhatIsWrittenCanBeReadBack)
     EXPECT_EQ(longest, text);
 
     // One more character would make a file the reader refuses: nothing is written.
-    EXPECT_EQ(53917u, ThrownId([&] { WriteTextLinkFile(path, longest + L"x"); }));
+    EXPECT_EQ(IDS_FILE_TOO_LARGE, ThrownId([&] { WriteTextLinkFile(path, longest + L"x"); }));
     ReadTextLinkFile(text, path);
     EXPECT_EQ(longest, text);
-    EXPECT_EQ(53917u, ThrownId([&] { WriteTextLinkFile(dir / L"new.txtlnk", longest + L"x"); }));
+    EXPECT_EQ(IDS_FILE_TOO_LARGE, ThrownId([&] { WriteTextLinkFile(dir / L"new.txtlnk", longest + L"x"); }));
     EXPECT_FALSE(std::filesystem::exists(dir / L"new.txtlnk"));
 }
 
@@ -110,7 +112,7 @@ TEST(InternetShortcutTest, WritesAndReadsTheUrl)
     ReadInternetShortcutUrl(url, path);
     EXPECT_EQ(L"http://example.com/a/b.html", url);
     EXPECT_NE(std::string::npos, ReadBytes(path).find("http://example.com/a/b.html"));
-    EXPECT_EQ(53907u, ThrownId([&] { ReadInternetShortcutUrl(url, dir / L"missing.url"); }));
+    EXPECT_EQ(IDS_FAILED_READ_FILE, ThrownId([&] { ReadInternetShortcutUrl(url, dir / L"missing.url"); }));
 }
 
 }  // namespace

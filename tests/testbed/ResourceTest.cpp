@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@ namespace {
 TEST(Resources, StringTableIsLinkedIn)
 {
     const wchar_t* text = nullptr;
-    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), 53606,
+    const int length = ::LoadStringW(::GetModuleHandleW(nullptr), IDS_TERMINATED_BY_USER,
                                      reinterpret_cast<wchar_t*>(&text), 0);
     ASSERT_GT(length, 0);
     EXPECT_EQ(std::wstring(text, length), L"Terminated by user");

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/BoundListCombo.h"
 #include "uikit/BoundStringCombo.h"
 #include "uikit/BoundValueCombo.h"
@@ -85,13 +86,13 @@ TEST_F(BoundCombos, ValueComboCommitsEachKeystrokeAndReportsErrorChangesOnly)
     Settle();
     EXPECT_EQ(m_record.second, 42);
     ASSERT_EQ(errors.Count(), 1);
-    EXPECT_EQ(static_cast<CtrlErrorState*>(errors.arguments[0])->m_id, 53623u);
+    EXPECT_EQ(static_cast<CtrlErrorState*>(errors.arguments[0])->m_id, IDS_NUMBER_FORMAT_INVALID);
     EXPECT_EQ(combo.m_errorState.m_ctrl, combo.m_hWnd);
 
     Retype(edit, L"101");
     Settle();
     EXPECT_EQ(errors.Count(), 1);
-    EXPECT_EQ(combo.m_errorState.m_id, 53623u);
+    EXPECT_EQ(combo.m_errorState.m_id, IDS_NUMBER_FORMAT_INVALID);
 
     Retype(edit, L"7");
     Settle();
@@ -150,7 +151,7 @@ TEST_F(BoundCombos, CalculatorComboTakesAnExpression)
     EXPECT_DOUBLE_EQ(m_record.value, 0.25);
     ::SetWindowTextW(combo, L"1/");
     EXPECT_THROW(combo.Commit(false, true), my::CCtrlException);
-    EXPECT_EQ(combo.m_errorState.m_id, 54371u);
+    EXPECT_EQ(combo.m_errorState.m_id, IDS_PARSING_ERROR);
 }
 
 TEST_F(BoundCombos, EnumComboShowsNoSelectionForAValueWithoutEntryAndCommitsAPick)

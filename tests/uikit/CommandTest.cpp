@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/Command.h"
 
 #include "atl/AtlException.h"
@@ -87,11 +88,12 @@ TEST(Command, CatchTableTurnsEachKindIntoItsRecord)
     const CSimpleErr regexRecord = RegexRecord(regexError);
     ASSERT_NE(regexRecord.m_id, 0u);
     const std::vector<CaughtCase> cases = {
-        {"my::CException", [] { throw my::CException(53602, L"x"); }, 53602, S_OK, L""},
+        {"my::CException", [] { throw my::CException(IDS_INTERNAL_ERROR, L"x"); }, IDS_INTERNAL_ERROR, S_OK, L""},
         {"regex_error", [&] { throw regexError; }, regexRecord.m_id, S_OK, regexRecord.m_text},
-        {"std::exception", [] { throw std::runtime_error("boom"); }, 53603, S_OK, L"std exception is occurred: boom"},
-        {"CAtlException", [] { throw ATL::CAtlException(E_OUTOFMEMORY); }, 53604, E_OUTOFMEMORY, L""},
-        {"int", [] { throw 5; }, 53605, S_OK, L"Unknown exception is occurred"},
+        {"std::exception", [] { throw std::runtime_error("boom"); }, IDS_STD_EXCEPTION, S_OK,
+         L"std exception is occurred: boom"},
+        {"CAtlException", [] { throw ATL::CAtlException(E_OUTOFMEMORY); }, IDS_ATL_EXCEPTION, E_OUTOFMEMORY, L""},
+        {"int", [] { throw 5; }, IDS_UNKNOWN_EXCEPTION, S_OK, L"Unknown exception is occurred"},
     };
     CFocusWindow window;
     for (const CaughtCase& c : cases) {
@@ -99,7 +101,7 @@ TEST(Command, CatchTableTurnsEachKindIntoItsRecord)
         CShownErrors msg;
         CBodyCommand command(&msg);
         // A control error first, so a control left behind would show.
-        command.m_body = [&](bool) { throw my::CCtrlException(window.m_edits[1], 53602); };
+        command.m_body = [&](bool) { throw my::CCtrlException(window.m_edits[1], IDS_INTERNAL_ERROR); };
         command.Exec(true, false);
         ::SetFocus(window.m_edits[0]);
         command.m_body = [&](bool) { c.thrower(); };
@@ -121,9 +123,9 @@ TEST(Command, ControlErrorKeepsItsControlWhichGetsTheFocus)
     CFocusWindow window;
     CShownErrors msg;
     CBodyCommand command(&msg);
-    command.m_body = [&](bool) { throw my::CCtrlException(window.m_edits[1], 53602); };
+    command.m_body = [&](bool) { throw my::CCtrlException(window.m_edits[1], IDS_INTERNAL_ERROR); };
     command.Exec(true, false);
-    EXPECT_EQ(command.GetErr().m_id, 53602u);
+    EXPECT_EQ(command.GetErr().m_id, IDS_INTERNAL_ERROR);
     EXPECT_EQ(command.GetErr().m_ctrl, window.m_edits[1]);
     EXPECT_EQ(msg.m_focusAtShow, window.m_edits[1]);
     EXPECT_EQ(::GetFocus(), window.m_edits[1]);
@@ -133,7 +135,7 @@ TEST(Command, SuccessClearsTheLastError)
 {
     CShownErrors msg;
     CBodyCommand command(&msg);
-    command.m_body = [](bool) { throw my::CException(53602); };
+    command.m_body = [](bool) { throw my::CException(IDS_INTERNAL_ERROR); };
     command.Exec(true, false);
     command.m_body = nullptr;
     command.Exec(true, false);
@@ -146,15 +148,15 @@ TEST(Command, CanExecProbesWithoutTouchingTheError)
 {
     CShownErrors msg;
     CBodyCommand command(&msg);
-    command.m_body = [](bool) { throw my::CException(53602); };
+    command.m_body = [](bool) { throw my::CException(IDS_INTERNAL_ERROR); };
     command.ExecSilent();
-    EXPECT_EQ(command.GetErr().m_id, 53602u);
-    command.m_body = [](bool) { throw my::CException(53605); };
+    EXPECT_EQ(command.GetErr().m_id, IDS_INTERNAL_ERROR);
+    command.m_body = [](bool) { throw my::CException(IDS_UNKNOWN_EXCEPTION); };
     EXPECT_FALSE(command.CanExec());
-    EXPECT_EQ(command.GetErr().m_id, 53602u);
+    EXPECT_EQ(command.GetErr().m_id, IDS_INTERNAL_ERROR);
     command.m_body = nullptr;
     EXPECT_TRUE(command.CanExec());
-    EXPECT_EQ(command.GetErr().m_id, 53602u);
+    EXPECT_EQ(command.GetErr().m_id, IDS_INTERNAL_ERROR);
     EXPECT_TRUE(msg.m_shown.empty());
     EXPECT_EQ(command.m_runs, (std::vector<bool>{true, false, false}));
 }
@@ -165,7 +167,7 @@ TEST(Command, ExecSilentKeepsTheErrorAndShowsNothing)
     CBodyCommand command(&msg);
     command.m_body = [](bool) { throw std::runtime_error("quiet"); };
     command.ExecSilent();
-    EXPECT_EQ(command.GetErr().m_id, 53603u);
+    EXPECT_EQ(command.GetErr().m_id, IDS_STD_EXCEPTION);
     EXPECT_TRUE(msg.m_shown.empty());
 }
 
@@ -173,12 +175,12 @@ TEST(Command, ExecWithRethrowShowsThenThrows)
 {
     CShownErrors msg;
     CBodyCommand command(&msg);
-    command.m_body = [](bool) { throw my::CException(53602, L"why"); };
+    command.m_body = [](bool) { throw my::CException(IDS_INTERNAL_ERROR, L"why"); };
     try {
         command.Exec(true, true);
         FAIL() << "nothing thrown";
     } catch (const my::CCtrlException& e) {
-        EXPECT_EQ(e.m_id, 53602u);
+        EXPECT_EQ(e.m_id, IDS_INTERNAL_ERROR);
         EXPECT_EQ(e.m_text, command.GetErr().m_text);
         ASSERT_EQ(msg.m_shown.size(), 1u) << "shown before thrown";
         EXPECT_EQ(msg.m_shown[0].m_text, e.m_text);
@@ -193,10 +195,10 @@ TEST(Command, ExecFalseRunsOnlyTheChecks)
     CBodyCommand command(&msg);
     command.m_body = [](bool doIt) {
         if (!doIt)
-            throw my::CException(53602);
+            throw my::CException(IDS_INTERNAL_ERROR);
     };
     command.Exec(false, false);
-    EXPECT_EQ(command.GetErr().m_id, 53602u);
+    EXPECT_EQ(command.GetErr().m_id, IDS_INTERNAL_ERROR);
     EXPECT_EQ(msg.m_shown.size(), 1u);
     EXPECT_EQ(command.m_runs, (std::vector<bool>{false}));
 }

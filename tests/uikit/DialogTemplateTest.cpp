@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/DialogTemplate.h"
 
 #include "support/ThrownId.h"
@@ -147,11 +148,11 @@ TEST(CDialogTemplate, WritingRefusesWhatItCannotWrite)
 
     CDialogTemplate version = record;
     version.m_dlgVer = 2;
-    EXPECT_EQ(fvt_test::ThrownId([&] { version.Write(nullptr, true); }), 53602u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { version.Write(nullptr, true); }), IDS_INTERNAL_ERROR);
 
     CDialogTemplate shortList = record;
     shortList.m_items.pop_back();
-    EXPECT_EQ(fvt_test::ThrownId([&] { shortList.Write(nullptr, true); }), 53602u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { shortList.Write(nullptr, true); }), IDS_INTERNAL_ERROR);
 
     CDialogTemplate plain = record;
     plain.m_signature = 0;
@@ -162,12 +163,12 @@ TEST(CDialogTemplate, WritingRefusesWhatItCannotWrite)
     } catch (const my::CException& e) {
         err = e;
     }
-    EXPECT_EQ(err.m_id, 53607u);
+    EXPECT_EQ(err.m_id, IDS_CAST_ERROR);
     EXPECT_NE(err.m_text.find(L"DWORD to WORD"), std::wstring::npos) << err.m_text;
 
     CDialogTemplate bigData = record;
     bigData.m_items[0]->m_data.assign(65534, 1);
-    EXPECT_EQ(fvt_test::ThrownId([&] { bigData.Write(nullptr, true); }), 53607u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { bigData.Write(nullptr, true); }), IDS_CAST_ERROR);
 }
 
 TEST(CDialogTemplate, ATemplateThatRunsPastItsLengthIsRefused)
@@ -176,13 +177,13 @@ TEST(CDialogTemplate, ATemplateThatRunsPastItsLengthIsRefused)
     for (const size_t size : {size_t(0), size_t(20), size_t(40), bytes.size() - 1}) {
         SCOPED_TRACE(size);
         CDialogTemplate record;
-        EXPECT_EQ(fvt_test::ThrownId([&] { record.Parse(bytes.data(), size); }), 53608u);
+        EXPECT_EQ(fvt_test::ThrownId([&] { record.Parse(bytes.data(), size); }), IDS_BUFFER_OVERRUN);
     }
     // An item count above the items there are.
     std::vector<BYTE> counted = bytes;
     counted[16] = 3;
     CDialogTemplate record;
-    EXPECT_EQ(fvt_test::ThrownId([&] { record.Parse(counted.data(), counted.size()); }), 53608u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { record.Parse(counted.data(), counted.size()); }), IDS_BUFFER_OVERRUN);
 }
 
 TEST(CDialogTemplate, BothReadersNeedFontMembers)
@@ -206,7 +207,7 @@ TEST(CDialogTemplate, BothReadersNeedFontMembers)
         } catch (const my::CException& e) {
             err = e;
         }
-        EXPECT_EQ(err.m_id, 53923u);
+        EXPECT_EQ(err.m_id, IDS_UNKNOWN_VALUE);
         EXPECT_NE(err.m_text.find(c.member), std::wstring::npos) << err.m_text;
     }
 }

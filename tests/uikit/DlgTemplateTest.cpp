@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/DlgTemplate.h"
 
 #include "support/ThrownId.h"
@@ -95,10 +96,10 @@ TEST(CDlgTemplate, OnlyTheExtendedFormLoadsAndAFailedLoadKeepsTheBuffer)
 {
     CDlgTemplate t = Loaded(kExtended);
     HRESULT hr = S_OK;
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.LoadFromResource(kPlain); }, &hr), 53627u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.LoadFromResource(kPlain); }, &hr), IDS_RESOURCE_DATA_MISSING);
     EXPECT_EQ(hr, E_NOTIMPL);
     EXPECT_EQ(t.GetData(), ResourceBytes(kExtended));
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.LoadFromResource(64999); }), 53627u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.LoadFromResource(64999); }), IDS_RESOURCE_DATA_MISSING);
 }
 
 TEST(CDlgTemplate, FaceChangesMoveTheItemsAsOneBlock)
@@ -160,8 +161,8 @@ TEST(CDlgTemplate, StyleAndPointSizeGoToTheirMembers)
     t.SetPointSize(12);
     EXPECT_EQ(t.GetPointSize(), 12);
     const std::vector<BYTE> before = t.GetData();
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetPointSize(70000); }), 53607u);
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetPointSize(-1); }), 53607u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetPointSize(70000); }), IDS_CAST_ERROR);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetPointSize(-1); }), IDS_CAST_ERROR);
     EXPECT_EQ(t.GetData(), before);
     t.SetPointSize(0);
     EXPECT_EQ(t.GetPointSize(), 0);
@@ -180,10 +181,10 @@ TEST(CDlgTemplate, AHeaderWithoutFontMembers)
     } catch (const my::CException& e) {
         err = e;
     }
-    EXPECT_EQ(err.m_id, 53923u);
+    EXPECT_EQ(err.m_id, IDS_UNKNOWN_VALUE);
     EXPECT_NE(err.m_text.find(L"D_DLGTEMPLATEEX::13"), std::wstring::npos) << err.m_text;
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetFontStyle(FontStyle::BOLD); }), 53923u);
-    EXPECT_EQ(fvt_test::ThrownId([&] { t.GetPointSize(); }), 53923u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.SetFontStyle(FontStyle::BOLD); }), IDS_UNKNOWN_VALUE);
+    EXPECT_EQ(fvt_test::ThrownId([&] { t.GetPointSize(); }), IDS_UNKNOWN_VALUE);
 }
 
 TEST(CDlgTemplate, ShellDialogFaceIgnoresCase)

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/DropTarget.h"
 
 #include "foundation/ErrorGuard.h"
@@ -31,7 +32,7 @@ protected:
     {
         m_calls.push_back(L"enter" + std::to_wstring(item));
         if (item == 3)
-            ThrowError(53607);
+            ThrowError(IDS_CAST_ERROR);
         effect = item == 4 ? DROPEFFECT_COPY : DROPEFFECT_LINK;
     }
     void OverDropItem(int item, DWORD, POINTL, DWORD&) override { m_calls.push_back(L"over" + std::to_wstring(item)); }

@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/ClipboardUtil.h"
 #include "uikit/DibMemoryDC.h"
 #include "uikit/ImageListUtil.h"
@@ -284,7 +285,7 @@ TEST(ImageLists, FromBitmapsAndPictures)
         }
         ::ImageList_Destroy(list);
     }
-    EXPECT_EQ(fvt_test::ThrownId([] { CreateImageListFromImage(L"NOPE", L"IMAGE", 4, 1); }), 53627u);
+    EXPECT_EQ(fvt_test::ThrownId([] { CreateImageListFromImage(L"NOPE", L"IMAGE", 4, 1); }), IDS_RESOURCE_DATA_MISSING);
     EXPECT_EQ(CreateImageListFromBitmap(L"NOPE", 4, 0), nullptr);
 }
 

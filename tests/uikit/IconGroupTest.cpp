@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/IconGroup.h"
 
 #include "foundation/ErrorGuard.h"
@@ -79,7 +80,7 @@ TEST(CIconGroup, AMissingGroupFailsWithTheLoaderError)
     CIconGroup group;
     my::CException err{0};
     InvokeCapturingError(err, [&] { group.Load(MAKEINTRESOURCEW(64999)); });
-    EXPECT_EQ(err.m_id, 53627u);
+    EXPECT_EQ(err.m_id, IDS_RESOURCE_DATA_MISSING);
     std::vector<SIZE> sizes;
     group.GetSizes(sizes);
     EXPECT_TRUE(sizes.empty());

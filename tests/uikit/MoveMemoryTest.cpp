@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/MoveMemory.h"
 
 #include "foundation/ErrorGuard.h"
@@ -34,7 +35,7 @@ TEST(CMoveMemory, PushKeepsOneDirectionAndIgnoresEmptyMoves)
 
     my::CException err{0};
     InvokeCapturingError(err, [&] { moves.Push(0, 4, 4); });
-    EXPECT_EQ(err.m_id, 53602u);
+    EXPECT_EQ(err.m_id, IDS_INTERNAL_ERROR);
     EXPECT_NE(err.m_text.find(L"CMoveMomory::Push inconsistent direction"), std::wstring::npos);
     EXPECT_EQ(moves.GetCount(), 2u);
 }

@@ -1,3 +1,6 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/shell.h"
+#include "resources/strings/uikit.h"
 #include "uikit/Msg.h"
 
 #include "support/TempDir.h"
@@ -95,21 +98,24 @@ TEST(CMsg, QuestionsShowTheirTextAndCountOnlyTheirYes)
         int yes;
     };
     const Case cases[] = {
-        {"lose work", [](CMsg& m) { return m.ConfirmLoseWork(); }, Formatted(53583), kQuestion, IDOK},
-        {"create folder", [](CMsg& m) { return m.ConfirmCreateFolder(L"C:\\x"); }, Formatted(53584, L"C:\\x"), kQuestion,
-         IDOK},
-        {"overwrite", [](CMsg& m) { return m.ConfirmOverwrite(L"a.jpg"); }, Formatted(53585, L"a.jpg"), kQuestion, IDOK},
-        {"reset shortcuts", [](CMsg& m) { return m.ConfirmResetShortcuts(); }, Formatted(53593), kQuestion, IDOK},
+        {"lose work", [](CMsg& m) { return m.ConfirmLoseWork(); }, Formatted(IDS_CONFIRM_LOSE_WORK), kQuestion, IDOK},
+        {"create folder", [](CMsg& m) { return m.ConfirmCreateFolder(L"C:\\x"); },
+         Formatted(IDS_CONFIRM_CREATE_FOLDER, L"C:\\x"), kQuestion, IDOK},
+        {"overwrite", [](CMsg& m) { return m.ConfirmOverwrite(L"a.jpg"); },
+         Formatted(IDS_CONFIRM_OVERWRITE_FILE, L"a.jpg"), kQuestion, IDOK},
+        {"reset shortcuts", [](CMsg& m) { return m.ConfirmResetShortcuts(); },
+         Formatted(IDS_CONFIRM_RESET_SHORTCUT_KEYS), kQuestion, IDOK},
         {"overwrite shortcut", [](CMsg& m) { return m.ConfirmOverwriteShortcut(L"Ctrl+C"); },
-         Formatted(53594, L"Ctrl+C"), kQuestion, IDOK},
+         Formatted(IDS_CONFIRM_OVERWRITE_SHORTCUT_KEY, L"Ctrl+C"), kQuestion, IDOK},
         {"continue after error", [](CMsg& m) { return m.ConfirmContinueAfterError(ErrorWithText(L"bad")); },
-         Formatted(53589, L"bad"), kQuestion, IDOK},
+         Formatted(IDS_ERROR_CANCEL_TO_FIX, L"bad"), kQuestion, IDOK},
         {"continue after config error",
          [](CMsg& m) { return m.ConfirmContinueAfterConfigError(L"f.config", ErrorWithText(L"bad")); },
-         Formatted(53590, L"f.config", L"bad"), kQuestion, IDOK},
-        {"newer config", [](CMsg& m) { return m.ConfirmNewerConfig(); }, Formatted(53591), kQuestion, IDOK},
-        {"terminate printing", [](CMsg& m) { return m.ConfirmTerminatePrinting(); }, Formatted(53595),
-         MB_YESNO | MB_ICONEXCLAMATION, IDYES},
+         Formatted(IDS_CONFIG_ERROR_CANCEL_TO_FIX, L"f.config", L"bad"), kQuestion, IDOK},
+        {"newer config", [](CMsg& m) { return m.ConfirmNewerConfig(); }, Formatted(IDS_CONFIG_NEWER_VERSION), kQuestion,
+         IDOK},
+        {"terminate printing", [](CMsg& m) { return m.ConfirmTerminatePrinting(); },
+         Formatted(IDS_CONFIRM_TERMINATE_PRINTING), MB_YESNO | MB_ICONEXCLAMATION, IDYES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +156,7 @@ TEST(CMsg, OverwriteListNamesAtMostTenFilesAndCountsAll)
         EXPECT_TRUE(msg.ConfirmOverwriteList(vector));
         EXPECT_FALSE(msg.ConfirmOverwriteList2(list));
         ASSERT_EQ(msg.m_shown.size(), 2u);
-        const std::wstring expected = Formatted(53586, std::to_wstring(c.count), c.list);
+        const std::wstring expected = Formatted(IDS_CONFIRM_OVERWRITE_FILES, std::to_wstring(c.count), c.list);
         EXPECT_EQ(msg.m_shown[0].text, expected);
         EXPECT_EQ(msg.m_shown[1].text, expected);
     }
@@ -172,8 +178,8 @@ TEST(CMsg, FileSystemTestsAskOnlyWhenItMatters)
     EXPECT_FALSE(msg.QueryFolderExists(temp / L"new"));
     EXPECT_FALSE(msg.EnsureFolderAsk(folder));
     ASSERT_EQ(msg.m_shown.size(), 3u);
-    EXPECT_EQ(msg.m_shown[0].text, Formatted(53585, file));
-    EXPECT_EQ(msg.m_shown[1].text, Formatted(53584, temp / L"new"));
+    EXPECT_EQ(msg.m_shown[0].text, Formatted(IDS_CONFIRM_OVERWRITE_FILE, file));
+    EXPECT_EQ(msg.m_shown[1].text, Formatted(IDS_CONFIRM_CREATE_FOLDER, temp / L"new"));
     EXPECT_FALSE(::PathFileExistsW((temp / L"new").c_str()));
 }
 
@@ -203,7 +209,7 @@ TEST(CMsg, EnsureFolderOnAMissingDriveRootShowsTheCreateError)
     EXPECT_FALSE(msg.EnsureFolder(root));
     ASSERT_EQ(msg.m_shown.size(), 2u);
     EXPECT_EQ(msg.m_shown[1].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    my::CException expected(53908, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), root);
+    my::CException expected(IDS_FAILED_CREATE_FOLDER, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), root);
     EXPECT_EQ(msg.m_shown[1].text, expected.m_text);
 }
 
@@ -220,7 +226,7 @@ TEST(CMsg, StringShowsLoadOrThrow)
 {
     CScriptedMsg msg;
     msg.ShowString(0, MB_OK);
-    msg.ShowString(53248, MB_OK);
+    msg.ShowString(IDS_ERROR_CAPTION, MB_OK);
     ASSERT_EQ(msg.m_shown.size(), 2u);
     EXPECT_EQ(msg.m_shown[0].text, L"");
     EXPECT_EQ(msg.m_shown[1].text, L"Error");
@@ -228,7 +234,7 @@ TEST(CMsg, StringShowsLoadOrThrow)
         msg.ShowFormatted1(64999, L"x", MB_OK);
         ADD_FAILURE() << "no exception";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_id, 53632u);
+        EXPECT_EQ(e.m_id, IDS_RESOURCE_STRING_MISSING);
     }
     EXPECT_EQ(msg.m_shown.size(), 2u);
 }

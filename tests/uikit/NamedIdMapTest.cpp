@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/NamedIdMap.h"
 
 #include "foundation/ErrorGuard.h"
@@ -39,8 +40,8 @@ TEST(CollectMenuTexts, ANameWithTwoIdsFailsAndKeepsWhatCameBefore)
     CNamedIdMap map(L"MenuIDs");
     my::CException err{0};
     InvokeCapturingError(err, [&] { CollectMenuTexts(map, menu.m_menu); });
-    EXPECT_EQ(err.m_id, 53925u);
-    my::CException expected(53925, L"MenuIDs", L"RATE_FIT");
+    EXPECT_EQ(err.m_id, IDS_KEY_ALREADY_EXISTS);
+    my::CException expected(IDS_KEY_ALREADY_EXISTS, L"MenuIDs", L"RATE_FIT");
     EXPECT_EQ(err.m_text, expected.m_text);
     const std::map<std::wstring, WORD> kept{{L"RATE_FIT", 5}};
     EXPECT_EQ(map.GetMap(), kept);

@@ -1,3 +1,5 @@
+#include "resources/strings/foundation.h"
+#include "resources/strings/uikit.h"
 #include "uikit/SHFileOperator.h"
 
 #include "foundation/Path.h"
@@ -129,7 +131,7 @@ TEST_F(SHFileOperatorTest, AMoveIntoAVanishedFolderIsRefused)
         m_msg.m_errors.clear();
         Run(op, FOF_ALLOWUNDO, {a}, gone);
         ASSERT_EQ(1u, m_msg.m_errors.size());
-        EXPECT_EQ(53741u, m_msg.m_errors[0].m_id);
+        EXPECT_EQ(IDS_DESTINATION_FOLDER_NOT_FOUND, m_msg.m_errors[0].m_id);
         EXPECT_NE(std::wstring::npos, m_msg.m_errors[0].m_text.find(gone));
         EXPECT_EQ("aaa", ReadBytes(a));
         EXPECT_FALSE(fs::exists(gone));
@@ -150,7 +152,7 @@ TEST_F(SHFileOperatorTest, AShellFailureIsReportedOnce)
     const std::wstring missing = m_src + L"\\missing.jpg";
     Run(CSHFileOperator::OP_COPY, FOF_ALLOWUNDO | FOF_RENAMEONCOLLISION, {missing}, m_dst);
     ASSERT_EQ(1u, m_msg.m_errors.size());
-    EXPECT_EQ(53737u, m_msg.m_errors[0].m_id);
+    EXPECT_EQ(IDS_FILE_OPERATION_ERROR, m_msg.m_errors[0].m_id);
 
     // Without the shell's error dialogs the error goes to the caller.
     CSHFileOperator operation;
@@ -159,7 +161,7 @@ TEST_F(SHFileOperatorTest, AShellFailureIsReportedOnce)
     operation.m_flags = FOF_NOERRORUI | FOF_NOCONFIRMATION;
     operation.m_from = {missing};
     operation.m_to = m_dst;
-    EXPECT_EQ(53737u, fvt_test::ThrownId([&] { operation.Execute(); }));
+    EXPECT_EQ(IDS_FILE_OPERATION_ERROR, fvt_test::ThrownId([&] { operation.Execute(); }));
     EXPECT_EQ(1u, m_msg.m_errors.size());
 }
 
@@ -188,7 +190,7 @@ TEST_F(SHFileOperatorTest, ACollisionFailsOnlyThatSource)
     const std::wstring taken = m_dir.WriteFile(L"dst\\b.jpg.lnk", "kept");
     Run(CSHFileOperator::OP_LINK, FOF_ALLOWUNDO, {a, b, c}, m_dst);
     ASSERT_EQ(1u, m_msg.m_errors.size());
-    EXPECT_EQ(53738u, m_msg.m_errors[0].m_id);
+    EXPECT_EQ(IDS_FAILED_COPY_AS_SHORTCUT, m_msg.m_errors[0].m_id);
     EXPECT_EQ(L"Filed to copy some files as shortcut\n\n" + b, m_msg.m_errors[0].m_text);
     EXPECT_EQ("kept", ReadBytes(taken));
     EXPECT_TRUE(fs::exists(m_dst + L"\\a.jpg.lnk"));
@@ -213,7 +215,7 @@ TEST_F(SHFileOperatorTest, ElevenFailuresListTenThenDots)
     Run(CSHFileOperator::OP_LINK, 0, {}, m_dst);
     Run(CSHFileOperator::OP_LINK, 0, sources, L"");
     ASSERT_EQ(2u, m_msg.m_errors.size());
-    EXPECT_EQ(53602u, m_msg.m_errors[1].m_id);
+    EXPECT_EQ(IDS_INTERNAL_ERROR, m_msg.m_errors[1].m_id);
     EXPECT_NE(std::wstring::npos, m_msg.m_errors[1].m_text.find(L"Invalid args m_from or m_to"));
 }
 
@@ -272,8 +274,8 @@ TEST_F(PasteTest, TheEffectChoosesTheOperation)
         {DROPEFFECT_MOVE | DROPEFFECT_LINK, false, 0, CSHFileOperator::OP_LINK, 0x48},
         {DROPEFFECT_COPY, true, 0, CSHFileOperator::OP_LINK, 0x48},
         {DROPEFFECT_LINK, true, 0, CSHFileOperator::OP_LINK, 0x48},
-        {DROPEFFECT_MOVE, true, 53835, 0, 0},
-        {DROPEFFECT_NONE, false, 53836, 0, 0},
+        {DROPEFFECT_MOVE, true, IDS_DROP_EFFECT_NO_LINK, 0, 0},
+        {DROPEFFECT_NONE, false, IDS_DROP_EFFECT_NONE, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.effect << (c.asLink ? " as link" : ""));
@@ -302,7 +304,7 @@ TEST_F(PasteTest, TheFirstFileFormatOfTheClipboardIsRead)
     EXPECT_EQ(CStringList{b}, operation.m_from);
 
     Put({{CF_TEXT, fvt_test::GlobalTextOf("a.jpg")}});
-    EXPECT_EQ(53837u, fvt_test::ThrownId([&] { operation.SetFromClipboard(m_src, true); }));
+    EXPECT_EQ(IDS_NO_PASTE_TARGET, fvt_test::ThrownId([&] { operation.SetFromClipboard(m_src, true); }));
     EXPECT_TRUE(ClipboardIsFree());
     EXPECT_EQ(CStringList{b}, operation.m_from);
     EXPECT_EQ(m_dst, operation.m_to);

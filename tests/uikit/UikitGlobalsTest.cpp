@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/UikitGlobals.h"
 
 #include "support/ThrownId.h"
@@ -7,8 +8,7 @@
 
 TEST(UikitGlobals, MakeTheProgramSinkAndTheNewItemTextForTheRun)
 {
-    constexpr UINT kErrInternal = 53602;
-    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), kErrInternal);
+    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), IDS_INTERNAL_ERROR);
     {
         const CStartupGlobals globals{kFoundationGlobals, kUikitGlobals};
         EXPECT_EQ(GetNewItemText(), L"Insert new item");
@@ -20,7 +20,7 @@ TEST(UikitGlobals, MakeTheProgramSinkAndTheNewItemTextForTheRun)
         EXPECT_EQ(fvt::SetMsgSink(&sink), &other);
         EXPECT_EQ(&fvt::GetMsgSink(), &sink);
     }
-    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), kErrInternal);
+    EXPECT_EQ(fvt_test::ThrownId([] { GetNewItemText(); }), IDS_INTERNAL_ERROR);
     // Outside a run the sink is made on first use.
     EXPECT_EQ(&fvt::GetMsgSink(), &fvt::GetProgramMsg());
 }

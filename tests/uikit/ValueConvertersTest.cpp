@@ -1,3 +1,4 @@
+#include "resources/strings/foundation.h"
 #include "uikit/ValueConverters.h"
 
 #include "foundation/Exception.h"
@@ -77,31 +78,31 @@ TEST_F(ValueConverters, ReadTextsAsTheirInstancesDo)
     const Case cases[] = {
         {"int, 3", Reader(CIntConverter<int, 3>()), L"1.2345", 1234, 0},
         {"int, 1", Reader(CIntConverter<int, 1>()), L"-0.5", -5, 0},
-        {"int, 0", Reader(CIntConverter<int>()), L" 1", 0, 53623},
-        {"int, 0", Reader(CIntConverter<int>()), L"", 0, 53623},
-        {"int, 0", Reader(CIntConverter<int>()), L"abc", 0, 53623},
-        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"99999999999", 0, 53625},
-        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"0", 0, 53624},
-        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"11", 0, 53625},
+        {"int, 0", Reader(CIntConverter<int>()), L" 1", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"int, 0", Reader(CIntConverter<int>()), L"", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"int, 0", Reader(CIntConverter<int>()), L"abc", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"99999999999", 0, IDS_NUMBER_TOO_LARGE},
+        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"0", 0, IDS_NUMBER_TOO_SMALL},
+        {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"11", 0, IDS_NUMBER_TOO_LARGE},
         {"int 1..10", Reader(Bounded<CIntConverter<int>>(1, 10)), L"10", 10, 0},
         {"long, 0", Reader(CIntConverter<long>()), L"-2147483648", -2147483648.0, 0},
         {"unsigned long, 0", Reader(CIntConverter<unsigned long>()), L"4294967295", 4294967295.0, 0},
-        {"unsigned long, 0", Reader(CIntConverter<unsigned long>()), L"-1", 0, 53623},
+        {"unsigned long, 0", Reader(CIntConverter<unsigned long>()), L"-1", 0, IDS_NUMBER_FORMAT_INVALID},
         {"unsigned long, 3", Reader(CIntConverter<unsigned long, 3>()), L"1.5", 1500, 0},
-        {"unsigned long, 3", Reader(CIntConverter<unsigned long, 3>()), L"4294968", 0, 53623},
+        {"unsigned long, 3", Reader(CIntConverter<unsigned long, 3>()), L"4294968", 0, IDS_NUMBER_FORMAT_INVALID},
         {"double, 2", Reader(CFloatConverter<double, 2>()), L"", 0, 0},
-        {"double, 2 required", Reader(Required()), L"", 0, 53623},
-        {"double, 1 from 1", Reader(EmptyBelowMin()), L"", 0, 53624},
+        {"double, 2 required", Reader(Required()), L"", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"double, 1 from 1", Reader(EmptyBelowMin()), L"", 0, IDS_NUMBER_TOO_SMALL},
         {"double, 2", Reader(CFloatConverter<double, 2>()), L"1.25x", 1.25, 0},
         {"double, 2", Reader(CFloatConverter<double, 2>()), L"x", 0, 0},
-        {"double, 2", Reader(CFloatConverter<double, 2>()), L"nan", 0, 53623},
-        {"double, 1", Reader(CFloatConverter<double, 1>()), L"-214748364.9", 0, 53624},
-        {"double, 1", Reader(CFloatConverter<double, 1>()), L"214748364.8", 0, 53625},
-        {"double 0..5", Reader(Bounded<CFloatConverter<double, 1>>(0.0, 5.0)), L"5.5", 0, 53625},
+        {"double, 2", Reader(CFloatConverter<double, 2>()), L"nan", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"double, 1", Reader(CFloatConverter<double, 1>()), L"-214748364.9", 0, IDS_NUMBER_TOO_SMALL},
+        {"double, 1", Reader(CFloatConverter<double, 1>()), L"214748364.8", 0, IDS_NUMBER_TOO_LARGE},
+        {"double 0..5", Reader(Bounded<CFloatConverter<double, 1>>(0.0, 5.0)), L"5.5", 0, IDS_NUMBER_TOO_LARGE},
         {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"1/5", 0.2, 0},
-        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"1/", 0, 54371},
-        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"0/0", 0, 53623},
-        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"2^40", 0, 53625},
+        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"1/", 0, IDS_PARSING_ERROR},
+        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"0/0", 0, IDS_NUMBER_FORMAT_INVALID},
+        {"calc, 3", Reader(CSimpleCalcConverter<double, 3>()), L"2^40", 0, IDS_NUMBER_TOO_LARGE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.instance << " '" << std::string(c.text, c.text + wcslen(c.text)) << "'");

@@ -1,3 +1,4 @@
+#include "resources/strings/view.h"
 #include "view/ActionLayout.h"
 
 #include "ActionBed.h"
@@ -53,7 +54,7 @@ TEST_F(ActionLayoutTest, RowsAreClampedAndTheSameRowsAreNoEffect)
         ASSERT_EQ(Step(*CActionRows::Create(c.rows, -1, nullptr, false, false), grid), 0u);
         EXPECT_EQ(m_layout->m_rows, c.result);
     }
-    EXPECT_EQ(Step(*CActionRows::CreateForLayout(*grid, 3, nullptr), grid), 40030u);
+    EXPECT_EQ(Step(*CActionRows::CreateForLayout(*grid, 3, nullptr), grid), IDS_ACTION_NO_EFFECT);
     // A spread of the same rows is a change.
     EXPECT_EQ(Step(*CActionRows::Create(3, -1, nullptr, true, false), grid), 0u);
 
@@ -85,12 +86,12 @@ TEST_F(ActionLayoutTest, RowsInAndOutStopAtOneAndTenWhateverMaxRows)
 {
     GetCurrentSetting().UI.MaxRows = 20;
     const CLayoutPtr ten = PlacedPage(render_test::CalcParam({1000, 700}, 10, 1.0), m_targets, 0);
-    EXPECT_EQ(Step(*CActionRowsInOut::Create(-120, nullptr), ten), 40044u);
+    EXPECT_EQ(Step(*CActionRowsInOut::Create(-120, nullptr), ten), IDS_MINIMIZE_AT_LIMIT);
     ASSERT_EQ(Step(*CActionRowsInOut::Create(120, nullptr), ten), 0u);
     EXPECT_EQ(m_layout->m_rows, 9);
     const CLayoutPtr one = PlacedPage(render_test::CalcParam({1000, 700}, 1, 1.0), m_targets, 0);
-    EXPECT_EQ(Step(*CActionRowsInOut::Create(120, nullptr), one), 40043u);
-    EXPECT_EQ(Step(*CActionRowsInOut::Create(120, nullptr), nullptr), 40024u);
+    EXPECT_EQ(Step(*CActionRowsInOut::Create(120, nullptr), one), IDS_MAXIMIZE_AT_LIMIT);
+    EXPECT_EQ(Step(*CActionRowsInOut::Create(120, nullptr), nullptr), IDS_NO_LAYOUT);
 
     auto running = CActionRowsInOut::Create(120, nullptr);
     const auto point = PointAt({5, 6});
@@ -102,7 +103,7 @@ TEST_F(ActionLayoutTest, RowsInAndOutStopAtOneAndTenWhateverMaxRows)
 TEST_F(ActionLayoutTest, RatioChangesOrIsNoEffect)
 {
     const CLayoutPtr grid = PlacedPage(render_test::Grid3x4(), m_targets, 0);
-    EXPECT_EQ(Step(*CActionRatio::Create(1.0, nullptr), grid), 40030u);
+    EXPECT_EQ(Step(*CActionRatio::Create(1.0, nullptr), grid), IDS_ACTION_NO_EFFECT);
     ASSERT_EQ(Step(*CActionRatio::Create(0.5, nullptr), grid), 0u);
     EXPECT_EQ(m_layout->m_ratio, 0.5);
     EXPECT_GT(m_layout->m_cols, grid->m_cols);
@@ -123,9 +124,11 @@ TEST_F(ActionLayoutTest, ZoomStepsTheRateTable)
         EXPECT_EQ(m_layout->m_rateType, ::RateType::CUSTOM);
         EXPECT_EQ(m_layout->m_first, 3);
     }
-    EXPECT_EQ(Step(*CActionRateInOut::Create(120, {}, nullptr), PlacedPage(ZoomedRow(10), m_targets, 0)), 40043u);
-    EXPECT_EQ(Step(*CActionRateInOut::Create(-120, {}, nullptr), PlacedPage(ZoomedRow(0.1), m_targets, 0)), 40044u);
-    EXPECT_EQ(Step(*CActionRateInOut::Create(-120, {}, nullptr), nullptr), 40024u);
+    EXPECT_EQ(Step(*CActionRateInOut::Create(120, {}, nullptr), PlacedPage(ZoomedRow(10), m_targets, 0)),
+              IDS_MAXIMIZE_AT_LIMIT);
+    EXPECT_EQ(Step(*CActionRateInOut::Create(-120, {}, nullptr), PlacedPage(ZoomedRow(0.1), m_targets, 0)),
+              IDS_MINIMIZE_AT_LIMIT);
+    EXPECT_EQ(Step(*CActionRateInOut::Create(-120, {}, nullptr), nullptr), IDS_NO_LAYOUT);
 }
 
 TEST_F(ActionLayoutTest, ARateActionShowsTargetZeroForANegativeFirst)

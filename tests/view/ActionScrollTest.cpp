@@ -1,3 +1,4 @@
+#include "resources/strings/view.h"
 #include "view/ActionScroll.h"
 
 #include "ActionBed.h"
@@ -124,7 +125,7 @@ TEST_F(ActionScrollTest, StepsOnAFourByThreePage)
     const CLayoutPtr at12 = PlacedPage(render_test::Grid3x4(), twenty, 12);
     ASSERT_EQ(at12->m_first, 12);
 
-    EXPECT_EQ(Step(*CActionPage::Create(-120, 3, 0), at12, twenty), 40033u);
+    EXPECT_EQ(Step(*CActionPage::Create(-120, 3, 0), at12, twenty), IDS_NO_MORE_IMAGE_BELOW);
     EXPECT_EQ(Step(*CActionPage::Create(-120, 3, 0), at12, thirty), 0u);
     EXPECT_EQ(m_layout->m_first, 24);
 
@@ -139,13 +140,13 @@ TEST_F(ActionScrollTest, StepsOnAFourByThreePage)
     EXPECT_EQ(m_layout->m_first, 8);
 
     const CLayoutPtr at19 = PlacedPage(render_test::Grid3x4(), twenty, 19);
-    EXPECT_EQ(Step(*CActionFrame::Create(-120, 3, 0), at19, twenty), 40033u);
+    EXPECT_EQ(Step(*CActionFrame::Create(-120, 3, 0), at19, twenty), IDS_NO_MORE_IMAGE_BELOW);
     EXPECT_EQ(Step(*CActionFrame::Create(120, 3, 0), at19, twenty), 0u);
     EXPECT_EQ(m_layout->m_first, 18);
 
     const CLayoutPtr at0 = PlacedPage(render_test::Grid3x4(), twenty, 0);
-    EXPECT_EQ(Step(*CActionScroll::Create(120, 3, 0), at0, twenty), 40032u);
-    EXPECT_EQ(Step(*CActionScroll::Create(120, 3, 0), nullptr, twenty), 40024u);
+    EXPECT_EQ(Step(*CActionScroll::Create(120, 3, 0), at0, twenty), IDS_NO_MORE_IMAGE_ABOVE);
+    EXPECT_EQ(Step(*CActionScroll::Create(120, 3, 0), nullptr, twenty), IDS_NO_LAYOUT);
 }
 
 TEST_F(ActionScrollTest, StepItemsAndPixels)
@@ -229,9 +230,9 @@ TEST_F(ActionScrollTest, ScrollPositionTriesTheOtherAxisThenTurnsThePage)
     const CLayoutPtr firstTop = PinnedPage(m_big, 0, 2, 0);
     auto downOnly = CActionScrollPos::Create(-120, ActionFlags::PrimaryAxisOnly);
     auto upOnly = CActionScrollPos::Create(120, ActionFlags::PrimaryAxisOnly);
-    EXPECT_EQ(ThrownId([&] { downOnly->DryRun(m_scene, lastBottom, m_big); }), 40033u);
-    EXPECT_EQ(ThrownId([&] { upOnly->DryRun(m_scene, firstTop, m_big); }), 40032u);
-    EXPECT_EQ(ThrownId([&] { CActionScrollPos::Create(120, 0)->DryRun(m_scene, nullptr, m_big); }), 40024u);
+    EXPECT_EQ(ThrownId([&] { downOnly->DryRun(m_scene, lastBottom, m_big); }), IDS_NO_MORE_IMAGE_BELOW);
+    EXPECT_EQ(ThrownId([&] { upOnly->DryRun(m_scene, firstTop, m_big); }), IDS_NO_MORE_IMAGE_ABOVE);
+    EXPECT_EQ(ThrownId([&] { CActionScrollPos::Create(120, 0)->DryRun(m_scene, nullptr, m_big); }), IDS_NO_LAYOUT);
 }
 
 TEST_F(ActionScrollTest, CoolTimeRefusesCrossingTheEdgeRightAfterAMove)
@@ -245,7 +246,7 @@ TEST_F(ActionScrollTest, CoolTimeRefusesCrossingTheEdgeRightAfterAMove)
     ASSERT_EQ(Step(*soon, middle, m_big), 0u);
     EXPECT_EQ(m_layout->m_first, 2);
     m_now += 499;
-    EXPECT_EQ(Step(*soon, edge, m_big), 40029u);
+    EXPECT_EQ(Step(*soon, edge, m_big), IDS_SCROLL_COOL_TIME);
     EXPECT_FALSE(m_layout);
     EXPECT_TRUE(soon->IsDone());
 
@@ -265,7 +266,7 @@ TEST_F(ActionScrollTest, StopAtEdgeHoldsTheRunningActionOnly)
     auto held = CActionScrollPos::Create(-1200, flags);
     ASSERT_EQ(Step(*held, middle, m_big), 0u);
     m_now += 60000;
-    EXPECT_EQ(Step(*held, edge, m_big), 40029u);
+    EXPECT_EQ(Step(*held, edge, m_big), IDS_SCROLL_COOL_TIME);
 
     auto pressed = CActionScrollPos::Create(-120, flags);
     ASSERT_EQ(Step(*pressed, edge, m_big), 0u);

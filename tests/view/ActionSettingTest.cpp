@@ -1,3 +1,4 @@
+#include "resources/strings/view.h"
 #include "view/ActionSetting.h"
 
 #include "ActionBed.h"
@@ -100,11 +101,11 @@ TEST_F(ActionSettingTest, MarginRefusesBelowZeroAndWhileZoomed)
     Layout().UseMargin1 = false;
     Layout().Margin.cx = 0;
     const CLayoutPtr page = PlacedPage(render_test::CalcParam({1000, 700}, 2, 1.0), m_targets, 0);
-    EXPECT_EQ(Step(*CActionMarginInOut::Create(-120), page), 40030u);
+    EXPECT_EQ(Step(*CActionMarginInOut::Create(-120), page), IDS_ACTION_NO_EFFECT);
     EXPECT_EQ(Layout().Margin.cx, 0);
     const CLayoutPtr zoomed = PlacedPage(ZoomedRow(), m_targets, 0);
-    EXPECT_EQ(Step(*CActionMarginInOut::Create(120), zoomed), 40030u);
-    EXPECT_EQ(Step(*CActionMarginInOut::Create(120), nullptr), 40024u);
+    EXPECT_EQ(Step(*CActionMarginInOut::Create(120), zoomed), IDS_ACTION_NO_EFFECT);
+    EXPECT_EQ(Step(*CActionMarginInOut::Create(120), nullptr), IDS_NO_LAYOUT);
     EXPECT_TRUE(m_scene.m_popups.empty());
 }
 
@@ -133,9 +134,9 @@ TEST_F(ActionSettingTest, LoupeRateStepsTheTableAndShowsPercent)
 
     Loupe().Flags = 0;
     Loupe().Rate = 10;
-    EXPECT_EQ(Step(*CActionLoupeRateInOut::Create(120)), 40043u);
+    EXPECT_EQ(Step(*CActionLoupeRateInOut::Create(120)), IDS_MAXIMIZE_AT_LIMIT);
     Loupe().Rate = 0.1;
-    EXPECT_EQ(Step(*CActionLoupeRateInOut::Create(-120)), 40044u);
+    EXPECT_EQ(Step(*CActionLoupeRateInOut::Create(-120)), IDS_MINIMIZE_AT_LIMIT);
     EXPECT_EQ(Loupe().Rate, 0.1);
     EXPECT_EQ(Loupe().Flags, 0u);
     EXPECT_EQ(m_loupeListener->m_count, steps);
@@ -164,7 +165,7 @@ TEST_F(ActionSettingTest, LoupeSizeKeepsTheAspectWithUseHeight)
     ASSERT_EQ(Step(*burst), 0u);
     EXPECT_EQ(Loupe().Size.cx, 850);
     Loupe().Size = {930, 930};
-    EXPECT_EQ(Step(*CActionLoupeSizeInOut::Create(120)), 40043u);
+    EXPECT_EQ(Step(*CActionLoupeSizeInOut::Create(120)), IDS_MAXIMIZE_AT_LIMIT);
     EXPECT_EQ(Loupe().Size.cx, 930);
     EXPECT_EQ(m_loupeListener->m_count, 4);
 }

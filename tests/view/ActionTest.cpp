@@ -1,3 +1,4 @@
+#include "resources/strings/view.h"
 #include "view/Action.h"
 #include "view/ActionPosition.h"
 #include "view/RateTables.h"
@@ -65,7 +66,7 @@ TEST_F(ActionTest, ADoneActionThrowsAlreadyDoneAndStaysDone)
     EXPECT_TRUE(action->IsDone());
 
     layout.reset();
-    EXPECT_EQ(ThrownId([&] { action->Execute(m_scene, layout, motion, page, m_targets); }), 40031u);
+    EXPECT_EQ(ThrownId([&] { action->Execute(m_scene, layout, motion, page, m_targets); }), IDS_ACTION_ALREADY_DONE);
     EXPECT_FALSE(layout);
     EXPECT_TRUE(action->IsDone());
     EXPECT_FALSE(action->CanExecute(m_scene, page, m_targets));
@@ -105,7 +106,7 @@ TEST_F(ActionTest, OnlyTheSameClassMergesAndEachNotchRunsOnce)
     running.Execute(m_scene, layout, motion, nullptr, m_targets);
     EXPECT_TRUE(running.IsDone());
     EXPECT_EQ(running.steps, 2);
-    EXPECT_EQ(ThrownId([&] { running.Execute(m_scene, layout, motion, nullptr, m_targets); }), 40031u);
+    EXPECT_EQ(ThrownId([&] { running.Execute(m_scene, layout, motion, nullptr, m_targets); }), IDS_ACTION_ALREADY_DONE);
     EXPECT_EQ(running.steps, 2);
 }
 
@@ -129,9 +130,9 @@ TEST(RateTables, StepsFromBetweenAndFromEntries)
     EXPECT_DOUBLE_EQ(StepZoomRate(1.0, -1), 0.75);
     EXPECT_DOUBLE_EQ(StepZoomRate(2.5, 0), 2.5);
     EXPECT_DOUBLE_EQ(StepZoomRate(5.0, 100), 10.0);
-    EXPECT_EQ(ThrownId([] { StepZoomRate(0.1, -1); }), 40044u);
-    EXPECT_EQ(ThrownId([] { StepZoomRate(0.05, -1); }), 40044u);
-    EXPECT_EQ(ThrownId([] { StepZoomRate(10.0, 1); }), 40043u);
+    EXPECT_EQ(ThrownId([] { StepZoomRate(0.1, -1); }), IDS_MINIMIZE_AT_LIMIT);
+    EXPECT_EQ(ThrownId([] { StepZoomRate(0.05, -1); }), IDS_MINIMIZE_AT_LIMIT);
+    EXPECT_EQ(ThrownId([] { StepZoomRate(10.0, 1); }), IDS_MAXIMIZE_AT_LIMIT);
     EXPECT_EQ(InitLoupeSizeTable().size(), 17u);
     EXPECT_EQ(StepRateTable(InitLoupeSizeTable(), 120, 1), 150);
 }
@@ -157,12 +158,12 @@ TEST_F(ActionTest, ScrollToClampsAndRefusesTheCurrentPageUnlessForced)
     CLayoutPtr layout;
     CMotionPtr motion;
     EXPECT_EQ(ThrownId([&] { CActionScrollTo::Create(0, 0)->Execute(m_scene, layout, motion, page, m_targets); }),
-              40030u);
+              IDS_ACTION_NO_EFFECT);
     auto forced = CActionScrollTo::Create(0, 0);
     forced->m_force = true;
     forced->Execute(m_scene, layout, motion, page, m_targets);
     EXPECT_EQ(layout->m_first, 0);
-    EXPECT_EQ(ThrownId([&] { CActionScrollTo::Create(3, 0)->DryRun(m_scene, nullptr, m_targets); }), 40024u);
+    EXPECT_EQ(ThrownId([&] { CActionScrollTo::Create(3, 0)->DryRun(m_scene, nullptr, m_targets); }), IDS_NO_LAYOUT);
 }
 
 TEST_F(ActionTest, RecalcStartsANewSizeAtZeroButKeepsANegativeFirstOtherwise)
@@ -190,10 +191,22 @@ TEST_F(ActionTest, PositionActionsRefuseWhatCannotMove)
     const CLayoutPtr fitted = PageAt(render_test::Grid3x4(), m_targets, 0);
     CLayoutPtr layout;
     CMotionPtr motion;
-    EXPECT_EQ(ThrownId([&] { CActionDragPos::Create({0, 0}, 0)->DryRun(m_scene, fitted, m_targets); }), 40042u);
-    EXPECT_EQ(ThrownId([&] { CActionDragPos::Create({5, 0}, 0)->DryRun(m_scene, fitted, m_targets); }), 40042u);
-    EXPECT_EQ(ThrownId([&] { CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, fitted, m_targets); }), 40030u);
-    EXPECT_EQ(ThrownId([&] { CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, nullptr, m_targets); }), 40024u);
+    EXPECT_EQ(ThrownId([&] {
+                  CActionDragPos::Create({0, 0}, 0)->DryRun(m_scene, fitted, m_targets);
+              }),
+              IDS_NO_MORE_IMAGE_AREA);
+    EXPECT_EQ(ThrownId([&] {
+                  CActionDragPos::Create({5, 0}, 0)->DryRun(m_scene, fitted, m_targets);
+              }),
+              IDS_NO_MORE_IMAGE_AREA);
+    EXPECT_EQ(ThrownId([&] {
+                  CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, fitted, m_targets);
+              }),
+              IDS_ACTION_NO_EFFECT);
+    EXPECT_EQ(ThrownId([&] {
+                  CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, nullptr, m_targets);
+              }),
+              IDS_NO_LAYOUT);
     // No offset: done from the start.
     EXPECT_TRUE(CActionAutoScroll::Create({0, 0}, 0)->IsDone());
 }

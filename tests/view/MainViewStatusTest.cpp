@@ -1,4 +1,5 @@
 #include "ViewBed.h"
+#include "resources/strings/view.h"
 
 #include "ListTestSupport.h"
 
@@ -110,7 +111,7 @@ TEST_F(MainViewStatusTest, HitTestRunsAsFirstOnlyOffTheTargets)
     fvt_standin::CStandInFrameHost host;
     fvt::CDoc doc;
     fvt::CMainView unmade(host, host, doc);
-    EXPECT_EQ(fvt_test::ThrownId([&] { unmade.HitTestCommandTarget(true); }), 40024u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { unmade.HitTestCommandTarget(true); }), IDS_NO_LAYOUT);
 }
 
 TEST_F(MainViewStatusTest, EveryCursorKindShowsItsHostCursorAndAStrayKindTheArrow)

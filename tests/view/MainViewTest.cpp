@@ -1,4 +1,6 @@
 #include "ViewBed.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
 
 #include "ListTestSupport.h"
 
@@ -239,8 +241,9 @@ TEST_F(MainViewTest, StepErrorsAreShownExceptLayoutNoticesAndWhileTheMenuShows)
         UINT id;
         bool menu;
         bool shown;
-    } cases[] = {{40030, false, false}, {40042, false, false}, {40036, false, false},
-                 {40032, false, true},  {40032, true, false},  {40024, false, true}};
+    } cases[] = {{IDS_ACTION_NO_EFFECT, false, false},         {IDS_NO_MORE_IMAGE_AREA, false, false},
+                 {IDS_NO_MORE_IMAGE_AREA_ABOVE, false, false}, {IDS_NO_MORE_IMAGE_ABOVE, false, true},
+                 {IDS_NO_MORE_IMAGE_ABOVE, true, false},       {IDS_NO_LAYOUT, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         sink.m_shown.clear();
@@ -251,7 +254,7 @@ TEST_F(MainViewTest, StepErrorsAreShownExceptLayoutNoticesAndWhileTheMenuShows)
     Bed().m_host.m_contextMenuShowing = false;
 
     // A tick sent while the box of a step is up is dropped, not nested.
-    auto failing = std::make_shared<CFailingAction>(40032);
+    auto failing = std::make_shared<CFailingAction>(IDS_NO_MORE_IMAGE_ABOVE);
     CFireCounter ticks(View().GetTickStatusListeners());
     int nestedFires = -1;
     sink.m_whileShowing = [&] {
@@ -407,7 +410,7 @@ TEST_F(MainViewTest, CommandTargetsResolveFromTheFirstRequestedSourceThatAnswers
     }
     View().SetCommandPoint(std::nullopt);
     DWORD none = V::TargetFocused;
-    EXPECT_EQ(fvt_test::ThrownId([&] { View().ResolveCommandTarget(none); }), 40026u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ResolveCommandTarget(none); }), IDS_COMMAND_TARGET_NONE);
     EXPECT_EQ(View().TryResolveCommandTarget(none), -1);
     EXPECT_EQ(none, 0u);
     shown[3]->m_selectNo = -1;
@@ -443,11 +446,12 @@ TEST_F(MainViewTest, SelectedTargetsFallBackToThePageOnlyWhenTheSettingsAllowIt)
     CAnsweringSink sink;
     ::CMsg* previous = fvt::SetMsgSink(&sink);
     editFlags = saved & ~fvt::EditFlags::QueryEditVisibleFiles;
-    EXPECT_EQ(fvt_test::ThrownId([&] { View().ConfirmVisibleTargets(40012, 0); }), 40015u);
-    EXPECT_TRUE(View().ConfirmVisibleTargets(40012, 12));
+    EXPECT_EQ(fvt_test::ThrownId([&] { View().ConfirmVisibleTargets(IDS_CONFIRM_DELETE_VISIBLE, 0); }),
+              IDS_NO_SELECTION);
+    EXPECT_TRUE(View().ConfirmVisibleTargets(IDS_CONFIRM_DELETE_VISIBLE, 12));
     EXPECT_TRUE(sink.m_texts.empty());
     editFlags = saved | fvt::EditFlags::QueryEditVisibleFiles;
-    EXPECT_FALSE(View().ConfirmVisibleTargets(40012, 12));
+    EXPECT_FALSE(View().ConfirmVisibleTargets(IDS_CONFIRM_DELETE_VISIBLE, 12));
     ASSERT_EQ(sink.m_texts.size(), 1u);
     EXPECT_EQ(sink.m_texts[0], L"No selection. Are you sure to delete the visible 12 files ?");
     fvt::SetMsgSink(previous);
@@ -460,7 +464,7 @@ TEST(MainViewWindow, AnEmptyListHasNoCommandTarget)
     fvt::CDoc doc;
     fvt::CMainView view(host, host, doc);
     DWORD flags = fvt::CMainView::TargetPageStart;
-    EXPECT_EQ(fvt_test::ThrownId([&] { view.ResolveCommandTarget(flags); }), 40022u);
+    EXPECT_EQ(fvt_test::ThrownId([&] { view.ResolveCommandTarget(flags); }), IDS_TARGET_FILE_EMPTY);
 }
 
 TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)

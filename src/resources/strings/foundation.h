@@ -1,0 +1,84 @@
+#pragma once
+
+// The string ids of foundation.rc: the error model, files, threads and texts,
+// and the program's own names and web addresses.
+
+#define IDS_INTERNAL_ERROR                       53602
+#define IDS_STD_EXCEPTION                        53603
+#define IDS_ATL_EXCEPTION                        53604
+#define IDS_UNKNOWN_EXCEPTION                    53605
+#define IDS_TERMINATED_BY_USER                   53606
+#define IDS_CAST_ERROR                           53607
+#define IDS_BUFFER_OVERRUN                       53608
+#define IDS_FAILED_CREATE_EVENT                  53614
+#define IDS_FAILED_GET_CONTROL_TEXT              53621
+#define IDS_NUMBER_FORMAT_INVALID                53623
+#define IDS_NUMBER_TOO_SMALL                     53624
+#define IDS_NUMBER_TOO_LARGE                     53625
+#define IDS_RESOURCE_DATA_MISSING                53627
+#define IDS_FAILED_GET_RESOURCE_DATA_SIZE        53628
+#define IDS_FAILED_LOAD_RESOURCE_DATA            53629
+#define IDS_FAILED_GET_RESOURCE_DATA_ADDRESS     53630
+#define IDS_RESOURCE_STRING_MISSING              53632
+#define IDS_RESOURCE_STRING_TOO_LONG             53633
+#define IDS_FAILED_SHOW_COMMON_COMBOBOX          53635
+#define IDS_FAILED_CONVERT_STRING_CODE           53661
+#define IDS_FAILED_CONVERT_STRING_UNICODE        53662
+#define IDS_CANNOT_CONVERT_TO_ASCII              53663
+#define IDS_FAILED_CREATE_COM_OBJECT             53673
+#define IDS_FAILED_SHELL_EXECUTE                 53739
+#define IDS_FAILED_GET_VERSION_INFORMATION_SIZE  53808
+#define IDS_VERSION_INFORMATION_MISSING          53809
+#define IDS_VERSION_INFORMATION_VALUE_MISSING    53810
+#define IDS_VERSION_INFORMATION_VALUE_EMPTY      53811
+#define IDS_VERSION_INFORMATION_INVALID          53812
+#define IDS_FAILED_OPEN_CLIPBOARD                53825
+#define IDS_FAILED_GET_STREAM_SIZE               53915
+#define IDS_UNKNOWN_VALUE                        53923
+#define IDS_UNKNOWN_NAME                         53924
+#define IDS_KEY_ALREADY_EXISTS                   53925
+#define IDS_KEY_NOT_FOUND                        53926
+#define IDS_VALUE_NOT_FOUND                      53927
+#define IDS_UNSUPPORTED_IMAGE_FORMAT             53931
+#define IDS_ICM_UNKNOWN_COLOR_SPACE              53957
+#define IDS_WIC_UNKNOWN_FORMAT                   53981
+#define IDS_REGEX_ERROR                          54355
+#define IDS_REGEX_BAD_COLLATING_ELEMENT          54357
+#define IDS_REGEX_BAD_CHARACTER_CLASS            54358
+#define IDS_REGEX_BAD_ESCAPE                     54359
+#define IDS_REGEX_BAD_BACK_REFERENCE             54360
+#define IDS_REGEX_BAD_CHARACTER_SET              54361
+#define IDS_REGEX_MISMATCHED_PARENTHESES         54362
+#define IDS_REGEX_MISMATCHED_BRACES              54363
+#define IDS_REGEX_BAD_BRACE_CONTENTS             54364
+#define IDS_REGEX_BAD_RANGE                      54365
+#define IDS_REGEX_OUT_OF_MEMORY                  54366
+#define IDS_REGEX_BAD_REPEAT                     54367
+#define IDS_REGEX_TOO_COMPLEX                    54368
+#define IDS_REGEX_OUT_OF_STACK                   54369
+#define IDS_REGEX_UNSPECIFIED_ERROR              54370
+#define IDS_PARSING_ERROR                        54371
+
+#define IDS_FAILED_START_THREAD                  53636
+#define IDS_FAILED_INITIALIZE_CRYPT_PROVIDER     53773
+#define IDS_FAILED_INITIALIZE_HASH_SERVICE       53774
+#define IDS_FAILED_ADD_HASH_DATA                 53775
+#define IDS_FAILED_GET_HASH_SIZE                 53776
+#define IDS_FAILED_GET_HASH_VALUE                53777
+#define IDS_PATH_ALREADY_MONITORED               53786
+#define IDS_FAILED_OPEN_MONITORED_FOLDER         53787
+#define IDS_FAILED_CREATE_IO_COMPLETION_PORT     53788
+#define IDS_FAILED_READ_DIRECTORY_CHANGES        53789
+#define IDS_FAILED_CREATE_FILE                   53896
+#define IDS_FILE_ALREADY_EXISTS                  53897
+#define IDS_FAILED_OPEN_FILE                     53898
+#define IDS_FAILED_READ_FILE                     53907
+#define IDS_FAILED_GET_FILE_TIME                 53909
+#define IDS_FAILED_READ_STREAM                   53914
+#define IDS_FAILED_SEEK_STREAM                   53916
+
+#define IDS_COMPANY_NAME                         130
+#define IDS_PRODUCT_NAME                         131
+#define IDS_HOMEPAGE_ADDRESS                     134
+#define IDS_USAGE_ADDRESS                        135
+#define IDS_PROGRAM_TITLE                        137

@@ -1,0 +1,76 @@
+#pragma once
+
+// The string ids of imaging.rc: images, decoders, WIC and colour management.
+
+#define IDS_RGBA32                                       53427
+#define IDS_RGB24                                        53428
+#define IDS_CMYKA40                                      53429
+#define IDS_CMYK32                                       53430
+#define IDS_MONOCHROME                                   53431
+#define IDS_BINARY                                       53432
+#define IDS_FAILED_CAST_COM_OBJECT                       53674
+#define IDS_FAILED_CONVERT_VARIANT_DATA                  53683
+#define IDS_FAILED_CREATE_MEMORY_STREAM                  53910
+#define IDS_FAILED_GET_MEMORY_STREAM_HANDLE              53911
+#define IDS_FAILED_WRITE_STREAM                          53913
+#define IDS_ICM_DEFAULT_COLOR_PROFILE_NOT_FOUND          53959
+#define IDS_ICM_FAILED_OPEN_COLOR_PROFILE                53960
+#define IDS_ICM_FAILED_GET_DEFAULT_COLOR_PROFILE         53961
+#define IDS_WIC_FAILED_CREATE_IMAGING_FACTORY            53966
+#define IDS_WIC_FAILED_GET_PIXEL_FORMAT                  53968
+#define IDS_WIC_FAILED_CREATE_PALETTE                    53969
+#define IDS_WIC_FAILED_GET_PALETTE                       53970
+#define IDS_WIC_FAILED_GET_PALETTE_ALPHA                 53972
+#define IDS_WIC_FAILED_GET_PALETTE_COLOR_COUNT           53973
+#define IDS_WIC_FAILED_GET_PALETTE_COLORS                53974
+#define IDS_WIC_FAILED_CREATE_DECODER_STREAM             53975
+#define IDS_WIC_FAILED_GET_FIRST_FRAME                   53977
+#define IDS_WIC_FAILED_GET_FRAME                         53978
+#define IDS_WIC_FAILED_GET_FRAME_THUMBNAIL               53979
+#define IDS_WIC_FAILED_GET_IMAGE_SIZE                    53980
+#define IDS_WIC_FAILED_CREATE_FORMAT_CONVERTER           53982
+#define IDS_WIC_FAILED_INITIALIZE_FORMAT_CONVERTER       53983
+#define IDS_WIC_FAILED_CREATE_FAKE_FORMAT_CONVERTER      53984
+#define IDS_WIC_FAILED_INITIALIZE_FAKE_FORMAT_CONVERTER  53985
+#define IDS_WIC_FAILED_DECODE_IMAGE                      53986
+#define IDS_WIC_FAILED_CREATE_BITMAP_SCALER              53987
+#define IDS_WIC_FAILED_INITIALIZE_BITMAP_SCALER          53988
+#define IDS_WIC_FAILED_CREATE_COLOR_CONTEXT              53989
+#define IDS_WIC_FAILED_INITIALIZE_COLOR_CONTEXT          53990
+#define IDS_WIC_FAILED_GET_METADATA_QUERY_READER         53992
+#define IDS_WIC_FAILED_GET_FRAME_METADATA_READER         53993
+#define IDS_WIC_FAILED_GET_METADATA_BY_NAME              53996
+#define IDS_WIC_IMAGE_METADATA_INVALID_TYPE              53997
+#define IDS_WIC_IMAGE_METADATA_INVALID_VALUE             53998
+#define IDS_WIC_FAILED_CREATE_COLOR_TRANSFORM            54016
+#define IDS_WIC_FAILED_INITIALIZE_COLOR_TRANSFORM        54017
+#define IDS_WIC_FAILED_CREATE_FLIP_ROTATOR               54018
+#define IDS_WIC_FAILED_INITIALIZE_FLIP_ROTATOR           54019
+#define IDS_WIC_FAILED_COPY_COLOR_CHANNELS               54020
+#define IDS_WIC_FAILED_GET_COLOR_CONTEXT_TYPE            54021
+#define IDS_WIC_FAILED_GET_EXIF_COLOR_SPACE              54022
+#define IDS_WIC_FAILED_GET_COLOR_PROFILE_BYTES           54023
+#define IDS_WIC_UNKNOWN_COLOR_CONTEXT_TYPE               54024
+
+#define IDS_ALL_TYPES                                    53457
+#define IDS_ALL_FILES                                    53458
+#define IDS_JPEG_FILES                                   53459
+#define IDS_PNG_FILES                                    53460
+#define IDS_GIF_FILES                                    53462
+#define IDS_TIFF_FILES                                   53464
+#define IDS_BMP_FILES                                    53465
+#define IDS_ICO_FILES                                    53466
+#define IDS_HD_PHOTO_FILES                               53467
+#define IDS_PATH_EMPTY                                   53686
+#define IDS_INVALID_IMAGE_SIZE                           53932
+#define IDS_INVALID_IMAGE_CHANNEL_INDEX                  53935
+#define IDS_FAILED_SET_COLOR_CHANNEL                     53939
+
+#define IDS_FAILED_READ_IMAGE                            53956
+#define IDS_WIC_FAILED_GET_CONTAINER_FORMAT              53967
+#define IDS_WIC_FAILED_GET_FRAME_COUNT                   53976
+#define IDS_WIC_FAILED_GET_FRAME_COLOR_PROFILE           53991
+#define IDS_LIBPNG_ERROR                                 54309
+#define IDS_IMAGE_TOO_LARGE                              54391
+#define IDS_IMAGE_SIZE_BEYOND_FILE                       54392
+#define IDS_FRAME_COUNT_BEYOND_FILE                      54393

@@ -1,0 +1,60 @@
+#pragma once
+
+// The string ids of shell.rc: shell folders, shortcuts, the clipboard and drag
+// and drop.
+
+#define IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT    53688
+#define IDS_FAILED_CREATE_DESKTOP_FOLDER_OBJECT  53689
+#define IDS_FAILED_GET_FOLDER_ITEM_NAME          53693
+#define IDS_FAILED_PARSE_PATH_COMPONENT          53695
+#define IDS_FAILED_GET_SHELL_ITEM_ATTRIBUTES     53696
+#define IDS_FAILED_CREATE_DATA_OBJECT            53697
+#define IDS_FAILED_GET_SPECIAL_FOLDER            53708
+#define IDS_FAILED_GET_ROOT_ID_LIST              53709
+#define IDS_FAILED_GET_ID_LIST_FROM_PATH         53710
+#define IDS_FAILED_GET_PATH_FROM_ID_LIST         53712
+#define IDS_FAILED_RESOLVE_RELATIVE_PATH         53740
+#define IDS_FAILED_SHELL_ALLOC                   53743
+#define IDS_FAILED_CREATE_FOLDER                 53908
+
+#define IDS_NEW_FOLDER                           53314
+#define IDS_NEW_FILE                             53315
+#define IDS_FAILED_GLOBAL_ALLOC                  53609
+#define IDS_FAILED_GLOBAL_LOCK                   53610
+#define IDS_FAILED_CAST_SHELL_OBJECT             53675
+#define IDS_COM_OBJECT_NOT_CREATED               53677
+#define IDS_FAILED_ENUMERATE_FOLDER_ITEMS        53692
+#define IDS_FAILED_CREATE_HDROP                  53698
+#define IDS_DROP_EFFECT_NOT_SUPPORTED            53702
+#define IDS_FAILED_RESOLVE_SHORTCUT              53715
+#define IDS_FAILED_GET_SHORTCUT_ID_LIST          53716
+#define IDS_FAILED_SET_SHORTCUT_ID_LIST          53717
+#define IDS_FAILED_GET_SHORTCUT_PATH             53718
+#define IDS_FAILED_GET_SHORTCUT_WORKING_FOLDER   53719
+#define IDS_FAILED_GET_SHORTCUT_ARGUMENTS        53720
+#define IDS_FAILED_SET_SHORTCUT_PATH             53721
+#define IDS_FAILED_SET_SHORTCUT_WORKING_FOLDER   53722
+#define IDS_FAILED_SET_SHORTCUT_ARGUMENTS        53723
+#define IDS_FAILED_SET_SHORTCUT_ICON             53724
+#define IDS_FAILED_SET_SHORTCUT_SHOW_COMMAND     53725
+#define IDS_FAILED_GET_URL_SHORTCUT              53726
+#define IDS_FAILED_SET_URL_SHORTCUT              53727
+#define IDS_NO_NEXT_FOLDER                       53744
+#define IDS_NO_PREVIOUS_FOLDER                   53745
+#define IDS_FAILED_REGISTER_CLIPBOARD_FORMAT     53826
+#define IDS_FAILED_EMPTY_CLIPBOARD               53830
+#define IDS_FAILED_SET_CLIPBOARD_DATA            53831
+#define IDS_FAILED_GET_CLIPBOARD_DATA            53832
+#define IDS_BAD_CLIPBOARD_DATA_SIZE              53833
+#define IDS_FAILED_GET_PREFERRED_DROP_EFFECT     53834
+#define IDS_FAILED_WRITE_FILE                    53906
+#define IDS_FILE_TOO_LARGE                       53917
+#define IDS_UNKNOWN_FILE_FORMAT                  53918
+
+#define IDS_NO_AVAILABLE_DROP_EFFECT             53700
+#define IDS_FAILED_GET_DATA                      53703
+#define IDS_FAILED_GET_PATHS                     53704
+#define IDS_FAILED_START_DRAG_DROP_OPERATION     53705
+#define IDS_FAILED_SET_WALLPAPER                 53751
+#define IDS_FAILED_APPLY_DESKTOP_CHANGES         53752
+#define IDS_FAILED_DELETE_FILE                   53904
