@@ -191,21 +191,13 @@ TEST_F(ActionTest, PositionActionsRefuseWhatCannotMove)
     const CLayoutPtr fitted = PageAt(render_test::Grid3x4(), m_targets, 0);
     CLayoutPtr layout;
     CMotionPtr motion;
-    EXPECT_EQ(ThrownId([&] {
-                  CActionDragPos::Create({0, 0}, 0)->DryRun(m_scene, fitted, m_targets);
-              }),
+    EXPECT_EQ(ThrownId([&] { CActionDragPos::Create({0, 0}, 0)->DryRun(m_scene, fitted, m_targets); }),
               IDS_NO_MORE_IMAGE_AREA);
-    EXPECT_EQ(ThrownId([&] {
-                  CActionDragPos::Create({5, 0}, 0)->DryRun(m_scene, fitted, m_targets);
-              }),
+    EXPECT_EQ(ThrownId([&] { CActionDragPos::Create({5, 0}, 0)->DryRun(m_scene, fitted, m_targets); }),
               IDS_NO_MORE_IMAGE_AREA);
-    EXPECT_EQ(ThrownId([&] {
-                  CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, fitted, m_targets);
-              }),
+    EXPECT_EQ(ThrownId([&] { CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, fitted, m_targets); }),
               IDS_ACTION_NO_EFFECT);
-    EXPECT_EQ(ThrownId([&] {
-                  CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, nullptr, m_targets);
-              }),
+    EXPECT_EQ(ThrownId([&] { CActionAutoScroll::Create({0, 5}, 0)->DryRun(m_scene, nullptr, m_targets); }),
               IDS_NO_LAYOUT);
     // No offset: done from the start.
     EXPECT_TRUE(CActionAutoScroll::Create({0, 0}, 0)->IsDone());
