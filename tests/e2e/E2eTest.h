@@ -13,6 +13,7 @@ namespace e2e {
 
 inline constexpr wchar_t kErrorCaption[] = L"Error";
 inline constexpr wchar_t kQueryCaption[] = L"Query";
+inline constexpr wchar_t kPasswordCaption[] = L"Password";
 // Whose name a plug-in server of the program would run under.
 inline constexpr wchar_t kPlugInServer[] = L"Vantorel.exe";
 
