@@ -49,6 +49,9 @@ public:
 
     // The exit code, or none when the process still ran at the deadline.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline) const;
+    // The most private bytes the process has held so far; none when the
+    // system does not tell.
+    std::optional<SIZE_T> PeakPrivateBytes() const;
 
     DWORD Id() const { return m_id; }
 
