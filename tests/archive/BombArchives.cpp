@@ -37,12 +37,10 @@ std::string Deflate(z_stream& stream, std::string bytes, int flush)
     return out;
 }
 
-PROCESS_MEMORY_COUNTERS_EX MemoryCounters()
+PROCESS_MEMORY_COUNTERS MemoryCounters()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                sizeof(counters)))
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)))
         throw std::runtime_error("no memory counters");
     return counters;
 }
@@ -136,14 +134,14 @@ std::string GzipFile(const std::string& name, const CDeflated& data, uint32_t st
     return file;
 }
 
-uint64_t PeakPrivateBytes()
+uint64_t PeakWorkingSet()
 {
-    return MemoryCounters().PeakPagefileUsage;
+    return MemoryCounters().PeakWorkingSetSize;
 }
 
-uint64_t PrivateBytes()
+uint64_t WorkingSet()
 {
-    return MemoryCounters().PrivateUsage;
+    return MemoryCounters().WorkingSetSize;
 }
 
 }  // namespace archive_test

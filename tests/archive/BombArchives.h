@@ -43,9 +43,10 @@ std::string ZipArchive(const std::vector<CZipEntry>& entries);
 // (the true size modulo 4 GiB, or not).
 std::string GzipFile(const std::string& name, const CDeflated& data, uint32_t statedSize);
 
-// The process's peak private bytes so far.
-uint64_t PeakPrivateBytes();
-// Its private bytes now.
-uint64_t PrivateBytes();
+// The process's largest working set so far (under Wine its private bytes
+// leave out large blocks).
+uint64_t PeakWorkingSet();
+// Its working set now.
+uint64_t WorkingSet();
 
 }  // namespace archive_test

@@ -244,9 +244,9 @@ TEST_F(ArchiveBombTest, AnEntryThatExpandsBeyondWhatItStatesStopsAtItsStatementO
         SCOPED_TRACE(c.name);
         const CDeflated bomb = DeflatedZeros(kAboveCeilingMiB, c.head);
         auto archiver = Open(L"small.gz", GzipFile("zeros.bmp", bomb, kSmallStatedSize));
-        const uint64_t before = PrivateBytes();
+        const uint64_t before = WorkingSet();
         EXPECT_EQ(ThrownId([&] { OpenFirst(*archiver, stream); }), c.error);
-        EXPECT_LT(PeakPrivateBytes(), before + kMemoryBound);
+        EXPECT_LT(PeakWorkingSet(), before + kMemoryBound);
         EXPECT_EQ(folder.EntryCount(), 0u) << "the temporary file was left";
     }
 }

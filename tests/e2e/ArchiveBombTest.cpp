@@ -36,7 +36,7 @@ double SecondsSince(Clock::time_point start)
 
 // What a user meets opening an archive: seconds to a usable frame (the
 // loading dialog gone), seconds until the photos show, and the viewer's peak
-// private bytes by then.
+// working set by then.
 struct CRunFigures
 {
     double usable = 0;
@@ -57,7 +57,7 @@ CRunFigures OpenShowing(const std::wstring& archive, const std::function<bool(co
         return shown(seen);
     });
     EXPECT_TRUE(showed) << "the photos did not show: " << Describe(spots);
-    figures.peak = session.Process().PeakPrivateBytes().value_or(0);
+    figures.peak = session.Process().PeakWorkingSet().value_or(0);
     EXPECT_EQ(std::optional<DWORD>(1), session.Close());
     return figures;
 }
@@ -75,7 +75,7 @@ TEST_F(HostileArchives, BombsCostNeitherMemoryNorTimeAndTheOtherEntriesShow)
         const CRunFigures figures = OpenShowing(PhotoPath(L"hostile/") + name, [](const std::vector<CPhotoSpot>& seen) {
             return SpotOf(seen, kHostilePhotos[0]) && SpotOf(seen, kHostilePhotos[1]);
         });
-        std::printf("%ls: usable after %.1f s, photos after %.1f s, peak private bytes %zu MiB (%zu MiB for "
+        std::printf("%ls: usable after %.1f s, photos after %.1f s, peak working set %zu MiB (%zu MiB for "
                     "photos alone)\n",
                     name, figures.usable, figures.shown, figures.peak / kMiB, floor / kMiB);
         EXPECT_LT(figures.shown, kUsableDeadline.count());

@@ -142,12 +142,12 @@ std::optional<DWORD> CViewerProcess::WaitForExit(std::chrono::milliseconds deadl
     return code;
 }
 
-std::optional<SIZE_T> CViewerProcess::PeakPrivateBytes() const
+std::optional<SIZE_T> CViewerProcess::PeakWorkingSet() const
 {
     PROCESS_MEMORY_COUNTERS counters{};
-    if (!::GetProcessMemoryInfo(m_process, &counters, sizeof(counters)) || counters.PeakPagefileUsage == 0)
+    if (!::GetProcessMemoryInfo(m_process, &counters, sizeof(counters)) || counters.PeakWorkingSetSize == 0)
         return std::nullopt;
-    return counters.PeakPagefileUsage;
+    return counters.PeakWorkingSetSize;
 }
 
 std::wstring WindowText(HWND window)
