@@ -11,7 +11,7 @@
 class CLzmaHandler;
 
 // Lists the items of an archive of one 7-Zip library format and extracts
-// one whole into memory. Owns the library's archive object it was made with.
+// one whole. Owns the library's archive object it was made with.
 class CArchiverLzma : public CArchiver
 {
 public:

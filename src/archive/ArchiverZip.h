@@ -27,7 +27,7 @@ private:
     CZipException(int zipError, int systemError, const std::wstring& path);
 };
 
-// Lists the file entries of a zip file and reads one whole into memory.
+// Lists the file entries of a zip file and reads one whole.
 // Encrypted entries get their password from the process's password cache.
 class CArchiverZip : public CArchiver
 {
