@@ -19,11 +19,6 @@ class Prompts : public E2eTest
 {
 };
 
-std::wstring ArchivePath(const std::wstring& name)
-{
-    return PhotoPath(L"archives/" + name);
-}
-
 // Waits for the prompt a user would answer; null at the deadline.
 HWND WaitForPrompt(CUserSession& session)
 {
@@ -38,9 +33,9 @@ HWND WaitForPrompt(CUserSession& session)
 // the windows go and so does the process, with a normal close's exit code.
 TEST_F(Prompts, AFrameClosedWhileItsPromptIsOpenEndsTheProgram)
 {
-    for (const wchar_t* name : {L"locked.7z", L"secret.zip"}) {
+    for (const wchar_t* name : {L"locked/02 locked.7z", L"archives/secret.zip"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
-        CUserSession session({ArchivePath(name)});
+        CUserSession session({PhotoPath(name)});
         if (!WaitForPrompt(session))
             continue;
         ASSERT_NE(nullptr, session.Frame());
@@ -54,7 +49,7 @@ TEST_F(Prompts, AFrameClosedWhileItsPromptIsOpenEndsTheProgram)
 // with no error shown, and the program goes on.
 TEST_F(Prompts, ACancelledPromptOfAnArchiveWithHiddenNamesShowsNoError)
 {
-    CUserSession session({ArchivePath(L"locked.7z")});
+    CUserSession session({PhotoPath(L"locked/02 locked.7z")});
     AnswerDialog(session, kPasswordCaption, VK_ESCAPE);
     const auto loadingGone = [&] {
         return session.Process().VisibleDialogs(L"").empty() && ::IsWindowVisible(session.Frame());
