@@ -1,5 +1,6 @@
 #include "archive/ArchiverLzma.h"
 
+#include "archive/EntrySink.h"
 #include "archive/LzmaCallbacks.h"
 #include "archive/LzmaDll.h"
 #include "archive/LzmaProp.h"
@@ -12,13 +13,14 @@
 #include "imaging/ImageStream.h"
 #include "shell/ShellFolder.h"
 
+#include <memory>
+
 namespace {
 
 const UINT kErrCreateComObject = 53673;
 const UINT kErrPathNotFound = 53687;
 const UINT kErrCastArchiveItem = 54158;
 const UINT kErrLzmaCall = 54305;
-const UINT kErrMemoryStream = 53912;
 
 // How far into a file the library looks for an archive's start.
 constexpr UINT64 kMaxCheckStartPosition = 0x800000;
@@ -106,19 +108,6 @@ lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
     return archive;
 }
 
-// What an item's failed extraction means, as an error code with a text.
-HRESULT OperationResultError(INT32 result)
-{
-    switch (result) {
-    case lzma::kWrongPassword: return HRESULT_FROM_WIN32(ERROR_INVALID_PASSWORD);
-    case lzma::kDataError:
-    case lzma::kCrcError: return HRESULT_FROM_WIN32(ERROR_CRC);
-    case lzma::kUnsupportedMethod: return E_NOTIMPL;
-    case lzma::kUnexpectedEnd: return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-    default: return E_FAIL;
-    }
-}
-
 void ForgetPassword(const std::wstring& path)
 {
     if (CPasswordManager* cache = CPasswordManager::GetInstance())
@@ -141,23 +130,30 @@ void CArchiverLzma::Open(const CItemIDListHandle& place)
 {
     m_location.Assign(place);
     const std::wstring path = GetPathFromIDListOrThrow(m_location);
-    try {
-        ATL::CComPtr<IStream> file;
-        CreateFileReadStream(file, path);
-        if (!file)
-            ThrowErrorHr(kErrCreateComObject, E_INVALIDARG, L"stream");
-        ATL::CComPtr<lzma::IInStream> in;
-        CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
-        ATL::CComPtr<lzma::IArchiveOpenCallback> callback;
-        CreateComObject<CLzmaOpenCallback>(callback, L"CLzmaOpenCallback", L"CLzmaOpenCallback -> IArchiveOpenCallback")
-            ->SetPasswordSource(CPasswordManager::GetInstance(), path);
-        const UINT64 maxCheckStart = kMaxCheckStartPosition;
-        CheckLzmaOk(Required(m_archive, L"IInArchive::Open")->Open(in, &maxCheckStart, callback), L"IInArchive::Open");
-    } catch (...) {
-        // A wrong password or a cancel is not remembered beyond this open.
+    ATL::CComPtr<IStream> file;
+    CreateFileReadStream(file, path);
+    if (!file)
+        ThrowErrorHr(kErrCreateComObject, E_INVALIDARG, L"stream");
+    ATL::CComPtr<lzma::IInStream> in;
+    CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
+    ATL::CComPtr<lzma::IArchiveOpenCallback> callbackRef;
+    CLzmaOpenCallback* callback = CreateComObject<CLzmaOpenCallback>(
+        callbackRef, L"CLzmaOpenCallback", L"CLzmaOpenCallback -> IArchiveOpenCallback");
+    callback->SetPasswordSource(CPasswordManager::GetInstance(), path);
+    callback->SetCanceller(this);
+    const UINT64 maxCheckStart = kMaxCheckStartPosition;
+    const HRESULT hr = Required(m_archive, L"IInArchive::Open")->Open(in, &maxCheckStart, callbackRef);
+    if (hr == S_OK)
+        return;
+    // A password that did not open the archive is not offered again; a
+    // cancelled prompt stays in the cache, so that the archive is not asked
+    // about again until the next open.
+    if (callback->GavePassword())
         ForgetPassword(path);
-        throw;
-    }
+    CheckTerminated();
+    if (callback->WasDeclined())
+        throw my::CException(kPasswordDeclinedId, path);
+    ThrowLzmaArchiveError(hr, L"IInArchive::Open", path);
 }
 
 void CArchiverLzma::Close()
@@ -234,27 +230,32 @@ void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
         entry->GetIndex() >= 0 ? IndexOf(static_cast<UINT64>(entry->GetIndex())) : FindIndex(entry->GetEntryPath());
     CheckTerminated();
     const std::wstring path = GetPathFromIDListOrThrow(m_location);
+    // Refused before a password is asked for or a byte extracted; a size
+    // that lies, or none, meets the sink's ceiling instead.
+    auto sink = std::make_shared<CEntrySink>(path, GetPath(index), this);
+    sink->Expect(PropertyOr(SizeProperty, m_archive, index, UINT64{0}));
 
     ATL::CComPtr<lzma::IArchiveExtractCallback> callbackRef;
     CLzmaExtractCallback* callback = CreateComObject<CLzmaExtractCallback>(
         callbackRef, L"CLzmaExtractCallback", L"CLzmaExtractCallback -> IArchiveExtractCallback");
-    callback->SetItem(m_archive, index);
+    callback->SetItem(m_archive, index, sink);
     callback->SetPasswordSource(CPasswordManager::GetInstance(), path);
+    callback->SetCanceller(this);
     const HRESULT hr = Required(m_archive, L"IInArchive::Extract")->Extract(&index, 1, 0, callbackRef);
     const INT32 result = callback->GetOperationResult();
     if (hr != S_OK || result != lzma::kOperationOk) {
         // A password that did not open the item must not be offered again.
         if (callback->GavePassword())
             ForgetPassword(path);
-        ThrowErrorHr(kErrLzmaCall, hr != S_OK ? hr : OperationResultError(result), L"IInArchive::Extract");
+        // Why the sink stopped the library: a cancel, the ceiling.
+        sink->RethrowFailure();
+        CheckTerminated();
+        if (hr != S_OK)
+            ThrowLzmaArchiveError(hr, L"IInArchive::Extract", path);
+        ThrowLzmaItemError(result, L"IInArchive::Extract", path);
     }
     CheckTerminated();
-
-    stream.Release();
-    const HRESULT created = CreateStreamOnHGlobal(callback->GetMemory().Get(), TRUE, &stream);
-    if (FAILED(created))
-        ThrowErrorHr(kErrMemoryStream, created);
-    callback->GetMemory().Detach();
+    sink->TakeStream(stream);
 }
 
 const wchar_t* CArchiverFactoryLzma::GetName() const

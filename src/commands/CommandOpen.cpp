@@ -1,6 +1,7 @@
 #include "commands/CommandOpen.h"
 
 #include "app/FrameCommandHost.h"
+#include "archive/PasswordManager.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/PreloadDlg.h"
 #include "document/Doc.h"
@@ -153,6 +154,10 @@ void CCommandOpen::RunOpen(CDoc& doc)
 {
     doc.GetListThread()->Stop();
     const COpeningScope opening(doc);
+    // Each open asks once per protected archive: a prompt cancelled before
+    // holds only for the open it came in.
+    if (CPasswordManager* passwords = CPasswordManager::GetInstance())
+        passwords->ClearCanceledPath();
     CNaviHistory& history = GetNaviHistory();
     if (m_recordHistory) {
         if (const CNaviPtr current = CNavi::GetCurrent(false))
@@ -171,7 +176,9 @@ void CCommandOpen::RunOpen(CDoc& doc)
             history.Push(opened);
         doc.SetTargets(dialog.GetResult(), CDocChangeEvent{0, opened, nullptr});
     }
-    if (dialog.GetErr().m_id)
+    // A cancelled password prompt is the user's answer: the archive stays
+    // closed, as after Cancel of the loading dialog.
+    if (dialog.GetErr().m_id && dialog.GetErr().m_id != kPasswordDeclinedId)
         throw my::CException(dialog.GetErr());
 }
 

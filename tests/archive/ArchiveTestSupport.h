@@ -70,5 +70,6 @@ CItemIDList ListOf(const std::wstring& path);
 std::string ReadAll(IStream* stream);
 
 using fvt_test::ThrownId;
+using fvt_test::ThrownText;
 
 }  // namespace archive_test
