@@ -7,6 +7,7 @@
 #include "imaging/IconImg.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "uikit/QuietTick.h"
 #include "view/ViewClock.h"
 
 namespace fvt {
@@ -103,6 +104,7 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     OnHistoryChanged(nullptr, nullptr);
     Layout();
     StartTimer();
+    AddQuietTick(m_hWnd, WM_TIMER);
     return TRUE;
 }
 
@@ -183,8 +185,11 @@ LRESULT CAddressBar::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
         handled = FALSE;
         return 0;
     }
-    if (m_searchDirty && GetViewTickCount() - m_searchChangeTime >= kSearchDelay)
+    if (m_searchDirty && GetViewTickCount() - m_searchChangeTime >= kSearchDelay) {
         RunSearchFilter(false);
+        // The timer is a quiet tick: the command states follow the filter.
+        PostMessageW(WM_NULL);
+    }
     return 0;
 }
 
@@ -192,6 +197,7 @@ LRESULT CAddressBar::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     // The timer part stops the timer next.
     handled = FALSE;
+    RemoveQuietTicks(m_hWnd);
     DetachListeners();
     return 0;
 }

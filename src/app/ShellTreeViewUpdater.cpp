@@ -141,8 +141,19 @@ void CShellTreeViewUpdater::ApplyChanges()
         }
     }
     std::sort(paths.begin(), paths.end(), LessNoCase);
-    bool marked = false;
+    paths.erase(std::unique(paths.begin(), paths.end(), EqualNoCase), paths.end());
     const HTREEITEM root = m_tree->GetRootItem();
+    // Only a folder the tree holds can be marked. A watched drive root
+    // reports changes anywhere below it, thousands a second on a busy disk,
+    // and looking each one up costs shell calls on the interface thread.
+    std::vector<std::wstring> held;
+    if (root)
+        CollectNodePaths(root, held);
+    std::sort(held.begin(), held.end(), LessNoCase);
+    std::erase_if(paths, [&](const std::wstring& path) {
+        return !std::binary_search(held.begin(), held.end(), path, LessNoCase);
+    });
+    bool marked = false;
     for (const std::wstring& path : paths) {
         std::vector<HTREEITEM> items;
         if (root)
@@ -156,6 +167,19 @@ void CShellTreeViewUpdater::ApplyChanges()
     }
     if (marked && !m_tree->m_selecting)
         m_tree->GetThread().Replan();
+}
+
+// The paths of every item, as the changed folders name them: without a
+// trailing separator.
+void CShellTreeViewUpdater::CollectNodePaths(HTREEITEM item, std::vector<std::wstring>& paths) const
+{
+    std::wstring path = GetItemPathOrEmpty(item);
+    if (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    if (!path.empty())
+        paths.push_back(std::move(path));
+    for (HTREEITEM child = m_tree->GetChildItem(item); child; child = m_tree->GetNextSiblingItem(child))
+        CollectNodePaths(child, paths);
 }
 
 void CShellTreeViewUpdater::Stop()

@@ -35,6 +35,7 @@ public:
 
 private:
     void CollectWatchPaths(HTREEITEM item, bool start, std::vector<std::wstring>& paths) const;
+    void CollectNodePaths(HTREEITEM item, std::vector<std::wstring>& paths) const;
     HTREEITEM FindChildByPath(HTREEITEM item, const std::wstring& relative) const;
     std::wstring GetItemPathOrEmpty(HTREEITEM item) const;
 

@@ -1,7 +1,7 @@
 #include "view/MainView.h"
 
-#include "document/ListThread.h"
 #include "archive/FileItem.h"
+#include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "render/LayoutEngine.h"
 #include "render/LayoutRenderer.h"
@@ -10,6 +10,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
+#include "uikit/QuietTick.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/MainViewCtrlerImpl.h"
@@ -89,6 +90,10 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_doc.GetTargetListeners().Add(m_docListener);
     SetNaviView(this);
     m_dropTarget.RegisterDropTarget();
+    // The tick, posted or sent from the window timer when no multimedia
+    // timer is had.
+    AddQuietTick(m_hWnd, WM_APP);
+    AddQuietTick(m_hWnd, WM_TIMER);
     return 0;
 }
 
@@ -96,6 +101,7 @@ LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     StopHybridTimer();
     m_dropTarget.RevokeDropTarget();
+    RemoveQuietTicks(m_hWnd);
     handled = FALSE;
     return 0;
 }

@@ -296,6 +296,8 @@ private:
     CTickStatus m_tickStatus;
     DWORD m_lastTickTime = 0;
     UINT64 m_presentedFrames = 0;
+    // Set by a tick that collected loads or asked for a redraw.
+    bool m_tickChanged = false;
 
     std::shared_ptr<CEventListener> m_docListener;
     std::optional<CSettingListener> m_fileFilterListener;

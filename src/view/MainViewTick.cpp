@@ -35,6 +35,7 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
     if (m_inTick)
         return 0;
     m_inTick = true;
+    m_tickChanged = false;
     try {
         Tick();
     } catch (...) {
@@ -42,6 +43,11 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
         throw;
     }
     m_inTick = false;
+    // The tick is a quiet one (see OnCreate): the frame's idle pass follows
+    // only one that changed something.
+    constexpr DWORD kChanging = TickStatus::Stepped | TickStatus::MotionRunning | TickStatus::Listed;
+    if (m_tickChanged || (m_tickStatus.m_status & kChanging))
+        PostMessageW(WM_NULL);
     return 0;
 }
 
@@ -113,6 +119,7 @@ bool CMainView::AdvanceMotion(DWORD elapsed, bool& redraw)
 void CMainView::CollectLoads(bool redraw)
 {
     const int change = m_loadThread->CollectResults();
+    m_tickChanged = change > 0 || redraw;
     if (change >= 3) {
         Recalc();
         InvalidateRect(nullptr, TRUE);
