@@ -10,12 +10,6 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double FileTimeSeconds(const FILETIME& time)
-{
-    const ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
-    return static_cast<double>(value.QuadPart) / 1e7;
-}
-
 // A stack is a private allocation with a guard page below its committed top.
 struct CAllocation
 {
@@ -111,23 +105,6 @@ double MiB(uint64_t bytes)
 }
 
 }  // namespace
-
-double SecondsSinceProcessStart()
-{
-    FILETIME created, exited, kernel, user, now;
-    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    ::GetSystemTimePreciseAsFileTime(&now);
-    return FileTimeSeconds(now) - FileTimeSeconds(created);
-}
-
-double ProcessCpuSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    return FileTimeSeconds(kernel) + FileTimeSeconds(user);
-}
 
 CMemoryBreakdown ReadMemoryBreakdown()
 {

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "support/ProcessClock.h"
+
 #include <windows.h>
 
 #include <cstdint>
-
-// What the whole process spends, read from the system: times since it was
-// created, the processor time of all its threads and where its memory lies.
-double SecondsSinceProcessStart();
-double ProcessCpuSeconds();
 
 // The process's committed memory by kind, from a walk of its address space
 // and of its heaps.
