@@ -29,6 +29,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -162,10 +163,12 @@ CHeldImages CountHeldImages(const fvt::CTargets& targets)
 
 // Start-up phases, each the first moment the watch saw it done.
 enum Phase { PHASE_RUN, PHASE_FRAME, PHASE_DEVICE, PHASE_DIALOG_CLOSED, PHASE_LISTED, PHASE_FIRST_PICTURE,
-             PHASE_PAGE, PHASE_COUNT };
+             PHASE_PAGE, PHASE_LOADED, PHASE_COUNT };
 constexpr const char* kPhaseNames[PHASE_COUNT] = {
     "run function entered", "frame shown", "device created", "loading dialog closed", "listing shown",
-    "first visible picture", "page complete"};
+    "first visible picture", "page complete", "look-ahead loaded"};
+// Held pictures are counted over every target: not at every step.
+constexpr double kHeldSampleSeconds = 0.25;
 
 BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found)
 {
@@ -185,6 +188,13 @@ bool IsDialogShown()
 }
 
 void CALLBACK OnWatchTimer(HWND, UINT, UINT_PTR, DWORD);
+
+std::array<double, PHASE_COUNT> MakeUnseenPhases()
+{
+    std::array<double, PHASE_COUNT> phases;
+    phases.fill(-1);
+    return phases;
+}
 
 // Follows the run through its phases: the view appears, its first page
 // fills, the wheel scrolls it, it rests, the frame is closed.
@@ -215,6 +225,11 @@ public:
         const CMemoryLimitter& memory = view->GetLoadThread().GetManager().GetMemory();
         m_peakCharge = std::max(m_peakCharge, memory.GetUsed());
         m_budget = memory.GetLimit();
+        if (m_heldSample.Seconds() >= kHeldSampleSeconds) {
+            m_heldSample = CStopwatch();
+            const CHeldImages held = CountHeldImages(view->GetShownTargets());
+            m_peakHeld = std::max(m_peakHeld, held.thumbnails + held.resized + held.originals);
+        }
         if (m_stage == Stage::FullPage)
             WatchFullPage(*view);
         else if (m_stage == Stage::Scroll)
@@ -223,11 +238,17 @@ public:
             WatchRest(*view);
     }
 
-    void OnEvent(void*, void* argument) override
+    // The tick ends after its scheduling: an idle pool then has nothing
+    // left to load within the budget.
+    void OnEvent(void* sender, void* argument) override
     {
         m_tickStatus = static_cast<const fvt::CTickStatus*>(argument)->m_status;
         m_ticked = true;
         ++m_ticks;
+        fvt::CLoadThread& pool = static_cast<fvt::CMainView*>(sender)->GetLoadThread();
+        if (m_phases[PHASE_PAGE] >= 0 && pool.GetState() == fvt::CLoadThread::STATE_IDLE &&
+            !pool.IsAnyWorkerRunning())
+            Mark(PHASE_LOADED);
         Step(false);
     }
 
@@ -257,9 +278,11 @@ public:
         PrintHeld("at page complete", m_pageHeld);
         PrintMemoryBreakdown("at the end", m_endMemory);
         PrintHeld("at the end", m_endHeld);
-        std::printf("image cache: peak charge %.1f MiB of a %.1f MiB budget (CacheSize), %.0f %%\n",
-                    static_cast<double>(m_peakCharge) / kMiB, static_cast<double>(m_budget) / kMiB,
-                    m_budget ? 100.0 * static_cast<double>(m_peakCharge) / static_cast<double>(m_budget) : 0.0);
+        std::printf("image cache: peak of the decoded pictures held %.1f MiB of a %.1f MiB budget (CacheSize), %.0f %%\n",
+                    static_cast<double>(m_peakHeld) / kMiB, static_cast<double>(m_budget) / kMiB,
+                    m_budget ? 100.0 * static_cast<double>(m_peakHeld) / static_cast<double>(m_budget) : 0.0);
+        std::printf("image cache: scheduler's peak estimate over every target, dropped ones included, %.1f MiB\n",
+                    static_cast<double>(m_peakCharge) / kMiB);
     }
 
     void SetSelf(const std::shared_ptr<CViewWatch>& self) { m_self = self; }
@@ -440,7 +463,7 @@ private:
     std::weak_ptr<CViewWatch> m_self;
     UINT_PTR m_timer = 0;
     Stage m_stage = Stage::FullPage;
-    double m_phases[PHASE_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
+    std::array<double, PHASE_COUNT> m_phases = MakeUnseenPhases();
     bool m_dialogSeen = false;
     bool m_listening = false;
     bool m_ticked = false;
@@ -470,6 +493,8 @@ private:
     CHeldImages m_endHeld;
     uint64_t m_peakCharge = 0;
     uint64_t m_budget = 0;
+    CStopwatch m_heldSample;
+    uint64_t m_peakHeld = 0;
 };
 
 CViewWatch* g_watch = nullptr;
