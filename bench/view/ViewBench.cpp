@@ -52,14 +52,17 @@ constexpr UINT kRestMs = 10000;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // The data folder of the run is a temporary one: set as soon as the run has
-// filled in the program's record, before any step reads it.
-class CDataFolderRedirect : public IRunStepObserver
+// filled in the program's record, before any step reads it. Each step's
+// start is kept, so that the slow ones can be named.
+class CRunStepWatch : public IRunStepObserver
 {
 public:
-    explicit CDataFolderRedirect(std::wstring folder) : m_folder(std::move(folder)) {}
+    explicit CRunStepWatch(std::wstring folder) : m_folder(std::move(folder)) {}
 
-    void OnMaking(size_t) override
+    void OnMaking(size_t number) override
     {
+        m_starts.resize(std::max(m_starts.size(), number), -1);
+        m_starts[number - 1] = SecondsSinceProcessStart();
         AppInfo& info = GetAppInfo();
         if (!m_done && info.m_initialized) {
             info.m_dataFolder = m_folder;
@@ -68,9 +71,22 @@ public:
     }
     void OnReleased(size_t) override {}
 
+    // Steps of 10 ms or more; the last one's end is the windows' start.
+    void Print(double windowsBegan) const
+    {
+        for (size_t i = 0; i < m_starts.size(); ++i) {
+            const double end = i + 1 < m_starts.size() ? m_starts[i + 1] : windowsBegan;
+            if (end - m_starts[i] >= 0.01)
+                std::printf("run step %zu%s took %.1f ms\n", i + 1,
+                            i + 1 < m_starts.size() ? "" : " and the windows up to the frame shown",
+                            (end - m_starts[i]) * 1000);
+        }
+    }
+
 private:
     std::wstring m_folder;
     bool m_done = false;
+    std::vector<double> m_starts;
 };
 
 // A construction error goes to the console instead of a message box.
@@ -287,6 +303,7 @@ public:
 
     void SetSelf(const std::shared_ptr<CViewWatch>& self) { m_self = self; }
     void MarkRunBegan() { m_phases[PHASE_RUN] = SecondsSinceProcessStart(); }
+    double GetFrameShown() const { return m_phases[PHASE_FRAME]; }
 
 private:
     enum class Stage { FullPage, Scroll, Settle, Rest, Closing };
@@ -536,11 +553,11 @@ int wmain(int argc, wchar_t** argv)
     auto watch = std::make_shared<CViewWatch>();
     watch->SetSelf(watch);
     g_watch = watch.get();
-    CDataFolderRedirect redirect(dataFolder);
+    CRunStepWatch steps(dataFolder);
     CConsoleMsg errors;
     CRunHooks hooks;
     hooks.constructionErrors = &errors;
-    hooks.observer = &redirect;
+    hooks.observer = &steps;
     hooks.commandLine = commandLine.c_str();
     watch->Start();
     watch->MarkRunBegan();
@@ -549,6 +566,7 @@ int wmain(int argc, wchar_t** argv)
     g_watch = nullptr;
 
     watch->Print();
+    steps.Print(watch->GetFrameShown());
     std::printf("exit code %d\n", exitCode);
     std::filesystem::remove_all(dataFolder, ignored);
     return exitCode == 1 ? 0 : 1;
