@@ -14,8 +14,8 @@ namespace fvt_standin {
 
 // Plays the main frame and the command table around a view, for the view's
 // tests and benchmark: a window on top that records the WM_COMMAND ids it
-// receives, five distinct cursors, DPI 96, no menu bar, no play panel and no
-// message band.
+// receives, five distinct cursors, DPI 96, no menu bar, a play panel that
+// plays when told to and a message band only when given one.
 class CStandInFrameHost : public fvt::IMainFrameHost, public fvt::IMainViewCommands
 {
 public:
@@ -33,11 +33,11 @@ public:
     bool IsMenuActive() const override { return m_menuActive; }
     void LeaveMenuHotTracking() override {}
     void TrackAutoHide(DWORD) override {}
-    bool IsPlaying() const override { return false; }
+    bool IsPlaying() const override { return m_playing; }
     bool IsLoop() const override { return false; }
     const fvt::CScrollSteps& GetScrollDirs() const override { return m_scrollDirs; }
     dx::CRenderResources& GetRenderResources() const override { return m_resources; }
-    fvt::IMsgBand* GetMsgBand() const override { return nullptr; }
+    fvt::IMsgBand* GetMsgBand() const override { return m_band; }
 
     bool IsContextMenuShowing() const override { return m_contextMenuShowing; }
     void RunContextMenu(int subMenuIndex) override
@@ -61,6 +61,8 @@ public:
     std::vector<bool> m_asFirst;
     bool m_menuActive = false;
     bool m_contextMenuShowing = false;
+    bool m_playing = false;
+    fvt::IMsgBand* m_band = nullptr;  // not owned
     std::vector<HCURSOR> m_cursors;
 
 private:

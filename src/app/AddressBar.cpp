@@ -7,6 +7,7 @@
 #include "imaging/IconImg.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "shell/LocationText.h"
 #include "uikit/QuietTick.h"
 #include "view/ViewClock.h"
 
@@ -123,7 +124,7 @@ void CAddressBar::CreateChildren()
 }
 
 void CAddressBar::BindCombo(CCombo& combo, UINT id, CSettingAccessor<CAddressBar, std::wstring> accessor,
-                            CHistoryList& items)
+                            CMruStrings& items)
 {
     combo.Bind(GetDlgItem(id), this, accessor, &items.Items);
     combo.m_refillOnDropDown = true;
@@ -152,7 +153,7 @@ void CAddressBar::DetachListeners()
     m_history.m_listeners.Remove(m_historyListener);
 }
 
-void CAddressBar::Refill(CCombo& combo, CHistoryList& items)
+void CAddressBar::Refill(CCombo& combo, CMruStrings& items)
 {
     combo.m_items = &items.Items;
     combo.FillList();
@@ -246,7 +247,7 @@ void CAddressBar::OnSearchFocusLost(void*, void*)
 
 void CAddressBar::RememberSearchText()
 {
-    CHistoryList& texts = GetCurrentSetting().SearchTexts;
+    CMruStrings& texts = GetCurrentSetting().SearchTexts;
     texts.Add(m_searchText);
     Refill(m_searchCombo, texts);
 }
@@ -267,7 +268,8 @@ void CAddressBar::OnDocChanged(void*, void* argument)
         return;
     const CNavi& navi = *event->m_navi;
     CSetting& setting = GetCurrentSetting();
-    m_pathText = navi.m_path;
+    // The path a person reads, as the title shows it.
+    m_pathText = ToLocationText(navi.m_path);
     setting.OpenPathes.Add(m_pathText);
     Refill(m_pathCombo, setting.OpenPathes);
     m_pathCombo.ShowValue();

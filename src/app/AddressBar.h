@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-struct CHistoryList;
+struct CMruStrings;
 
 namespace fvt {
 
@@ -133,12 +133,12 @@ private:
 
     void CreateChildren();
     void BindCombo(CCombo& combo, UINT id, CSettingAccessor<CAddressBar, std::wstring> accessor,
-                   CHistoryList& items);
+                   CMruStrings& items);
     void LoadSearchHint();
     void AttachListeners();
     void DetachListeners();
     // The combo's list shown anew from its history list.
-    static void Refill(CCombo& combo, CHistoryList& items);
+    static void Refill(CCombo& combo, CMruStrings& items);
 
     void RunAddressOpen(void* sender, void* argument);
     void OnSearchChanged(void* sender, void* argument);

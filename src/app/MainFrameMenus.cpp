@@ -11,6 +11,7 @@
 #include "atl/AtlException.h"
 #include "settings/CurrentSetting.h"
 #include "uikit/AutoHideManager.h"
+#include "view/MainView.h"
 
 #include <exception>
 
@@ -103,6 +104,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
         parts.playPanelFilter = m_playPanel && m_playPanel->IsWindow() ? m_playPanel.get() : nullptr;
         parts.commandBar = m_commandBar->IsWindow() ? m_commandBar.get() : nullptr;
         parts.addressBarFilter = m_addressBar->IsWindow() ? m_addressBar.get() : nullptr;
+        if (CMainView* view = m_mainView.get())
+            parts.anyMouseMessage = [view](const MSG& message) { view->OnAnyMouseMessage(message); };
         return FilterFrameMessage(*msg, parts, ICommandRouter::Instance);
     } catch (...) {
         ATL::AtlHandleCaughtException(std::current_exception());

@@ -189,6 +189,8 @@ void CPlayPanel::ApplyCustomButton()
     const auto type = static_cast<UINT>(GetCurrentSetting().UI.CustomButtonType);
     ::SetWindowTextW(m_customButton, LoadResourceText(234 + type, false).c_str());
     ::ShowWindow(m_customButton, type != 0 ? SW_SHOWNA : SW_HIDE);
+    // The page group gives the shown button its room.
+    UpdateLayout();
 }
 
 void CPlayPanel::RegisterOnce()

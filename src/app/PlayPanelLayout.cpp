@@ -69,24 +69,32 @@ void CPlayPanel::UpdateLayout()
     const int countTop = centreY - h / 2 - 1;
     CWindowPos::Add(batch, m_countText, {countLeft, countTop, countRight, countTop + h});
 
-    // The page group from the right edge leftwards; what passes the limit hides.
-    const int limit = playX + play + right + v[GROUP_GAP] + v[GAP];
+    // The page group from the right edge leftwards; what passes the limit
+    // hides. A shown custom button keeps its room after the right group.
+    const int customFrom = playX + play + v[GAP] + right + v[GROUP_GAP];
+    const int custom = m_rows[ROW_CUSTOM].GetTotalWidth(v[GAP]);
+    const bool customShown = (::GetWindowLongPtrW(m_customButton, GWL_STYLE) & WS_VISIBLE) != 0;
+    const int limit = customFrom + (customShown ? custom + v[GROUP_GAP] : 0);
     int x = client.right - v[RIGHT];
+    int pageLeft = x;
     for (auto at = m_rows[ROW_PAGE].rbegin(); at != m_rows[ROW_PAGE].rend(); ++at) {
         const CDlgCtrl& ctrl = **at;
         const HWND window = GetDlgItem(ctrl.m_id);
         const int start = x - ctrl.m_size.cx;
         const bool fits = start >= limit;
         ::ShowWindow(window, fits ? SW_SHOWNA : SW_HIDE);
-        if (fits)
+        if (fits) {
             CWindowPos::Add(batch, window, Centred(start, x, centreY, ctrl.m_size.cy));
+            pageLeft = start;
+        }
         x = start - v[GAP];
     }
 
-    const int customFrom = playX + play + right + v[GROUP_GAP];
-    const int customTo = client.right - v[RIGHT] - m_rows[ROW_PAGE].GetTotalWidth(v[GAP]) - v[GROUP_GAP];
-    const int custom = m_rows[ROW_CUSTOM].GetTotalWidth(v[GAP]);
-    m_rows[ROW_CUSTOM].LayoutLeft(batch, m_hWnd, {customFrom + (customTo - customFrom - custom) / 2, centreY}, v[GAP]);
+    // Centred between the right group and the page controls shown; where
+    // there is too little room it starts after the right group.
+    const int customTo = pageLeft - v[GROUP_GAP];
+    const int customLeft = customFrom + std::max(0, (customTo - customFrom - custom) / 2);
+    m_rows[ROW_CUSTOM].LayoutLeft(batch, m_hWnd, {customLeft, centreY}, v[GAP]);
     CWindowPos::Apply(batch);
 
     m_pinButton.m_rect = {client.right - v[PIN_RIGHT] - v[PIN_W], client.top + v[PIN_TOP], client.right - v[PIN_RIGHT],

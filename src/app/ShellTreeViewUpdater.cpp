@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -56,6 +57,12 @@ void SortAndRemoveNestedPaths(std::vector<std::wstring>& paths)
             kept.push_back(std::move(path));
     }
     paths.swap(kept);
+}
+
+void SortAndRemoveDuplicatePaths(std::vector<std::wstring>& paths)
+{
+    std::sort(paths.begin(), paths.end(), LessNoCase);
+    paths.erase(std::unique(paths.begin(), paths.end(), EqualNoCase), paths.end());
 }
 
 std::wstring GetChangedFolder(DirectoryChangeType type, const std::wstring& fullPath)
@@ -140,24 +147,17 @@ void CShellTreeViewUpdater::ApplyChanges()
                 paths.push_back(std::move(folder));
         }
     }
-    std::sort(paths.begin(), paths.end(), LessNoCase);
-    paths.erase(std::unique(paths.begin(), paths.end(), EqualNoCase), paths.end());
-    const HTREEITEM root = m_tree->GetRootItem();
-    // Only a folder the tree holds can be marked. A watched drive root
-    // reports changes anywhere below it, thousands a second on a busy disk,
-    // and looking each one up costs shell calls on the interface thread.
-    std::vector<std::wstring> held;
-    if (root)
-        CollectNodePaths(root, held);
-    std::sort(held.begin(), held.end(), LessNoCase);
-    std::erase_if(paths, [&](const std::wstring& path) {
-        return !std::binary_search(held.begin(), held.end(), path, LessNoCase);
-    });
+    // A drive root's subtree brings every file written anywhere on it,
+    // thousands of changes in a few folders during a build: looked up
+    // change by change, they held the interface for seconds.
+    SortAndRemoveDuplicatePaths(paths);
     bool marked = false;
+    const HTREEITEM root = m_tree->GetRootItem();
+    CLookup lookup;
     for (const std::wstring& path : paths) {
         std::vector<HTREEITEM> items;
         if (root)
-            FindItemsByPath(root, path, items);
+            FindItemsByPath(root, path, items, lookup);
         for (HTREEITEM item : items) {
             if (CShellTreeData* node = m_tree->GetNode(item)) {
                 node->flags |= CShellTreeData::LIST_REQUESTED;
@@ -169,66 +169,77 @@ void CShellTreeViewUpdater::ApplyChanges()
         m_tree->GetThread().Replan();
 }
 
-// The paths of every item, as the changed folders name them: without a
-// trailing separator.
-void CShellTreeViewUpdater::CollectNodePaths(HTREEITEM item, std::vector<std::wstring>& paths) const
-{
-    std::wstring path = GetItemPathOrEmpty(item);
-    if (!path.empty() && path.back() == L'\\')
-        path.pop_back();
-    if (!path.empty())
-        paths.push_back(std::move(path));
-    for (HTREEITEM child = m_tree->GetChildItem(item); child; child = m_tree->GetNextSiblingItem(child))
-        CollectNodePaths(child, paths);
-}
-
 void CShellTreeViewUpdater::Stop()
 {
     m_monitor->StopAndClear();
 }
 
-void CShellTreeViewUpdater::FindItemsByPath(HTREEITEM item, const std::wstring& path,
-                                            std::vector<HTREEITEM>& items) const
+void CShellTreeViewUpdater::FindItemsByPath(HTREEITEM item, const std::wstring& path, std::vector<HTREEITEM>& items,
+                                            CLookup& lookup) const
 {
-    std::wstring own = GetItemPathOrEmpty(item);
-    if (!own.empty() && own.back() == L'\\')
-        own.pop_back();
-    CItemIDList list;
-    m_tree->GetItemIDList(item, list);
-    if (list.IsEmpty() || own.empty()) {
-        if (!own.empty() && EqualNoCase(own, path))
+    const CLookup::CItemPath& own = GetItemPath(item, lookup);
+    if (own.desktop || own.path.empty()) {
+        if (!own.path.empty() && EqualNoCase(own.path, path))
             items.push_back(item);
         for (HTREEITEM child = m_tree->GetChildItem(item); child; child = m_tree->GetNextSiblingItem(child))
-            FindItemsByPath(child, path, items);
+            FindItemsByPath(child, path, items, lookup);
         return;
     }
-    if (EqualNoCase(own, path)) {
+    if (EqualNoCase(own.path, path)) {
         items.push_back(item);
-    } else if (path.size() > own.size() && IsAtOrBelow(path, own)) {
-        if (const HTREEITEM found = FindChildByPath(item, path.substr(own.size() + 1)))
+    } else if (path.size() > own.path.size() && IsAtOrBelow(path, own.path)) {
+        if (const HTREEITEM found = FindChildByPath(item, path.substr(own.path.size() + 1), lookup))
             items.push_back(found);
     }
 }
 
-HTREEITEM CShellTreeViewUpdater::FindChildByPath(HTREEITEM item, const std::wstring& relative) const
+const CShellTreeViewUpdater::CLookup::CItemPath& CShellTreeViewUpdater::GetItemPath(HTREEITEM item,
+                                                                                    CLookup& lookup) const
+{
+    const auto known = lookup.items.find(item);
+    if (known != lookup.items.end())
+        return known->second;
+    CLookup::CItemPath own{GetItemPathOrEmpty(item)};
+    if (!own.path.empty() && own.path.back() == L'\\')
+        own.path.pop_back();
+    CItemIDList list;
+    m_tree->GetItemIDList(item, list);
+    own.desktop = list.IsEmpty();
+    return lookup.items.emplace(item, std::move(own)).first->second;
+}
+
+HTREEITEM CShellTreeViewUpdater::FindChildByPath(HTREEITEM item, const std::wstring& relative, CLookup& lookup) const
+{
+    std::wstring rest = relative;
+    while (item && !rest.empty()) {
+        std::wstring next;
+        const std::wstring element = SplitFirstPathElement(rest, next);
+        std::wstring key = element;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+        auto known = lookup.children.find({item, key});
+        if (known == lookup.children.end())
+            known = lookup.children.emplace(std::make_pair(item, std::move(key)), FindChildNamed(item, element)).first;
+        item = known->second;
+        rest = std::move(next);
+    }
+    return item;
+}
+
+HTREEITEM CShellTreeViewUpdater::FindChildNamed(HTREEITEM item, const std::wstring& name) const
 {
     CItemIDList list;
     m_tree->GetItemIDList(item, list);
     ATL::CComPtr<IShellFolder> folder;
-    if (relative.empty())
-        return item;
     if (FAILED(list.IsEmpty() ? GetDesktopFolder(folder) : BindToFolder(list, folder)) || !folder)
         return nullptr;
-    std::wstring rest;
-    const std::wstring element = SplitFirstPathElement(relative, rest);
     for (HTREEITEM child = m_tree->GetChildItem(item); child; child = m_tree->GetNextSiblingItem(child)) {
         const CShellTreeData* node = m_tree->GetNode(child);
-        std::wstring name;
-        if (!node || node->Has(CShellTreeData::PLACEHOLDER)
-            || FAILED(GetDisplayNameOf(folder, node->id, SHGDN_FORPARSING | SHGDN_INFOLDER, name))
-            || !EqualNoCase(name, element))
-            continue;
-        return rest.empty() ? child : FindChildByPath(child, rest);
+        std::wstring childName;
+        if (node && !node->Has(CShellTreeData::PLACEHOLDER)
+            && SUCCEEDED(GetDisplayNameOf(folder, node->id, SHGDN_FORPARSING | SHGDN_INFOLDER, childName))
+            && EqualNoCase(childName, name))
+            return child;
     }
     return nullptr;
 }

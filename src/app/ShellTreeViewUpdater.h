@@ -6,8 +6,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CShellTreeView;
@@ -28,15 +30,32 @@ public:
     void OnTimer(DWORD now);
     void ApplyChanges();
     void Stop();
-    void FindItemsByPath(HTREEITEM item, const std::wstring& path, std::vector<HTREEITEM>& items) const;
 
     const std::vector<std::wstring>& GetWatchPaths() const { return m_watchPaths; }
     CDirectoryMonitor& GetMonitor() { return *m_monitor; }
 
 private:
+    // What one pass over a burst of changes learnt of the tree, which it
+    // does not change: each item's path and each child looked up by name.
+    // Many changed paths share their folders, and every lookup asks the
+    // shell.
+    struct CLookup
+    {
+        struct CItemPath
+        {
+            std::wstring path;  // no trailing backslash; empty for a virtual folder
+            bool desktop = false;
+        };
+        std::map<HTREEITEM, CItemPath> items;
+        std::map<std::pair<HTREEITEM, std::wstring>, HTREEITEM> children;  // names in lower case
+    };
+
     void CollectWatchPaths(HTREEITEM item, bool start, std::vector<std::wstring>& paths) const;
-    void CollectNodePaths(HTREEITEM item, std::vector<std::wstring>& paths) const;
-    HTREEITEM FindChildByPath(HTREEITEM item, const std::wstring& relative) const;
+    void FindItemsByPath(HTREEITEM item, const std::wstring& path, std::vector<HTREEITEM>& items,
+                         CLookup& lookup) const;
+    const CLookup::CItemPath& GetItemPath(HTREEITEM item, CLookup& lookup) const;
+    HTREEITEM FindChildByPath(HTREEITEM item, const std::wstring& relative, CLookup& lookup) const;
+    HTREEITEM FindChildNamed(HTREEITEM item, const std::wstring& name) const;
     std::wstring GetItemPathOrEmpty(HTREEITEM item) const;
 
     CIdle m_quiet{kLongestWaitMs};
@@ -52,6 +71,10 @@ bool IsWatchRootPath(const std::wstring& path);
 // Sorted without regard to case, as the monitor merges them; a path below
 // any kept path is dropped, also when a sibling such as "a b" sorts between.
 void SortAndRemoveNestedPaths(std::vector<std::wstring>& paths);
+
+// Sorted without regard to case, each folder once: a burst of changes in
+// one folder costs one lookup in the tree, not one per change.
+void SortAndRemoveDuplicatePaths(std::vector<std::wstring>& paths);
 
 // The folder a change marks: the holder of an added, removed or renamed
 // entry, the entry itself when modified, nothing for an unknown change.

@@ -2,6 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "render/FolderTag.h"
+#include "shell/LocationText.h"
 
 namespace fvt {
 
@@ -28,7 +29,7 @@ void CCommandFolderTagOpen::ExecImpl(bool doIt)
     if (!doIt || !target || !target->m_item)
         return;
     const CNaviPtr navi = MakeFocusedNavi();
-    navi->Set(GetShellPath(target->m_item->GetIDList()), std::wstring());
+    navi->Set(IDListToLocationText(target->m_item->GetIDList()), std::wstring());
     SetNavi(navi);
     CCommandOpen::ExecImpl(doIt);
 }

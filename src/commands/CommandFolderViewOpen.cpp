@@ -1,6 +1,7 @@
 #include "commands/CommandFolderViewOpen.h"
 
 #include "app/FolderView.h"
+#include "shell/LocationText.h"
 
 namespace fvt {
 
@@ -15,7 +16,7 @@ void CCommandFolderViewOpen::ExecImpl(bool doIt)
         return;
     CItemIDList list;
     m_view.GetItemIDList(m_item, list);
-    const std::wstring path = GetShellPath(list);
+    const std::wstring path = IDListToLocationText(list);
     const CNaviPtr navi = MakeFocusedNavi();
     navi->m_sideViewIndex = m_view.GetSideViewIndex();
     navi->Set(path, std::wstring());

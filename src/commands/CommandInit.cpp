@@ -41,14 +41,16 @@ private:
     CDatabase& m_database;
 };
 
-// Saving at quit is armed only once start-up got past every question.
-void ArmQuitSaving()
+// Saving at quit is armed only once start-up got past every question; a
+// settings file the user went on past is kept by the first save.
+void ArmQuitSaving(bool keepSettingsFile)
 {
     const CCommandTable* table = CCommandTable::Instance;
     auto* quit = table ? dynamic_cast<CCommandQuit*>(table->Slot(CCommandTable::kQuitSlot).get()) : nullptr;
     if (!quit)
         ThrowInternalError(L"the quit command does not exist");
     quit->m_skipSave = false;
+    quit->m_keepSettingsFile = keepSettingsFile;
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ void CCommandInit::ExecImpl(bool doIt)
     const CSystemSetting& system = GetCurrentSetting().System;
     CreateDirectoryOrThrow(system.FavoritePath);
     CreateDirectoryOrThrow(system.BookmarkPath);
-    ArmQuitSaving();
+    ArmQuitSaving(m_keepSettingsFile);
     LoadSevenZip();
     RebuildProgramArchiverFactories();
 }
@@ -88,7 +90,7 @@ bool CCommandInit::LoadSettings()
 {
     const CCommandNames& names = GetCommandNames();
     return ::LoadSettings(GetCurrentSetting(), GetSettingsFilePath(), *m_msg, names.m_menuIds,
-                          &names.m_commandTemplates);
+                          &names.m_commandTemplates, &m_keepSettingsFile);
 }
 
 bool CCommandInit::LoadFolderCache()

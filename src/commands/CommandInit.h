@@ -30,6 +30,8 @@ public:
     // The command line the first step parses: the process's, unless a test
     // gives its own.
     std::wstring m_commandLine;
+    // The user went on past a settings file not read whole, or a newer one.
+    bool m_keepSettingsFile = false;
 
 private:
     friend void RunInitCommand(CCommandInit& command);

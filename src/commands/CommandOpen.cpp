@@ -8,6 +8,7 @@
 #include "document/NaviHistory.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "shell/LocationText.h"
 #include "uikit/Msg.h"
 #include "view/MainView.h"
 
@@ -111,6 +112,9 @@ void CCommandOpen::ExecImpl(bool doIt)
         throw my::CException(kErrNowOpening);
     if (!m_navi)
         ThrowInternalError(L"CCommandOpen::ExecImpl\nno location to open");
+    // What the view, the history and the stored paths keep is the path a
+    // person reads, also for a shell text stored by an earlier version.
+    m_navi->m_path = ToLocationText(m_navi->m_path);
     CSimpleErr missing;
     if (CheckPathMissing(m_navi->m_path, missing)) {
         // The ancestor keeps its separator; the shown record must not, so
@@ -132,11 +136,10 @@ bool CCommandOpen::ScrollIfSameLocation()
     const CNaviPtr shown = view ? view->GetCurrentNavi() : nullptr;
     if (!m_navi || !shown)
         return false;
-    if (m_navi->m_path != shown->m_path || m_navi->m_skips != 0)
+    if (m_navi->m_skips != 0 || m_navi->m_sideViewIndex != GetSideViewIndex() ||
+        m_navi->m_sortType != shown->m_sortType)
         return false;
-    if (m_navi->m_sideViewIndex != GetSideViewIndex() || m_navi->m_sortType != shown->m_sortType)
-        return false;
-    if (!SameFilter(m_navi->m_searchFilter, shown->m_searchFilter))
+    if (!SameFilter(m_navi->m_searchFilter, shown->m_searchFilter) || !IsSameLocation(m_navi->m_path, shown->m_path))
         return false;
     const int index = FindShownItem(*view, m_navi->m_itemName);
     if (index < 0)

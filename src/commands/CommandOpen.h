@@ -35,9 +35,9 @@ public:
     // With doIt false nothing: a subclass probes before it calls this.
     void ExecImpl(bool doIt) override;
 
-    // True when the request names the location shown with the same tab,
-    // sort type and filter, and an item that is shown (or none): the view
-    // was scrolled to it instead of opening.
+    // True when the request names the place shown (by identity, not by its
+    // text) with the same tab, sort type and filter, and an item that is
+    // shown (or none): the view was scrolled to it instead of opening.
     bool ScrollIfSameLocation();
 
 protected:
@@ -67,8 +67,6 @@ void ThrowIfOpening();
 // A folder, a shortcut or an archive of a supported format: something the
 // open lists as a location rather than focuses as an item.
 bool IsOpenableLocation(const std::wstring& path);
-// The parsing name of an item (SHGDN_FORPARSING | SHGDN_INFOLDER).
-std::wstring GetShellPath(const CItemIDListHandle& item);
 // The record to fill: the shown location (its filter kept only when the
 // Search setting says so), else one from the initial-path settings.
 CNaviPtr MakeFocusedNavi();

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiverManager.h"
 #include "shell/DroppedIDLists.h"
+#include "shell/LocationText.h"
 
 namespace fvt {
 
@@ -32,7 +33,7 @@ void CCommandOpenData::ExecImpl(bool doIt)
         return;
     ThrowIfOpening();
     const CItemIDList& first = m_items.front();
-    const std::wstring path = GetShellPath(first);
+    const std::wstring path = IDListToLocationText(first);
     const bool openable = CArchiverManager::GetInstance().CreateArchiver(first) != nullptr;
     const CNaviPtr navi = MakeFocusedNavi();
     SetNaviPath(*navi, path, openable);

@@ -5,6 +5,7 @@
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "app/TreeViewUtil.h"
+#include "shell/LocationText.h"
 
 namespace fvt {
 
@@ -37,7 +38,7 @@ void CCommandOpenParent::ExecImpl(bool doIt)
     if (list.IsNull())
         throw my::CException(kErrNotFile);
     const CNaviPtr navi = MakeFocusedNavi();
-    navi->SplitPath(GetShellPath(list));
+    navi->SplitPath(IDListToLocationText(list));
     SetNavi(navi);
     CCommandOpen::ExecImpl(doIt);
 }

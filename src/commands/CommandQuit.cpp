@@ -45,7 +45,9 @@ void CCommandQuit::ExecImpl(bool doIt)
 
 void CCommandQuit::SaveSettings()
 {
-    ::SaveSettings(GetCurrentSetting(), GetDataFolder(), GetSettingsFilePath(), GetCommandNames().m_menuIds);
+    ::SaveSettings(GetCurrentSetting(), GetDataFolder(), GetSettingsFilePath(), GetCommandNames().m_menuIds,
+                   m_keepSettingsFile);
+    m_keepSettingsFile = false;
 }
 
 void CCommandQuit::SaveFolderCache()

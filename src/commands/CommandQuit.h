@@ -27,6 +27,9 @@ public:
     // every file was read without the user stopping, so a start that ended
     // earlier never writes anything.
     bool m_skipSave = true;
+    // Set by the start-up when the user went on past a settings file it
+    // could not read whole: the save keeps that file aside first.
+    bool m_keepSettingsFile = false;
 
 private:
     template <class TBody>

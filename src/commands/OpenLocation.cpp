@@ -9,7 +9,6 @@
 #include "foundation/Path.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "shell/ShellPath.h"
 
 #include <shlwapi.h>
 
@@ -62,11 +61,6 @@ bool IsOpenableLocation(const std::wstring& path)
     std::wstring extension;
     GetFileExt(path, extension);
     return CArchiverManager::GetInstance().CreateArchiver(nullptr, path, extension) != nullptr;
-}
-
-std::wstring GetShellPath(const CItemIDListHandle& item)
-{
-    return IDListToShellPath(item, SHGDN_FORPARSING | SHGDN_INFOLDER);
 }
 
 CNaviPtr MakeFocusedNavi()

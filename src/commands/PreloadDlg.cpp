@@ -8,7 +8,7 @@
 #include "document/TargetList.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "shell/ShellPath.h"
+#include "shell/LocationText.h"
 #include "uikit/DlgIcon.h"
 #include "uikit/ModalPump.h"
 #include "uikit/WindowUtil.h"
@@ -30,7 +30,6 @@ constexpr DWORD kIdleSleepMs = 100;
 constexpr int kDotCycle = 11;
 // Folders and files; hidden items are not visited.
 constexpr SHCONTF kListFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-constexpr SHGDNF kFolderNameFlags = SHGDN_FORPARSING | SHGDN_INFOLDER;
 
 // A text of the global resources, or of the string table when none are
 // loaded.
@@ -97,7 +96,7 @@ CNaviPtr CPreloadDlg::GetNavi() const
     auto reached = std::make_shared<CNavi>();
     reached->Assign(*m_request);
     reached->m_skips = 0;
-    reached->Set(IDListToShellPath(m_listTask->m_folder, kFolderNameFlags), L"");
+    reached->Set(IDListToLocationText(m_listTask->m_folder), L"");
     return reached;
 }
 

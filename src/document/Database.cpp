@@ -188,9 +188,7 @@ bool CDatabase::Save(const std::wstring& path)
             return false;
         // The user's records in the unreadable file survive under the kept
         // name; the new table takes the file's place.
-        const HRESULT kept = KeepFileAside(path);
-        if (FAILED(kept))
-            ThrowErrorHr(kErrWriteFile, kept, GetKeptFileName(path));
+        KeepFileAsideOrThrow(path);
         m_failedPath.clear();
     }
     const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {

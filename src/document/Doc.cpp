@@ -123,7 +123,8 @@ LRESULT CDoc::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CDoc::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
-    // The device still exists: the frame is destroyed after this window.
+    // The device still exists: the view that owns it goes only in the
+    // teardown after this window.
     if (m_deviceObjects)
         m_deviceObjects->ReleaseDeviceObjects();
     CTargetTextureRange::ReleaseAll(m_targets);

@@ -41,8 +41,8 @@ struct CDocChangeEvent
     void* m_origin = nullptr;
 };
 
-// What the document needs of the frame: the Direct3D objects shared by the
-// renderers, released while the device still exists.
+// What the document needs of the global resources: the Direct3D objects
+// shared by the renderers, released while the device still exists.
 class CDocDeviceObjects
 {
 public:
@@ -112,7 +112,7 @@ public:
     void SetOpening(bool opening) { m_opening = opening ? 1 : 0; }
     bool IsRefreshDirty() const { return m_refreshDeadline.IsDirty(); }
 
-    // Borrowed; set by the frame, cleared before it goes.
+    // Borrowed; set by the run, whose objects outlive the document.
     void SetDeviceObjects(CDocDeviceObjects* objects) { m_deviceObjects = objects; }
     // The current settings' section whose seed orders new targets of a
     // re-listing under the random order; borrowed, null gives seed 0.

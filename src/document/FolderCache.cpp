@@ -8,6 +8,7 @@
 #include "foundation/Path.h"
 #include "foundation/Terminable.h"
 #include "foundation/TempFileWrite.h"
+#include "settings/ListElements.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlValues.h"
@@ -38,7 +39,6 @@ constexpr wchar_t kTemplate[] =
     L"<FotivaFolderCache xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     L"xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
     L"</FotivaFolderCache>\n";
-constexpr UINT kErrWriteFile = 53906;
 
 // An entry takes about 250 bytes: 64 MiB hold a quarter of a million
 // folders, more than anyone opens. A larger file is refused unparsed, and
@@ -71,7 +71,7 @@ bool ReadXmlFileTime(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& n
         return false;
     CPreciseSystemTime st;
     if (!ParseDateTime(text, st)) {
-        err.Set(kErrParseTime, text);
+        SetXmlValueError(err, kErrParseTime, text, parent, name);
         return false;
     }
     if (!st.ToFileTime(time)) {
@@ -310,26 +310,21 @@ bool CFolderCaches::ReadFile(CXmlDocument& doc, const std::wstring& path, DWORD&
         !SelectXmlChildren(err, root, L"FolderCaches/FolderCache", list) || !GetXmlNodeCount(err, list, count))
         return false;
     count = ClipXmlListCount(count, kMaxEntries, root);
-    bool read = true;
     std::map<std::wstring, CFolderCachePtr> caches;
-    for (long i = 0; i < count; ++i) {
-        CXmlNodePtr element;
-        CSimpleErr itemErr;
-        if (!GetXmlNodeItem(itemErr, list, i, element))
-            break;
+    ReadListItems(err, list, count, [&caches](CSimpleErr& itemErr, IXMLDOMNode* element) {
         std::wstring key;
         CXmlNodePtr value;
         auto entry = std::make_shared<CFolderCache>();
-        if (!ReadXmlText(err, element, L"key", key) || !SelectXmlChild(err, element, L"value", value) ||
-            !ReadEntry(err, value, *entry)) {
-            read = false;
-            break;
-        }
+        if (!ReadXmlText(itemErr, element, L"key", key) || !SelectXmlChild(itemErr, element, L"value", value) ||
+            !ReadEntry(itemErr, value, *entry))
+            return false;
         caches[key] = std::move(entry);
-    }
+        return true;
+    });
     CNamedLock lock(&GetAppCriticalSection());
     m_caches = std::move(caches);
-    return read;
+    // Entries that could not be read were skipped and reported.
+    return err.m_id == 0;
 }
 
 bool CFolderCaches::Load(CXmlDocument& doc, const std::wstring& path, DWORD& version)
@@ -363,11 +358,9 @@ bool CFolderCaches::Save(CXmlDocument& doc, const std::wstring& path)
         // Nothing new to store: the file stays as it is.
         if (caches.empty())
             return true;
-        const HRESULT kept = KeepFileAside(path);
-        if (FAILED(kept)) {
-            doc.m_err.SetHr(kErrWriteFile, kept, GetKeptFileName(path));
+        InvokeCapturingError(doc.m_err, [&path] { KeepFileAsideOrThrow(path); });
+        if (doc.m_err.m_id != 0)
             return false;
-        }
         m_unreadablePath.clear();
     }
     CXmlNodePtr root;

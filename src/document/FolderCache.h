@@ -80,7 +80,9 @@ public:
     size_t GetCount() const;
 
     // Reads the file into the cache; version receives the file's format
-    // version. False with the reason in doc.m_err; what was read stays.
+    // version. False with the reason in doc.m_err; what was read stays. An
+    // entry that cannot be read is skipped, the ones after it still read,
+    // and the load answers false with the skip's report.
     bool Load(CXmlDocument& doc, const std::wstring& path, DWORD& version);
     // Writes the file through a temporary one. After a failed Load of the
     // same path (or one of a newer version) the user chose to go on with a

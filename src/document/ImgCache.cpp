@@ -155,7 +155,7 @@ void CImgCacheSet::Clear()
 
 int CImgCacheSet::GetNeededFrames() const
 {
-    return m_info->m_loop < 0 ? 1 : m_info->m_frames;
+    return m_info->m_loop < 0 || m_held ? 1 : m_info->m_frames;
 }
 
 bool CImgCacheSet::HasResizedFrames(int count) const
@@ -188,6 +188,12 @@ bool CImgCacheSet::AdvanceFrame(DWORD now)
 {
     if (!m_info || m_info->m_frames <= 1 || m_info->m_loop < 0)
         return false;
+    if (m_held) {
+        // The other frames are gone.
+        const bool moved = m_frameIndex != 0;
+        m_frameIndex = 0;
+        return moved;
+    }
     if (m_loop < 0) {
         // Frames shown before the rest are decoded would stall mid-loop.
         if (m_info->m_err.m_id == 0 && !HasResizedFrames(m_info->m_frames))

@@ -90,16 +90,22 @@ public:
     void ResizeFrames(size_t n);
     void Clear();
     // Whether the view has all it needs: the information and every Resized
-    // frame that is shown (or the failure is known).
+    // frame that is shown (the first alone of a held animation), or the
+    // failure is known.
     bool IsComplete() const;
     bool HasThumbnail() const { return m_thumbnail.HasFrame(0); }
     // Steps the animation at time now (milliseconds, wrapping); true when
-    // another frame is to be shown.
+    // another frame is to be shown. A held animation goes back to its first
+    // frame and stays.
     bool AdvanceFrame(DWORD now);
 
     int m_loop = -1;  // completed passes; -1 before the animation starts
     int m_frameIndex = 0;
     DWORD m_lastSwitch = 0;
+    // Set by the load manager for an animation too large for memory, which
+    // keeps only its first frame: it shows that frame, never plays, and is
+    // complete with it.
+    bool m_held = false;
     int m_folderImageCount = -1;  // -1 unknown
     std::shared_ptr<CImgInfo> m_info;
     CImgFrames m_original;

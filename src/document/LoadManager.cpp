@@ -306,6 +306,7 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
     int firstFrame = 0;
     int frameEnd = 1;
     if (kind == KIND_ANIMATION && IsKnown(InfoSize(info))) {
+        set.m_held = false;
         if (info->m_frames < 2 || info->m_loop < 0)
             return;
         firstFrame = 1;
@@ -316,6 +317,7 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
     // up, or frames too many to keep) stays on its first frame; checked
     // before any loop over its frames, whose count may be in the millions.
     if (firstFrame > 0 && static_cast<uint64_t>(frameEnd - firstFrame) > m_animationCeiling / frameBytes) {
+        set.m_held = true;
         DropBeyondBudget(set, kind, firstFrame, frameEnd);
         return;
     }

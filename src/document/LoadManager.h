@@ -20,8 +20,8 @@ namespace fvt {
 // quick thumbnails, full-quality thumbnails, resized frames, the other
 // frames of animations. An animation whose frames would take more than the
 // animation ceiling (the budget, or a quarter of the machine's memory when
-// that is more) is never loaded beyond its first frame. User-interface
-// thread only.
+// that is more) is never loaded beyond its first frame and is marked held.
+// User-interface thread only.
 class CLoadManager
 {
 public:

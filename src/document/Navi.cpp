@@ -3,6 +3,7 @@
 #include "foundation/Path.h"
 #include "settings/Setting.h"
 #include "shell/LocationParser.h"
+#include "shell/LocationText.h"
 #include "shell/ShellFolder.h"
 
 namespace fvt {
@@ -144,9 +145,10 @@ CNaviPtr CNavi::GetFocusedNavi(const CSetting& setting)
 
 bool CNavi::operator==(const CNavi& other) const
 {
-    return m_path == other.m_path && m_itemName == other.m_itemName && m_skips == other.m_skips &&
-           m_sideViewIndex == other.m_sideViewIndex && m_sortType == other.m_sortType &&
-           m_searchFilter == other.m_searchFilter;
+    // The place is asked of the shell last, when all else agrees.
+    return m_itemName == other.m_itemName && m_skips == other.m_skips && m_sideViewIndex == other.m_sideViewIndex &&
+           m_sortType == other.m_sortType && m_searchFilter == other.m_searchFilter &&
+           IsSameLocation(m_path, other.m_path);
 }
 
 std::wstring ToFileSystemPath(const std::wstring& text, bool rethrow)

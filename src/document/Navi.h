@@ -68,7 +68,9 @@ public:
     // InitialPath settings.
     static CNaviPtr GetFocusedNavi(const CSetting& setting);
 
-    // All six fields equal; the filters are the same object.
+    // The same place (IsSameLocation: a path and the shell text of the same
+    // folder, or another case, are one place) and the other five fields
+    // equal; the filters are the same object.
     bool operator==(const CNavi& other) const;
 
     std::wstring m_path;

@@ -56,8 +56,9 @@ bool IsLoaded(const CTarget& target)
     const CImgCacheSet& cache = target.m_imgCache;
     if (!cache.m_info)
         return false;
+    // A held animation never plays: its first frame is all there is to load.
     const int loop = cache.m_info->m_loop;
-    if (loop < 0)
+    if (loop < 0 || cache.m_held)
         return cache.IsComplete();
     const int passes = loop == 0 || loop > kMaxLoadedLoops ? 1 : loop;
     return cache.m_loop >= passes;

@@ -1,10 +1,11 @@
 #include "foundation/DateTime.h"
 
+#include "foundation/RegexCall.h"
+
 #include <boost/regex.hpp>
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 namespace {
 
@@ -60,12 +61,12 @@ using CCompiledPatterns = std::array<boost::wregex, std::size(kPatterns)>;
 // cost about 2 ms a date, minutes for a large folder cache.
 const CCompiledPatterns& CompiledPatterns()
 {
-    static const CCompiledPatterns compiled = [] {
+    static const CCompiledPatterns compiled = CallRegex([] {
         CCompiledPatterns patterns;
         for (size_t i = 0; i < patterns.size(); ++i)
             patterns[i].assign(kPatterns[i].pattern);
         return patterns;
-    }();
+    });
     return compiled;
 }
 
@@ -165,19 +166,15 @@ bool ParseDateTime(const std::wstring& text, CPreciseSystemTime& time)
     time.wDay = 1;
     if (text.size() > kMaxDateTimeLength)
         return false;
-    try {
-        const CCompiledPatterns& patterns = CompiledPatterns();
-        for (size_t index = 0; index < patterns.size(); ++index) {
-            boost::wsmatch match;
-            if (!boost::regex_match(text, match, patterns[index]))
-                continue;
-            const std::wstring tags = kPatterns[index].tags;
-            for (size_t i = 0; i < tags.size() && i + 1 < match.size(); ++i)
-                SetField(tags[i], match[i + 1].str(), time);
-            return true;
-        }
-    } catch (const std::runtime_error&) {
-        // The library gives up on a match too complex to finish: not a date.
+    const CCompiledPatterns& patterns = CompiledPatterns();
+    for (size_t index = 0; index < patterns.size(); ++index) {
+        boost::wsmatch match;
+        if (!MatchesForm([&] { return boost::regex_match(text, match, patterns[index]); }))
+            continue;
+        const std::wstring tags = kPatterns[index].tags;
+        for (size_t i = 0; i < tags.size() && i + 1 < match.size(); ++i)
+            SetField(tags[i], match[i + 1].str(), time);
+        return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
 #include "foundation/Path.h"
+#include "foundation/RegexCall.h"
 
 #include <boost/regex.hpp>
 
@@ -47,7 +48,8 @@ void EnumInto(std::list<std::wstring>& names, const std::wstring& folder, const 
         if (IsDotEntry(data.cFileName))
             continue;
         const std::wstring name = data.cFileName;
-        if ((data.dwFileAttributes & attributeMask) == attributeValue && boost::regex_search(name, pattern))
+        if ((data.dwFileAttributes & attributeMask) == attributeValue &&
+            CallRegex([&] { return boost::regex_search(name, pattern); }))
             names.push_back(prefix + name);
         if (recurse && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -65,6 +67,7 @@ void EnumInto(std::list<std::wstring>& names, const std::wstring& folder, const 
 void EnumFiles(std::list<std::wstring>& names, const std::wstring& folder, const std::wstring& pattern,
                DWORD attributeMask, DWORD attributeValue, bool recurse)
 {
-    const boost::wregex compiled(pattern, boost::regex::perl | boost::regex::icase);
+    const boost::wregex compiled =
+        CallRegex([&] { return boost::wregex(pattern, boost::regex::perl | boost::regex::icase); });
     EnumInto(names, folder, L"", compiled, attributeMask, attributeValue, recurse);
 }

@@ -1,5 +1,6 @@
 #include "foundation/FixedPoint.h"
 
+#include "foundation/RegexCall.h"
 #include "foundation/VersionInfo.h"
 
 #include <boost/regex.hpp>
@@ -21,31 +22,34 @@ INT64 PowerOfTen(int n)
 }
 
 // Like the C library's wide-text-to-long on a 32-bit long: a sign, digits,
-// and the nearest limit when out of range.
-INT64 ToClampedLong(const std::wstring& text)
+// and the nearest limit when out of range, which overflowed then tells.
+INT64 ToClampedLong(const std::wstring& text, bool* overflowed = nullptr)
 {
     size_t pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-'))
         negative = text[pos++] == L'-';
     INT64 magnitude = 0;
+    bool beyond = false;
     for (; pos < text.size(); ++pos) {
         magnitude = magnitude * 10 + (text[pos] - L'0');
-        if (magnitude > kIntMax + 1)
+        if (magnitude > kIntMax + 1) {
             magnitude = kIntMax + 1;
+            beyond = true;
+        }
     }
     const INT64 value = negative ? -magnitude : magnitude;
+    if (value > kIntMax)
+        beyond = true;
+    if (overflowed)
+        *overflowed = beyond;
     return value > kIntMax ? kIntMax : value;
 }
 
 // Perl syntax with default flags: ^ and $ also match at line breaks.
 bool SearchNumber(const std::wstring& text, const boost::wregex& form, boost::wsmatch& match)
 {
-    try {
-        return boost::regex_search(text, match, form);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return MatchesForm([&] { return boost::regex_search(text, match, form); });
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ std::wstring FormatFixedPoint(DWORD value, int digits, bool keepZeros)
     return FormatFixedPoint64(value, digits, keepZeros);
 }
 
-bool ParseFixedPoint(int& value, const std::wstring& text, int digits)
+bool ParseFixedPoint(int& value, const std::wstring& text, int digits, bool exact)
 {
     if (digits < 0 || digits > kMaxDigits)
         return false;
@@ -98,7 +102,10 @@ bool ParseFixedPoint(int& value, const std::wstring& text, int digits)
     std::wstring fractionText = match[2].str();
     fractionText.resize(static_cast<size_t>(digits), L'0');
 
-    const INT64 integer = ToClampedLong(integerText);
+    bool overflowed = false;
+    const INT64 integer = ToClampedLong(integerText, &overflowed);
+    if (overflowed && exact)
+        return false;
     const INT64 fraction = fractionText.empty() ? 0 : ToClampedLong(fractionText);
     const INT64 scaled = integer * PowerOfTen(digits);
     const INT64 result = integerText.front() == L'-' ? scaled - fraction : scaled + fraction;
@@ -108,10 +115,10 @@ bool ParseFixedPoint(int& value, const std::wstring& text, int digits)
     return true;
 }
 
-bool ParseFixedPoint(LONG& value, const std::wstring& text, int digits)
+bool ParseFixedPoint(LONG& value, const std::wstring& text, int digits, bool exact)
 {
     int parsed = 0;
-    if (!ParseFixedPoint(parsed, text, digits))
+    if (!ParseFixedPoint(parsed, text, digits, exact))
         return false;
     value = parsed;
     return true;
@@ -132,7 +139,11 @@ bool ParseSizeT(UINT64& value, const std::wstring& text)
     boost::wsmatch match;
     if (!SearchNumber(text, kForm, match))
         return false;
-    value = static_cast<UINT64>(ToClampedLong(match[1].str()));
+    bool overflowed = false;
+    const INT64 count = ToClampedLong(match[1].str(), &overflowed);
+    if (overflowed)
+        return false;
+    value = static_cast<UINT64>(count);
     return true;
 }
 

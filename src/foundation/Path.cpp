@@ -218,6 +218,46 @@ std::wstring GetNearestExistingPath(const std::wstring& path)
     return nearest;
 }
 
+namespace {
+
+// Calls fill with a buffer and its size in characters until the answer, a
+// length without the terminator, fits; 0 stays a failure.
+template <class TFill>
+std::wstring FillPathBuffer(TFill fill)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(length, L'\0');
+    }
+    return std::wstring();
+}
+
+}  // namespace
+
+std::wstring GetShortFormOfPath(const std::wstring& path)
+{
+    const std::wstring existing = GetNearestExistingPath(path);
+    if (existing.empty() || path.compare(0, existing.size(), existing) != 0)
+        return path;
+    const std::wstring shortForm = FillPathBuffer(
+        [&existing](wchar_t* buffer, DWORD size) { return ::GetShortPathNameW(existing.c_str(), buffer, size); });
+    return shortForm.empty() ? path : shortForm + path.substr(existing.size());
+}
+
+std::wstring GetFullPathOrText(const std::wstring& path)
+{
+    if (path.empty())
+        return path;
+    const std::wstring full = FillPathBuffer(
+        [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+    return full.empty() ? path : full;
+}
+
 bool ContainsPath(const CPathList& list, const std::wstring& path)
 {
     for (const std::wstring& element : list) {

@@ -54,6 +54,15 @@ bool IsRootPath(const std::wstring& path);
 // path has no existing part.
 std::wstring GetNearestExistingPath(const std::wstring& path);
 
+// The path with its longest existing part in its short (8.3) form, where the
+// volume keeps short names; the rest follows as it was. The path itself when
+// nothing of it exists or the system has no short form. Shell calls that
+// cannot take a path of MAX_PATH characters or more take this one.
+std::wstring GetShortFormOfPath(const std::wstring& path);
+// The full path of a relative one, without a length limit; the text itself
+// when the system cannot make one.
+std::wstring GetFullPathOrText(const std::wstring& path);
+
 bool ContainsPath(const CPathList& list, const std::wstring& path);
 // The distinct non-empty file names of the paths, first occurrence kept.
 void CollectFileNames(const CPathList& paths, CPathList& names);

@@ -1,6 +1,13 @@
 #include "foundation/TempFileWrite.h"
 
+#include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
+
+namespace {
+
+constexpr UINT kErrWriteFile = 53906;
+
+}  // namespace
 
 HRESULT WriteThroughTempFile(const std::wstring& path,
                              const std::function<HRESULT(const std::wstring& temp)>& write)
@@ -34,4 +41,11 @@ HRESULT KeepFileAside(const std::wstring& path)
     if (!::MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return LastErrorOrFail();
     return S_OK;
+}
+
+void KeepFileAsideOrThrow(const std::wstring& path)
+{
+    const HRESULT hr = KeepFileAside(path);
+    if (FAILED(hr))
+        ThrowErrorHr(kErrWriteFile, hr, GetKeptFileName(path));
 }

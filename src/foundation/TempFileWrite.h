@@ -20,3 +20,5 @@ std::wstring GetKeptFileName(const std::wstring& path);
 // (one kept copy per file), so that a save cannot overwrite what could not
 // be read. A missing file is no failure.
 HRESULT KeepFileAside(const std::wstring& path);
+// The same, throwing 53906 with the kept name when the file cannot move.
+void KeepFileAsideOrThrow(const std::wstring& path);

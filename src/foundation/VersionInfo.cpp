@@ -1,6 +1,7 @@
 #include "foundation/VersionInfo.h"
 
 #include "foundation/Exception.h"
+#include "foundation/RegexCall.h"
 #include "foundation/Strings.h"
 
 #include <boost/regex.hpp>
@@ -103,7 +104,7 @@ bool ParseVersion(const std::wstring& text, int decimals, UINT32& number)
         return false;
     static const boost::wregex kForm(L"^(\\+?[0-9]+)(?:\\.?|\\.([0-9]+))$");
     boost::wsmatch match;
-    if (!boost::regex_match(text, match, kForm))
+    if (!MatchesForm([&] { return boost::regex_match(text, match, kForm); }))
         return false;
     std::wstring integerDigits = match[1].str();
     if (integerDigits.front() == L'+')

@@ -120,7 +120,13 @@ void ReleaseSevenZip(CRunObjects& o) { o.sevenZip.reset(); }
 void MakeDatabase(CRunObjects&) { fvt::GetDatabase(); }
 void ReleaseDatabase(CRunObjects&) { fvt::GetDatabase().Clear(); }
 
-void MakeDoc(CRunObjects& o) { o.doc = std::make_unique<fvt::CDoc>(); }
+// The resources outlive the document, whose window releases their Direct3D
+// objects when it is destroyed, before the teardown.
+void MakeDoc(CRunObjects& o)
+{
+    o.doc = std::make_unique<fvt::CDoc>();
+    o.doc->SetDeviceObjects(o.resources.get());
+}
 void ReleaseDoc(CRunObjects& o) { o.doc.reset(); }
 
 void MakeFrame(CRunObjects& o)

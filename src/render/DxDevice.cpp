@@ -77,6 +77,11 @@ HRESULT SetRenderTarget(const SurfaceHandle& surface, const DeviceHandle& device
                 E_INVALIDARG);
 }
 
+HRESULT SetTexture(const DeviceHandle& device, DWORD stage, IDirect3DBaseTexture9* texture)
+{
+    return Call(device, 52026, [&](IDirect3DDevice9* d) { return d->SetTexture(stage, texture); }, E_INVALIDARG);
+}
+
 HRESULT SetPixelShader(const DeviceHandle& device, IDirect3DPixelShader9* shader)
 {
     return Call(device, 52060, [&](IDirect3DDevice9* d) { return d->SetPixelShader(shader); });

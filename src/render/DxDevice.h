@@ -30,8 +30,13 @@ HRESULT DrawPrimitiveUP(const DeviceHandle& device, UINT primitives, const void*
 HRESULT GetRenderTarget(SurfaceHandle& surface, const DeviceHandle& device, DWORD index);  // 52035
 // E_HANDLE for an empty surface, E_INVALIDARG for an empty device.
 HRESULT SetRenderTarget(const SurfaceHandle& surface, const DeviceHandle& device, DWORD index);  // 52036
+// E_INVALIDARG for an empty device.
+HRESULT SetTexture(const DeviceHandle& device, DWORD stage, IDirect3DBaseTexture9* texture);  // 52026
 // None restores fixed-function pixel processing.
 HRESULT SetPixelShader(const DeviceHandle& device, IDirect3DPixelShader9* shader);  // 52060
+
+// The texture stages a pixel shader can sample, s0 to s15.
+constexpr DWORD kSamplerStages = 16;
 
 // TestCooperativeLevel unchecked; E_HANDLE for an empty device.
 HRESULT TestCooperativeLevel(const DeviceHandle& device);

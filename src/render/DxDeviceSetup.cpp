@@ -66,6 +66,14 @@ void CreateWindowDevice(CDeviceState& state, HWND window, CRenderResources& reso
     resources.LoadPixelShaders(state.m_device);
 }
 
+void PrepareReset(const DeviceHandle& device, CRenderResources& resources)
+{
+    for (DWORD stage = 0; stage < kSamplerStages; ++stage)
+        SetTexture(device, stage, nullptr);
+    SetPixelShader(device, nullptr);
+    resources.GetRenderTargets().Release();
+}
+
 bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources)
 {
     RECT client = {};
@@ -73,7 +81,7 @@ bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resou
     if (::IsRectEmpty(&client))
         return false;
     BuildPresentParameters(state, window, state.m_params);
-    resources.GetRenderTargets().Release();
+    PrepareReset(state.m_device, resources);
     ResetDevice(state.m_device, state.m_params);
     GetDeviceCaps(state.m_device, state.m_caps);
     return true;

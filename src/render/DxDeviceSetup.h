@@ -38,9 +38,15 @@ void CreateDevice(DeviceHandle& device, D3DPRESENT_PARAMETERS& params, DWORD& be
 // resources' pixel shaders on the new device.
 void CreateWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources);
 
+// What a reset needs of the device: no texture bound at any of the sixteen
+// sampler stages, no pixel shader, and every pooled render target released.
+// Windows refuses the reset while a default-pool texture is left bound by
+// whatever drew last (Wine does not), and after a lost device there is no
+// other way back.
+void PrepareReset(const DeviceHandle& device, CRenderResources& resources);
+
 // A reset after a size change or a loss: nothing while the client area is
-// empty (false); else parameters, every pooled render target released (the
-// reset needs the default pool empty), reset, capabilities.
+// empty (false); else parameters, PrepareReset, reset, capabilities.
 bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources);
 
 // The state every drawing operation relies on, set at the start of a frame:

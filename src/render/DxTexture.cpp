@@ -80,7 +80,7 @@ void CTexture::Create(const DeviceHandle& device, D3DFORMAT format, int width, i
 
 void CTexture::Set(const DeviceHandle& device, DWORD stage) const
 {
-    Check(device ? device->SetTexture(stage, m_texture) : E_INVALIDARG, 52026);
+    SetTexture(device, stage, m_texture);
 }
 
 void CTexture::GetSurface(SurfaceHandle& surface, UINT level) const

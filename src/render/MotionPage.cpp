@@ -113,13 +113,14 @@ void CMotionPage::Render(CScene& scene, CRenderer& renderer)
     const D3DFORMAT format = scene.GetBackBufferFormat();
     dx::TexturePool& pool = scene.GetRenderResources().GetRenderTargets();
     const dx::CTexture& oldPage = pool.Get(device, 0, format, size.cx, size.cy, 1);
+    const uint64_t oldPageSerial = pool.GetItem(0)->m_serial;
     const dx::CTexture& newPage = pool.Get(device, 1, format, size.cx, size.cy, 1);
     {
         dx::CRenderTargetScope target(device);
-        if (!m_oldRendered) {
+        if (m_oldPageSerial != oldPageSerial) {
             target.Bind(oldPage);
             renderer.Draw(scene, *m_from, true);
-            m_oldRendered = true;
+            m_oldPageSerial = oldPageSerial;
         }
         target.Bind(newPage);
         renderer.Draw(scene, *m_to, true);

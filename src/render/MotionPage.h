@@ -4,6 +4,7 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace dx {
@@ -12,9 +13,11 @@ class CTexture;
 
 namespace fvt {
 
-// A page transition: the old page is drawn once into pooled render target 0,
-// the new page into target 1 on every frame (its images may still be
-// loading), and Compose blends the two onto the back buffer.
+// A page transition: the old page is drawn once into pooled render target 0
+// (again when the pool made that target anew: a reset or another back-buffer
+// size during the transition), the new page into target 1 on every frame (its
+// images may still be loading), and Compose blends the two onto the back
+// buffer.
 class CMotionPage : public CMotion
 {
 public:
@@ -28,7 +31,8 @@ public:
 
     CLayoutPtr m_from;
     CLayoutPtr m_to;
-    bool m_oldRendered = false;
+    // The pool's serial of the target the old page is in; 0 before it is drawn.
+    uint64_t m_oldPageSerial = 0;
 };
 
 // The old page fades out to a colour, or to the view's background, and the

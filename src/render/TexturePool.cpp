@@ -17,6 +17,7 @@ const CTexture& TexturePool::Get(const DeviceHandle& device, size_t index, D3DFO
     item.m_height = height;
     item.m_levels = levels;
     item.m_format = format;
+    item.m_serial = ++m_lastSerial;
     return item.m_texture;
 }
 

@@ -2,6 +2,7 @@
 
 #include "render/DxTexture.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct TexturePoolItem
     int m_height = 0;
     int m_levels = 0;
     D3DFORMAT m_format = D3DFMT_UNKNOWN;
+    // Another number for every texture the pool makes: a user that filled
+    // one tells by it whether it is still the same. 0 before the first.
+    uint64_t m_serial = 0;
 };
 
 // Textures by index, all of one usage and memory pool. The program's pool
@@ -38,6 +42,7 @@ private:
     std::vector<std::shared_ptr<TexturePoolItem>> m_items;
     DWORD m_usage;
     D3DPOOL m_pool;
+    uint64_t m_lastSerial = 0;
 };
 
 }  // namespace dx

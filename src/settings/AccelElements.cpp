@@ -56,23 +56,10 @@ bool AppendXmlAccel(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& 
 bool ReadXmlAccels(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName, CAccels& accels,
                    const CNamedIdMap& table, const CAccels* templates)
 {
-    CXmlNodeListPtr items;
-    long count = 0;
-    if (!SelectListItems(err, parent, listName, kAccelItem, items, count))
-        return false;
-    accels.clear();
-    for (long i = 0; i < count; ++i) {
-        CXmlNodePtr item;
-        // An item that cannot be fetched fails the list: a shorter list read
-        // as success would drop the user's keys at the next save.
-        if (!GetXmlNodeItem(err, items, i, item))
-            return false;
-        auto accel = std::make_shared<CAccel>();
-        if (!ReadXmlAccel(err, item, std::wstring(), *accel, table, templates))
-            return false;
-        accels.push_back(std::move(accel));
-    }
-    return true;
+    return ReadListElement(err, parent, listName, kAccelItem, accels,
+                           [&](CSimpleErr& itemErr, IXMLDOMNode* item, CAccel& accel) {
+                               return ReadXmlAccel(itemErr, item, std::wstring(), accel, table, templates);
+                           });
 }
 
 bool ReadXmlAccel(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& itemName, CAccel& accel,

@@ -20,10 +20,10 @@ bool AppendXmlAccels(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring&
 bool AppendXmlAccel(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& itemName, const CAccel& accel,
                     const CNamedIdMap& table);
 
-// Empties the list first. With templates each key takes menu path,
+// A list of the settings file (ListElements.h: a key that cannot be read is
+// skipped and reported). With templates each key takes menu path,
 // description and index from the template of its command, and a command
-// without template fails with 53926 ("AccelTemplates", the id). A key that
-// fails ends the read with false; the list keeps the keys before it.
+// without template fails with 53926 ("AccelTemplates", the id).
 bool ReadXmlAccels(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName, CAccels& accels,
                    const CNamedIdMap& table, const CAccels* templates);
 bool ReadXmlAccel(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& itemName, CAccel& accel,

@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/NamedValues.h"
 #include "foundation/Path.h"
+#include "settings/CommandNames.h"
 #include "shell/LocationParser.h"
 #include "shell/ShellPath.h"
 
@@ -67,7 +68,11 @@ DWORD CInitialPathSetting::RenewRandomSortSeed()
 
 CMainFrameSetting::CMainFrameSetting()
 {
-    Accels.LoadResource(kAccelTableId);
+    // Each key named after its command's place in the main menu, as the
+    // keyboard page lists them; unnamed only before the program's command
+    // names exist.
+    const CCommandNames* names = CCommandNames::Get();
+    Accels.LoadResource(kAccelTableId, names ? &names->m_commandTemplates : nullptr);
 }
 
 CSystemSetting::CSystemSetting()

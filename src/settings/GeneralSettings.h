@@ -43,7 +43,8 @@ struct CInitialPathSetting
 // The main frame's window state and the user's shortcut keys.
 struct CMainFrameSetting
 {
-    // Accels from accelerator table 144.
+    // Accels from accelerator table 144, named after the published command
+    // names' templates when there are some.
     CMainFrameSetting();
 
     // Assignment copies the shortcut keys into records of its own, so a
@@ -72,8 +73,9 @@ struct CSystemSetting
     static constexpr CSettingRange<LONG> kImageSize{1, 10000};
     // Megabytes; 0 keeps only the visible images.
     static constexpr CSettingRange<int> kCacheSize{0, 1 << 20};
-    // Images whose information the preload dialog loads first.
-    static constexpr CSettingRange<int> kPreloadCount{0, 100000};
+    // Images whose information the preload dialog loads first; -1 (any
+    // negative count) loads every image.
+    static constexpr CSettingRange<int> kPreloadCount{-1, 100000};
 
     // The folders below the data folder; SpecialFnameFirst "^".
     CSystemSetting();

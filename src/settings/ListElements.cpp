@@ -1,5 +1,11 @@
 #include "settings/ListElements.h"
 
+namespace {
+
+constexpr UINT kErrItemsSkipped = 54143;
+
+}  // namespace
+
 bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                      const std::wstring& itemName, CXmlNodeListPtr& items, long& count)
 {
@@ -11,22 +17,43 @@ bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& l
     return true;
 }
 
+void ReadListItems(CSimpleErr& err, IXMLDOMNodeList* items, long count, const CListItemReader& readItem)
+{
+    long skipped = 0;
+    long firstSkipped = 0;
+    CSimpleErr firstErr;
+    std::wstring itemsPath;
+    for (long i = 0; i < count; ++i) {
+        CSimpleErr itemErr;
+        CXmlNodePtr item;
+        if (GetXmlNodeItem(itemErr, items, i, item) && readItem(itemErr, item))
+            continue;
+        if (skipped++ == 0) {
+            firstSkipped = i;
+            firstErr = itemErr;
+            itemsPath = GetXmlNodePath(item);
+        }
+    }
+    // Each list that skipped items is reported, the later ones below the
+    // first; another failure already recorded stands alone.
+    if (skipped == 0 || (err.m_id != 0 && err.m_id != kErrItemsSkipped))
+        return;
+    CSimpleErr report;
+    report.Set(kErrItemsSkipped, IntToWString(skipped), IntToWString(count), itemsPath,
+               IntToWString(firstSkipped + 1), firstErr.m_text);
+    if (err.m_id == kErrItemsSkipped)
+        err.m_text += L"\n\n" + report.m_text;
+    else
+        err = report;
+}
+
 bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                          const std::wstring& itemName, CSharedTextList& list)
 {
-    CXmlNodeListPtr items;
-    long count = 0;
-    if (!SelectListItems(err, parent, listName, itemName, items, count))
-        return false;
-    list.clear();
-    for (long i = 0; i < count; ++i) {
-        CXmlNodePtr item;
-        auto text = std::make_shared<std::wstring>();
-        if (!GetXmlNodeItem(err, items, i, item) || !ReadXmlText(err, item, std::wstring(), *text))
-            return false;
-        list.push_back(std::move(text));
-    }
-    return true;
+    return ReadListElement(err, parent, listName, itemName, list,
+                           [](CSimpleErr& itemErr, IXMLDOMNode* item, std::wstring& text) {
+                               return ReadXmlText(itemErr, item, std::wstring(), text);
+                           });
 }
 
 bool WriteListItems(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& listName, size_t count,

@@ -11,13 +11,14 @@
 
 // Lists in the settings file: a container element (the parent itself for
 // an empty list name) holding one item element per entry, in list order.
+//
+// An item that cannot be read is skipped and the items after it are still
+// read: one damaged entry must cost the user only itself, never the entries
+// that follow it (the next save would write the shorter list for good). The
+// skip is reported through the error record of a read that goes on, so a
+// file read with an error in its record lost items and is not read whole.
 
 using CSharedTextList = std::list<std::shared_ptr<std::wstring>>;
-
-// Empties the list, then appends the text of each item. The first item
-// whose text cannot be read ends with false, keeping the texts before it.
-bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
-                         const std::wstring& itemName, CSharedTextList& list);
 
 // No list the program writes comes near this many items; the items after
 // it are ignored (and noted), so a damaged file cannot fill memory.
@@ -27,6 +28,43 @@ constexpr long kMaxListItems = 4096;
 // most kMaxListItems).
 bool SelectListItems(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                      const std::wstring& itemName, CXmlNodeListPtr& items, long& count);
+
+using CListItemReader = std::function<bool(CSimpleErr& itemErr, IXMLDOMNode* item)>;
+
+// Calls readItem for the first count items in order; an item it fails (or
+// that cannot be fetched) is skipped. When any was skipped, err receives
+// 54143: how many of the items were skipped, where they are, and the first
+// skipped item's position and own error; the report of a list read before
+// gets this one below it, and another failure already recorded is kept.
+void ReadListItems(CSimpleErr& err, IXMLDOMNodeList* items, long count, const CListItemReader& readItem);
+
+// Empties the list once its items are selected, then reads a default-made
+// entry from each item (readItem gets the item itself) and appends the
+// entries it reads. False, with the list untouched, only when the items
+// cannot be selected.
+template <class TList, class TReadEntry>
+bool ReadListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
+                     const std::wstring& itemName, TList& list, TReadEntry readItem)
+{
+    using TEntry = typename TList::value_type::element_type;
+    CXmlNodeListPtr items;
+    long count = 0;
+    if (!SelectListItems(err, parent, listName, itemName, items, count))
+        return false;
+    list.clear();
+    ReadListItems(err, items, count, [&](CSimpleErr& itemErr, IXMLDOMNode* item) {
+        auto entry = std::make_shared<TEntry>();
+        if (!readItem(itemErr, item, *entry))
+            return false;
+        list.push_back(std::move(entry));
+        return true;
+    });
+    return true;
+}
+
+// The text of each item.
+bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
+                         const std::wstring& itemName, CSharedTextList& list);
 
 // Creates the container, calls write with it for each index below count
 // until one answers false, and attaches it only when all were written.
@@ -39,29 +77,16 @@ template <class TRecord>
 using CItemWriter = bool (*)(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,
                              const TRecord& record);
 
-// Empties records, then reads a default-made record from each item (the
-// item reader gets the item itself and an empty name) and appends it when
-// the reader succeeds; the first failure ends with false.
+// A record from each item, through the item reader with an empty name.
 template <class TRecord>
 bool ReadRecordListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                            const std::wstring& itemName, std::vector<std::shared_ptr<TRecord>>& records,
                            CItemReader<TRecord> readItem)
 {
-    CXmlNodeListPtr items;
-    long count = 0;
-    if (!SelectListItems(err, parent, listName, itemName, items, count))
-        return false;
-    records.clear();
-    for (long i = 0; i < count; ++i) {
-        CXmlNodePtr item;
-        if (!GetXmlNodeItem(err, items, i, item))
-            return false;
-        auto record = std::make_shared<TRecord>();
-        if (!readItem(err, item, std::wstring(), *record))
-            return false;
-        records.push_back(std::move(record));
-    }
-    return true;
+    return ReadListElement(err, parent, listName, itemName, records,
+                           [readItem](CSimpleErr& itemErr, IXMLDOMNode* item, TRecord& record) {
+                               return readItem(itemErr, item, std::wstring(), record);
+                           });
 }
 
 // Writes the first count records (all for -1) as items named itemName; an

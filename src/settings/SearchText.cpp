@@ -1,6 +1,7 @@
 #include "settings/SearchText.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/RegexCall.h"
 
 #include <boost/regex.hpp>
 
@@ -31,9 +32,9 @@ public:
         if (GetErr().m_id != 0)
             return false;
         try {
-            found = boost::regex_search(name, m_regex);
+            found = CallRegex([&] { return boost::regex_search(name, m_regex); });
             return true;
-        } catch (const std::runtime_error&) {
+        } catch (const my::CException&) {
             return false;
         }
     }

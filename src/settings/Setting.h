@@ -3,7 +3,7 @@
 #include "settings/DesignSetting.h"
 #include "settings/FilterSetting.h"
 #include "settings/GeneralSettings.h"
-#include "settings/HistoryList.h"
+#include "settings/MruStrings.h"
 #include "settings/LayoutSetting.h"
 #include "settings/LoupeSetting.h"
 #include "settings/MotionSetting.h"
@@ -40,6 +40,6 @@ public:
     fvt::CLayoutSetting Layout;
     fvt::CMotionSetting Motion;
     CFilterSetting Filter;
-    CHistoryList OpenPathes;
-    CHistoryList SearchTexts;
+    CMruStrings OpenPathes;
+    CMruStrings SearchTexts;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Path.h"
+#include "foundation/TempFileWrite.h"
 #include "settings/SettingSections.h"
 #include "settings/XmlValues.h"
 #include "shell/FileFunctions.h"
@@ -31,8 +32,8 @@ bool ReadSections(CSettingReader& reader, IXMLDOMNode* root, CSetting& setting)
            ReadLayoutSection(reader, root, L"Layout", setting.Layout) &&
            ReadMotionSection(reader, root, L"Motion", setting.Motion) &&
            ReadFilterSection(reader, root, L"Filter", setting.Filter) &&
-           ReadHistoryList(reader, root, L"OpenPathes", setting.OpenPathes) &&
-           ReadHistoryList(reader, root, L"SearchTexts", setting.SearchTexts);
+           ReadMruStrings(reader, root, L"OpenPathes", setting.OpenPathes) &&
+           ReadMruStrings(reader, root, L"SearchTexts", setting.SearchTexts);
 }
 
 bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& setting)
@@ -48,8 +49,8 @@ bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& se
            WriteLayoutSection(writer, root, L"Layout", setting.Layout) &&
            WriteMotionSection(writer, root, L"Motion", setting.Motion) &&
            WriteFilterSection(writer, root, L"Filter", setting.Filter) &&
-           WriteHistoryList(writer, root, L"OpenPathes", setting.OpenPathes) &&
-           WriteHistoryList(writer, root, L"SearchTexts", setting.SearchTexts);
+           WriteMruStrings(writer, root, L"OpenPathes", setting.OpenPathes) &&
+           WriteMruStrings(writer, root, L"SearchTexts", setting.SearchTexts);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstri
                       ReadSections(reader, root, setting);
     // A partly read file still runs the program when the user goes on.
     setting.ClampToRanges();
-    return read;
+    // A list that skipped items went on reading and left its report.
+    return read && reader.Err().m_id == 0;
 }
 
 bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std::wstring& path)
@@ -74,7 +76,7 @@ bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std
            doc.Save(path);
 }
 
-bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CHistoryList& list)
+bool ReadMruStrings(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list)
 {
     CSimpleErr& err = reader.Err();
     CXmlNodePtr node;
@@ -83,14 +85,14 @@ bool ReadHistoryList(CSettingReader& reader, IXMLDOMNode* parent, const std::wst
         (list.SaveContents && !ReadTextListElement(err, node, L"Items", L"Item", list.Items)) ||
         !ReadXmlSizeT(err, node, L"MaxSize", list.MaxSize))
         return false;
-    list.MaxSize = CHistoryList::kMaxSize.Clamp(list.MaxSize);
+    list.MaxSize = CMruStrings::kMaxSize.Clamp(list.MaxSize);
     if (list.Items.size() > list.MaxSize)
         list.Items.resize(static_cast<size_t>(list.MaxSize));
     return true;
 }
 
-bool WriteHistoryList(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
-                      const CHistoryList& list)
+bool WriteMruStrings(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
+                      const CMruStrings& list)
 {
     CXmlDocument& doc = writer.m_doc;
     auto item = list.Items.begin();
@@ -111,20 +113,28 @@ std::wstring GetSettingFilePath(const std::wstring& folder)
 }
 
 bool LoadSettings(CSetting& setting, const std::wstring& path, CMsg& msg, const CNamedIdMap& menuIds,
-                  const CAccels* templates)
+                  const CAccels* templates, bool* keepFile)
 {
     if (!PathFileExistsW(path.c_str()))
         return true;
     CSettingReader reader(menuIds, templates);
-    if (!ReadSettingFile(reader, setting, path) && !msg.ConfirmContinueAfterError(reader.Err()))
+    const bool read = ReadSettingFile(reader, setting, path);
+    if (!read && !msg.ConfirmContinueAfterError(reader.Err()))
         return false;
-    return reader.m_version <= SettingFileVersion || msg.ConfirmNewerConfig();
+    const bool newer = reader.m_version > SettingFileVersion;
+    if (newer && !msg.ConfirmNewerConfig())
+        return false;
+    if (keepFile)
+        *keepFile = !read || newer;
+    return true;
 }
 
 void SaveSettings(const CSetting& setting, const std::wstring& folder, const std::wstring& path,
-                  const CNamedIdMap& menuIds)
+                  const CNamedIdMap& menuIds, bool keepFile)
 {
     CreateDirectoryOrThrow(folder);
+    if (keepFile)
+        KeepFileAsideOrThrow(path);
     CSettingWriter writer(menuIds);
     if (!WriteSettingFile(writer, setting, path))
         throw my::CException(writer.m_doc.m_err);

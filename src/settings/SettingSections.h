@@ -40,7 +40,7 @@ bool WriteUISection(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstr
 bool ReadSearchText(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, fvt::CSearchText& text);
 bool WriteSearchText(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,
                      const fvt::CSearchText& text);
-// One "SearchText" item per filter; the list is emptied first.
+// One "SearchText" item per filter, read as a list of ListElements.h.
 bool ReadSearchTextList(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, fvt::CSearchTexts& list);
 bool WriteSearchTextList(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,
                          const fvt::CSearchTexts& list);

@@ -1,5 +1,7 @@
 #include "settings/VocabularyElements.h"
 
+#include "settings/XmlValues.h"
+
 #include <functional>
 
 namespace {
@@ -22,7 +24,10 @@ bool ReadConverted(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& nam
     std::wstring text;
     if (!ReadXmlText(err, parent, name, text))
         return false;
-    return Convert(err, [&] { value = parse(text); });
+    if (Convert(err, [&] { value = parse(text); }))
+        return true;
+    AppendXmlElementPath(err, parent, name);
+    return false;
 }
 
 bool WriteConverted(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,

@@ -5,8 +5,9 @@
 
 // Elements holding an enum value by its name, or flag bits by their names.
 // A name outside the vocabulary (reading) or a value without a name
-// (writing) lands in the error record and the operation answers false; a
-// failed read leaves the value unchanged and a failed write appends nothing.
+// (writing) lands in the error record (a read's with the element's path)
+// and the operation answers false; a failed read leaves the value unchanged
+// and a failed write appends nothing.
 
 bool ReadEnumElementValue(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
                           const CVocabulary& vocabulary, DWORD& value);

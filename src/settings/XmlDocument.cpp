@@ -3,9 +3,11 @@
 #include "atl/AtlComVariant.h"
 #include "foundation/FileBuffer.h"
 #include "foundation/TempFileWrite.h"
+#include "settings/XmlWellFormed.h"
 
 #include <shlwapi.h>
 
+#include <functional>
 #include <vector>
 
 const wchar_t kXmlTextBegin[] = L"<![CDATA[";
@@ -36,6 +38,9 @@ constexpr UINT kErrNodeCount = 54136;
 constexpr UINT kErrNodeItem = 54138;
 constexpr UINT kErrNodeMissing = 54139;
 constexpr UINT kErrNodesMissing = 54140;
+constexpr UINT kTextNotWellFormed = 54149;
+constexpr UINT kTextUnexpectedEnd = 54155;
+constexpr UINT kTextWrongRoot = 54156;
 
 constexpr size_t kBeginLength = 9;
 constexpr size_t kEndLength = 3;
@@ -65,9 +70,41 @@ std::wstring NodeName(IXMLDOMNode* node)
     return std::wstring(name, name.Length());
 }
 
-// The parser's reason with its line and column; the load's own HRESULT
-// ("Invalid function." for S_FALSE) says nothing.
-void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std::wstring& source)
+// A name looked up at the top that is not the root element's says which
+// root the file has instead: a file of another kind, or none of ours.
+bool ReportWrongRoot(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& name)
+{
+    ATL::CComPtr<IXMLDOMElement> root;
+    if (name.find(L'/') != std::wstring::npos || FAILED(doc->get_documentElement(&root)) || !root)
+        return false;
+    const std::wstring rootName = NodeName(root);
+    if (rootName == name)
+        return false;
+    std::wstring reason;
+    FormatResourceString(reason, kTextWrongRoot, rootName);
+    err.Set(kErrNodeMissing, reason, name);
+    err.m_hr = E_FAIL;
+    return true;
+}
+
+// Our own finding in the words of a parser: what is wrong and where.
+std::wstring DescribeFault(const CXmlFault& fault)
+{
+    std::wstring what;
+    LoadResourceString(what, fault.kind == CXmlFault::kUnexpectedEnd ? kTextUnexpectedEnd : kTextNotWellFormed);
+    if (fault.kind == CXmlFault::kNone)
+        return what;
+    std::wstring where;
+    FormatResourceString(where, kErrParseReason, what, IntToWString(fault.line), IntToWString(fault.column));
+    return where;
+}
+
+// The parser's reason with its line and column. A parser that tells no
+// position (under Wine every fault is "error" at line 0) gets our own check
+// of the text, which findFault runs; the load's own HRESULT ("Invalid
+// function." for S_FALSE) says nothing.
+void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std::wstring& source,
+                   const std::function<CXmlFault()>& findFault)
 {
     ATL::CComPtr<IXMLDOMParseError> parseError;
     ATL::CComBSTR reason;
@@ -76,16 +113,23 @@ void SetParseError(CSimpleErr& err, IXMLDOMDocument* doc, HRESULT hr, const std:
     long code = 0;
     if (FAILED(doc->get_parseError(&parseError)) || !parseError || FAILED(parseError->get_reason(&reason)) ||
         !reason || FAILED(parseError->get_line(&line)) || FAILED(parseError->get_linepos(&column)) ||
-        FAILED(parseError->get_errorCode(&code))) {
-        err.SetHr(kErrLoad, FAILED(hr) ? hr : E_FAIL, source);
+        FAILED(parseError->get_errorCode(&code)))
+        line = 0;
+    const CXmlFault fault = line > 0 ? CXmlFault{} : findFault();
+    if (fault.kind == CXmlFault::kDocumentType) {
+        err.Set(kErrDocumentType, source);
         return;
     }
-    std::wstring text(reason, reason.Length());
-    TrimIf(text, IsSpaceOrCr);
     std::wstring where;
-    FormatResourceString(where, kErrParseReason, text, IntToWString(line), IntToWString(column));
+    if (line > 0) {
+        std::wstring text(reason, reason.Length());
+        TrimIf(text, IsSpaceOrCr);
+        FormatResourceString(where, kErrParseReason, text, IntToWString(line), IntToWString(column));
+    } else {
+        where = DescribeFault(fault);
+    }
     err.Set(kErrLoad, where, source);
-    err.m_hr = static_cast<HRESULT>(code);
+    err.m_hr = code != 0 ? static_cast<HRESULT>(code) : (FAILED(hr) ? hr : E_FAIL);
 }
 
 // Entities of a document type can expand a small file into gigabytes when
@@ -157,8 +201,8 @@ bool HasCrowdedElement(const std::vector<BYTE>& bytes)
 
 // What the parser would take too long over is refused before it starts:
 // a file above maxBytes (Wine's parser takes time growing with the square
-// of the size) or one with a crowded element.
-bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes)
+// of the size) or one with a crowded element. bytes receives the file.
+bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes, std::vector<BYTE>& bytes)
 {
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -168,7 +212,6 @@ bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBy
     }
     LARGE_INTEGER size{};
     HRESULT hr = ::GetFileSizeEx(file, &size) ? S_OK : LastErrorHresult();
-    std::vector<BYTE> bytes;
     const bool tooLarge = SUCCEEDED(hr) && static_cast<ULONGLONG>(size.QuadPart) > maxBytes;
     if (SUCCEEDED(hr) && !tooLarge)
         hr = ReadFileToBuffer(file, bytes);
@@ -223,7 +266,7 @@ bool CXmlDocument::LoadXml(const std::wstring& text)
         return false;
     }
     if (success != VARIANT_TRUE) {
-        SetParseError(m_err, doc, hr, std::wstring());
+        SetParseError(m_err, doc, hr, std::wstring(), [&text] { return FindXmlFault(text); });
         return false;
     }
     if (!CheckNoDocumentType(m_err, doc, std::wstring()))
@@ -238,7 +281,8 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
         m_err.SetHr(kErrLoad, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), path);
         return false;
     }
-    if (!CheckFileContent(m_err, path, maxBytes))
+    std::vector<BYTE> bytes;
+    if (!CheckFileContent(m_err, path, maxBytes, bytes))
         return false;
     ATL::CComPtr<IXMLDOMDocument> doc;
     if (!CreateDocument(doc))
@@ -250,7 +294,7 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
         return false;
     }
     if (hr != S_OK || success != VARIANT_TRUE) {
-        SetParseError(m_err, doc, hr, path);
+        SetParseError(m_err, doc, hr, path, [&bytes] { return FindXmlFault(bytes); });
         return false;
     }
     if (!CheckNoDocumentType(m_err, doc, path))
@@ -282,6 +326,8 @@ bool CXmlDocument::SelectNode(const std::wstring& name, CXmlNodePtr& node)
         return false;
     }
     const HRESULT hr = m_doc->selectSingleNode(ATL::CComBSTR(name), &node);
+    if (SUCCEEDED(hr) && !node && ReportWrongRoot(m_err, m_doc, name))
+        return false;
     return CheckSelected(m_err, hr, node, name);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,29 +33,8 @@ bool IsHexText(const std::wstring& text)
     return std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
-// Digits from the last one back, each weighted by the next power of 16;
-// weights beyond the width wrap to 0.
-template <class TValue>
-bool ReadHex(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, TValue& value, UINT errId)
-{
-    std::wstring text;
-    if (!ReadXmlText(err, parent, name, text))
-        return false;
-    if (!IsHexText(text)) {
-        err.Set(errId, text);
-        return false;
-    }
-    TValue result = 0;
-    TValue weight = 1;
-    for (auto c = text.rbegin(); c != text.rend(); ++c) {
-        result = static_cast<TValue>(result + weight * HexDigitValue(*c));
-        weight = static_cast<TValue>(weight * 16);
-    }
-    value = result;
-    return true;
-}
-
-// Parses the text of a value; a text that does not parse fails with errId.
+// Parses the text of a value; a text that does not parse fails with errId,
+// the text and the element's path.
 template <class TParse>
 bool ReadParsed(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, UINT errId, TParse parse)
 {
@@ -63,8 +43,27 @@ bool ReadParsed(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, 
         return false;
     if (parse(text))
         return true;
-    err.Set(errId, text);
+    SetXmlValueError(err, errId, text, parent, name);
     return false;
+}
+
+// Hexadecimal digits, leading zeros allowed; a value wider than the field
+// fails rather than losing its top digits.
+template <class TValue>
+bool ReadHex(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, TValue& value, UINT errId)
+{
+    return ReadParsed(err, parent, name, errId, [&](const std::wstring& text) {
+        if (!IsHexText(text))
+            return false;
+        UINT64 result = 0;
+        for (const wchar_t c : text) {
+            result = result * 16 + static_cast<UINT64>(HexDigitValue(c));
+            if (result > std::numeric_limits<TValue>::max())
+                return false;
+        }
+        value = static_cast<TValue>(result);
+        return true;
+    });
 }
 
 // Selects the compound element and reads its members in order.
@@ -81,6 +80,20 @@ std::wstring LongText(LONG value)
 }
 
 }  // namespace
+
+void AppendXmlElementPath(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name)
+{
+    err.m_text += L"\n\n" + GetXmlNodePath(parent);
+    if (!name.empty())
+        err.m_text += L"/" + name;
+}
+
+void SetXmlValueError(CSimpleErr& err, UINT id, const std::wstring& text, IXMLDOMNode* parent,
+                      const std::wstring& name)
+{
+    err.Set(id, text);
+    AppendXmlElementPath(err, parent, name);
+}
 
 bool CXmlDocument::AppendInt(IXMLDOMNode* parent, const std::wstring& name, int value, int digits)
 {
@@ -174,13 +187,13 @@ bool CXmlDocument::AppendPoint(IXMLDOMNode* parent, const std::wstring& name, do
 bool ReadXmlInt(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, int& value, int digits)
 {
     return ReadParsed(err, parent, name, kErrInt,
-                      [&](const std::wstring& text) { return ParseFixedPoint(value, text, digits); });
+                      [&](const std::wstring& text) { return ParseFixedPoint(value, text, digits, true); });
 }
 
 bool ReadXmlLong(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, LONG& value)
 {
     return ReadParsed(err, parent, name, kErrLong,
-                      [&](const std::wstring& text) { return ParseFixedPoint(value, text, 0); });
+                      [&](const std::wstring& text) { return ParseFixedPoint(value, text, 0, true); });
 }
 
 bool ReadXmlSizeT(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, UINT64& value)
@@ -206,8 +219,10 @@ bool ReadXmlBool(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name,
     if (!ReadXmlText(err, parent, name, text))
         return false;
     if (text != L"true" && text != L"false") {
-        // The message shows the system text of E_FAIL, not the offending text.
+        // The message shows the system text of E_FAIL, not the offending
+        // text; the element's path tells where to look.
         err.SetHr(kErrBool, E_FAIL);
+        AppendXmlElementPath(err, parent, name);
         return false;
     }
     value = text == L"true";

@@ -69,7 +69,7 @@ void BindNamedList(HWND page, int id, CComboBoxEnum<CUISetting, CNamedInts, int>
 }
 
 // The count of a list; a negative one keeps nothing.
-void LimitHistory(CHistoryList& list, int maxCount, bool save)
+void LimitHistory(CMruStrings& list, int maxCount, bool save)
 {
     list.MaxSize = static_cast<UINT64>(std::max(maxCount, 0));
     while (list.Items.size() > list.MaxSize)

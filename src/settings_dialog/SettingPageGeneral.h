@@ -2,7 +2,7 @@
 
 #include "foundation/NamedValues.h"
 #include "settings/GeneralSettings.h"
-#include "settings/HistoryList.h"
+#include "settings/MruStrings.h"
 #include "settings/UISetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/BoundButtons.h"
@@ -44,8 +44,8 @@ public:
     // UIFlags, SaveHistory, MaxHistory, ContextMenuFlags, CustomButtonType
     // and DefaultSortType are used.
     CUISetting m_ui;
-    CHistoryList m_openPathes;
-    CHistoryList m_searchTexts;
+    CMruStrings m_openPathes;
+    CMruStrings m_searchTexts;
     // The path combo's text; the fixed path only at OK.
     std::wstring m_pathText;
     // What the path combo offers: the default start folder.

@@ -69,7 +69,8 @@ void CSettingPageOptimize::Store(CSetting& setting)
 }
 
 // Typed numbers take the section's ranges: no pool of zero or thousands of
-// threads, no thumbnail of zero pixels, no negative cache or load count.
+// threads, no thumbnail of zero pixels, no negative cache, and no load count
+// below -1 (every image).
 BOOL CSettingPageOptimize::OnInitDialog()
 {
     BindNumberCombo(m_threadCount, GetDlgItem(kThreadCountId), &m_system,

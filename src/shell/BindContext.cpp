@@ -93,6 +93,24 @@ HRESULT ParseWithFindData(IShellFolder* folder, const std::wstring& name, CItemI
     return hr;
 }
 
+HRESULT ParseExistingWithFindData(IShellFolder* folder, const std::wstring& name, const std::wstring& path,
+                                  CItemIDList& child)
+{
+    child.Free();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (name.empty() || name.size() >= MAX_PATH || !::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return S_FALSE;
+    WIN32_FIND_DATAW findData{};
+    findData.dwFileAttributes = data.dwFileAttributes;
+    findData.ftCreationTime = data.ftCreationTime;
+    findData.ftLastAccessTime = data.ftLastAccessTime;
+    findData.ftLastWriteTime = data.ftLastWriteTime;
+    findData.nFileSizeHigh = data.nFileSizeHigh;
+    findData.nFileSizeLow = data.nFileSizeLow;
+    std::copy(name.begin(), name.end(), findData.cFileName);
+    return ParseWithFindData(folder, name, child, &findData);
+}
+
 HRESULT CreateFolderEnumModeBindCtx(ATL::CComPtr<IBindCtx>& context)
 {
     HRESULT hr = ::CreateBindCtx(0, &context);

@@ -55,6 +55,15 @@ HRESULT ParseWithFindData(IShellFolder* folder, const std::wstring& name, CItemI
 HRESULT ParseWithFindData(IShellFolder* folder, const std::wstring& name, CItemIDList& child,
                           const WIN32_FIND_DATAW* findData);
 
+// The item of the file or folder at path, named name in folder by its own
+// find data (attributes, times, size), so that the shell keeps name as the
+// item's name instead of looking the file up again under its long name. The
+// parse of a path of MAX_PATH characters or more goes this way through its
+// short form, which the shell under Wine can only bind when every item is
+// named short. S_FALSE when nothing is at path.
+HRESULT ParseExistingWithFindData(IShellFolder* folder, const std::wstring& name, const std::wstring& path,
+                                  CItemIDList& child);
+
 // A bind context asking for navigation enumeration (FEM_NAVIGATION). The
 // context is kept when only the mode object cannot be made or registered;
 // the result is the HRESULT of the last step.

@@ -34,19 +34,10 @@ CRootSplit SplitShellText(const std::wstring& text)
     return split;
 }
 
-std::wstring FullPathOrText(const std::wstring& text)
-{
-    if (text.empty())
-        return text;
-    wchar_t buffer[MAX_PATH];
-    const DWORD length = ::GetFullPathNameW(text.c_str(), MAX_PATH, buffer, nullptr);
-    return (length >= 1 && length < MAX_PATH) ? std::wstring(buffer, length) : text;
-}
-
 CRootSplit SplitFileSystemPath(const std::wstring& text)
 {
     CRootSplit split;
-    const std::wstring full = FullPathOrText(text);
+    const std::wstring full = GetFullPathOrText(text);
     // The full path uses "\" even when "/" was typed: the separator is taken
     // from the text that is split, else a typed path would be one component.
     const wchar_t separator = full.find(L'/') != std::wstring::npos ? L'/' : L'\\';
@@ -70,8 +61,12 @@ CRootSplit SplitFileSystemPath(const std::wstring& text)
 class CComponentParser
 {
 public:
-    CComponentParser(UINT flags, bool isFolder, IBindCtx* navigation, CParsePathResult& result)
-        : m_flags(flags), m_isFolder(isFolder), m_navigation(navigation), m_result(result)
+    // With the root's file-system path every item is named by its own find
+    // data (the short form's parse).
+    CComponentParser(UINT flags, bool isFolder, IBindCtx* navigation, CParsePathResult& result,
+                     const CItemIDListHandle& root, std::wstring rootPath)
+        : m_flags(flags), m_isFolder(isFolder), m_navigation(navigation), m_result(result), m_root(root),
+          m_path(std::move(rootPath))
     {
     }
 
@@ -94,12 +89,21 @@ public:
 private:
     bool AllowMissing() const { return (m_flags & kParseAllowMissing) != 0; }
 
+    // The child's item by name, or by the find data of the file it names when
+    // the parse goes by file-system path.
+    HRESULT ParseName(IShellFolder* folder, const std::wstring& name, CItemIDList& item, IBindCtx* context) const
+    {
+        if (m_path.empty())
+            return ParseChildName(folder, name, item, context);
+        return ParseExistingWithFindData(folder, name, CombinePath(m_path, name, L'\\'), item);
+    }
+
     // The folder's parser, then a search by name, then (when allowed) a name
     // that need not exist. Records the failure of the last attempt.
     bool Lookup(IShellFolder* folder, const std::wstring& name, bool isFolder, IBindCtx* context, CItemIDList& item)
     {
         m_result.err.Set(0);
-        HRESULT hr = ParseChildName(folder, name, item, context);
+        HRESULT hr = ParseName(folder, name, item, context);
         if (hr != S_OK && AllowMissing())
             hr = ParseWithFindData(folder, name, item, isFolder);
         if (hr == S_OK && !item.IsNull())
@@ -108,9 +112,16 @@ private:
         return false;
     }
 
+    // The item is the last one parsed. Below a folder whose path may have
+    // MAX_PATH characters or more, where the shell under Wine cuts the path
+    // and finds nothing, the folder is bound whole: BindToFolder lists it
+    // through its short form, whose children keep the names a listing gives.
     bool Bind(IShellFolder* folder, const CItemIDListHandle& item, ATL::CComPtr<IShellFolder>& child)
     {
-        const HRESULT hr = folder->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&child));
+        const CItemIDList parsed = ParsedList();
+        const HRESULT hr = MayNameLongPath(parsed) ? BindToFolder(parsed, child)
+                                                   : folder->BindToObject(item, nullptr, IID_IShellFolder,
+                                                                          reinterpret_cast<void**>(&child));
         if (SUCCEEDED(hr) && child)
             return true;
         m_result.err.SetHr(kErrFolderBind, FAILED(hr) ? hr : E_FAIL);
@@ -123,6 +134,7 @@ private:
         if (!Lookup(m_current, name, isFolder, nullptr, item))
             return false;
         m_items.push_back(std::move(item));
+        EnterPath(name);
         return true;
     }
 
@@ -141,13 +153,13 @@ private:
             return false;
         CItemIDList item;
         m_result.err.Set(0);
-        HRESULT hr = ParseChildName(child, name, item, nullptr);
+        HRESULT hr = ParseName(child, name, item, nullptr);
         // Without the navigation retry the missing name is given at once;
         // with it, only after the retry found nothing better.
         if (hr != S_OK && !m_navigation && AllowMissing())
             hr = ParseWithFindData(child, name, item, isFolder);
         if (hr == S_OK && !item.IsNull()) {
-            Descend(child, std::move(item));
+            Descend(child, std::move(item), name);
             return true;
         }
         m_result.err.SetHr(kErrComponent, hr == S_FALSE ? E_FAIL : hr, name);
@@ -167,7 +179,7 @@ private:
             const HRESULT hr = ParseChildName(secondChild, name, item, nullptr);
             if (hr == S_OK && !item.IsNull()) {
                 m_items.back() = std::move(again);
-                Descend(secondChild, std::move(item));
+                Descend(secondChild, std::move(item), name);
                 return true;
             }
             m_result.err.SetHr(kErrComponent, hr == S_FALSE ? E_FAIL : hr, name);
@@ -180,14 +192,30 @@ private:
             return false;
         }
         m_result.err.Set(0);
-        Descend(firstChild, std::move(item));
+        Descend(firstChild, std::move(item), name);
         return true;
     }
 
-    void Descend(IShellFolder* child, CItemIDList item)
+    void Descend(IShellFolder* child, CItemIDList item, const std::wstring& name)
     {
         m_current = child;
         m_items.push_back(std::move(item));
+        EnterPath(name);
+    }
+
+    void EnterPath(const std::wstring& name)
+    {
+        if (!m_path.empty())
+            m_path = CombinePath(m_path, name, L'\\');
+    }
+
+    CItemIDList ParsedList() const
+    {
+        CItemIDList list;
+        list.Assign(m_root);
+        for (const CItemIDList& item : m_items)
+            list.Append(item);
+        return list;
     }
 
     const UINT m_flags;
@@ -196,14 +224,16 @@ private:
     CParsePathResult& m_result;
     ATL::CComPtr<IShellFolder> m_current;
     std::vector<CItemIDList> m_items;
+    const CItemIDListHandle m_root;
+    // The file-system path of the current folder when items are named by
+    // their find data, else empty.
+    std::wstring m_path;
 };
 
-}  // namespace
-
-CItemIDList ParseComponents(IShellFolder* rootFolder, const CItemIDListHandle& root, UINT flags, bool isFolder,
-                            IBindCtx* navigation, CParsePathResult& result)
+CItemIDList ParseComponentsIn(IShellFolder* rootFolder, const CItemIDListHandle& root, UINT flags, bool isFolder,
+                              IBindCtx* navigation, CParsePathResult& result, const std::wstring& rootPath)
 {
-    CComponentParser parser(flags, isFolder, navigation, result);
+    CComponentParser parser(flags, isFolder, navigation, result, root, rootPath);
     CItemIDList list;
     list.Assign(root);
     for (const CItemIDList& item : parser.Run(rootFolder))
@@ -211,11 +241,21 @@ CItemIDList ParseComponents(IShellFolder* rootFolder, const CItemIDListHandle& r
     return list;
 }
 
-CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathResult& result)
+}  // namespace
+
+CItemIDList ParseComponents(IShellFolder* rootFolder, const CItemIDListHandle& root, UINT flags, bool isFolder,
+                            IBindCtx* navigation, CParsePathResult& result)
+{
+    return ParseComponentsIn(rootFolder, root, flags, isFolder, navigation, result, std::wstring());
+}
+
+namespace {
+
+// With a short form the items are named by their find data.
+CItemIDList ParseSplit(CRootSplit split, UINT flags, CParsePathResult& result, bool shortForm = false)
 {
     result.err.Set(0);
     result.trailing = false;
-    CRootSplit split = IsShellPath(text) ? SplitShellText(text) : SplitFileSystemPath(text);
     CItemIDList root;
     if (split.rootText.empty())
         root.SetDesktop();
@@ -231,11 +271,29 @@ CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathRe
     ATL::CComPtr<IShellFolder> rootFolder;
     BindToFolderOrThrow(rootFolder, root);
     ATL::CComPtr<IBindCtx> navigation;
-    if (IsWin7OrLater())
+    if (IsWin7OrLater() && !shortForm)
         CreateFolderEnumModeBindCtx(navigation);
     result.rest = std::move(components);
     const bool isFolder = (flags & kParseLastIsFolder) != 0 || result.trailing;
-    return ParseComponents(rootFolder, root, flags, isFolder, navigation, result);
+    return ParseComponentsIn(rootFolder, root, flags, isFolder, navigation, result,
+                             shortForm ? split.rootText : std::wstring());
+}
+
+}  // namespace
+
+CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathResult& result)
+{
+    return ParseSplit(IsShellPath(text) ? SplitShellText(text) : SplitFileSystemPath(text), flags, result);
+}
+
+CItemIDList ParseShortFormOfPath(const std::wstring& path)
+{
+    CParsePathResult result;
+    CItemIDList list =
+        ParseSplit(SplitFileSystemPath(GetShortFormOfPath(GetFullPathOrText(path))), kParseDefault, result, true);
+    if (result.err.m_id != 0)
+        throw my::CException(result.err);
+    return list;
 }
 
 namespace {
@@ -299,8 +357,12 @@ bool ProbeLocation(const std::wstring& text, bool* fileSystemAncestor)
 std::wstring ShellPathToFileSystemPath(const std::wstring& text)
 {
     CParsePathResult result;
-    const CItemIDList list =
-        ParsePathToIDList(text, kParseDefault | kParseAllowMissing | kParseStopAtStream, result);
+    const CItemIDList list = ParsePathToIDList(text, kParseToFileSystemPath, result);
+    return ParsedFileSystemPath(list, result);
+}
+
+std::wstring ParsedFileSystemPath(const CItemIDListHandle& list, const CParsePathResult& result)
+{
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(list, path);
     if (FAILED(hr))

@@ -32,7 +32,9 @@ struct CParsePathResult
 };
 
 // The root of the text followed by one item per resolved component. Throws
-// only when the root cannot be had (53709, 53710, 53688).
+// only when the root cannot be had (53709, 53710, 53688). The items of a
+// file-system path of MAX_PATH characters or more are found as a listing of
+// their folders names them (see ParseShortFormOfPath).
 CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathResult& result);
 
 // Resolves components one at a time below a root list whose folder is given,
@@ -40,6 +42,13 @@ CItemIDList ParsePathToIDList(const std::wstring& text, UINT flags, CParsePathRe
 // component too; navigation is the bind context of the retry (may be null).
 CItemIDList ParseComponents(IShellFolder* rootFolder, const CItemIDListHandle& root, UINT flags, bool isFolder,
                             IBindCtx* navigation, CParsePathResult& result);
+
+// The items of an existing file-system path by their short (8.3) names,
+// where the volume keeps them: the shell under Wine can bind and list a
+// folder of MAX_PATH characters or more only through such a list, whose
+// whole path stays short. Every component must resolve; the failure is
+// thrown.
+CItemIDList ParseShortFormOfPath(const std::wstring& path);
 
 // Every component must resolve; the failure is thrown.
 CItemIDList ParseShellPathOrThrow(const std::wstring& text, bool& trailing);
@@ -55,6 +64,10 @@ bool ProbeLocation(const std::wstring& text, bool* fileSystemAncestor = nullptr)
 // The file-system path of the text; components past an archive file, and
 // names that do not exist, are kept as path components. Throws 53712.
 std::wstring ShellPathToFileSystemPath(const std::wstring& text);
+// The same for a parse made with kParseToFileSystemPath: the list's path,
+// then the unresolved components and the trailing separator.
+constexpr UINT kParseToFileSystemPath = kParseDefault | kParseAllowMissing | kParseStopAtStream;
+std::wstring ParsedFileSystemPath(const CItemIDListHandle& list, const CParsePathResult& result);
 
 // Cuts trailing components until the text resolves. False when it resolved
 // at once (or is empty); a cut file-system folder gets a separator when asked.

@@ -1,6 +1,8 @@
 #include "shell/ShellFolder.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
+#include "shell/LocationParser.h"
 
 #include <cstring>
 
@@ -17,6 +19,9 @@ const UINT kErrParseName = 53710;
 const UINT kErrPathFromIDList = 53712;
 
 const wchar_t kUnknownName[] = L"(Unknown name)";
+
+// The longest path the wide file functions take.
+constexpr DWORD kMaxLongPath = 32768;
 
 HRESULT AnsiToWide(const char* ansi, std::wstring& text)
 {
@@ -55,6 +60,35 @@ void GetDesktopFolderOrThrow(ATL::CComPtr<IShellFolder>& folder)
         ThrowErrorHr(kErrDesktopFolder, hr);
 }
 
+bool MayNameLongPath(const CItemIDListHandle& list)
+{
+    // Each character of a path, but for a few of its root, has two bytes in
+    // the items, and each separator stands for an item of two bytes at least.
+    return !list.IsNull() && list.GetSize() >= 2 * (MAX_PATH - 8);
+}
+
+namespace {
+
+// The shell under Wine lists nothing in a folder whose path has MAX_PATH
+// characters or more (its own buffers cut the path): the folder of the
+// short form stands in, whose children keep their long names. The folder
+// stays as bound when the short form cannot be had.
+void BindShortFormInstead(IShellFolder* desktop, const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder)
+{
+    std::wstring path;
+    if (!MayNameLongPath(list) || FAILED(GetPathFromIDList(list, path)) || path.size() < MAX_PATH)
+        return;
+    CSimpleErr err;
+    CItemIDList shortForm;
+    InvokeCapturingError(err, [&] { shortForm = ParseShortFormOfPath(path); });
+    ATL::CComPtr<IShellFolder> standIn;
+    if (err.m_id == 0 &&
+        SUCCEEDED(desktop->BindToObject(shortForm, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&standIn))))
+        folder = standIn;
+}
+
+}  // namespace
+
 HRESULT BindToFolder(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder)
 {
     folder.Release();
@@ -66,7 +100,10 @@ HRESULT BindToFolder(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& 
         folder = desktop;
         return S_OK;
     }
-    return desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    hr = desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    if (SUCCEEDED(hr))
+        BindShortFormInstead(desktop, list, folder);
+    return hr;
 }
 
 void BindToFolderOrThrow(ATL::CComPtr<IShellFolder>& folder, const CItemIDListHandle& list)
@@ -162,15 +199,45 @@ HRESULT GetExtensionOfChild(IShellFolder* folder, LPCITEMIDLIST child, std::wstr
     }
 }
 
+namespace {
+
+// The shell's path of the list, as long as its buffer lets it be.
+HRESULT GetShellPathFromIDList(const CItemIDListHandle& list, std::wstring& path)
+{
+    path.clear();
+    if (list.IsNull())
+        return E_FAIL;
+    // The call cannot tell a buffer too small from an item without a path:
+    // a long path gets the second try.
+    for (const DWORD size : {DWORD{MAX_PATH}, kMaxLongPath}) {
+        std::wstring buffer(size, L'\0');
+        if (::SHGetPathFromIDListEx(list, buffer.data(), size, GPFIDL_DEFAULT)) {
+            buffer.resize(wcsnlen(buffer.c_str(), size));
+            path = std::move(buffer);
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}
+
+}  // namespace
+
 HRESULT GetPathFromIDList(const CItemIDListHandle& list, std::wstring& path)
 {
-    wchar_t buffer[MAX_PATH] = {};
-    if (list.IsNull() || !::SHGetPathFromIDListW(list, buffer)) {
-        path.clear();
-        return E_FAIL;
-    }
-    path = buffer;
-    return S_OK;
+    const HRESULT hr = GetShellPathFromIDList(list, path);
+    // The shell under Wine cuts a path at MAX_PATH - 1 characters without a
+    // word: one that long is joined again from the parent's whole path and
+    // the item's own name.
+    if (FAILED(hr) || path.size() < MAX_PATH - 1 || list.IsEmpty())
+        return hr;
+    ATL::CComPtr<IShellFolder> parent;
+    LPCITEMIDLIST last = nullptr;
+    std::wstring parentPath;
+    std::wstring name;
+    if (SUCCEEDED(BindToParent(list, parent, &last)) && SUCCEEDED(GetPathFromIDList(list.CopyParent(), parentPath)) &&
+        SUCCEEDED(GetDisplayNameOf(parent, last, kShgdnInFolderParsing, name)))
+        path = CombinePath(parentPath, name, L'\\');
+    return hr;
 }
 
 std::wstring GetPathFromIDListOrThrow(const CItemIDListHandle& list)

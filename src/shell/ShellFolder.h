@@ -16,8 +16,14 @@ constexpr SHGDNF kShgdnInFolderParsing = SHGDN_INFOLDER | SHGDN_FORPARSING;
 constexpr SHCONTF kShcontfAllChildren = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
 
 // Folder binding. Each helper releases what the pointer held before it
-// stores the new folder. A null or empty list binds the desktop.
+// stores the new folder. A null or empty list binds the desktop. A
+// file-system folder whose path has MAX_PATH characters or more is bound
+// through its short form (ParseShortFormOfPath), so that it lists.
 HRESULT BindToFolder(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder);
+// False when the list is too short to name a path of MAX_PATH characters:
+// every item names itself in UTF-16 at least. Only longer lists are asked
+// for their path.
+bool MayNameLongPath(const CItemIDListHandle& list);
 void BindToFolderOrThrow(ATL::CComPtr<IShellFolder>& folder, const CItemIDListHandle& list);
 // The last item points into the given list.
 HRESULT BindToParent(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder, LPCITEMIDLIST* lastItem);
@@ -32,7 +38,9 @@ std::wstring GetChildDisplayNameOrThrow(IShellFolder* folder, LPCITEMIDLIST chil
 std::wstring GetChildDisplayNameSafe(IShellFolder* folder, LPCITEMIDLIST child);
 // The text after the last "." of the child's parsing name.
 HRESULT GetExtensionOfChild(IShellFolder* folder, LPCITEMIDLIST child, std::wstring& extension);
-// E_FAIL, and an empty text, when the list has no file-system path.
+// E_FAIL, and an empty text, when the list has no file-system path. The
+// path is whole at any length (the shell's own one is joined again where it
+// may have been cut).
 HRESULT GetPathFromIDList(const CItemIDListHandle& list, std::wstring& path);
 std::wstring GetPathFromIDListOrThrow(const CItemIDListHandle& list);
 

@@ -225,9 +225,12 @@ void CMsgDlg::OnPaint(HDC)
     band.bottom = client.bottom;
     FillSolid(dc, band, COLOR_BTNFACE);
     {
+        // Unclipped: glyphs may reach past the width the text measures (by
+        // up to six pixels under Wine, which cut the last letter off a
+        // line); the margins around the text take them.
         CSelectObject select(dc, GetFont());
         RECT text = m_textRect;
-        ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &text, m_textFormat);
+        ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &text, m_textFormat | DT_NOCLIP);
     }
     ::EndPaint(m_hWnd, &paint);
 }

@@ -3,9 +3,12 @@
 #include "archive/FileItem.h"
 #include "document/ListThread.h"
 #include "document/LoadThread.h"
+#include "imaging/ImgGdiplus.h"
+#include "foundation/TimerResolution.h"
 #include "render/LayoutEngine.h"
 #include "render/LayoutRenderer.h"
 #include "render/LoupeRenderer.h"
+#include "render/RenderResources.h"
 #include "render/SceneRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -42,6 +45,10 @@ private:
     std::function<void(void*, void*)> m_handler;
 };
 
+// The instant message's background picture lets a little of what is behind
+// it show through.
+constexpr float kInstantMsgOpacity = 0.85f;
+
 POINT PointOf(LPARAM lParam)
 {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -76,14 +83,17 @@ CMainView::~CMainView()
 
 LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
+    // The pointer shows for the stillness time after start, as after a move.
+    const DWORD now = GetViewTime();
+    m_cursorIdle.SetLast(now);
+    m_lastTickTime = now;
     m_instantMsg.m_owner = m_hWnd;
     m_instantMsg.m_size = {320, 50};
     m_instantMsg.m_holdTime = 200;
     m_instantMsg.m_fadeTime = 800;
     m_instantMsg.m_textColor = Gdiplus::Color::White;
-    // The picture brush of the frame's resources comes with the frame; until
-    // then a plain dark background at the same opacity.
-    m_instantMsg.m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(217, 0, 0, 0));
+    if (const std::shared_ptr<CImg>& back = GetRenderResources().GetPopupBack().GetImage())
+        m_instantMsg.m_background = CreateTextureBrush(*back, Gdiplus::WrapModeTile, kInstantMsgOpacity);
     m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
     m_docListener = std::make_shared<CDocListener>(
         [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
@@ -237,7 +247,7 @@ void CMainView::ApplySettings()
     SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
     StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
     m_loadThread->ApplySetting(setting);
-    m_autoHideInterval = setting.UI.AutoHideCursorTime;
+    m_cursorIdle.SetPeriod(setting.UI.AutoHideCursorTime);
     UpdateMessageFont();
     Recalc();
 }
@@ -287,12 +297,12 @@ void CMainView::RefreshCursor()
     const HWND capture = ::GetCapture();
     if ((capture && capture != m_hWnd) || (!capture && ::GetFocus() != m_hWnd))
         return;
+    // Only where the view itself is under the pointer: a bar or a dialog
+    // lying over it keeps its own cursor.
     POINT cursor = {};
-    RECT window = {};
     ::GetCursorPos(&cursor);
-    GetWindowRect(&window);
-    if (::PtInRect(&window, cursor))
-        SendMessageW(WM_SETCURSOR, 0, HTCLIENT);
+    if (::WindowFromPoint(cursor) == m_hWnd)
+        SendMessageW(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), HTCLIENT);
 }
 
 void CMainView::UpdateCursorAutoHide(bool moved)
@@ -304,11 +314,20 @@ void CMainView::UpdateCursorAutoHide(bool moved)
         return;
     }
     const DWORD now = GetViewTime();
+    if (CTimerResolution* resolution = GetTimerResolution())
+        resolution->SetTime(now);
     if (moved)
-        m_lastMouseMove = now;
+        m_cursorIdle.SetLast(now);
     const AutoHideCursorType type = setting.UI.AutoHideCursorType;
     const bool allowed = type == AutoHideCursorType::Always || (type == AutoHideCursorType::Playing && m_host.IsPlaying());
-    SetCursorHidden(allowed && now - m_lastMouseMove >= m_autoHideInterval);
+    SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
+}
+
+bool CMainView::OnAnyMouseMessage(const MSG& msg)
+{
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd)
+        UpdateCursorAutoHide(true);
+    return false;
 }
 
 CLoupeRenderer* CMainView::GetLoupeRenderer() const

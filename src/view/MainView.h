@@ -5,6 +5,7 @@
 #include "document/Navi.h"
 #include "document/TargetTextureRange.h"
 #include "foundation/EventListener.h"
+#include "foundation/Idle.h"
 #include "render/AnchorMsg.h"
 #include "render/DxWindow.h"
 #include "render/Renderer.h"
@@ -96,6 +97,9 @@ public:
     void SetCursorHidden(bool hidden);
     void RefreshCursor();
     void UpdateCursorAutoHide(bool moved);
+    // The frame's message filter shows it every message it sees: a mouse
+    // message restarts the cursor's auto-hide clock. Never consumes one.
+    bool OnAnyMouseMessage(const MSG& msg);
     int GetCursorKind() const { return m_cursorKind; }
     bool IsCursorHidden() const { return m_cursorHidden; }
 
@@ -261,8 +265,9 @@ private:
     int m_anchorIndex = 0;
     int m_cursorKind = 0;
     bool m_cursorHidden = false;
-    DWORD m_autoHideInterval = 3000;
-    DWORD m_lastMouseMove = 0;
+    // Due once the mouse has been still for the setting's time; its last
+    // time is that of the last mouse message.
+    CIdle m_cursorIdle{3000};
     std::shared_ptr<POINT> m_zoomPoint;
     std::shared_ptr<POINT> m_commandPoint;
     UINT m_invokingButtons = 0;

@@ -59,20 +59,24 @@ void CMainView::Tick()
     m_tickStatus = {};
     const POINT point = MessagePoint();
     const DWORD now = GetViewTime();
-    // The stamp other interface code refreshes too; without the process-wide
-    // one (tests) the view keeps its own.
-    CTimerResolution* resolution = GetTimerResolution();
-    const DWORD elapsed = now - (resolution ? resolution->GetTime() : m_lastTickTime);
-    if (resolution)
+    // Motions advance by the time since the last tick: the process-wide
+    // stamp also moves with every mouse message, and measured from it a
+    // motion would crawl while the mouse moves.
+    const DWORD elapsed = now - m_lastTickTime;
+    if (CTimerResolution* resolution = GetTimerResolution())
         resolution->SetTime(now);
     m_lastTickTime = now;
     m_tickStatus.m_time = now;
 
     UpdateCursorAutoHide(false);
     m_host.TrackAutoHide(now);
+    // The band's coming and going repaints by itself: the steps below may
+    // end the tick without reading the redraw flag, and a band left on the
+    // screen would stay there until something else redraws.
     IMsgBand* band = GetMsgBand();
-    bool redraw = band && band->UpdateVisibility();
-    redraw = m_sceneRenderer->Update(now, point) || redraw;
+    if (band && band->UpdateVisibility())
+        InvalidateRect(nullptr, TRUE);
+    bool redraw = m_sceneRenderer->Update(now, point);
     redraw = m_ctrler->Update(now, point) || redraw;
     if (!m_motion && m_layout)
         redraw = m_layout->UpdateWidgets(now, point) || redraw;

@@ -25,7 +25,7 @@ class AddressBarInFrame : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         ASSERT_TRUE(_Module.AddMessageLoop(&m_loop));
         m_bed.emplace();
         ASSERT_TRUE(m_bed->Create());

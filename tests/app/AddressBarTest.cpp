@@ -8,9 +8,13 @@
 #include "settings/CurrentSetting.h"
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
+#include "shell/LocationParser.h"
+#include "shell/ShellFolder.h"
+#include "shell/ShellPath.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
+#include "support/TempDir.h"
 #include "uikit/ResourceImage.h"
 #include "view/ViewClock.h"
 
@@ -59,7 +63,7 @@ public:
     std::vector<CSearch> m_searches;
 };
 
-std::vector<std::wstring> Texts(const CHistoryList& list)
+std::vector<std::wstring> Texts(const CMruStrings& list)
 {
     std::vector<std::wstring> texts;
     for (const auto& item : list.Items)
@@ -300,6 +304,29 @@ TEST_F(AddressBar, AListingShowsItsPathAndOnlyListingsEnterTheHistory)
     EXPECT_EQ(texts.front(), L"C:\\Folder5");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"C:\\Folder5"), 1);
     EXPECT_TRUE(m_router.m_opened.empty());
+}
+
+TEST_F(AddressBar, AShellLocationIsShownAndRememberedByItsPath)
+{
+    const fvt_test::CTempDir dir;
+    const std::wstring folder = dir.Path().wstring();
+    CItemIDList computer;
+    computer.SetComputer();
+    const std::wstring computerText = IDListToShellPath(computer, kShgdnInFolderParsing);
+    const struct {
+        std::wstring listed;
+        std::wstring shown;
+    } cases[] = {
+        {IDListToShellPath(ParseShellPath(folder), kShgdnInFolderParsing), folder},
+        {computerText, computerText},  // a virtual folder has no path
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        ReportListing(c.listed);
+        EXPECT_EQ(Bar().GetPathText(), c.shown);
+        EXPECT_EQ(WindowText(Bar().GetPathCombo()), c.shown);
+        EXPECT_EQ(Texts(m_setting.OpenPathes).front(), c.shown);
+    }
 }
 
 TEST_F(AddressBar, APickedEntryOrAnEnteredTextOpensOnce)

@@ -16,7 +16,7 @@ class GlobalResources : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         m_resources = std::make_unique<CGlobalResources>();
     }
 

@@ -32,7 +32,7 @@ class MainFrameLayout : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         m_bed.emplace();
         ASSERT_TRUE(Bed().Create());
         m_side = AddBar(CMainFrame::kSideBar, {0, 0, 150, 10}, CAutoHideManager::EDGE_LEFT);

@@ -9,6 +9,7 @@
 #include "uikit/AutoHideManager.h"
 #include "uikit/ToolBarResource.h"
 #include "view/MainView.h"
+#include "view/ViewClock.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ class MainFrameMenus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         ASSERT_TRUE(_Module.AddMessageLoop(&m_loop));
         m_bed.emplace();
         ASSERT_TRUE(Bed().Create());
@@ -217,4 +218,26 @@ TEST_F(MainFrameMenus, TheMenusCarryTheToolbarsIconsAtTheFramesDpi)
     popup->GetImageList()->GetIconSize(size);
     EXPECT_EQ(size.cx, 24);
     EXPECT_EQ(popup->GetImageList()->GetImageCount(), 18);
+}
+
+TEST_F(MainFrameMenus, EveryMouseMessageTheLoopSeesShowsThePointerOverTheViewAgain)
+{
+    DWORD now = 100000;
+    fvt::SetViewClock([&now] { return now; });
+    struct CClockScope
+    {
+        ~CClockScope() { fvt::SetViewClock({}); }
+    } clock;
+    fvt::CMainView& view = *Frame().GetMainView();
+    view.UpdateCursorAutoHide(true);
+    now += 60000;
+    view.UpdateCursorAutoHide(false);
+    ASSERT_TRUE(view.IsCursorHidden()) << "the default hides the pointer of a still mouse";
+
+    MSG key{view.m_hWnd, WM_KEYDOWN, 'Q', 1, 0, {}};
+    m_loop.PreTranslateMessage(&key);
+    EXPECT_TRUE(view.IsCursorHidden()) << "a key is no move";
+    MSG move{view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0, {}};
+    EXPECT_FALSE(m_loop.PreTranslateMessage(&move)) << "the move goes on to the view";
+    EXPECT_FALSE(view.IsCursorHidden());
 }

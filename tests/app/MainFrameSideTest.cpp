@@ -19,7 +19,7 @@ class MainFrameSide : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         m_bed.emplace();
         ASSERT_TRUE(m_bed->Create());
     }

@@ -109,7 +109,7 @@ class MainFrame : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         m_bed.emplace();
         ASSERT_TRUE(Bed().Create());
     }
@@ -181,7 +181,7 @@ TEST_F(MainFrame, EndSessionQuitsOnlyWhenWindowsEnds)
 
 TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
+    ASSERT_GLOBAL_TEXTS();
     CFrameBed bed;
     Script().initFrameError = 53670;
     ASSERT_TRUE(bed.Create());
@@ -196,7 +196,7 @@ TEST(MainFrameCreation, FailingFrameStepIsShownAndClosesTheFrame)
 
 TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
+    ASSERT_GLOBAL_TEXTS();
     CFrameBed bed;
     bool& showStartTime = fvt::GetCommandLineParser().m_showStartTime;
     showStartTime = true;

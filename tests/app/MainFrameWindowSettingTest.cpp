@@ -33,7 +33,7 @@ class MainFrameWindowSetting : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         m_bed.emplace();
         ASSERT_TRUE(Bed().Create());
     }

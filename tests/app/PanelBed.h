@@ -58,7 +58,7 @@ class PanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         fvt::SetViewClock([this] { return m_now; });
         m_bed.emplace();
         ASSERT_TRUE(m_bed->Create());

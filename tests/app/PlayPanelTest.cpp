@@ -122,7 +122,7 @@ TEST_F(PlayPanel, APeriodChangeReplansTheAutoScrollOnlyWhenItsSpeedDerivesFromIt
 
 TEST(PlayPanelCount, FoldersThenFiles)
 {
-    SKIP_WITHOUT_GLOBAL_TEXTS();
+    ASSERT_GLOBAL_TEXTS();
     EXPECT_EQ(L"3 Folder", fvt::CPlayPanel::FormatCount(3, 3));
     EXPECT_EQ(L"2 Folder, 7 File", fvt::CPlayPanel::FormatCount(2, 9));
     EXPECT_EQ(L"0 File", fvt::CPlayPanel::FormatCount(0, 0));
@@ -216,6 +216,48 @@ TEST_F(PlayPanel, TheCustomButtonShowsItsTypeOrHides)
     m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::None;
     Frame().ApplySetting();
     EXPECT_FALSE(::GetWindowLongPtrW(Item(793), GWL_STYLE) & WS_VISIBLE);
+}
+
+// In every width the custom button sits between the right group and the page
+// controls that are shown, centred where there is room, and no control of the
+// button row covers another.
+TEST_F(PlayPanel, TheCustomButtonIsCentredOverTheShownControlsAndCoversNone)
+{
+    m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
+    Frame().ApplySetting();
+    const int row[] = {402, 403, 628, 629, 797, 759, 619, 757, 617, 760, 404, 53272, 793, 747, 748, 405};
+    const int page[] = {747, 748, 405};
+    auto shown = [this](int id) { return (::GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    for (const int width : {1400, 1000, 820, 760, 700, 640, 560, 420}) {
+        SCOPED_TRACE(width);
+        ::MoveWindow(Panel().m_hWnd, 0, 0, width, 120, TRUE);
+        const std::vector<int> v = Metrics(PeriodBoxHeight(Item(402)));
+        for (size_t i = 0; i < std::size(row); ++i) {
+            for (size_t j = i + 1; j < std::size(row); ++j) {
+                if (!shown(row[i]) || !shown(row[j]))
+                    continue;
+                const RECT a = RectInPanel(Item(row[i]), Panel().m_hWnd);
+                const RECT b = RectInPanel(Item(row[j]), Panel().m_hWnd);
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &a, &b)) << row[i] << " covers " << row[j];
+            }
+        }
+        const RECT custom = RectInPanel(Item(793), Panel().m_hWnd);
+        const int from = RectInPanel(Item(53272), Panel().m_hWnd).right + v[4];
+        int to = width - v[12] - v[4];
+        for (const int id : page) {
+            if (shown(id))
+                to = std::min<int>(to, RectInPanel(Item(id), Panel().m_hWnd).left - v[4]);
+        }
+        if (to - from >= custom.right - custom.left)
+            EXPECT_LE(std::abs((custom.left - from) - (to - custom.right)), 1) << from << " " << to;
+        else
+            EXPECT_EQ(from, custom.left);
+    }
+    EXPECT_TRUE(shown(793));
+    EXPECT_FALSE(shown(405));
+    m_bed->m_setting.UI.CustomButtonType = fvt::CustomButtonType::None;
+    Frame().ApplySetting();
 }
 
 TEST_F(PlayPanel, ApplySettingTakesThePlaySectionAndTheRows)

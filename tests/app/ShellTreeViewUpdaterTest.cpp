@@ -44,6 +44,16 @@ TEST(ShellTreeViewUpdater, WatchListIsSortedAndDeNestedWithoutRegardToCase)
     }
 }
 
+TEST(ShellTreeViewUpdater, ChangedFoldersAreLookedUpOnceEachAndKeepTheirSubfolders)
+{
+    std::vector<std::wstring> paths{L"C:\\b", L"C:\\a\\x", L"C:\\a", L"C:\\b", L"c:\\A", L"C:\\a\\x", L"C:\\b"};
+    SortAndRemoveDuplicatePaths(paths);
+    const std::vector<std::wstring> once{L"C:\\a", L"C:\\a\\x", L"C:\\b"};
+    ASSERT_EQ(once.size(), paths.size());
+    for (size_t i = 0; i < once.size(); ++i)
+        EXPECT_EQ(0, _wcsicmp(once[i].c_str(), paths[i].c_str())) << i;
+}
+
 TEST(ShellTreeViewUpdater, ChangeKindGivesTheMarkedFolder)
 {
     using T = DirectoryChangeType;

@@ -103,28 +103,63 @@ TEST(CommandQuit, ADataFolderThatCannotBeMadeStillLetsTheDatabaseBeWritten)
 // A damaged database or folder cache the user continued past is never
 // overwritten: with nothing new it stays as it was, and with something new
 // its bytes move to the kept name before the new file takes its place.
+// The settings are always written, so a damaged settings file is kept at
+// the first save, and a later save does not replace the kept copy.
 TEST(CommandQuit, DamagedFilesTheStartUpContinuedPastAreKept)
 {
     CDataFilesBed bed;
+    const std::string damagedSettings = "<FotivaSetting><Version>1.0";
     const std::string damagedDatabase = "not a database";
     const std::string damagedCache = "<FolderCache><Version>1.0";
+    WriteBytes(bed.SettingsPath(), damagedSettings);
     WriteBytes(bed.DatabasePath(), damagedDatabase);
     WriteBytes(bed.FolderCachePath(), damagedCache);
     ASSERT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked,
-              (std::vector<UINT>{CScriptedMsg::kContinueAfterError, CScriptedMsg::kContinueAfterConfigError}));
+    EXPECT_EQ(bed.m_msg.m_asked, (std::vector<UINT>{CScriptedMsg::kContinueAfterError,
+                                                    CScriptedMsg::kContinueAfterError,
+                                                    CScriptedMsg::kContinueAfterConfigError}));
 
     bed.RunQuit();
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{kErrLoadLibrary});
+    EXPECT_EQ(ReadBytes(bed.SettingsPath() + L".kept"), damagedSettings);
     EXPECT_EQ(ReadBytes(bed.DatabasePath()), damagedDatabase);
     EXPECT_EQ(ReadBytes(bed.FolderCachePath()), damagedCache);
     EXPECT_TRUE(Exists(bed.SettingsPath()));
 
     ChangeEverything(bed);
     bed.RunQuit();
+    EXPECT_EQ(ReadBytes(bed.SettingsPath() + L".kept"), damagedSettings);
     EXPECT_EQ(ReadBytes(bed.DatabasePath() + L".kept"), damagedDatabase);
     EXPECT_EQ(ReadBytes(bed.FolderCachePath() + L".kept"), damagedCache);
     ExpectChangesReadBack(bed);
+}
+
+// One shortcut key the start-up cannot read is reported and left out; the
+// other keys live on in the saved file, and the file as it was is kept.
+TEST(CommandQuit, AShortcutThatCannotBeReadCostsOnlyItself)
+{
+    CDataFilesBed bed;
+    const size_t keyCount = CSetting().MainFrame.Accels.size();
+    ASSERT_GE(keyCount, 3u);
+    SaveSettings(CSetting(), bed.m_dataFolder, bed.SettingsPath(), bed.m_names.m_menuIds);
+    std::string edited = ReadBytes(bed.SettingsPath());
+    const size_t secondKey = edited.find("<fVirt>", edited.find("<fVirt>") + 1) + 7;
+    edited.replace(secondKey, 2, "-1");
+    WriteBytes(bed.SettingsPath(), edited);
+
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterError});
+    EXPECT_NE(bed.m_msg.m_askedText.find(L"The first is item 2:\nFailed to parse BYTE of XML node - -1"),
+              std::wstring::npos)
+        << bed.m_msg.m_askedText;
+    bed.RunQuit();
+    EXPECT_EQ(ReadBytes(bed.SettingsPath() + L".kept"), edited);
+
+    CSetting saved;
+    CScriptedMsg msg;
+    EXPECT_TRUE(LoadSettings(saved, bed.SettingsPath(), msg, bed.m_names.m_menuIds, &bed.m_names.m_commandTemplates));
+    EXPECT_TRUE(msg.m_asked.empty());
+    EXPECT_EQ(saved.MainFrame.Accels.size(), keyCount - 1);
 }
 
 TEST(CommandInitFrame, AppliesTheWindowSettingsAndWidensTheHistory)

@@ -121,7 +121,8 @@ TEST_F(NavigationTest, ParentOpensAboveTheTreesFolderWithItFocused)
         return GetTreeItemText(*tree, tree->GetSelectedItem(), text) && text == L"c";
     }));
     m_bed.Command(kOpenParent);
-    EXPECT_EQ(m_tree.root, m_bed.ShownFolder());
+    // The path itself, not the shell's text of the folder.
+    EXPECT_EQ(m_tree.root, m_bed.ShownPath());
     EXPECT_EQ(L"c", m_bed.Shown()->m_itemName);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }

@@ -279,7 +279,9 @@ TEST_F(PreloadDlgTest, StatusTextsFollowThePhasesAndAbortWaitsForThePreload)
 TEST_F(PreloadDlgTest, PreloadCountLimitsWhatIsRead)
 {
     const std::wstring folder = WritePictures(L"pics", 3);
-    for (const int count : {0, 2}) {
+    // -1 reads every picture.
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {-1, 3}};
+    for (const auto& [count, read] : cases) {
         SCOPED_TRACE(count);
         m_setting.System.PreloadCount = count;
         CPreloadDlg dlg;
@@ -288,7 +290,7 @@ TEST_F(PreloadDlgTest, PreloadCountLimitsWhatIsRead)
 
         const fvt::CTargets& targets = dlg.GetResult();
         ASSERT_EQ(targets.size(), 3u);
-        EXPECT_EQ(std::count_if(targets.begin(), targets.end(), HasInfo), count);
+        EXPECT_EQ(std::count_if(targets.begin(), targets.end(), HasInfo), read);
     }
 }
 

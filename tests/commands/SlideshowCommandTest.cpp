@@ -1,3 +1,4 @@
+#include "commands/fixture/PictureTree.h"
 #include "commands/fixture/ProgramBed.h"
 
 #include "app/CommandBar.h"
@@ -7,10 +8,15 @@
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
 #include "uikit/PopupMenu.h"
+#include "document/ImgCache.h"
+#include "imaging/DecoderFixtures.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -209,6 +215,39 @@ TEST_F(SlideshowCommands, WipeRightClickedWithoutItsDialogRestoresSilently)
     ChooseWithRightButton(kWipeId);
     EXPECT_EQ(::TransitionType::Fade, m_bed.Setting().Motion.Transition);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+// An animation whose frames no memory could hold stays on its first frame;
+// a page that shows one is loaded once that frame is, and the slideshow goes
+// on to the next page.
+TEST_F(SlideshowCommands, APageWithAnAnimationTooLargeForMemoryAdvances)
+{
+    // 4,000 frames of a 4,000 x 4,000 screen: 256 GB, far beyond what one
+    // shown animation may take on any machine this runs on.
+    fvt_test::CGifBuilder gif;
+    gif.Header(4000, 4000).Netscape(0);
+    for (int i = 0; i < 4000; ++i)
+        gif.GraphicControl(1, 10).Image(0, 0, 1, 1);
+    const std::wstring folder = m_bed.Root() + L"\\held";
+    commands_test::WritePictures(folder, 40);
+    {
+        std::ofstream out(std::filesystem::path(folder) / L"a.gif", std::ios::binary);
+        out << gif.Trailer().Bytes();
+    }
+    m_bed.OpenAddress(folder);
+    ASSERT_EQ(L"a.gif", m_bed.FirstName());
+    ASSERT_TRUE(m_bed.WaitViewIdle());
+    const fvt::CLayoutPtr first = m_bed.View().GetLayout();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(0, first->m_first);
+
+    m_bed.Setting().Motion.Transition = ::TransitionType::None;
+    Panel().SetSlideshowTime(200);
+    m_bed.Command(kPlay);
+    EXPECT_TRUE(CProgramBed::WaitFor([&] { return m_bed.View().GetLayout()->m_first > 0; }, std::chrono::seconds(60)));
+    const CImgCacheSet& held = m_bed.View().GetShownTargets().at(0)->m_imgCache;
+    EXPECT_TRUE(held.m_held);
+    EXPECT_TRUE(held.m_resized.HasFrame(0));
 }
 
 }  // namespace

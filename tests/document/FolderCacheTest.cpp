@@ -339,47 +339,55 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
     const std::string goodEntry =
         "<FolderCache><key>good</key><value><ArchiverName>Dir</ArchiverName><FirstName>a.png</FirstName>"
         "<FileCount>1</FileCount><UpdateTime>2024-01-31T12:34:56.789Z</UpdateTime></value></FolderCache>";
+    // An entry after a bad one is read as well.
+    const std::string afterEntry =
+        "<FolderCache><key>after</key><value><ArchiverName>Dir</ArchiverName><FirstName>c.png</FirstName>"
+        "<FileCount>2</FileCount><UpdateTime>2024-02-01T00:00:00.000Z</UpdateTime></value></FolderCache>";
     const struct
     {
         const char* name;
         std::string text;
-        UINT error;
+        // The skipped entry's own error, when one is skipped.
+        const wchar_t* skipped;
         bool keepsGood;
         bool loads = false;
     } cases[] = {
-        {"not XML", "this is not XML", 0, false},
+        {"not XML", "this is not XML", nullptr, false},
         {"a newer version",
          "<FotivaFolderCache><Version>2.0.0.0</Version><FolderCaches>" + goodEntry + "</FolderCaches></FotivaFolderCache>",
-         0, true, true},
+         nullptr, true, true},
         {"a bad time after a good entry",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>yesterday</UpdateTime></value></FolderCache>"
-             "</FolderCaches></FotivaFolderCache>",
-         54144, true},
+             + afterEntry + "</FolderCaches></FotivaFolderCache>",
+         L"Failed to parse time of XML node - yesterday\n\n"
+         L"#document/FotivaFolderCache/FolderCaches/FolderCache/value/UpdateTime",
+         true},
         {"an entry without value",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
-             "<FolderCache><key>bad</key></FolderCache></FolderCaches></FotivaFolderCache>",
-         0, true},
+             "<FolderCache><key>bad</key></FolderCache>" + afterEntry + "</FolderCaches></FotivaFolderCache>",
+         L"Failed to select specified node", true},
         // It made the date parser throw out of the load, which then recorded
         // nothing and the next save replaced the file.
         {"a date text of thousands of characters",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "1\xE6\x97\xA5" +
-             std::string(2400, '0') + "</UpdateTime></value></FolderCache></FolderCaches></FotivaFolderCache>",
-         54144, true},
+             std::string(2400, '0') + "</UpdateTime></value></FolderCache>" + afterEntry +
+             "</FolderCaches></FotivaFolderCache>",
+         L"Failed to parse time of XML node", true},
         // It loaded, and then every save failed.
         {"a time too late to write again",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>30828-09-14T02:48:05.999Z</UpdateTime></value></FolderCache>"
-             "</FolderCaches></FotivaFolderCache>",
-         54145, true},
+             + afterEntry + "</FolderCaches></FotivaFolderCache>",
+         L"Failed to parse file time of XML node", true},
         {"a document type",
          "<!DOCTYPE FotivaFolderCache [<!ENTITY e \"x\">]><FotivaFolderCache><Version>1.0.0.0</Version>"
          "<FolderCaches>" + goodEntry + "</FolderCaches></FotivaFolderCache>",
-         0, false},
+         nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,11 +397,15 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         DWORD version = 0;
         EXPECT_EQ(cache.Load(doc, path, version), c.loads);
         EXPECT_EQ(doc.m_err.m_id != 0, !c.loads);
-        if (c.error) {
-            EXPECT_EQ(doc.m_err.m_id, c.error);
-        }
         EXPECT_EQ(cache.Find(L"good") != nullptr, c.keepsGood);
         EXPECT_EQ(cache.Find(L"bad"), nullptr);
+        if (c.skipped) {
+            EXPECT_EQ(doc.m_err.m_id, 54143u);
+            EXPECT_NE(cache.Find(L"after"), nullptr);
+            EXPECT_NE(doc.m_err.m_text.find(L"1 of 3 items"), std::wstring::npos) << doc.m_err.m_text;
+            EXPECT_NE(doc.m_err.m_text.find(std::wstring(L"The first is item 2:\n") + c.skipped), std::wstring::npos)
+                << doc.m_err.m_text;
+        }
 
         // The user continued; the file's bytes survive the quit's save under
         // the kept name, and the new cache loads.

@@ -197,6 +197,7 @@ struct CompleteCase
     bool failed;
     int resized;  // Resized frames decoded, from 0
     bool expected;
+    bool held = false;
 };
 
 TEST(ImgCacheSetTest, Completeness)
@@ -209,6 +210,8 @@ TEST(ImgCacheSetTest, Completeness)
         {"animation decoded", 3, 0, false, 3, true},
         {"failed load", 3, 0, true, 0, true},
         {"no frames", 0, 0, false, 0, true},
+        {"held animation with its first frame", 3, 0, false, 1, true, true},
+        {"held animation without it", 3, 0, false, 0, false, true},
     };
     for (const CompleteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +220,7 @@ TEST(ImgCacheSetTest, Completeness)
         if (c.failed)
             set.m_info->m_err.m_id = 40054;
         FillResized(set, c.resized);
+        set.m_held = c.held;
         EXPECT_EQ(c.expected, set.IsComplete());
     }
     EXPECT_FALSE(CImgCacheSet().IsComplete());
@@ -244,6 +248,23 @@ TEST(ImgCacheSetTest, AnimationStepsWithTheClock)
     EXPECT_TRUE(set.AdvanceFrame(1150));  // past the last frame: the next pass
     EXPECT_EQ(0, set.m_frameIndex);
     EXPECT_EQ(1, set.m_loop);
+}
+
+// Held while it played (a larger cell made its frames too many): back to
+// the first frame, the only one left, and no further.
+TEST(ImgCacheSetTest, AHeldAnimationShowsItsFirstFrameAndStops)
+{
+    CImgCacheSet set;
+    set.m_info = NewInfo(3, 0, {10, 10, 10});
+    FillResized(set, 3);
+    set.AdvanceFrame(0);
+    set.AdvanceFrame(10);
+    ASSERT_EQ(1, set.m_frameIndex);
+    set.m_held = true;
+    EXPECT_TRUE(set.AdvanceFrame(20));
+    EXPECT_EQ(0, set.m_frameIndex);
+    EXPECT_FALSE(set.AdvanceFrame(1000));
+    EXPECT_EQ(0, set.m_frameIndex);
 }
 
 TEST(ImgCacheSetTest, AnimationSurvivesTheTickCounterWrapping)

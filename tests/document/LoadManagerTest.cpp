@@ -191,6 +191,13 @@ TEST(LoadManagerTest, AnAnimationNoMemoryCouldHoldStaysOnItsFirstFrame)
     EXPECT_EQ(set.m_info->m_frameInfos.size(), 1u);
     EXPECT_TRUE(set.m_resized.HasFrame(0));
     EXPECT_TRUE(set.m_thumbnail.HasFrame(0));
+    EXPECT_TRUE(set.m_held);
+    EXPECT_FALSE(view.targets[1]->m_imgCache.m_held);
+
+    // Frames that fit again are loaded again.
+    set.m_info->m_frames = 3;
+    manager.ScheduleVisible(tasks);
+    EXPECT_FALSE(set.m_held);
 }
 
 TEST(LoadManagerTest, CompleteTargetsGiveNoWork)

@@ -1,5 +1,10 @@
 #include "document/NaviHistory.h"
 
+#include "shell/LocationParser.h"
+#include "shell/ShellFolder.h"
+#include "shell/ShellPath.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -132,6 +137,26 @@ TEST_F(NaviHistoryTest, ReVisitingTheCurrentRecordRefreshesItInPlace)
     EXPECT_EQ(m_history.Current(), filtered);
     EXPECT_EQ(filtered->m_path, L"z");
     EXPECT_EQ(filtered->m_searchFilter, nullptr);
+}
+
+TEST_F(NaviHistoryTest, TheSamePlaceByAnotherTextIsNoNewVisit)
+{
+    // A folder typed in another case, or named by the shell's text of it,
+    // is the place at the cursor: back would otherwise stay where it is.
+    const fvt_test::CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / L"photos");
+    const std::wstring folder = (dir.Path() / L"photos").wstring();
+    std::wstring upper = folder;
+    ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    const CNaviPtr stored = Record(folder);
+    m_history.Push(stored);
+    m_history.Push(Record(upper));
+    m_history.Push(Record(IDListToShellPath(ParseShellPath(folder), kShgdnInFolderParsing)));
+    EXPECT_EQ(m_history.GetCount(), 1u);
+    EXPECT_EQ(m_history.Current(), stored);
+
+    m_history.Push(Record(dir.Path().wstring()));
+    EXPECT_EQ(m_history.GetCount(), 2u);
 }
 
 TEST_F(NaviHistoryTest, KeepsAtMostTheMaximum)

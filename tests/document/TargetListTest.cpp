@@ -235,6 +235,14 @@ TEST(TargetListTest, VisibleTargetsLoadedAfterEnoughAnimationPasses)
     targets[1]->m_imgCache.m_resized.Resize(1);
     targets[1]->m_imgCache.m_resized.SetFrame(0, std::make_shared<CImg>(ImgFormat::RGBA32, 4, 3), nullptr);
     EXPECT_TRUE(fvt::AreVisibleTargetsLoaded(&second, targets));
+
+    // An animation held on its first frame never plays a pass: loaded with
+    // that frame.
+    targets[1]->m_imgCache.m_info->m_frames = 1000;
+    targets[1]->m_imgCache.m_info->m_loop = 0;
+    EXPECT_FALSE(fvt::AreVisibleTargetsLoaded(&second, targets));
+    targets[1]->m_imgCache.m_held = true;
+    EXPECT_TRUE(fvt::AreVisibleTargetsLoaded(&second, targets));
 }
 
 class TargetFilesTest : public testing::Test

@@ -1,6 +1,7 @@
 #include "E2eTest.h"
 
 #include "ProgramTestFolders.h"
+#include "SavedFiles.h"
 #include "UserInput.h"
 #include "document/Database.h"
 #include "foundation/Exception.h"
@@ -14,6 +15,7 @@ namespace {
 using fvt_program_test::DatabaseFilePath;
 using fvt_program_test::DataFolder;
 using fvt_program_test::ReadBytes;
+using fvt_program_test::SettingFilePath;
 using fvt_program_test::WriteBytes;
 
 class BadStart : public E2eTest
@@ -50,6 +52,26 @@ TEST_F(BadStart, ADamagedDatabaseAsksOnceAndIsKeptBesideTheNewOne)
     fvt::CDatabase database;
     EXPECT_NO_THROW(database.Load(DatabaseFilePath()));
     EXPECT_EQ(1u, database.GetTable().size());
+}
+
+// One shortcut key the start-up cannot read is reported and left out: the
+// saved file keeps every other key, and the file as it was is kept beside.
+TEST_F(BadStart, AShortcutThatCannotBeReadCostsOnlyItself)
+{
+    std::string edited = WriteDefaultSettings();
+    const size_t secondKey = edited.find("<fVirt>", edited.find("<fVirt>") + 1);
+    ASSERT_NE(std::string::npos, secondKey);
+    edited.replace(secondKey + 7, 2, "-1");
+    WriteBytes(SettingFilePath(), edited);
+
+    CUserSession session({PhotoPath(L"photos")});
+    AnswerDialog(session, kQueryCaption, VK_RETURN);
+    ASSERT_NE(nullptr, session.Frame()) << "no frame after continuing";
+    EXPECT_FALSE(WaitForGrid(session, L"grid").empty());
+    EXPECT_EQ(1u, session.Close());
+
+    EXPECT_EQ(edited, ReadBytes(SettingFilePath() + L".kept"));
+    EXPECT_EQ(DefaultShortcutCount() - 1, LoadShortcutCount());
 }
 
 }  // namespace

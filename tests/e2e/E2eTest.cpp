@@ -62,6 +62,9 @@ bool E2eTest::ShowsDialog(const CUserSession& session, const std::wstring& capti
 
 bool E2eTest::TurnPhoto(CUserSession& session, const CPhotoSpot& spot)
 {
+    EXPECT_EQ(0, spot.photo) << "only the first photo shows which way it turned";
+    EXPECT_TRUE(ShowsMarkAt(fvt_test::CaptureScreen(session.ViewRect()), spot, Corner::TopLeft))
+        << "the upright photo shows no mark at its top left: " << Describe({spot});
     EXPECT_TRUE(session.BringToFront());
     // Without a selection a key has no photo of its own: "R" would turn
     // every visible photo after a question.
@@ -69,13 +72,22 @@ bool E2eTest::TurnPhoto(CUserSession& session, const CPhotoSpot& spot)
     PressKey('R');
     PressKey('D', {VK_CONTROL});
     std::vector<CPhotoSpot> after;
-    const bool turned = session.WaitForSpots(L"turned", after, [&](const std::vector<CPhotoSpot>& seen) {
-        const CPhotoSpot* now = SpotOf(seen, spot.photo);
-        return now && IsTurned(spot, *now);
+    const bool turned = session.WaitForView(L"turned", [&](const fvt_test::CPixels& pixels) {
+        after = FindPhotoSpots(pixels);
+        return ShowsTurnedClockwise(pixels, spot);
     });
-    EXPECT_TRUE(turned) << "photo " << spot.photo + 1 << " did not turn: " << Describe(after) << "; "
+    EXPECT_TRUE(turned) << "photo " << spot.photo + 1 << " did not turn clockwise: " << Describe(after) << "; "
                         << (ShowsDialog(session, kQueryCaption) ? "a question shows" : "keys go to " + session.KeyTarget());
     return turned;
+}
+
+bool E2eTest::ShowsTurnedClockwise(const fvt_test::CPixels& pixels, const CPhotoSpot& upright)
+{
+    const std::vector<CPhotoSpot> spots = FindPhotoSpots(pixels);
+    const CPhotoSpot* now = SpotOf(spots, upright.photo);
+    // Turned the other way, the mark would be at the bottom left.
+    return now && IsTurned(upright, *now) && ShowsMarkAt(pixels, *now, Corner::TopRight) &&
+           !ShowsMarkAt(pixels, *now, Corner::BottomLeft);
 }
 
 }  // namespace e2e

@@ -13,6 +13,8 @@ namespace e2e {
 
 inline constexpr wchar_t kErrorCaption[] = L"Error";
 inline constexpr wchar_t kQueryCaption[] = L"Query";
+// The window class of the program's popup menus (the view's context menu).
+inline constexpr char kPopupMenuClass[] = "qzr:PopupMenu";
 // Whose name a plug-in server of the program would run under.
 inline constexpr wchar_t kPlugInServer[] = L"Vantorel.exe";
 
@@ -32,10 +34,15 @@ protected:
     static void AnswerDialog(CUserSession& session, const std::wstring& caption, WORD key);
     // Visible dialogs of the viewer now with the caption.
     static bool ShowsDialog(const CUserSession& session, const std::wstring& caption);
-    // Turns the photo of the spot a quarter as a user turns one photo: a
-    // Ctrl+click selects it, "R" turns the selection, Ctrl+D lets it go.
-    // Waits until the view shows it turned; false at the deadline.
+    // Turns the first photo, the one with the mark, a quarter as a user
+    // turns one photo: a Ctrl+click selects it, "R" (its default command is
+    // "90 clockwise") turns the selection, Ctrl+D lets it go. Waits until
+    // the view shows it turned clockwise, its mark in the top right corner;
+    // false at the deadline.
     static bool TurnPhoto(CUserSession& session, const CPhotoSpot& spot);
+    // The view shows the first photo turned a quarter clockwise from the
+    // upright spot: its shape turned and its mark in the top right corner.
+    static bool ShowsTurnedClockwise(const fvt_test::CPixels& pixels, const CPhotoSpot& upright);
 };
 
 }  // namespace e2e

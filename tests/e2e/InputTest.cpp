@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
@@ -385,17 +386,20 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
     const CPixels before = fvt_test::CaptureScreen(view);
     const std::vector<HWND> windows = Session().Process().VisibleWindows();
     Click(Session().ViewPoint(0.5, 0.5), true);
+    // The program's own popup menu, not any window that came up.
     HWND menu = nullptr;
+    std::string opened;
     ASSERT_TRUE(fvt_test::PollUntil(
         [&] {
+            opened.clear();
             for (HWND window : Session().Process().VisibleWindows()) {
                 if (std::find(windows.begin(), windows.end(), window) == windows.end())
-                    menu = window;
+                    opened += ClassNameOf(window) + " ";
             }
-            return menu != nullptr;
+            return (menu = Session().WindowOfClass(kPopupMenuClass)) != nullptr;
         },
         kDeadline))
-        << "no menu opened";
+        << "no popup menu opened; new windows: " << opened;
     // It opens folded to its title, the wheel's help, and unfolds when the
     // mouse moves onto it; a window not drawn yet shows what lay under it.
     EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuTitleShare; }, kDeadline))

@@ -154,6 +154,27 @@ bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after)
     return std::abs(ratio - turned) < 0.1 * ratio && std::abs(ratio - 1.0) > 0.1;
 }
 
+bool ShowsMarkAt(const fvt_test::CPixels& pixels, const CPhotoSpot& spot, Corner corner)
+{
+    // The mark is a fifth of the photo's long side square: a patch inside
+    // it, clear of the edge that scaling blends with the frame around.
+    const LONG side = std::max(spot.Width(), spot.Height()) / 5;
+    const LONG inset = side / 5;
+    const LONG patch = side / 2;
+    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
+    const bool bottom = corner == Corner::BottomRight || corner == Corner::BottomLeft;
+    const LONG left = right ? spot.bounds.right - inset - patch : spot.bounds.left + inset;
+    const LONG top = bottom ? spot.bounds.bottom - inset - patch : spot.bounds.top + inset;
+    if (patch < 2 || left < 0 || top < 0 || left + patch > pixels.width || top + patch > pixels.height)
+        return false;
+    int dark = 0;
+    for (LONG y = top; y < top + patch; ++y) {
+        for (LONG x = left; x < left + patch; ++x)
+            dark += IsNear(pixels.At(x, y), 0) ? 1 : 0;
+    }
+    return dark * 10 >= patch * patch * 9;
+}
+
 std::string Describe(const std::vector<CPhotoSpot>& spots)
 {
     std::ostringstream out;

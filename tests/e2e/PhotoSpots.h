@@ -39,6 +39,12 @@ size_t FirstRowLength(const std::vector<CPhotoSpot>& spots);
 // width and height swapped, within the rounding of a scaled photo. A square
 // photo never counts as turned.
 bool IsTurned(const CPhotoSpot& before, const CPhotoSpot& after);
+// The corners of a spot, clockwise from its top left.
+enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
+// Whether the spot's corner shows the black mark that the first photo has
+// in its top left corner upright: where it shows after a turn tells which
+// way the photo turned.
+bool ShowsMarkAt(const fvt_test::CPixels& pixels, const CPhotoSpot& spot, Corner corner);
 // "03 (x, y) w x h, ..." for failure messages.
 std::string Describe(const std::vector<CPhotoSpot>& spots);
 

@@ -8,8 +8,8 @@ namespace e2e {
 namespace {
 
 constexpr int kPhotoCount = 24;
-constexpr int kTurnedRight = 6;
-constexpr int kTurnedLeft = 8;
+// The EXIF orientation of a photo shown turned a quarter clockwise.
+constexpr int kTurnedClockwise = 6;
 
 class Quit : public E2eTest
 {
@@ -50,7 +50,7 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
     ExpectFolderCacheHolds(folder, kPhotoCount);
     const std::vector<int> orientations = LoadDatabaseOrientations();
     ASSERT_EQ(1u, orientations.size()) << "\"db.dat\" does not hold the one turned photo";
-    EXPECT_TRUE(orientations[0] == kTurnedRight || orientations[0] == kTurnedLeft) << orientations[0];
+    EXPECT_EQ(kTurnedClockwise, orientations[0]) << "\"R\" turns clockwise";
     ExpectNoTemporaryFile();
 
     CUserSession again({folder});
@@ -58,10 +58,10 @@ TEST_F(Quit, AltF4EndsWithOneTheFilesLoadAndTheNextStartShowsThePhotoStillTurned
     EXPECT_FALSE(ShowsDialog(again, kQueryCaption)) << "the next start asked a question";
     EXPECT_FALSE(ShowsDialog(again, kErrorCaption)) << "the next start showed an error";
     std::vector<CPhotoSpot> spots;
-    EXPECT_TRUE(again.WaitForSpots(L"still turned", spots, [&](const std::vector<CPhotoSpot>& seen) {
-        const CPhotoSpot* first = SpotOf(seen, before.photo);
-        return first && IsTurned(before, *first);
-    })) << "the photo is not turned at the next start: " << Describe(spots);
+    EXPECT_TRUE(again.WaitForView(L"still turned", [&](const fvt_test::CPixels& pixels) {
+        spots = FindPhotoSpots(pixels);
+        return ShowsTurnedClockwise(pixels, before);
+    })) << "the photo is not turned clockwise at the next start: " << Describe(spots);
     EXPECT_EQ(1u, again.Close());
 }
 

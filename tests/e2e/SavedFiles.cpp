@@ -34,18 +34,52 @@ void LoadCommandNames(CCommandNames& names)
     names.Load(&commands);
 }
 
+// True when the file loaded without a question or an error.
+bool LoadSavedSettings(CSetting& setting)
+{
+    CCommandNames names;
+    LoadCommandNames(names);
+    commands_test::CScriptedMsg msg;
+    const bool loaded = LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
+                                     &names.m_commandTemplates);
+    EXPECT_TRUE(loaded) << "the settings file does not load";
+    EXPECT_TRUE(msg.m_asked.empty()) << "reading the settings file asked a question";
+    EXPECT_TRUE(msg.m_errors.empty()) << "reading the settings file showed an error";
+    return loaded && msg.m_asked.empty() && msg.m_errors.empty();
+}
+
 }  // namespace
 
 void ExpectSettingsLoad()
 {
+    CSetting setting;
+    LoadSavedSettings(setting);
+}
+
+std::wstring LoadInitialPath()
+{
+    CSetting setting;
+    return LoadSavedSettings(setting) ? setting.InitialPath.Path : std::wstring();
+}
+
+size_t LoadShortcutCount()
+{
+    CSetting setting;
+    LoadSavedSettings(setting);
+    return setting.MainFrame.Accels.size();
+}
+
+size_t DefaultShortcutCount()
+{
+    return CSetting().MainFrame.Accels.size();
+}
+
+std::string WriteDefaultSettings()
+{
     CCommandNames names;
     LoadCommandNames(names);
-    CSetting setting;
-    commands_test::CScriptedMsg msg;
-    EXPECT_TRUE(LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
-                             &names.m_commandTemplates));
-    EXPECT_TRUE(msg.m_asked.empty()) << "reading the settings file asked a question";
-    EXPECT_TRUE(msg.m_errors.empty()) << "reading the settings file showed an error";
+    SaveSettings(CSetting(), fvt_program_test::DataFolder(), fvt_program_test::SettingFilePath(), names.m_menuIds);
+    return fvt_program_test::ReadBytes(fvt_program_test::SettingFilePath());
 }
 
 void ExpectFolderCacheHolds(const std::wstring& folder, int fileCount)

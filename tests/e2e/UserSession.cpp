@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <cwchar>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,8 @@ namespace e2e {
 namespace {
 
 constexpr UINT kProgramTitleId = 137;
+// The address bar's path box.
+constexpr int kAddressPathId = 392;
 
 std::wstring Widen(const char* text)
 {
@@ -140,6 +143,38 @@ bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::millisec
     return frame && fvt_test::PollUntil([&] { return fvt_test::WindowText(frame) == title; }, deadline);
 }
 
+std::wstring CUserSession::AddressText()
+{
+    struct CSearch
+    {
+        HWND found = nullptr;
+    } search;
+    ::EnumChildWindows(
+        Frame(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<CSearch*>(data);
+            if (::GetDlgCtrlID(window) != kAddressPathId)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return std::wstring();
+    // Another process's control: the message carries the text across.
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(search.found, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
+                               SMTO_ABORTIFHUNG, 5000, &copied))
+        return std::wstring();
+    return std::wstring(text, copied);
+}
+
+bool CUserSession::WaitForAddress(const std::wstring& text, std::chrono::milliseconds deadline)
+{
+    return Frame() && fvt_test::PollUntil([&] { return AddressText() == text; }, deadline);
+}
+
 fvt_test::CPixels CUserSession::Shot(const std::wstring& step)
 {
     fvt_test::SavePng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
@@ -185,11 +220,28 @@ std::vector<DWORD> CUserSession::ChildProcesses() const
     return ChildProcessesOf(m_viewer.Id());
 }
 
+HWND CUserSession::WindowOfClass(const std::string& className) const
+{
+    for (HWND window : m_viewer.VisibleWindows()) {
+        if (ClassNameOf(window) == className)
+            return window;
+    }
+    return nullptr;
+}
+
 std::wstring CUserSession::NextShotPath(const std::wstring& step)
 {
     wchar_t number[8];
     std::swprintf(number, 8, L"%02d", ++m_step);
     return ShotPath(CurrentTestName() + L"-" + number + L"-" + step + L".png");
+}
+
+std::string ClassNameOf(HWND window)
+{
+    char name[256] = {};
+    if (!window || !::GetClassNameA(window, name, 256))
+        return {};
+    return name;
 }
 
 void RemoveOldShots()

@@ -47,6 +47,10 @@ public:
     std::string KeyTarget();
     // Waits until the title is the text.
     bool WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline = kDeadline);
+    // The text of the address bar's path box now; empty without one.
+    std::wstring AddressText();
+    // Waits until the address bar's path box shows the text.
+    bool WaitForAddress(const std::wstring& text, std::chrono::milliseconds deadline = kDeadline);
 
     // Reads the view's pixels back and saves the frame's picture as the step.
     fvt_test::CPixels Shot(const std::wstring& step);
@@ -68,6 +72,8 @@ public:
 
     // The ids of the viewer's child processes now.
     std::vector<DWORD> ChildProcesses() const;
+    // A visible top-level window of the viewer of the class now, or null.
+    HWND WindowOfClass(const std::string& className) const;
 
 private:
     std::wstring NextShotPath(const std::wstring& step);
@@ -76,6 +82,9 @@ private:
     HWND m_frame = nullptr;
     int m_step = 0;
 };
+
+// The window's class name ("" for none).
+std::string ClassNameOf(HWND window);
 
 // Removes the screenshots an earlier run of the current test saved.
 void RemoveOldShots();

@@ -35,6 +35,8 @@ TEST(EnumFiles, KeepsMatchingNamesByAttributesAndRecursesOnRequest)
     EnumFiles(names, dir.Path().wstring(), L"", FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY, false);
     EXPECT_EQ(Sorted(names), std::vector<std::wstring>{L"d.spi"});
     EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir / L"missing", L"", 0, 0, false); }), 53692u);
+    // A pattern that does not compile is the system's regex error.
+    EXPECT_EQ(fvt_test::ThrownId([&] { EnumFiles(names, dir.Path().wstring(), L"a(", 0, 0, false); }), 54362u);
 }
 
 TEST(Process, TheProgramPathAndAStartedProcess)

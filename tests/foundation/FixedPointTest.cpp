@@ -72,6 +72,22 @@ TEST(ParseFixedPoint, ReadsGoodTextsAndRejectsOthers)
     }
 }
 
+// What a stored field cannot hold is refused rather than clamped.
+TEST(ParseFixedPoint, ExactRefusesAnIntegerPartBeyond32Bits)
+{
+    for (const wchar_t* text : {L"99999999999", L"-99999999999", L"2147483648", L"-2147483649"}) {
+        SCOPED_TRACE(testing::Message() << std::string(text, text + wcslen(text)));
+        int value = 77;
+        EXPECT_FALSE(ParseFixedPoint(value, text, 0, true));
+        EXPECT_EQ(value, 77);
+    }
+    int value = 0;
+    EXPECT_TRUE(ParseFixedPoint(value, L"-2147483648", 0, true));
+    EXPECT_EQ(value, INT_MIN);
+    EXPECT_TRUE(ParseFixedPoint(value, L"2147483647", 0, true));
+    EXPECT_EQ(value, INT_MAX);
+}
+
 TEST(ParseFixedPoint, ReadsBackEveryWrittenValue)
 {
     const int values[] = {0, 1, -1, 5, -5, 9, -9, 10, 123456789, -123456789, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
@@ -96,7 +112,8 @@ TEST(ParseSizeT, ReadsUnsignedCounts)
         UINT64 value;
     };
     const Case cases[] = {
-        {L"15", true, 15},   {L"1.5", true, 1}, {L"+3", true, 3}, {L"99999999999", true, 2147483647},
+        {L"15", true, 15},   {L"1.5", true, 1}, {L"+3", true, 3}, {L"2147483647", true, 2147483647},
+        {L"2147483648", false, 0}, {L"99999999999999999999", false, 0},
         {L"-1", false, 0},   {L"", false, 0},   {L"x", false, 0},
     };
     for (const Case& c : cases) {

@@ -248,4 +248,24 @@ TEST(GetNearestExistingPath, WalksUpToAnExistingFolderOrRoot)
     }
 }
 
+// A path of MAX_PATH characters or more is made whole and given a short
+// form that the shell can take, where the old fixed buffers left it as typed.
+TEST(LongPaths, GetTheirFullAndShortForms)
+{
+    const fvt_test::CTempDir temp;
+    const std::wstring folder = temp.MakeLongFolder(300);
+    ASSERT_GE(folder.size(), 300u);
+
+    EXPECT_EQ(GetFullPathOrText(folder + L"\\gone\\..\\photo.png"), folder + L"\\photo.png");
+    EXPECT_EQ(GetFullPathOrText(L""), L"");
+
+    const std::wstring shortForm = GetShortFormOfPath(folder);
+    EXPECT_LT(shortForm.size(), size_t{MAX_PATH});
+    std::wstring longForm(32768, L'\0');
+    longForm.resize(::GetLongPathNameW(shortForm.c_str(), longForm.data(), static_cast<DWORD>(longForm.size())));
+    EXPECT_EQ(longForm, folder);
+    EXPECT_EQ(GetShortFormOfPath(folder + L"\\missing\\photo.png"), shortForm + L"\\missing\\photo.png");
+    EXPECT_EQ(GetShortFormOfPath(L"no-such-relative\\part"), L"no-such-relative\\part");
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     // The program file holds the same resources as this one.
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         EmptyDataFolder();
     }
     void TearDown() override { EmptyDataFolder(); }

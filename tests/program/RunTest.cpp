@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,10 +127,7 @@ class RunFailingStep : public ::testing::TestWithParam<size_t>
 TEST_P(RunFailingStep, ReleasesTheBuiltStepsInReverseShowsTheErrorAndEndsWithTwo)
 {
     const size_t failing = GetParam();
-    constexpr size_t kGlobalResourcesStep = 9;
-    if (failing > kGlobalResourcesStep) {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
-    }
+    ASSERT_GLOBAL_TEXTS();
     CScriptedSink errors;
     CStepRecorder recorder(failing);
     const CWindowCreationCounter windows;
@@ -157,7 +155,7 @@ class RunInDataFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_GLOBAL_TEXTS();
+        ASSERT_GLOBAL_TEXTS();
         fvt_program_test::EmptyDataFolder();
     }
     void TearDown() override { fvt_program_test::EmptyDataFolder(); }
@@ -209,15 +207,34 @@ void CALLBACK CloseFrameWhenShown(HWND, UINT, UINT_PTR timer, DWORD)
     }
 }
 
+// Whether the shared Direct3D objects were still held when the teardown
+// began: the document's window, destroyed before it, releases them.
+class CDeviceObjectsProbe : public CStepRecorder
+{
+public:
+    void OnReleased(size_t number) override
+    {
+        if (number == GetRunSteps().size() && CGlobalResources::Get()) {
+            dx::CImgTextureArray& frames = CGlobalResources::Get()->GetRender().GetLoadingFrames();
+            m_loadingFramesHeld = frames.GetSize() > 0 && frames[0].GetImage() != nullptr;
+        }
+        CStepRecorder::OnReleased(number);
+    }
+
+    std::optional<bool> m_loadingFramesHeld;
+};
+
 TEST_F(RunInDataFolder, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInReverse)
 {
     using namespace fvt_program_test;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CloseFrameWhenShown);
+    CDeviceObjectsProbe recorder;
 
-    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &m_recorder, L"Fotiva64.exe"}));
+    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &recorder, L"Fotiva64.exe"}));
     ::KillTimer(nullptr, timer);
 
-    EXPECT_EQ(ExpectedWalk(21, 21), m_recorder.m_log);
+    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
+    EXPECT_EQ(std::optional<bool>(false), recorder.m_loadingFramesHeld);
     EXPECT_TRUE(m_sink.m_shown.empty()) << m_sink.m_shown.front();
     EXPECT_TRUE(FileExists(SettingFilePath()));
     EXPECT_TRUE(FileExists(FolderCachePath()));

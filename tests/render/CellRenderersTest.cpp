@@ -382,8 +382,7 @@ TEST(SelectRenderer, TheNumberIsCentredInTheFrameRectangle)
     for (wchar_t ch = L'0'; ch <= L'9'; ++ch)
         EXPECT_NO_THROW(digits.Find(ch));
     const std::shared_ptr<CImg>& five = digits.Find(L'5')->m_texture.GetImage();
-    if (!five || !HasInk(*five))
-        GTEST_SKIP() << "this platform draws glyphs without ink; the pixels are checked where it has them";
+    ASSERT_TRUE(five && HasInk(*five)) << "the digit was drawn without ink";
     // White ink about the frame's centre, none in the corners of its middle.
     int left = 64, right = -1;
     for (int x = 14; x < 50; ++x)

@@ -84,6 +84,35 @@ TEST(DxDevice, ResetNeedsThePoolReleased)
     EXPECT_TRUE(dx::IsDeviceOk(state.m_device));
 }
 
+// Pages of a transition, a filter's scene image or a shader left bound by the
+// last drawing: nothing stays bound when the device is reset.
+TEST(DxDevice, AResetUnbindsEveryStageAndThePixelShaderFirst)
+{
+    CGpu& gpu = CGpu::Get();
+    const dx::DeviceHandle& device = gpu.Device();
+    dx::TexturePool& pool = gpu.Resources().GetRenderTargets();
+    const DWORD stages[] = {0, 1, dx::kSamplerStages - 1};
+    for (const DWORD stage : stages)
+        pool.Get(device, stage, D3DFMT_A8R8G8B8, 16, 16, 1).Set(device, stage);
+    dx::SetPixelShader(device, gpu.Resources().GetShader(dx::CRenderResources::SHADER_WIPE));
+
+    dx::PrepareReset(device, gpu.Resources());
+    for (DWORD stage = 0; stage < dx::kSamplerStages; ++stage) {
+        ATL::CComPtr<IDirect3DBaseTexture9> texture;
+        ASSERT_EQ(device->GetTexture(stage, &texture), D3D_OK);
+        EXPECT_EQ(texture, nullptr) << "stage " << stage;
+    }
+    ATL::CComPtr<IDirect3DPixelShader9> shader;
+    ASSERT_EQ(device->GetPixelShader(&shader), D3D_OK);
+    EXPECT_EQ(shader, nullptr);
+    EXPECT_EQ(pool.GetSize(), 0u);
+
+    for (const DWORD stage : stages)
+        pool.Get(device, stage, D3DFMT_A8R8G8B8, 16, 16, 1).Set(device, stage);
+    EXPECT_NO_THROW(dx::ResetWindowDevice(gpu.State(), gpu.Window(), gpu.Resources()));
+    EXPECT_TRUE(dx::IsDeviceOk(device));
+}
+
 TEST(DxDevice, NoResetWhileTheClientAreaIsEmpty)
 {
     CGpu& gpu = CGpu::Get();

@@ -43,7 +43,7 @@ TEST(MotionFactory, KindsByValue)
         EXPECT_EQ(motion->m_speed, 1.0);
         if (auto page = std::dynamic_pointer_cast<fvt::CMotionPage>(motion)) {
             EXPECT_EQ(page->m_progress, 0.0);
-            EXPECT_FALSE(page->m_from || page->m_to || page->m_oldRendered);
+            EXPECT_FALSE(page->m_from || page->m_to || page->m_oldPageSerial != 0);
         } else {
             EXPECT_EQ(motion->m_progress, 1.0);
         }

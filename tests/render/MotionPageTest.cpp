@@ -134,7 +134,6 @@ TEST(MotionPage, OldPageOnceNewPageEveryFrame)
         motion.m_progress = p;
         RenderOnce(motion, renderer);
     }
-    EXPECT_TRUE(motion.m_oldRendered);
     EXPECT_EQ(renderer.Count(pages.m_old), 1);
     EXPECT_EQ(renderer.Count(pages.m_new), 3);
     // Either page missing: nothing is drawn.
@@ -146,6 +145,45 @@ TEST(MotionPage, OldPageOnceNewPageEveryFrame)
     EXPECT_EQ(empty.GetEndIndex(), 4);
     EXPECT_EQ(motion.GetStartIndex(), 0);
     EXPECT_EQ(motion.GetEndIndex(), 4);
+}
+
+// The test scene with a back buffer of another size.
+class CSizedScene : public CTestScene
+{
+public:
+    explicit CSizedScene(int side) : m_side(side) {}
+    SIZE GetBackBufferSize() const override { return {m_side, m_side}; }
+
+private:
+    int m_side;
+};
+
+// A reset empties the pool the pages are in (the view resets its device for
+// every new size): the old page is drawn again, into the new target of the
+// new size, and stays in the cross-fade to the end.
+TEST(MotionPage, AResetDuringTheTransitionDrawsTheOldPageAgain)
+{
+    CGpu& gpu = CGpu::Get();
+    const CTwoPages pages;
+    CCountingRenderer renderer;
+    fvt::CMotionOverlap motion;
+    pages.Give(motion, 0.2);
+    RenderOnce(motion, renderer);
+    for (const int side : {CGpuTarget::kSize, CGpuTarget::kSize * 3 / 4}) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(dx::ResetWindowDevice(gpu.State(), gpu.Window(), gpu.Resources()));
+        for (const double p : {0.5, 0.7}) {
+            motion.m_progress = p;
+            CGpuTarget target;
+            CSizedScene scene(side);
+            motion.Render(scene, renderer);
+            const CPixels pixels = target.ReadBack();
+            const int alpha = static_cast<int>(p * 255);
+            EXPECT_PIXEL_NEAR(pixels, 5, kTop, Blend(kNewTop, kOldTop, alpha), 2);
+            EXPECT_PIXEL_NEAR(pixels, side - 5, side / 4, Blend(kNewTop, kOldTop, alpha), 2);
+        }
+    }
+    EXPECT_EQ(renderer.Count(pages.m_old), 3);
 }
 
 TEST(MotionPage, Fade)

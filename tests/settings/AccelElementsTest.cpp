@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
-constexpr UINT kErrKeyNotFound = 53926;
 constexpr UINT kErrValueNotFound = 53927;
+constexpr UINT kErrItemsSkipped = 54143;
 
 class AccelElements : public ::testing::Test
 {
@@ -51,7 +53,7 @@ TEST_F(AccelElements, WritesTheCommandByNameAndReadsItBack)
     EXPECT_EQ(completed[0]->m_menuPath, m_names.m_defaultKeys.FindCommand(keys[0]->cmd)->m_menuPath);
 }
 
-TEST_F(AccelElements, UnknownCommandsFail)
+TEST_F(AccelElements, UnknownCommandsFailTheWriteAndAreSkippedOnReading)
 {
     CAccels keys{};
     keys.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, WORD{'A'}, WORD{65000}));
@@ -60,24 +62,30 @@ TEST_F(AccelElements, UnknownCommandsFail)
     CXmlNodePtr child;
     EXPECT_EQ(m_root->get_firstChild(&child), S_FALSE);
 
-    const std::wstring known = Table().GetMap().begin()->first;
-    ASSERT_TRUE(m_doc.LoadXml(L"<R><Accels><Accel><fVirt>09</fVirt><key>0043</key><cmd>" + known +
+    const auto first = Table().GetMap().begin();
+    const auto second = std::next(first);
+    ASSERT_TRUE(m_doc.LoadXml(L"<R><Accels><Accel><fVirt>09</fVirt><key>0043</key><cmd>" + first->first +
                               L"</cmd></Accel><Accel><fVirt>01</fVirt><key>0044</key><cmd>NO_SUCH</cmd></Accel>"
-                              L"</Accels></R>"));
+                              L"<Accel><fVirt>01</fVirt><key>0045</key><cmd>" + second->first +
+                              L"</cmd></Accel></Accels></R>"));
     ASSERT_TRUE(m_doc.SelectNode(L"R", m_root));
     CAccels read;
     CSimpleErr err;
-    EXPECT_FALSE(ReadXmlAccels(err, m_root, L"Accels", read, Table(), nullptr));
-    EXPECT_EQ(err.m_id, kErrKeyNotFound);
-    EXPECT_NE(err.m_text.find(L"MenuIDs"), std::wstring::npos) << err.m_text;
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->cmd, Table().GetMap().begin()->second);
+    EXPECT_TRUE(ReadXmlAccels(err, m_root, L"Accels", read, Table(), nullptr));
+    EXPECT_EQ(err.m_id, kErrItemsSkipped);
+    EXPECT_NE(err.m_text.find(L"item 2:\nSpecified key is not found in MenuIDs : NO_SUCH"), std::wstring::npos)
+        << err.m_text;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->cmd, first->second);
+    EXPECT_EQ(read[1]->cmd, second->second);
 
-    // A command with a name but no template.
+    // Commands with a name but no template.
     CAccels noTemplates;
-    EXPECT_FALSE(ReadXmlAccels(err, m_root, L"Accels", read, Table(), &noTemplates));
-    EXPECT_EQ(err.m_id, kErrKeyNotFound);
-    EXPECT_NE(err.m_text.find(L"AccelTemplates"), std::wstring::npos) << err.m_text;
+    CSimpleErr templateErr;
+    EXPECT_TRUE(ReadXmlAccels(templateErr, m_root, L"Accels", read, Table(), &noTemplates));
+    EXPECT_TRUE(read.empty());
+    EXPECT_NE(templateErr.m_text.find(L"3 of 3 items"), std::wstring::npos) << templateErr.m_text;
+    EXPECT_NE(templateErr.m_text.find(L"AccelTemplates"), std::wstring::npos) << templateErr.m_text;
 }
 
 }  // namespace

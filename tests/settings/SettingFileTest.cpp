@@ -22,6 +22,7 @@ constexpr UINT kErrLoad = 54131;
 constexpr UINT kErrNodeMissing = 54139;
 constexpr UINT kErrUnknownName = 53924;
 constexpr UINT kErrValueNotFound = 53927;
+constexpr UINT kErrItemsSkipped = 54143;
 
 std::string ReadBytes(const std::wstring& path)
 {
@@ -50,6 +51,15 @@ void SetValueAfter(std::string& text, const std::string& mark, const std::string
     const size_t end = text.find("</" + tag + ">", begin);
     ASSERT_NE(end, std::string::npos) << mark << " " << tag;
     text.replace(begin, end - begin, value);
+}
+
+// Replaces the last occurrence of from before the mark: a value inside the
+// list item the mark names.
+void ReplaceBefore(std::string& text, const std::string& mark, const std::string& from, const std::string& to)
+{
+    const size_t at = text.rfind(from, text.find(mark));
+    ASSERT_NE(at, std::string::npos) << mark << " " << from;
+    text.replace(at, from.size(), to);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -324,20 +334,164 @@ TEST_F(SettingFile, AFailedReadKeepsWhatCameBeforeAndDefaultsAfter)
     EXPECT_EQ(read.Layout.Rows, defaults.Layout.Rows);
 }
 
+// Three entries in each list of the file, the middle one damaged in one
+// list per case: it alone is lost, reported with its position, and the
+// file counts as not read whole.
+TEST_F(SettingFile, ABadItemInAListIsSkippedAndTheItemsAroundItKept)
+{
+    const auto filter = [](const wchar_t* name) {
+        return std::make_shared<fvt::CSearchText>(true, fvt::SearchTextFlags::NOT, name, L"x");
+    };
+    CSetting setting;
+    const WORD command = m_names.m_menuIds.GetMap().begin()->second;
+    setting.MainFrame.Accels.clear();
+    for (const WORD key : {WORD{'A'}, WORD{'B'}, WORD{'C'}})
+        setting.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, key, command));
+    setting.Load.TitleFilters.clear();
+    setting.Search.FileFilters.clear();
+    for (const wchar_t* name : {L"t1", L"t2", L"t3"})
+        setting.Load.TitleFilters.push_back(filter(name));
+    for (const wchar_t* name : {L"f1", L"f2", L"f3"})
+        setting.Search.FileFilters.push_back(filter(name));
+    const std::string written = ReadBytes(Write(setting, L"lists.config"));
+
+    using CNames = std::function<std::vector<std::wstring>(const CSetting&)>;
+    const CNames keys = [](const CSetting& s) {
+        std::vector<std::wstring> names;
+        for (const CAccelPtr& key : s.MainFrame.Accels)
+            names.push_back(std::wstring(1, static_cast<wchar_t>(key->key)));
+        return names;
+    };
+    const auto filterNames = [](const fvt::CSearchTexts& list) {
+        std::vector<std::wstring> names;
+        for (const auto& text : list)
+            names.push_back(text->GetName());
+        return names;
+    };
+    const CNames titles = [&](const CSetting& s) { return filterNames(s.Load.TitleFilters); };
+    const CNames files = [&](const CSetting& s) { return filterNames(s.Search.FileFilters); };
+    const struct
+    {
+        const char* name;
+        const char* mark;
+        const char* from;
+        const char* to;
+        const CNames* list;
+        std::vector<std::wstring> kept;
+        const wchar_t* why;
+    } cases[] = {
+        {"key with fVirt -1", "<key>0042</key>", "<fVirt>01</fVirt>", "<fVirt>-1</fVirt>", &keys, {L"A", L"C"},
+         L"Failed to parse BYTE of XML node - -1\n\n#document/FotivaSetting/MainFrame/Accels/Accel/fVirt"},
+        {"key wider than its field", "<key>0042</key>", "<key>0042</key>", "<key>10042</key>", &keys, {L"A", L"C"},
+         L"Failed to parse WORD of XML node - 10042"},
+        {"key of an unknown command", "<key>0043</key>", "<cmd>", "<cmd>NO_SUCH", &keys,
+         {L"A", L"C"}, L"Specified key is not found in MenuIDs : NO_SUCH"},
+        {"title filter used maybe", "<Name>t2</Name>", "<Use>true</Use>", "<Use>maybe</Use>", &titles,
+         {L"t1", L"t3"}, L"XML node has invalid bool value"},
+        {"file filter of unknown flags", "<Name>f2</Name>", "<Flags>NOT", "<Flags>Bogus", &files, {L"f1", L"f3"},
+         L"Unknown name is specified"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = written;
+        ReplaceBefore(bytes, c.mark, c.from, c.to);
+        const std::wstring path = m_dir.WriteFile(L"edited.config", bytes);
+        CSetting read;
+        CSimpleErr err;
+        EXPECT_FALSE(Read(path, read, &err));
+        EXPECT_EQ((*c.list)(read), c.kept);
+        EXPECT_EQ(err.m_id, kErrItemsSkipped);
+        EXPECT_NE(err.m_text.find(L"1 of 3 items"), std::wstring::npos) << err.m_text;
+        EXPECT_NE(err.m_text.find(L"The first is item 2:\n" + std::wstring(c.why)), std::wstring::npos)
+            << err.m_text;
+        // Nothing after the list was given up.
+        EXPECT_EQ(keys(read).size() + titles(read).size() + files(read).size(), 8u);
+        EXPECT_EQ(read.OpenPathes.MaxSize, setting.OpenPathes.MaxSize);
+    }
+
+    // Every list that lost an item is named, in file order.
+    std::string bytes = written;
+    ReplaceBefore(bytes, "<Name>t2</Name>", "<Use>true</Use>", "<Use>maybe</Use>");
+    ReplaceBefore(bytes, "<key>0043</key>", "<cmd>", "<cmd>NO_SUCH");
+    CSetting read;
+    CSimpleErr err;
+    EXPECT_FALSE(Read(m_dir.WriteFile(L"edited.config", bytes), read, &err));
+    const size_t keysAt = err.m_text.find(L"MainFrame/Accels/Accel\n");
+    const size_t filtersAt = err.m_text.find(L"Load/TitleFilters/SearchText\n");
+    EXPECT_NE(keysAt, std::wstring::npos) << err.m_text;
+    EXPECT_NE(filtersAt, std::wstring::npos) << err.m_text;
+    EXPECT_LT(keysAt, filtersAt) << err.m_text;
+}
+
+TEST_F(SettingFile, ANumberItsFieldCannotHoldIsRefusedNamingItsElement)
+{
+    const std::wstring path = ChangedFile([](std::string& bytes) {
+        SetValueAfter(bytes, "<InitialPath>", "RandomSortSeed", "FFFFFFFFFFFFFFFFFFFF");
+    });
+    CSetting read;
+    CSimpleErr err;
+    EXPECT_FALSE(Read(path, read, &err));
+    EXPECT_EQ(err.m_id, 54151u);
+    EXPECT_EQ(err.m_text, L"Failed to parse DWORD of XML node - FFFFFFFFFFFFFFFFFFFF\n\n"
+                          L"#document/FotivaSetting/InitialPath/RandomSortSeed");
+    // Not its last eight digits.
+    EXPECT_NE(read.InitialPath.RandomSortSeed, 0xFFFFFFFFu);
+}
+
+// A file the user went on past is kept byte for byte under its kept name
+// before the quit writes the settings; a file read whole is not.
+TEST_F(SettingFile, AFileTheUserWentOnPastIsKeptBeforeTheSave)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(std::string&)> edit;
+        bool keep;
+    } cases[] = {
+        {"read whole", [](std::string&) {}, false},
+        {"damaged", [](std::string& bytes) { Replace(bytes, "<ThreadCount>7</ThreadCount>", ""); }, true},
+        {"newer", [](std::string& bytes) { Replace(bytes, "<Version>1.0.8.0<", "<Version>1.0.9.0<"); }, true},
+        {"not XML", [](std::string& bytes) { bytes = "\x89PNG\r\n"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = m_dir / L"data";
+        const std::wstring path = GetSettingFilePath(folder);
+        const std::wstring kept = path + L".kept";
+        std::filesystem::remove(std::filesystem::path(kept));
+        std::filesystem::create_directories(std::filesystem::path(folder));
+        const std::string bytes = ReadBytes(ChangedFile(c.edit));
+        std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
+        CScriptedMsg msg;
+        CSetting setting;
+        bool keepFile = !c.keep;
+        ASSERT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr, &keepFile));
+        EXPECT_EQ(keepFile, c.keep);
+        SaveSettings(setting, folder, path, m_names.m_menuIds, keepFile);
+        EXPECT_EQ(ReadBytes(kept), c.keep ? bytes : "");
+        CSetting saved;
+        CSimpleErr err;
+        EXPECT_TRUE(Read(path, saved, &err)) << err.m_text;
+    }
+}
+
 TEST_F(SettingFile, ValuesOutOfRangeAreClampedOnRead)
 {
     const std::wstring path = ChangedFile([](std::string& bytes) {
         Replace(bytes, "<ThreadCount>7</ThreadCount>", "<ThreadCount>0</ThreadCount>");
         Replace(bytes, "<Rows>6</Rows>", "<Rows>-3</Rows>");
+        // The lowest count in range: every image.
+        SetValueAfter(bytes, "<System>", "PreloadCount", "-1");
     });
     CSetting read;
     CSimpleErr err;
     ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
     EXPECT_EQ(read.System.ThreadCount, 1);
     EXPECT_EQ(read.Layout.Rows, 1);
+    EXPECT_EQ(read.System.PreloadCount, -1);
 }
 
-TEST_F(SettingFile, HistoryListsFollowSaveContentsAndMaxSize)
+TEST_F(SettingFile, MruStringsFollowSaveContentsAndMaxSize)
 {
     std::string items;
     for (int i = 0; i < 30; ++i)
@@ -460,7 +614,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
     // Each of these reached code that overflows, divides or loops with it.
     const std::wstring path = ChangedFile([](std::string& bytes) {
         SetValueAfter(bytes, "<System>", "CacheSize", "-5");
-        SetValueAfter(bytes, "<System>", "PreloadCount", "-1");
+        SetValueAfter(bytes, "<System>", "PreloadCount", "-7");
         SetValueAfter(bytes, "<UI>", "MaxHistory", "-7");
         SetValueAfter(bytes, "<Design>", "Size", "-2147483648");
         SetValueAfter(bytes, "<InfoTagMargin>", "left", "-2147483648");
@@ -487,7 +641,7 @@ TEST_F(SettingFile, EveryStoredNumberIsClampedToItsRange)
     CSimpleErr err;
     ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
     EXPECT_EQ(read.System.CacheSize, 0);
-    EXPECT_EQ(read.System.PreloadCount, 0);
+    EXPECT_EQ(read.System.PreloadCount, -1);
     EXPECT_EQ(read.UI.MaxHistory, 0);
     EXPECT_EQ(read.Design.Font.m_size, -1000);
     EXPECT_EQ(read.Design.InfoTagMargin.left, 0);

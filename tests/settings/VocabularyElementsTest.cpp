@@ -78,12 +78,12 @@ TEST_F(VocabularyElements, UnknownNameFailsTheReadAndKeepsTheValue)
     fvt::SortType sort = fvt::SortType::RANDOM;
     EXPECT_FALSE(ReadEnumElement(m_err, m_root, L"Sort", sort));
     EXPECT_EQ(53924u, m_err.m_id);
-    EXPECT_EQ(L"Unknown name is specified fvt::SortType::fnane", m_err.m_text);
+    EXPECT_EQ(L"Unknown name is specified fvt::SortType::fnane\n\n#document/Root/Sort", m_err.m_text);
     EXPECT_EQ(fvt::SortType::RANDOM, sort);
 
     DWORD flags = 7;
     EXPECT_FALSE(ReadFlagsElement<FilterFlags>(m_err, m_root, L"Flags", flags));
-    EXPECT_EQ(L"Unknown name is specified FilterFlags::", m_err.m_text);
+    EXPECT_EQ(L"Unknown name is specified FilterFlags::\n\n#document/Root/Flags", m_err.m_text);
     EXPECT_EQ(7u, flags);
 }
 

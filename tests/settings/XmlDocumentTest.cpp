@@ -160,8 +160,13 @@ TEST(CXmlDocument, AMissingNodeNamesItsPath)
     EXPECT_EQ(built.doc.m_err.m_hr, E_FAIL);
     EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"#document/FotivaSetting -> Version"));
 
+    // At the top a name that is not the root's says which root there is.
     EXPECT_FALSE(built.doc.SelectNode(L"Other", node));
-    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"Other"));
+    EXPECT_EQ(built.doc.m_err.m_id, 54139u);
+    EXPECT_EQ(built.doc.m_err.m_text,
+              L"Failed to select specified node - wrong root element 'FotivaSetting'\n\nOther");
+    EXPECT_FALSE(built.doc.SelectNode(L"FotivaSetting/Version", node));
+    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(54139, E_FAIL, L"FotivaSetting/Version"));
 
     EXPECT_EQ(GetXmlNodePath(nullptr), L"(!null)");
 }
@@ -295,6 +300,49 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
             EXPECT_EQ(doc.m_err.m_text.find(L"Invalid function"), std::wstring::npos) << doc.m_err.m_text;
         });
     }
+}
+
+// The parser under Wine says "error" at line 0, column 0 for every fault:
+// the message then tells what our own check of the text found, and where.
+TEST(CXmlDocument, DamagedFilesSayWhatIsWrongAndWhere)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;  // null: the document type message
+    } cases[] = {
+        {"empty", "", L"unexpected end (line 1, column 1)"},
+        {"only a declaration", "<?xml version=\"1.0\"?>\r\n", L"unexpected end (line 2, column 1)"},
+        {"cut inside a value", "<FotivaSetting>\n  <Version>1.0", L"unexpected end (line 2, column 15)"},
+        {"cut inside a tag", "<R><A b=\"1", L"unexpected end (line 1, column 11)"},
+        {"end tag of another", "<FotivaSetting><Open></FotivaSetting>", L"not well-formed (line 1, column 24)"},
+        {"text before the root", "Fotiva settings", L"not well-formed (line 1, column 1)"},
+        {"second root", "<R/>\n<S/>", L"not well-formed (line 2, column 1)"},
+        {"unknown entity", "<R>a &nbsp; b</R>", L"not well-formed (line 1, column 6)"},
+        {"bare ampersand", "<R a=\"x & y\"/>", L"not well-formed (line 1, column 9)"},
+        {"unquoted attribute", "<R a=1/>", L"not well-formed (line 1, column 6)"},
+        {"control character", "<R>\x01</R>", L"not well-formed (line 1, column 4)"},
+        {"not UTF-8", "\xEF\xBB\xBF<R>\n  <A>caf\xE9</A>\n</R>", L"not well-formed (line 2, column 9)"},
+        {"document type", "<!DOCTYPE R [<!ENTITY e \"&e;&e;\">]><R>&e;</R>", nullptr},
+    };
+    fvt_test::CTempDir temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = temp.WriteFile(L"damaged.config", c.bytes);
+        CXmlDocument doc;
+        EXPECT_FALSE(doc.Load(path, kMaxSettingFileBytes));
+        CSimpleErr expected;
+        if (c.reason)
+            expected.Set(54131, c.reason, path);
+        else
+            expected.Set(54137, path);
+        EXPECT_EQ(doc.m_err.m_text, expected.m_text);
+    }
+
+    CXmlDocument doc;
+    EXPECT_FALSE(doc.LoadXml(L"<R>\n<A></B>\n</R>"));
+    EXPECT_EQ(doc.m_err.m_text, L"Failed to load XML document - not well-formed (line 2, column 6)\n\n");
 }
 
 TEST(CXmlDocument, AFileAboveTheCeilingIsRefusedUnparsed)

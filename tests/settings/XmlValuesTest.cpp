@@ -167,7 +167,9 @@ TEST_F(XmlValues, WrittenTextsHaveTheirFixedForms)
     EXPECT_NE(bytes.find("<Size><cx>3</cx><cy>-4</cy></Size>"), std::string::npos) << bytes;
 }
 
-TEST_F(XmlValues, BadTextsFailWithTheirMessageAndLeaveTheValue)
+// Numbers beyond their field are refused like any other bad text, not cut
+// or clamped to what the field holds.
+TEST_F(XmlValues, BadTextsFailWithTheirMessageAndElementAndLeaveTheValue)
 {
     using Read = std::function<bool(CSimpleErr&, IXMLDOMNode*)>;
     int i = 7;
@@ -180,6 +182,7 @@ TEST_F(XmlValues, BadTextsFailWithTheirMessageAndLeaveTheValue)
     WORD word = 7;
     BYTE byte = 7;
     const Read readInt = [&](CSimpleErr& e, IXMLDOMNode* r) { return ReadXmlInt(e, r, L"V", i, 2); };
+    const Read readWhole = [&](CSimpleErr& e, IXMLDOMNode* r) { return ReadXmlInt(e, r, L"V", i, 0); };
     const Read readLong = [&](CSimpleErr& e, IXMLDOMNode* r) { return ReadXmlLong(e, r, L"V", l); };
     const Read readCount = [&](CSimpleErr& e, IXMLDOMNode* r) { return ReadXmlSizeT(e, r, L"V", count); };
     const Read readBool = [&](CSimpleErr& e, IXMLDOMNode* r) { return ReadXmlBool(e, r, L"V", b); };
@@ -201,19 +204,22 @@ TEST_F(XmlValues, BadTextsFailWithTheirMessageAndLeaveTheValue)
         {L"256.0.0.0", &readVersion, 54154}, {L"", &readVersion, 54154}, {L"FFF", &readColor, 54150},
         {L"GG", &readColor, 54150},   {L"", &readColor, 54150},     {L"0x1A", &readDword, 54151},
         {L"1 2", &readWord, 54152},    {L"-1", &readByte, 54153},
+        {L"99999999999", &readWhole, 54146}, {L"-2147483649", &readWhole, 54146},
+        {L"2147483648", &readLong, 54147}, {L"99999999999999999999", &readCount, 54148},
+        {L"2147483648", &readCount, 54148}, {L"FFFFFFFFFFFFFFFFFFFF", &readDword, 54151},
+        {L"100000000", &readDword, 54151}, {L"10000", &readWord, 54152}, {L"1234", &readByte, 54153},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " '" << std::wstring(c.text).size() << "'");
         CSimpleErr err;
         EXPECT_FALSE((*c.read)(err, WithText(c.text)));
         EXPECT_EQ(err.m_id, c.id);
-        if (c.id == 54134) {
-            EXPECT_EQ(err.m_hr, E_FAIL);
-        } else {
-            CSimpleErr expected;
+        CSimpleErr expected;
+        if (c.id == 54134)
+            expected.SetHr(c.id, E_FAIL);
+        else
             expected.Set(c.id, c.text);
-            EXPECT_EQ(err.m_text, expected.m_text);
-        }
+        EXPECT_EQ(err.m_text, expected.m_text + L"\n\n#document/Root/V");
     }
     EXPECT_EQ(i, 7);
     EXPECT_EQ(l, 7);
@@ -248,10 +254,15 @@ TEST_F(XmlValues, LenientFormsReadAsDocumented)
     WORD word = 7;
     ASSERT_TRUE(ReadXmlDword(m_err, WithText(L""), L"V", dword));
     EXPECT_EQ(dword, 0u);
-    ASSERT_TRUE(ReadXmlByte(m_err, WithText(L"1234"), L"V", byte));
+    ASSERT_TRUE(ReadXmlByte(m_err, WithText(L"0034"), L"V", byte));
     EXPECT_EQ(byte, 0x34);
-    ASSERT_TRUE(ReadXmlWord(m_err, WithText(L"abcdef"), L"V", word));
+    ASSERT_TRUE(ReadXmlWord(m_err, WithText(L"0000cdef"), L"V", word));
     EXPECT_EQ(word, 0xCDEF);
+    ASSERT_TRUE(ReadXmlDword(m_err, WithText(L"00000000FFFFFFFF"), L"V", dword));
+    EXPECT_EQ(dword, 0xFFFFFFFFu);
+    int whole = 0;
+    ASSERT_TRUE(ReadXmlInt(m_err, WithText(L"-2147483648"), L"V", whole, 0));
+    EXPECT_EQ(whole, INT_MIN);
 
     UINT64 count = 0;
     ASSERT_TRUE(ReadXmlSizeT(m_err, WithText(L"1.5"), L"V", count));

@@ -121,12 +121,12 @@ TEST_F(DesignPreview, WithADeviceTheTagShowsItsTextColourAtTheBottom)
     dx::CRenderResources resources;
     dx::CDeviceState state;
     std::optional<dx::CInit> direct3D;
-    try {
+    // Direct3D works here, as the render tests show: a device that cannot
+    // be made is a fault to see, not a test to pass.
+    ASSERT_NO_THROW({
         direct3D.emplace(dx::INIT_D3D9);
         dx::CreateWindowDevice(state, deviceWindow.Handle(), resources);
-    } catch (...) {
-        GTEST_SKIP() << "no Direct3D device here";
-    }
+    });
     m_preview.m_tools = [&] { return fvt::CPreviewTools{state.m_device, &resources, 96}; };
     ASSERT_TRUE(m_preview.Subclass(m_static));
     m_preview.Refresh();

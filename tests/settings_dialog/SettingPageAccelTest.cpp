@@ -1,6 +1,7 @@
 #include "settings_dialog/SettingPageAccel.h"
 
 #include "app/GlobalResources.h"
+#include "resources/CommandIds.h"
 #include "foundation/ResString.h"
 #include "imaging/WicFactory.h"
 #include "settings_dialog/AccelDlg.h"
@@ -15,6 +16,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,4 +339,51 @@ TEST_F(AccelPage, AColumnClickSortsAscendingThenDescendingAndShowsTheArrow)
     });
     EXPECT_NE(Run(), IDOK);
     EXPECT_TRUE(m_driver.Finished());
+}
+
+// The settings record as the program makes it, after the global resources:
+// its built-in keys name their commands, and the function column sorts in
+// the main menu's order.
+TEST_F(AccelPage, TheBuiltInKeysShowTheirFunctionAndDescription)
+{
+    m_current = std::make_unique<CSetting>();
+    const CAccels& commands = m_resources.GetCommands();
+    const CAccel* open = commands.FindCommand(ID_FILE_OPEN);
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(open->m_description.empty());
+    // A row's place in the main menu, from its function text.
+    const auto menuPlace = [&](const std::wstring& row) {
+        const size_t start = row.find(L'|') + 1;
+        const std::wstring function = row.substr(start, row.find(L'|', start) - start);
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (commands[i]->m_menuPath == function)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    std::vector<std::wstring> ascending;
+    std::vector<std::wstring> descending;
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        const HWND page = ActivePage(sheet);
+        ascending = Rows(page);
+        ClickColumn(page, 1);
+        descending = Rows(page);
+        Press(sheet, IDCANCEL);
+    });
+    EXPECT_NE(Run(), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    ASSERT_EQ(ascending.size(), m_current->MainFrame.Accels.size());
+    EXPECT_NE(std::find(ascending.begin(), ascending.end(),
+                        L"Ctrl+O|" + open->m_menuPath + L"|" + open->m_description + L"|"),
+              ascending.end());
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        SCOPED_TRACE(ascending[i]);
+        EXPECT_EQ(ascending[i].find(L"||"), std::wstring::npos) << "a row without function or description";
+        ASSERT_GE(menuPlace(ascending[i]), 0);
+        ASSERT_GE(menuPlace(descending[i]), 0);
+        if (i > 0) {
+            EXPECT_LE(menuPlace(ascending[i - 1]), menuPlace(ascending[i]));
+            EXPECT_GE(menuPlace(descending[i - 1]), menuPlace(descending[i]));
+        }
+    }
 }

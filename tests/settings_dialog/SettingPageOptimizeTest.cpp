@@ -47,12 +47,14 @@ TEST_F(NumberPages, OptimizeShowsTheLargerThumbnailSideAndStoresBoth)
         counts[3] = ComboCount(page, kPreloadCountId);
         Retype(ComboEdit(page, kThumbnailSizeId), L"400");
         Retype(ComboEdit(page, kCacheSizeId), L"512");
-        Retype(ComboEdit(page, kPreloadCountId), L"0");
+        // -1 reads every image; below it nothing is a count.
+        Retype(ComboEdit(page, kPreloadCountId), L"-1");
         Click(page, kTopMostId);
         // A pool of no thread, or of thousands, is refused.
         Retype(ComboEdit(page, kThreadCountId), L"0");
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { Retype(ComboEdit(ActivePage(sheet), kThreadCountId), L"5000"); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Retype(ComboEdit(ActivePage(sheet), kPreloadCountId), L"-5"); });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(sheet, IDOK); });
     EXPECT_EQ(Run(kOptimizePage), IDOK);
     EXPECT_TRUE(m_driver.Finished());
@@ -65,7 +67,7 @@ TEST_F(NumberPages, OptimizeShowsTheLargerThumbnailSideAndStoresBoth)
     EXPECT_EQ(system.ThumbnailSize.cx, 400);
     EXPECT_EQ(system.ThumbnailSize.cy, 400);
     EXPECT_EQ(system.CacheSize, 512);
-    EXPECT_EQ(system.PreloadCount, 0);
+    EXPECT_EQ(system.PreloadCount, -1);
     EXPECT_EQ(system.ThreadCount, CSystemSetting().ThreadCount);
     EXPECT_TRUE(m_working->MainFrame.TopMostOnFullscreen);
 }

@@ -244,7 +244,7 @@ TEST_F(SettingPages, GeneralRefusesANegativeCountAndCutsTheListsToTheCount)
     EXPECT_TRUE(m_driver.Finished());
     EXPECT_TRUE(focusOnCount);
     EXPECT_EQ(m_working->UI.MaxHistory, 1);
-    for (const CHistoryList* list : {&m_working->OpenPathes, &m_working->SearchTexts}) {
+    for (const CMruStrings* list : {&m_working->OpenPathes, &m_working->SearchTexts}) {
         EXPECT_EQ(Texts(list->Items), L"Z:\\a;");
         EXPECT_EQ(list->MaxSize, 1u);
         EXPECT_FALSE(list->SaveContents);

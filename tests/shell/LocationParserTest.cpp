@@ -1,5 +1,6 @@
 #include "shell/LocationParser.h"
 
+#include "foundation/Path.h"
 #include "shell/BindContext.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
@@ -70,6 +71,35 @@ TEST(LocationParserTest, RealPathsOnBothDrivesResolveCompletely)
         EXPECT_TRUE(trailing);
         EXPECT_EQ((root / L"a").wstring(), GetPathFromIDListOrThrow(folder));
     }
+}
+
+// The shell's own parser cuts such a path at MAX_PATH: the items are found
+// as the listing of their folders names them, and the short form is named
+// short all the way.
+TEST(LocationParserTest, APathOfMaxPathOrMoreResolvesAsItsFoldersListIt)
+{
+    const fvt_test::CTempDir temp;
+    const std::filesystem::path folder = temp.MakeLongFolder(300);
+    MakeFile(folder / L"a.png");
+
+    CParsePathResult result;
+    const CItemIDList list = ParsePathToIDList(folder.wstring() + L"\\a.png", kParseDefault, result);
+    EXPECT_EQ(0u, result.err.m_id) << result.err.m_text;
+    EXPECT_TRUE(result.rest.empty());
+    EXPECT_EQ(folder.wstring() + L"\\a.png", GetPathFromIDListOrThrow(list));
+    ATL::CComPtr<IShellFolder> parent;
+    ASSERT_EQ(S_OK, BindToFolder(list.CopyParent(), parent));
+    CItemIDList listed;
+    ASSERT_EQ(S_OK, FindChildByDisplayName(parent, L"a.png", listed, kShgdnInFolderParsing));
+    EXPECT_EQ(0, CompareIDLists(list, list.CopyParent().Combine(listed)));
+    // The program stores locations as shell texts: they parse back as well.
+    EXPECT_EQ(0, CompareIDLists(list, ParseShellPath(IDListToShellPath(list, kShgdnInFolderParsing))));
+
+    const CItemIDList shortForm = ParseShortFormOfPath(folder.wstring());
+    const std::wstring shortPath = GetPathFromIDListOrThrow(shortForm);
+    EXPECT_LT(shortPath.size(), size_t{MAX_PATH});
+    EXPECT_EQ(GetShortFormOfPath(folder.wstring()), shortPath);
+    EXPECT_EQ(53695u, ThrownId([&] { ParseShortFormOfPath(folder.wstring() + L"\\missing"); }));
 }
 
 TEST(LocationParserTest, APathTypedWithSlashesIsSplitAtEverySeparator)

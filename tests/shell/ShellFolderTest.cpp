@@ -1,11 +1,14 @@
 #include "shell/ShellFolder.h"
 
+#include "shell/LocationParser.h"
+
 #include "MockShellFolder.h"
 #include "ShellTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <sstream>
 
@@ -120,6 +123,38 @@ TEST(ShellFolderTest, FileSystemPathsOfListsOnBothDrives)
     EXPECT_EQ(E_FAIL, GetPathFromIDList(computer, path));
     EXPECT_EQ(L"", path);
     EXPECT_EQ(53712u, ThrownId([&] { GetPathFromIDListOrThrow(computer); }));
+}
+
+// The shell under Wine cuts such a path at MAX_PATH - 1 characters and
+// lists nothing in such a folder.
+TEST(ShellFolderTest, AFolderOfMaxPathOrMoreGivesItsWholePathAndLists)
+{
+    const fvt_test::CTempDir temp;
+    const std::filesystem::path folder = temp.MakeLongFolder(300);
+    for (const wchar_t* name : {L"a.png", L"b.png"})
+        MakeFile(folder / name);
+    std::filesystem::create_directory(folder / L"sub");
+    const CItemIDList list = ParseShellPath(folder.wstring());
+
+    std::wstring path;
+    ASSERT_EQ(S_OK, GetPathFromIDList(list, path));
+    EXPECT_EQ(folder.wstring(), path);
+
+    ATL::CComPtr<IShellFolder> bound;
+    ASSERT_EQ(S_OK, BindToFolder(list, bound));
+    ATL::CComPtr<IEnumIDList> children;
+    ASSERT_EQ(S_OK, bound->EnumObjects(nullptr, kShcontfAllChildren, &children));
+    std::vector<std::wstring> names;
+    for (LPITEMIDLIST fetched = nullptr; children->Next(1, &fetched, nullptr) == S_OK;) {
+        const CItemIDList child(fetched);
+        names.push_back(GetChildDisplayNameOrThrow(bound, child, kShgdnInFolderParsing));
+        // Its full parsing name is a path that opens the file.
+        std::wstring childPath;
+        ASSERT_EQ(S_OK, GetDisplayNameOf(bound, child, SHGDN_FORPARSING, childPath));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(childPath.c_str())) << childPath;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"a.png", L"b.png", L"sub"}), names);
 }
 
 TEST(ShellFolderTest, SpecialFoldersAndParsedNames)

@@ -42,4 +42,13 @@ std::wstring CTempDir::WriteFile(const std::wstring& name, const std::string& by
     return file.wstring();
 }
 
+std::wstring CTempDir::MakeLongFolder(size_t minLength) const
+{
+    std::filesystem::path folder = m_path;
+    for (int level = 1; folder.wstring().size() < minLength; ++level)
+        folder /= L"level " + std::to_wstring(level) + L" of a folder path longer than the old limit";
+    std::filesystem::create_directories(folder);
+    return folder.wstring();
+}
+
 }  // namespace fvt_test

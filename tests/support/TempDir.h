@@ -20,6 +20,9 @@ public:
 
     // Writes bytes to a file below the folder, creating sub-folders.
     std::wstring WriteFile(const std::wstring& name, const std::string& bytes) const;
+    // Makes nested folders of long names below this one until the deepest
+    // one's path has at least minLength characters; its path.
+    std::wstring MakeLongFolder(size_t minLength) const;
 
 private:
     std::filesystem::path m_path;

@@ -148,6 +148,80 @@ TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
     ::DeleteObject(doubled);
 }
 
+// The rightmost column holding ink at or after the left column, -1 for none.
+int InkRight(const fvt_test::CPixels& pixels, int left, int bottom, uint32_t background)
+{
+    int right = -1;
+    for (int y = 0; y < bottom && y < pixels.height; ++y) {
+        for (int x = std::max(left, right + 1); x < pixels.width; ++x) {
+            if ((pixels.At(x, y) & 0xFFFFFF) != background)
+                right = x;
+        }
+    }
+    return right;
+}
+
+// How far right the text's ink reaches from its left edge, drawn unclipped
+// in the font at the wrap width.
+int ReferenceInkWidth(HFONT font, const std::wstring& text, int wrapWidth)
+{
+    const int width = wrapWidth + 200;
+    const int height = 400;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT all{0, 0, width, height};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    RECT rect{0, 0, wrapWidth, height};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_NOFULLWIDTHCHARBREAK | DT_NOCLIP);
+    int right = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = right + 1; x < width; ++x) {
+            if ((::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF)
+                right = x;
+        }
+    }
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return right + 1;
+}
+
+// Under Wine a line's glyphs reach past the width the text measures: drawn
+// clipped to it, "alternatively" lost its "y" and a long path its last
+// letters.
+TEST(CMsgDlg, TheTextIsNeverClipped)
+{
+    const std::wstring texts[] = {
+        L"Specified file is not found.\nUse the first file of the folder alternatively",
+        L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
+        L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
+    };
+    CMsgDlgMsg msg(kMessageDialog);
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(testing::Message() << text.size());
+        fvt_test::CDialogDriver driver;
+        driver.Then(L"Clip", [&](HWND dialog) {
+            const RECT textRect = msg.m_dlg.GetTextRect();
+            ::UpdateWindow(dialog);
+            const fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
+            const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
+            const int width = textRect.right - textRect.left;
+            EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
+            // Inside the dialog's own margin.
+            EXPECT_LT(ink, pixels.width - 1);
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(msg.ShowMessage(text, L"Clip", MB_OK | MB_ICONERROR), IDOK);
+        EXPECT_TRUE(driver.Finished());
+    }
+}
+
 TEST(CMsgDlg, ShowsTheTypesButtonsWithItsDefault)
 {
     CMsgDlgMsg msg(kMessageDialog);

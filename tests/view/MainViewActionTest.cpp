@@ -1,10 +1,16 @@
 #include "ViewBed.h"
+#include "GpuFixture.h"
+#include "imaging/Img.h"
+#include "render/RenderResources.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionScroll.h"
 #include "view/ActionSetting.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 using view_test::CColourFolder;
 using view_test::CViewBed;
@@ -48,4 +54,63 @@ TEST(MainViewActions, ALoupeNotchShowsItsPopupUnlessTheContextMenuShows)
     EXPECT_EQ(::GetCurrentSetting().Loupe.Rate, 2.0);
     EXPECT_TRUE(::IsWindowVisible(bed.m_view.GetInstantMsg()));
     ::GetCurrentSetting().Loupe = saved;
+}
+
+namespace {
+
+// The instant message drawn into a 32-bit surface of its size.
+std::vector<uint32_t> DrawInstantMsg(CInstantMsg& msg)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = msg.m_size.cx;
+    info.bmiHeader.biHeight = -msg.m_size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP surface = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, surface);
+    msg.Draw(dc, true);
+    ::GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(msg.m_size.cx) * msg.m_size.cy);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(surface);
+    return pixels;
+}
+
+}  // namespace
+
+// Its background is picture 329 repeated from the corner at 0.85 opacity:
+// each pixel the picture's, premultiplied by alpha 217.
+TEST(MainViewActions, TheInstantMessageIsDrawnOverItsTiledPicture)
+{
+    CViewBed bed;
+    CInstantMsg& msg = bed.m_view.GetInstantMsg();
+    const std::shared_ptr<CImg> picture = bed.m_host.GetRenderResources().GetPopupBack().GetImage();
+    ASSERT_TRUE(picture);
+    ASSERT_LT(picture->m_w, msg.m_size.cx);
+    msg.Show(L"", MB_OK);
+    const std::vector<uint32_t> pixels = DrawInstantMsg(msg);
+    constexpr uint32_t kAlpha = 217;
+    int wrong = 0;
+    for (int y = 0; y < msg.m_size.cy; ++y) {
+        for (int x = 0; x < msg.m_size.cx; ++x) {
+            const size_t at = (y % picture->m_h) * picture->GetStride() + (x % picture->m_w) * 4;
+            uint32_t source = 0;
+            ::memcpy(&source, &picture->m_bits[at], sizeof(source));
+            uint32_t expected = kAlpha << 24;
+            for (int shift = 0; shift <= 16; shift += 8)
+                expected |= ((source >> shift & 0xFF) * kAlpha / 255) << shift;
+            const uint32_t actual = pixels[static_cast<size_t>(y) * msg.m_size.cx + x];
+            if (!fvt_test::ColorNear(actual, expected, 2) || (actual >> 24) != kAlpha) {
+                if (++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual << ", expected "
+                                  << expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }

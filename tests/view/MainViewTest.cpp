@@ -10,6 +10,7 @@
 #include "support/ThrownId.h"
 #include "uikit/ProgramMsg.h"
 #include "render/MotionPage.h"
+#include "render/MsgBand.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <memory>
+#include <utility>
 
 using namespace view_test;
 
@@ -31,6 +33,31 @@ bool Near(uint32_t a, uint32_t b, int tol)
     }
     return true;
 }
+
+// A band that reports a change of its visibility once when told to.
+class CToggledBand : public fvt::IMsgBand
+{
+public:
+    void UpdateText() override {}
+    bool UpdateVisibility() override { return std::exchange(m_changed, false); }
+    bool IsVisible() const override { return false; }
+    void Layout(fvt::CScene&) override {}
+    void Draw(const dx::DeviceHandle&) override {}
+    void ReleaseResources() override {}
+
+    bool m_changed = false;
+};
+
+// An action whose one step leaves the layout as it is.
+class CStillAction : public fvt::CActionOne
+{
+public:
+    CStillAction() : CActionOne(0) {}
+    void Apply(const fvt::CScene&, fvt::CLayoutPtr&, fvt::CMotionPtr&, const fvt::CLayoutPtr&, const fvt::CTargets&,
+               bool) override
+    {
+    }
+};
 
 // One view with a listed folder for the whole suite.
 class MainViewTest : public CSharedViewBedTest<MainViewTest, 30>
@@ -188,6 +215,19 @@ TEST_F(MainViewTest, ARunningMotionTicksAloneAndEndsBeforeTheNextStep)
     View().PushAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion), true);
     EXPECT_EQ(View().GetLayout()->m_first, 0);
     ExpectPage();
+}
+
+TEST_F(MainViewTest, TheBandComingOrGoingDrawsAFrameEvenInATickWhoseStepDrawsNothing)
+{
+    ASSERT_TRUE(Bed().Settle());
+    CToggledBand band;
+    Bed().m_host.m_band = &band;
+    View().PushAction(std::make_shared<CStillAction>(), false);
+    band.m_changed = true;
+    const UINT64 frames = View().GetPresentedFrameCount();
+    EXPECT_EQ(Bed().Tick() & fvt::TickStatus::Stepped, fvt::TickStatus::Stepped);
+    Bed().m_host.m_band = nullptr;
+    EXPECT_GT(View().GetPresentedFrameCount(), frames) << "the band's picture stays on the screen";
 }
 
 TEST_F(MainViewTest, StepErrorsAreShownExceptLayoutNoticesAndWhileTheMenuShows)

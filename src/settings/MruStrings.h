@@ -10,14 +10,14 @@
 #include <string>
 
 // Recently used texts, newest first (the address bar adds to it).
-struct CHistoryList
+struct CMruStrings
 {
-    CHistoryList() = default;
-    CHistoryList(const CHistoryList&) = delete;
-    CHistoryList& operator=(const CHistoryList&) = delete;
+    CMruStrings() = default;
+    CMruStrings(const CMruStrings&) = delete;
+    CMruStrings& operator=(const CMruStrings&) = delete;
 
     // The items of other (their texts shared), MaxSize and SaveContents.
-    void Assign(const CHistoryList& other)
+    void Assign(const CMruStrings& other)
     {
         if (this != &other)
             Items.assign(other.Items.begin(), other.Items.end());

@@ -1,4 +1,4 @@
-#include "settings/HistoryList.h"
+#include "settings/MruStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::wstring> Texts(const CHistoryList& list)
+std::vector<std::wstring> Texts(const CMruStrings& list)
 {
     std::vector<std::wstring> texts;
     for (const auto& item : list.Items)
@@ -17,9 +17,9 @@ std::vector<std::wstring> Texts(const CHistoryList& list)
 
 }  // namespace
 
-TEST(HistoryList, AddPutsTheTextFirstOnceAndKeepsMaxSize)
+TEST(MruStrings, AddPutsTheTextFirstOnceAndKeepsMaxSize)
 {
-    CHistoryList list;
+    CMruStrings list;
     list.MaxSize = 3;
     for (const wchar_t* text : {L"a", L"b", L"", L"A", L"b", L"c", L"d"})
         list.Add(text);
