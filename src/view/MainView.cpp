@@ -190,6 +190,7 @@ LRESULT CMainView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CMainView::OnKey(UINT message, WPARAM wParam, LPARAM, BOOL&)
 {
+    WakeTicks();
     if (message == WM_KEYDOWN)
         m_ctrler->OnKeyDown(static_cast<UINT>(wParam));
     else
@@ -245,7 +246,9 @@ void CMainView::ApplySettings()
         target->RebuildTags();
     m_sceneRenderer->ReleaseDeviceObjects();
     SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
-    StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
+    m_tickPeriod = 1000 / std::max(1, setting.Motion.RefreshRate);
+    m_restingTicks = false;
+    StartHybridTimer(m_tickPeriod);
     m_loadThread->ApplySetting(setting);
     m_cursorIdle.SetPeriod(setting.UI.AutoHideCursorTime);
     UpdateMessageFont();
@@ -323,10 +326,19 @@ void CMainView::UpdateCursorAutoHide(bool moved)
     SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
 }
 
+// The pointer is shown where a tick will hide it.
+bool CMainView::IsCursorHidePending() const
+{
+    const AutoHideCursorType type = GetSetting().UI.AutoHideCursorType;
+    return !m_cursorHidden && (type == AutoHideCursorType::Always || type == AutoHideCursorType::Playing);
+}
+
 bool CMainView::OnAnyMouseMessage(const MSG& msg)
 {
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd)
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd) {
         UpdateCursorAutoHide(true);
+        WakeTicks();
+    }
     return false;
 }
 

@@ -4,6 +4,8 @@
 
 #include "render/DxInit.h"
 #include "render/StateRenderer.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
 #include "support/Screenshot.h"
@@ -90,6 +92,36 @@ TEST_F(MainViewStatusTest, TicksOfAStillPagePresentNothingAndAskForNoIdlePass)
         fvt_test::PumpMessages();
     }
     EXPECT_EQ(View().GetPresentedFrameCount(), presented);
+}
+
+// At rest the tick slows; a mouse message, a key, new work or a paint
+// brings the set rate back, and a pending pointer hide keeps it.
+TEST_F(MainViewStatusTest, TicksSlowAtRestAndWakeOnInputOrWork)
+{
+    ASSERT_TRUE(Bed().Settle());
+    fvt::CUISetting& ui = GetCurrentSetting().UI;
+    const fvt::AutoHideCursorType saved = ui.AutoHideCursorType;
+    ui.AutoHideCursorType = fvt::AutoHideCursorType::Not;
+    Bed().Tick();
+    EXPECT_TRUE(View().AreTicksResting());
+    const MSG move{View().m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+    View().OnAnyMouseMessage(move);
+    EXPECT_FALSE(View().AreTicksResting());
+    Bed().Tick();
+    ASSERT_TRUE(View().AreTicksResting());
+    View().ScheduleLoads();
+    EXPECT_FALSE(View().AreTicksResting());
+    Bed().Tick();
+    ASSERT_TRUE(View().AreTicksResting());
+    Bed().Paint();
+    EXPECT_FALSE(View().AreTicksResting());
+
+    // A shown pointer that a tick is to hide keeps the rate up.
+    ui.AutoHideCursorType = fvt::AutoHideCursorType::Always;
+    View().SetCursorHidden(false);
+    Bed().Tick();
+    EXPECT_FALSE(View().AreTicksResting());
+    ui.AutoHideCursorType = saved;
 }
 
 TEST_F(MainViewStatusTest, HitTestRunsAsFirstOnlyOffTheTargets)
