@@ -72,7 +72,7 @@ bool CMainView::IsAtRest() const
         for (int i = std::max(m_layout->m_first, 0); i < last; ++i) {
             const CTargetPtr& target = m_shownTargets[static_cast<size_t>(i)];
             const CImgInfo* info = target ? target->m_imgCache.m_info.get() : nullptr;
-            if (info && info->m_frames > 1)
+            if (info && info->m_frames > 1 && info->m_loop >= 0)
                 return false;
         }
     }
