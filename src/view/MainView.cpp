@@ -1,7 +1,7 @@
 #include "view/MainView.h"
 
-#include "document/ListThread.h"
 #include "archive/FileItem.h"
+#include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "imaging/ImgGdiplus.h"
 #include "foundation/TimerResolution.h"
@@ -13,6 +13,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
+#include "uikit/QuietTick.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/MainViewCtrlerImpl.h"
@@ -99,6 +100,10 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_doc.GetTargetListeners().Add(m_docListener);
     SetNaviView(this);
     m_dropTarget.RegisterDropTarget();
+    // The tick, posted or sent from the window timer when no multimedia
+    // timer is had.
+    AddQuietTick(m_hWnd, WM_APP);
+    AddQuietTick(m_hWnd, WM_TIMER);
     return 0;
 }
 
@@ -106,6 +111,7 @@ LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     StopHybridTimer();
     m_dropTarget.RevokeDropTarget();
+    RemoveQuietTicks(m_hWnd);
     handled = FALSE;
     return 0;
 }
@@ -184,6 +190,7 @@ LRESULT CMainView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CMainView::OnKey(UINT message, WPARAM wParam, LPARAM, BOOL&)
 {
+    WakeTicks();
     if (message == WM_KEYDOWN)
         m_ctrler->OnKeyDown(static_cast<UINT>(wParam));
     else
@@ -239,7 +246,9 @@ void CMainView::ApplySettings()
         target->RebuildTags();
     m_sceneRenderer->ReleaseDeviceObjects();
     SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
-    StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
+    m_tickPeriod = 1000 / std::max(1, setting.Motion.RefreshRate);
+    m_restingTicks = false;
+    StartHybridTimer(m_tickPeriod);
     m_loadThread->ApplySetting(setting);
     m_cursorIdle.SetPeriod(setting.UI.AutoHideCursorTime);
     UpdateMessageFont();
@@ -317,10 +326,19 @@ void CMainView::UpdateCursorAutoHide(bool moved)
     SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
 }
 
+// The pointer is shown where a tick will hide it.
+bool CMainView::IsCursorHidePending() const
+{
+    const AutoHideCursorType type = GetSetting().UI.AutoHideCursorType;
+    return !m_cursorHidden && (type == AutoHideCursorType::Always || type == AutoHideCursorType::Playing);
+}
+
 bool CMainView::OnAnyMouseMessage(const MSG& msg)
 {
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd)
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd) {
         UpdateCursorAutoHide(true);
+        WakeTicks();
+    }
     return false;
 }
 

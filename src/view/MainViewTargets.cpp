@@ -49,6 +49,7 @@ bool IsValidIndex(const CTargets& targets, int index)
 
 void CMainView::PushAction(const CActionPtr& action, bool runNow)
 {
+    WakeTicks();
     const bool merged = m_action->Merge(action.get());
     if (m_motion)
         m_motion->m_speed = merged ? m_action->GetSpeed() : m_action->GetBaseSpeed();
@@ -141,6 +142,7 @@ void CMainView::OnDocTargetsChanged(void*, void* argument)
     Recalc();
     InvalidateRect(nullptr, FALSE);
     m_loadThread->Schedule();
+    WakeTicks();
 }
 
 void CMainView::OnFileFilterChanged()
@@ -206,11 +208,13 @@ void CMainView::PauseLoading()
 void CMainView::ResumeLoading()
 {
     m_loadThread->Resume();
+    WakeTicks();
 }
 
 void CMainView::ScheduleLoads()
 {
     m_loadThread->Schedule();
+    WakeTicks();
 }
 
 void CMainView::StopLoading()
