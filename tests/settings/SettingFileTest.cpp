@@ -6,6 +6,7 @@
 
 #include "support/DataPath.h"
 #include "support/Deadline.h"
+#include "support/ScriptedMsg.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <iterator>
 
 namespace {
+
+using fvt_test::CScriptedMsg;
 
 constexpr UINT kErrLoad = 54131;
 constexpr UINT kErrNodeMissing = 54139;
@@ -68,27 +71,6 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
 }
-
-// Answers the start-up questions as scripted and counts them.
-class CScriptedMsg : public CMsg
-{
-public:
-    bool ConfirmContinueAfterError(const CSimpleErr& err) override
-    {
-        errors.push_back(err);
-        return continueAfterError;
-    }
-    bool ConfirmNewerConfig() override
-    {
-        ++newerAsked;
-        return continueNewer;
-    }
-
-    bool continueAfterError = true;
-    bool continueNewer = true;
-    std::vector<CSimpleErr> errors;
-    int newerAsked = 0;
-};
 
 // Every section away from its defaults, so that a value that is not written
 // or not read back shows in the file.
@@ -630,8 +612,8 @@ TEST_F(SettingFile, StartUpWithoutAFileAsksNothing)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, m_dir / L"none.config", msg, m_names.m_menuIds, nullptr));
-    EXPECT_TRUE(msg.errors.empty());
-    EXPECT_EQ(msg.newerAsked, 0);
+    EXPECT_EQ(msg.CountAsked(CScriptedMsg::kContinueAfterError), 0u);
+    EXPECT_EQ(msg.CountAsked(CScriptedMsg::kNewerConfig), 0u);
 }
 
 TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
@@ -640,12 +622,12 @@ TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
     for (const bool goOn : {true, false}) {
         SCOPED_TRACE(goOn);
         CScriptedMsg msg;
-        msg.continueAfterError = goOn;
+        msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        ASSERT_EQ(msg.errors.size(), 1u);
-        EXPECT_EQ(msg.errors[0].m_id, kErrLoad);
-        EXPECT_EQ(msg.newerAsked, 0);
+        ASSERT_EQ(msg.CountAsked(CScriptedMsg::kContinueAfterError), 1u);
+        EXPECT_EQ(msg.m_askedError.m_id, kErrLoad);
+        EXPECT_EQ(msg.CountAsked(CScriptedMsg::kNewerConfig), 0u);
     }
     EXPECT_EQ(ReadBytes(path), "<FotivaSetting><Version>1.0");
 }
@@ -657,9 +639,9 @@ TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr));
-    ASSERT_EQ(msg.errors.size(), 1u);
-    EXPECT_EQ(msg.errors[0].m_id, kErrNodeMissing);
-    EXPECT_EQ(msg.newerAsked, 0);
+    ASSERT_EQ(msg.CountAsked(CScriptedMsg::kContinueAfterError), 1u);
+    EXPECT_EQ(msg.m_askedError.m_id, kErrNodeMissing);
+    EXPECT_EQ(msg.CountAsked(CScriptedMsg::kNewerConfig), 0u);
     EXPECT_FALSE(setting.InitialPath.Fixed);
 }
 
@@ -672,11 +654,11 @@ TEST_F(SettingFile, StartUpAsksAboutANewerFileAfterReadingIt)
     for (const bool goOn : {true, false}) {
         SCOPED_TRACE(goOn);
         CScriptedMsg msg;
-        msg.continueNewer = goOn;
+        msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        EXPECT_TRUE(msg.errors.empty());
-        EXPECT_EQ(msg.newerAsked, 1);
+        EXPECT_EQ(msg.CountAsked(CScriptedMsg::kContinueAfterError), 0u);
+        EXPECT_EQ(msg.CountAsked(CScriptedMsg::kNewerConfig), 1u);
         EXPECT_EQ(setting.Filter.Spotlight.Power, 3);
     }
 }
