@@ -228,9 +228,9 @@ TEST_F(SettingFile, DefaultsSurviveTheRoundTrip)
     EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
 }
 
-// Every value of the sections above the display ones away from its
-// default (and from its neighbours where the type allows), the machine's
-// folders and fonts included, so the fixed file pins each element's name,
+// Every value from "InitialPath" to "UI" and of the history lists away from
+// its default (and from its neighbours where the type allows), with the
+// machine's folders and fonts fixed, so the file pins each element's name,
 // order and text.
 void ChangeEveryValue(CSetting& s, const CCommandNames& names)
 {
