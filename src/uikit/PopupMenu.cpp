@@ -1,6 +1,7 @@
 #include "uikit/PopupMenu.h"
 
 #include "atl/AtlImageList.h"
+#include "uikit/DlgCtrls.h"
 #include "uikit/FontUtil.h"
 #include "uikit/InputUtil.h"
 #include "uikit/PopupMenuDrawing.h"
@@ -16,7 +17,7 @@ CPopupMenuMetrics ScaleMetrics(const CPopupMenuMetrics& metrics, int fontHeight)
     CPopupMenuMetrics scaled{};
     scaled[0] = fontHeight;
     for (size_t i = 1; i < metrics.size(); ++i)
-        scaled[i] = metrics[0] ? static_cast<int>(static_cast<long long>(fontHeight) * metrics[i] / metrics[0]) : 0;
+        scaled[i] = ScaleLayoutMetric(metrics[i], metrics[0], fontHeight);
     return scaled;
 }
 

@@ -97,18 +97,6 @@ CCommandScript& Script()
     return script;
 }
 
-int CScriptedMsg::Show(const std::wstring& text, UINT)
-{
-    m_texts.push_back(text);
-    return IDOK;
-}
-
-int CScriptedMsg::ShowError(const CSimpleErr& err)
-{
-    m_errors.push_back(err.m_id);
-    return IDOK;
-}
-
 CFrameBed::CFrameBed() : m_previousSink(fvt::SetMsgSink(&m_msg))
 {
     Script().Clear();

@@ -8,6 +8,7 @@
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "support/DataPath.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<CPromptScript> script;
+        std::optional<fvt_test::CPromptWindow> script;
         if (c.cache) {
             script.emplace();
             script->answers.assign(c.answers.begin(), c.answers.end());

@@ -4,6 +4,7 @@
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
 #include "support/DataPath.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(ArchiverZipTest, EncryptedEntryPasswords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<CPromptScript> script;
+        std::optional<fvt_test::CPromptWindow> script;
         if (c.cache) {
             script.emplace();
             for (const auto& [archive, password] : c.stored)

@@ -7,6 +7,7 @@
 #include "archive/LzmaDll.h"
 #include "imaging/ImageStream.h"
 #include "imaging/WicFactory.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST_F(ArchiveBombTest, EntriesStatedLargerThanAnImageFileAreRefusedBeforeAnyByt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fvt_test::CTempFolderScope folder;
-        CPromptScript script;
+        fvt_test::CPromptWindow script;
         auto archiver = Open(c.file, c.bytes);
         ATL::CComPtr<IStream> stream;
         EXPECT_EQ(ThrownId([&] { OpenFirst(*archiver, stream); }), kErrEntryTooLarge);

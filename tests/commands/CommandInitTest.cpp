@@ -11,7 +11,7 @@
 #include <vector>
 
 using commands_test::CDataFilesBed;
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::IsFolder;
 using commands_test::kErrCreateFolder;
 using commands_test::kErrLoadLibrary;
@@ -81,7 +81,7 @@ TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFail
     WriteSettingsFile(bed, [](std::string& bytes) { ReplaceElementText(bytes, "ZoomDirection", "Top"); });
     EXPECT_TRUE(bed.RunInit());
     EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{CScriptedMsg::kContinueAfterError});
-    EXPECT_NE(bed.m_msg.m_askedText.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedText;
+    EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedError.m_text;
     EXPECT_TRUE(bed.m_setting.InitialPath.Fixed);
     EXPECT_FALSE(bed.Quit().m_skipSave);
 }

@@ -1,5 +1,5 @@
 #include "commands/CommandScrollDirs.h"
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 
 #include "settings/PlaySetting.h"
 
@@ -58,7 +58,7 @@ protected:
     }
     std::wstring Text() const { return m_page.m_play.AutoScrollDirsString; }
 
-    commands_test::CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     CScrollDirsPage m_page;
 };
 

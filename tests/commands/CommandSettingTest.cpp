@@ -1,4 +1,4 @@
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 
 #include "app/DialogRunners.h"
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 
 namespace {
