@@ -8,7 +8,7 @@
 // wheel rate for ten seconds (with the slowest 5 % of frame times), the peak
 // working set and the image cache's peak charge against "CacheSize".
 // Usage: view.exe FOLDER
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "document/LoadManager.h"
 #include "document/LoadThread.h"
 #include "foundation/AppInfo.h"
@@ -140,8 +140,9 @@ public:
     {
         if (m_phase == Phase::Closing)
             return;
-        fvt::CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr;
-        if (!view || !view->IsWindow())
+        const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+        fvt::CMainView* view = frame ? frame->GetMainView() : nullptr;
+        if (!view)
             return;
         if (!m_listening) {
             m_listening = true;
@@ -254,7 +255,8 @@ private:
     void Close()
     {
         m_phase = Phase::Closing;
-        ::PostMessageW(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+        if (const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance)
+            ::PostMessageW(frame->GetFrameWindow(), WM_CLOSE, 0, 0);
     }
 
     std::weak_ptr<CViewWatch> m_self;
@@ -332,7 +334,6 @@ int wmain(int argc, wchar_t** argv)
     CRunHooks hooks;
     hooks.constructionErrors = &errors;
     hooks.observer = &redirect;
-    hooks.commandLine = commandLine.c_str();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, kWatchPeriodMs, &OnWatchTimer);
     watch->MarkRunBegan();
     const int exitCode = RunEntry(::GetModuleHandleW(nullptr), commandLine.c_str(), SW_SHOWNORMAL, hooks);
