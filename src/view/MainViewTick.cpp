@@ -4,7 +4,7 @@
 #include "document/LoadThread.h"
 #include "document/TargetList.h"
 #include "foundation/TimerResolution.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "render/SceneRenderer.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
