@@ -14,7 +14,7 @@
 // complete and at the end, broken down by kind, with the image cache's
 // peak charge against "CacheSize" and the decoded pictures it holds.
 // Usage: view.exe FOLDER
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "document/LoadManager.h"
 #include "document/LoadThread.h"
 #include "foundation/AppInfo.h"
@@ -231,7 +231,8 @@ public:
         if (m_stage == Stage::Closing)
             return;
         WatchStartPhases();
-        fvt::CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr;
+        const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+        fvt::CMainView* view = frame ? frame->GetMainView() : nullptr;
         if (!view || !view->IsWindow())
             return;
         if (!m_listening) {
@@ -322,11 +323,12 @@ private:
             m_dialogSeen = true;
         else if (m_dialogSeen)
             Mark(PHASE_DIALOG_CLOSED);
-        if (!g_mainFrame || !g_mainFrame->IsWindow())
+        const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+        if (!frame || !::IsWindow(frame->GetFrameWindow()))
             return;
-        if (::IsWindowVisible(g_mainFrame->m_hWnd))
+        if (::IsWindowVisible(frame->GetFrameWindow()))
             Mark(PHASE_FRAME);
-        fvt::CMainView* view = g_mainFrame->GetMainView();
+        fvt::CMainView* view = frame->GetMainView();
         if (view && view->IsWindow() && view->GetDevice())
             Mark(PHASE_DEVICE);
     }
@@ -425,7 +427,7 @@ private:
     {
         m_stage = Stage::Settle;
         RECT frame{};
-        ::GetWindowRect(g_mainFrame->m_hWnd, &frame);
+        ::GetWindowRect(fvt::IFrameCommandHost::Instance->GetFrameWindow(), &frame);
         const POINT corners[] = {{0, 0},
                                  {::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1},
                                  {::GetSystemMetrics(SM_CXSCREEN) - 1, 0},
@@ -466,7 +468,8 @@ private:
     {
         Stop();
         m_stage = Stage::Closing;
-        ::PostMessageW(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+        if (const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance)
+            ::PostMessageW(frame->GetFrameWindow(), WM_CLOSE, 0, 0);
     }
 
     static void PrintHeld(const char* when, const CHeldImages& held)
@@ -558,7 +561,6 @@ int wmain(int argc, wchar_t** argv)
     CRunHooks hooks;
     hooks.constructionErrors = &errors;
     hooks.observer = &steps;
-    hooks.commandLine = commandLine.c_str();
     watch->Start();
     watch->MarkRunBegan();
     const int exitCode = RunEntry(::GetModuleHandleW(nullptr), commandLine.c_str(), SW_SHOWNORMAL, hooks);

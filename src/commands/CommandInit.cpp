@@ -1,6 +1,5 @@
 #include "commands/CommandInit.h"
 
-#include "app/CommandLineParser.h"
 #include "app/CommandLoadConfig.h"
 #include "app/FrameCommandHost.h"
 #include "archive/ArchiverRegistryFactories.h"
@@ -55,7 +54,7 @@ void ArmQuitSaving(bool keepSettingsFile)
 
 }  // namespace
 
-CCommandInit::CCommandInit(::CMsg* msg) : CCommand(msg), m_commandLine(::GetCommandLineW())
+CCommandInit::CCommandInit(::CMsg* msg) : CCommand(msg)
 {
 }
 
@@ -63,11 +62,8 @@ void CCommandInit::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    // Each run parses its own line: a path left by an earlier run in this
-    // process must not become this run's first location.
-    CCommandLineParser& parser = GetCommandLineParser();
-    parser = CCommandLineParser();
-    parser.Parse(m_commandLine);
+    m_arguments = CCommandLineParser();
+    m_arguments.Parse(m_commandLine);
     if (!LoadSettings()) {
         m_quit = true;
         return;

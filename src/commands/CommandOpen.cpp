@@ -1,6 +1,5 @@
 #include "commands/CommandOpen.h"
 
-#include "app/FrameCommandHost.h"
 #include "archive/PasswordManager.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/PreloadDlg.h"
@@ -65,12 +64,6 @@ int FindShownItem(const CMainView& view, const std::wstring& name)
             return static_cast<int>(i);
     }
     return -1;
-}
-
-HWND GetOwnerWindow()
-{
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    return frame ? frame->GetFrameWindow() : nullptr;
 }
 
 // Without a document nothing can be opening.
@@ -168,7 +161,7 @@ void CCommandOpen::RunOpen(CDoc& doc)
     dialog.SetRequest(m_navi);
     if (!m_relist)
         dialog.GetResult() = doc.GetTargets();
-    if (dialog.Run(GetOwnerWindow()) == IDCANCEL) {
+    if (dialog.Run(GetCommandFrameWindow()) == IDCANCEL) {
         doc.FireTargetsChanged(CDocChangeEvent{DocChangeEventFlags::Canceled, CNavi::GetCurrent(false), nullptr});
     } else {
         const CNaviPtr opened = dialog.GetNavi();

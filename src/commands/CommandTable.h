@@ -22,14 +22,14 @@ using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
 struct CommandSlotEntry
 {
     UINT id = 0;  // the WM_COMMAND id that runs the slot; 0 when none does
-    SlotCommandFactory make = nullptr;  // null until the command is built
+    SlotCommandFactory make = nullptr;  // null: the slot stays empty
 };
 
 struct CommandRangeEntry
 {
     UINT first = 0;
     UINT last = 0;  // inclusive
-    RangeCommandFactory make = nullptr;  // null until the command is built
+    RangeCommandFactory make = nullptr;  // null: the range's ids are dropped
 };
 
 // The updater the frame's idle pass runs for the range named by its first id.
@@ -121,6 +121,7 @@ public:
     static constexpr size_t kSlotCount = 84;
     static constexpr size_t kInitSlot = 0;
     static constexpr size_t kInitFrameSlot = 1;
+    static constexpr size_t kInitOpenSlot = 3;
     static constexpr size_t kQuitSlot = 2;
     static constexpr size_t kMainViewMenuSlot = 70;
     static constexpr size_t kAsFirstSlot = 74;
@@ -139,7 +140,7 @@ public:
     CCommandTable(const CCommandTable&) = delete;
     CCommandTable& operator=(const CCommandTable&) = delete;
 
-    // The command of a slot; empty while its command is not built.
+    // The command of a slot; empty for a slot without a factory.
     const std::shared_ptr<CCommand>& Slot(size_t slot) const;
     bool IsFrameId(UINT id) const;
 
@@ -163,6 +164,7 @@ public:
     void ShowFolderViewMenu(POINT point) override;
     bool IsCreateFolderRunning() const override;
 
+    IMainViewCommands* GetViewCommands() override { return this; }
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
     // Runs the body of the "As first" command inside the caller's: its

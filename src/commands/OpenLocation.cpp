@@ -1,6 +1,6 @@
 #include "commands/CommandOpen.h"
 
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "archive/ArchiverManager.h"
@@ -22,9 +22,11 @@ constexpr UINT kErrNowOpening = 40020;
 
 CSideTab* FindSideTab()
 {
-    if (!g_mainFrame || !g_mainFrame->GetSidePanel())
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    CSidePanel* panel = frame ? frame->GetSidePanel() : nullptr;
+    if (!panel)
         return nullptr;
-    CSideTab& tab = g_mainFrame->GetSidePanel()->GetSideTab();
+    CSideTab& tab = panel->GetSideTab();
     return tab.IsWindow() ? &tab : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "view/DragCtrler.h"
 
 #include "render/InfoTag.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 #include "view/ViewClock.h"
 #include "view/ViewCommands.h"
 

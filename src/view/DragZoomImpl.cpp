@@ -2,8 +2,8 @@
 #include "render/AnchorMsg.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 #include "view/RateTables.h"
 #include "view/ViewFormat.h"
 

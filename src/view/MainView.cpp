@@ -28,23 +28,6 @@ namespace fvt {
 
 namespace {
 
-// Forwards the document's events to the view while it lives; the list
-// cannot remove a listener, so the view only silences it when it goes.
-class CDocListener : public CEventListener
-{
-public:
-    explicit CDocListener(std::function<void(void*, void*)> handler) : m_handler(std::move(handler)) {}
-    void Detach() { m_handler = nullptr; }
-    void OnEvent(void* sender, void* argument) override
-    {
-        if (m_handler)
-            m_handler(sender, argument);
-    }
-
-private:
-    std::function<void(void*, void*)> m_handler;
-};
-
 // The instant message's background picture lets a little of what is behind
 // it show through.
 constexpr float kInstantMsgOpacity = 0.85f;
@@ -69,8 +52,7 @@ CMainView::CMainView(IMainFrameHost& host, IMainViewCommands& commands, CDoc& do
 
 CMainView::~CMainView()
 {
-    if (m_docListener)
-        static_cast<CDocListener&>(*m_docListener).Detach();
+    m_docListener.Reset();
     if (GetNaviView() == this)
         SetNaviView(nullptr);
     m_loadThread->Stop();
@@ -95,9 +77,7 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     if (const std::shared_ptr<CImg>& back = GetRenderResources().GetPopupBack().GetImage())
         m_instantMsg.m_background = CreateTextureBrush(*back, Gdiplus::WrapModeTile, kInstantMsgOpacity);
     m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
-    m_docListener = std::make_shared<CDocListener>(
-        [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
-    m_doc.GetTargetListeners().Add(m_docListener);
+    m_docListener = CScopedListener(&m_doc.GetTargetListeners(), this, &CMainView::OnDocTargetsChanged);
     SetNaviView(this);
     m_dropTarget.RegisterDropTarget();
     // The tick, posted or sent from the window timer when no multimedia
@@ -231,10 +211,11 @@ void CMainView::ApplySettings()
     if (!m_listenersRegistered) {
         m_layout = std::make_shared<CLayout>();
         CSettingManager* manager = CSettingManager::Get();
-        m_fileFilterListener.emplace(manager ? &manager->m_fileFilterListeners : nullptr,
-                                     [this] { OnFileFilterChanged(); });
-        m_loupeListener.emplace(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
-        m_dpiListener.emplace(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
+        m_fileFilterListener =
+            CScopedListener(manager ? &manager->m_fileFilterListeners : nullptr, [this] { OnFileFilterChanged(); });
+        m_loupeListener =
+            CScopedListener(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
+        m_dpiListener = CScopedListener(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
         m_listenersRegistered = true;
     } else {
         StopHybridTimer();

@@ -6,10 +6,10 @@
 #include "document/TargetTextureRange.h"
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
+#include "foundation/ScopedListener.h"
 #include "render/AnchorMsg.h"
 #include "render/DxWindow.h"
 #include "render/Renderer.h"
-#include "render/SettingListener.h"
 #include "uikit/HybridTimer.h"
 #include "uikit/InstantMsg.h"
 #include "view/Action.h"
@@ -317,10 +317,10 @@ private:
     UINT m_tickPeriod = 1000;
     bool m_restingTicks = false;
 
-    std::shared_ptr<CEventListener> m_docListener;
-    std::optional<CSettingListener> m_fileFilterListener;
-    std::optional<CSettingListener> m_loupeListener;
-    std::optional<CSettingListener> m_dpiListener;
+    CScopedListener m_docListener;
+    CScopedListener m_fileFilterListener;
+    CScopedListener m_loupeListener;
+    CScopedListener m_dpiListener;
 };
 
 }  // namespace fvt

@@ -7,7 +7,7 @@
 #include "document/TargetMatch.h"
 #include "document/TargetSort.h"
 #include "render/LayoutParam.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "settings/Setting.h"
 #include "uikit/ProgramMsg.h"
 #include "view/ActionPosition.h"

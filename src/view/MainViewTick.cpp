@@ -5,7 +5,7 @@
 #include "document/TargetList.h"
 #include "foundation/TimerResolution.h"
 #include "imaging/ImgInfo.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "render/SceneRenderer.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"

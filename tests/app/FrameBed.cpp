@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/GlobalResources.h"
+#include "app/MainFrameInstance.h"
 #include "foundation/Exception.h"
 #include "support/MessagePump.h"
 #include "uikit/ProgramMsg.h"

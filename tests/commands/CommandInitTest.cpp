@@ -130,6 +130,21 @@ TEST(CommandInit, ACommandLineOfTwoPathsStopsStartUpBeforeAnyFile)
     EXPECT_FALSE(IsFolder(bed.m_dataFolder));
 }
 
+// What the line asks for is kept for the run to hand on, and a later run
+// keeps nothing of an earlier line.
+TEST(CommandInit, KeepsWhatItsOwnCommandLineAsksFor)
+{
+    CDataFilesBed bed;
+    bed.Init().m_commandLine = L"Fotiva64.exe /ShowStartTime \"C:\\My Pictures\"";
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_EQ(bed.Init().m_arguments.m_path, L"C:\\My Pictures");
+    EXPECT_TRUE(bed.Init().m_arguments.m_showStartTime);
+    bed.Init().m_commandLine = L"Fotiva64.exe";
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_TRUE(bed.Init().m_arguments.m_path.empty());
+    EXPECT_FALSE(bed.Init().m_arguments.m_showStartTime);
+}
+
 TEST(CommandInit, OnlyTheRunDoesAnything)
 {
     CDataFilesBed bed;

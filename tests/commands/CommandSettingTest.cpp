@@ -98,9 +98,9 @@ protected:
     // copy and ends with result.
     void ScriptSheet(INT_PTR result, void (*edit)(CSetting&))
     {
-        fvt::GetDialogRunners().setting = [this, result, edit](HWND, int startPage, const CSetting& current,
-                                                               CSetting& working) {
-            m_startPages.push_back(startPage);
+        fvt::GetDialogRunners().setting = [this, result, edit](const fvt::CSettingDialogRequest& request,
+                                                               const CSetting& current, CSetting& working) {
+            m_startPages.push_back(request.startPage);
             m_pausedWhileShown = m_view.GetLoadThread().IsPaused();
             working.Assign(current);
             EXPECT_EQ(working.Layout.ShowInfo, m_setting.Layout.ShowInfo);
