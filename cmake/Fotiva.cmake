@@ -16,6 +16,18 @@ function(fotiva_precompile target)
   target_precompile_headers(${target} REUSE_FROM fotiva_pch)
 endfunction()
 
+# The program's debug information moves to NAME.debug beside it, which
+# debuggers find through the link the exe keeps: Wine copies an exe's
+# sections into memory whole, and the debug ones are nine tenths of it.
+function(fotiva_split_debug target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+            $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()
+
 # A subsystem library: fotiva_library(NAME SOURCES ... [DEPS ...])
 # Every library sees src/ as its include root ("atl/AtlBase.h").
 function(fotiva_library name)

@@ -21,6 +21,7 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "shell/ItemIDList.h"
+#include "support/ProcessClock.h"
 #include "support/Stopwatch.h"
 
 #include <objbase.h>
@@ -172,7 +173,11 @@ int Run(const std::wstring& folder, int workers)
 
     std::printf("workers %zu\nfiles %zu (listed in %.3f s)\nloaded %d\nfailures %d\nseconds %.3f\n",
                 pool.GetThreadCount(), targets.size(), listSeconds, loaded, failures, seconds);
+    // From the first task's start to the last result, apart from the whole
+    // run with the process's start-up and the listing.
     std::printf("images per second %.1f\n", seconds > 0 ? loaded / seconds : 0.0);
+    const double run = SecondsSinceProcessStart();
+    std::printf("whole run %.3f s from process start, images per second %.1f\n", run, run > 0 ? loaded / run : 0.0);
     PrintPeakMemory();
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }

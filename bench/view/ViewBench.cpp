@@ -2,30 +2,39 @@
 // folder of its own, watched from the user-interface thread without changing
 // what the program does: a thread timer and the main view's tick-status
 // event read the view's presented-frame count, its layout and the load
-// scheduler's budget. It prints the photos, the milliseconds from process
-// start to the first presented frame in which every visible cell shows its
-// picture, the frames per second while the view line-scrolls at a steady
-// wheel rate for ten seconds (with the slowest 5 % of frame times), the peak
-// working set and the image cache's peak charge against "CacheSize".
+// scheduler's budget. It prints the photos; the end of each start-up phase
+// in milliseconds from process start (the run entered, the frame shown, the
+// device made, the loading dialog closed, the listing applied, the first
+// visible picture, the page complete: the first presented frame in which
+// every visible cell shows its picture); the frames per second while the
+// view line-scrolls at a steady wheel rate for ten seconds (with the slowest
+// 5 % of frame times); then ten seconds at rest with the pointer outside
+// the frame and the watch's own timer stopped: processor seconds of the
+// whole process, presents and ticks per second; the memory at the page
+// complete and at the end, broken down by kind, with the image cache's
+// peak charge against "CacheSize" and the decoded pictures it holds.
 // Usage: view.exe FOLDER
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "document/LoadManager.h"
 #include "document/LoadThread.h"
 #include "foundation/AppInfo.h"
+#include "imaging/Img.h"
 #include "program/Entry.h"
 #include "program/RunSteps.h"
+#include "ProcessFigures.h"
 #include "support/Stopwatch.h"
 #include "uikit/Msg.h"
 #include "view/MainView.h"
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,33 +46,23 @@ constexpr double kWheelInterval = 0.1;
 constexpr double kFullPageDeadline = 120;
 constexpr double kNoFrameWait = 1;
 constexpr UINT kWatchPeriodMs = 10;
+// The scroll's last motion ends and the pointer leaves before the rest counts.
+constexpr UINT kSettleMs = 2000;
+constexpr UINT kRestMs = 10000;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double FileTimeSeconds(const FILETIME& time)
-{
-    const ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
-    return static_cast<double>(value.QuadPart) / 1e7;
-}
-
-// Seconds since the system created this process.
-double SecondsSinceProcessStart()
-{
-    FILETIME created, exited, kernel, user, now;
-    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    ::GetSystemTimePreciseAsFileTime(&now);
-    return FileTimeSeconds(now) - FileTimeSeconds(created);
-}
-
 // The data folder of the run is a temporary one: set as soon as the run has
-// filled in the program's record, before any step reads it.
-class CDataFolderRedirect : public IRunStepObserver
+// filled in the program's record, before any step reads it. Each step's
+// start is kept, so that the slow ones can be named.
+class CRunStepWatch : public IRunStepObserver
 {
 public:
-    explicit CDataFolderRedirect(std::wstring folder) : m_folder(std::move(folder)) {}
+    explicit CRunStepWatch(std::wstring folder) : m_folder(std::move(folder)) {}
 
-    void OnMaking(size_t) override
+    void OnMaking(size_t number) override
     {
+        m_starts.resize(std::max(m_starts.size(), number), -1);
+        m_starts[number - 1] = SecondsSinceProcessStart();
         AppInfo& info = GetAppInfo();
         if (!m_done && info.m_initialized) {
             info.m_dataFolder = m_folder;
@@ -72,9 +71,22 @@ public:
     }
     void OnReleased(size_t) override {}
 
+    // Steps of 10 ms or more; the last one's end is the windows' start.
+    void Print(double windowsBegan) const
+    {
+        for (size_t i = 0; i < m_starts.size(); ++i) {
+            const double end = i + 1 < m_starts.size() ? m_starts[i + 1] : windowsBegan;
+            if (end - m_starts[i] >= 0.01)
+                std::printf("run step %zu%s took %.1f ms\n", i + 1,
+                            i + 1 < m_starts.size() ? "" : " and the windows up to the frame shown",
+                            (end - m_starts[i]) * 1000);
+        }
+    }
+
 private:
     std::wstring m_folder;
     bool m_done = false;
+    std::vector<double> m_starts;
 };
 
 // A construction error goes to the console instead of a message box.
@@ -130,17 +142,97 @@ private:
     std::vector<double> m_gaps;
 };
 
+// The decoded pictures the targets hold, each counted once, by kind.
+struct CHeldImages
+{
+    uint64_t thumbnails = 0;
+    uint64_t resized = 0;
+    uint64_t originals = 0;
+    size_t textured = 0;  // frame vectors holding a texture
+};
+
+void AddFrames(const CImgFrames& frames, uint64_t& bytes, std::set<const CImg*>& seen, size_t& textured)
+{
+    for (size_t i = 0; i < frames.GetSize(); ++i) {
+        const std::shared_ptr<CImg> image = frames.GetFrame(i);
+        if (image && seen.insert(image.get()).second)
+            bytes += image->m_bits.size();
+    }
+    if (frames.HasTexture())
+        ++textured;
+}
+
+CHeldImages CountHeldImages(const fvt::CTargets& targets)
+{
+    CHeldImages held;
+    std::set<const CImg*> seen;
+    for (const fvt::CTargetPtr& target : targets) {
+        if (!target)
+            continue;
+        const CImgCacheSet& set = target->m_imgCache;
+        AddFrames(set.m_thumbnail, held.thumbnails, seen, held.textured);
+        AddFrames(set.m_resized, held.resized, seen, held.textured);
+        AddFrames(set.m_original, held.originals, seen, held.textured);
+    }
+    return held;
+}
+
+// Start-up phases, each the first moment the watch saw it done.
+enum Phase { PHASE_RUN, PHASE_FRAME, PHASE_DEVICE, PHASE_DIALOG_CLOSED, PHASE_LISTED, PHASE_FIRST_PICTURE,
+             PHASE_PAGE, PHASE_LOADED, PHASE_COUNT };
+constexpr const char* kPhaseNames[PHASE_COUNT] = {
+    "run function entered", "frame shown", "device created", "loading dialog closed", "listing shown",
+    "first visible picture", "page complete", "look-ahead loaded"};
+// Held pictures are counted over every target: not at every step.
+constexpr double kHeldSampleSeconds = 0.25;
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found)
+{
+    wchar_t name[16] = {};
+    if (::IsWindowVisible(window) && ::GetClassNameW(window, name, 16) && std::wcscmp(name, L"#32770") == 0) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool IsDialogShown()
+{
+    bool found = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void CALLBACK OnWatchTimer(HWND, UINT, UINT_PTR, DWORD);
+
+std::array<double, PHASE_COUNT> MakeUnseenPhases()
+{
+    std::array<double, PHASE_COUNT> phases;
+    phases.fill(-1);
+    return phases;
+}
+
 // Follows the run through its phases: the view appears, its first page
-// fills, the wheel scrolls it, the frame is closed.
+// fills, the wheel scrolls it, it rests, the frame is closed.
 class CViewWatch : public CEventListener
 {
 public:
-    // The thread timer and the view's ticks both land here.
-    void Step()
+    void Start() { m_timer = ::SetTimer(nullptr, 0, kWatchPeriodMs, &OnWatchTimer); }
+    void Stop()
     {
-        if (m_phase == Phase::Closing)
+        if (m_timer)
+            ::KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
+
+    // The thread timer and the view's ticks both land here.
+    void Step(bool timer)
+    {
+        if (m_stage == Stage::Closing)
             return;
-        fvt::CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr;
+        WatchStartPhases();
+        const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+        fvt::CMainView* view = frame ? frame->GetMainView() : nullptr;
         if (!view || !view->IsWindow())
             return;
         if (!m_listening) {
@@ -150,53 +242,129 @@ public:
         const CMemoryLimitter& memory = view->GetLoadThread().GetManager().GetMemory();
         m_peakCharge = std::max(m_peakCharge, memory.GetUsed());
         m_budget = memory.GetLimit();
-        if (m_phase == Phase::FullPage)
+        if (m_heldSample.Seconds() >= kHeldSampleSeconds) {
+            m_heldSample = CStopwatch();
+            const CHeldImages held = CountHeldImages(view->GetShownTargets());
+            m_peakHeld = std::max(m_peakHeld, held.thumbnails + held.resized + held.originals);
+        }
+        if (m_stage == Stage::FullPage)
             WatchFullPage(*view);
-        else if (m_phase == Phase::Scroll)
+        else if (m_stage == Stage::Scroll)
             WatchScroll(*view);
+        else if (m_stage == Stage::Rest ? timer || m_rest.Seconds() * 1000 >= kRestMs : timer)
+            WatchRest(*view);
     }
 
-    void OnEvent(void*, void* argument) override
+    // The tick ends after its scheduling: an idle pool then has nothing
+    // left to load within the budget.
+    void OnEvent(void* sender, void* argument) override
     {
         m_tickStatus = static_cast<const fvt::CTickStatus*>(argument)->m_status;
         m_ticked = true;
-        Step();
+        ++m_ticks;
+        fvt::CLoadThread& pool = static_cast<fvt::CMainView*>(sender)->GetLoadThread();
+        if (m_phases[PHASE_PAGE] >= 0 && pool.GetState() == fvt::CLoadThread::STATE_IDLE &&
+            !pool.IsAnyWorkerRunning())
+            Mark(PHASE_LOADED);
+        Step(false);
     }
 
     void Print() const
     {
         std::printf("photos %zu\n", m_photos);
-        if (m_fullPageSeconds < 0)
+        for (int phase = 0; phase < PHASE_COUNT; ++phase) {
+            if (m_phases[phase] < 0)
+                std::printf("%-22s not seen\n", kPhaseNames[phase]);
+            else
+                std::printf("%-22s %8.1f ms after process start\n", kPhaseNames[phase], m_phases[phase] * 1000);
+        }
+        if (m_phases[PHASE_PAGE] < 0)
             std::printf("first full page: not within %.0f s\n", kFullPageDeadline);
-        else
-            std::printf("first full page %.1f ms after process start (the run began at %.1f ms)\n",
-                        m_fullPageSeconds * 1000, m_runBegan * 1000);
         if (m_scrollSeconds > 0) {
             std::printf("wheel: a notch every %.0f ms, turning at each end of the list\n", kWheelInterval * 1000);
             m_frames.Print(m_scrollSeconds);
         }
-        std::printf("image cache: peak charge %.1f MiB of a %.1f MiB budget (CacheSize), %.0f %%\n",
-                    static_cast<double>(m_peakCharge) / kMiB, static_cast<double>(m_budget) / kMiB,
-                    m_budget ? 100.0 * static_cast<double>(m_peakCharge) / static_cast<double>(m_budget) : 0.0);
+        if (m_restSeconds > 0) {
+            std::printf("rest %.1f s, pointer %s: process %.3f processor seconds (%.2f %% of one core), "
+                        "%.1f presents/s, %.1f ticks/s\n",
+                        m_restSeconds, m_pointerOutside ? "outside the frame" : "over the frame", m_restCpu,
+                        100.0 * m_restCpu / m_restSeconds, static_cast<double>(m_restPresents) / m_restSeconds,
+                        static_cast<double>(m_restTicks) / m_restSeconds);
+        }
+        PrintMemoryBreakdown("at page complete", m_pageMemory);
+        PrintHeld("at page complete", m_pageHeld);
+        PrintMemoryBreakdown("at the end", m_endMemory);
+        PrintHeld("at the end", m_endHeld);
+        std::printf("image cache: peak of the decoded pictures held %.1f MiB of a %.1f MiB budget (CacheSize), %.0f %%\n",
+                    static_cast<double>(m_peakHeld) / kMiB, static_cast<double>(m_budget) / kMiB,
+                    m_budget ? 100.0 * static_cast<double>(m_peakHeld) / static_cast<double>(m_budget) : 0.0);
+        std::printf("image cache: scheduler's peak estimate over every target, dropped ones included, %.1f MiB\n",
+                    static_cast<double>(m_peakCharge) / kMiB);
     }
 
     void SetSelf(const std::shared_ptr<CViewWatch>& self) { m_self = self; }
-    void MarkRunBegan() { m_runBegan = SecondsSinceProcessStart(); }
+    void MarkRunBegan() { m_phases[PHASE_RUN] = SecondsSinceProcessStart(); }
+    double GetFrameShown() const { return m_phases[PHASE_FRAME]; }
 
 private:
-    enum class Phase { FullPage, Scroll, Closing };
+    enum class Stage { FullPage, Scroll, Settle, Rest, Closing };
+
+    void Mark(Phase phase)
+    {
+        if (m_phases[phase] < 0)
+            m_phases[phase] = SecondsSinceProcessStart();
+    }
+
+    void WatchStartPhases()
+    {
+        if (m_phases[PHASE_DIALOG_CLOSED] >= 0)
+            return;
+        if (IsDialogShown())
+            m_dialogSeen = true;
+        else if (m_dialogSeen)
+            Mark(PHASE_DIALOG_CLOSED);
+        const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+        if (!frame || !::IsWindow(frame->GetFrameWindow()))
+            return;
+        if (::IsWindowVisible(frame->GetFrameWindow()))
+            Mark(PHASE_FRAME);
+        fvt::CMainView* view = frame->GetMainView();
+        if (view && view->IsWindow() && view->GetDevice())
+            Mark(PHASE_DEVICE);
+    }
+
+    void WatchFirstPicture(const fvt::CMainView& view)
+    {
+        const fvt::CLayoutPtr& layout = view.GetLayout();
+        const fvt::CTargets& targets = view.GetShownTargets();
+        if (!targets.empty())
+            Mark(PHASE_LISTED);
+        if (!layout || m_phases[PHASE_FIRST_PICTURE] >= 0)
+            return;
+        const int last = std::min(layout->m_last, static_cast<int>(targets.size()));
+        for (int i = std::max(layout->m_first, 0); i < last; ++i) {
+            const CImgCacheSet& set = targets[static_cast<size_t>(i)]->m_imgCache;
+            if (set.m_thumbnail.HasFrame(0) || set.m_resized.HasFrame(0)) {
+                Mark(PHASE_FIRST_PICTURE);
+                return;
+            }
+        }
+    }
 
     // Every visible cell holds its picture in a tick that neither lists nor
     // moves; the frame presented next shows it. When none follows (the page
     // was whole already), the last one presented did.
     void WatchFullPage(fvt::CMainView& view)
     {
+        WatchFirstPicture(view);
         const UINT64 count = view.GetPresentedFrameCount();
         const double now = SecondsSinceProcessStart();
         if (m_fullPageMarked) {
             if (count > m_fullPageFrame || now - m_fullPageSeen > kNoFrameWait) {
-                m_fullPageSeconds = count > m_fullPageFrame ? now : m_lastPresent;
+                m_phases[PHASE_PAGE] = count > m_fullPageFrame ? now : m_lastPresent;
                 m_photos = view.GetShownTargets().size();
+                m_pageMemory = ReadMemoryBreakdown();
+                m_pageHeld = CountHeldImages(view.GetShownTargets());
                 BeginScroll(view);
                 return;
             }
@@ -221,7 +389,7 @@ private:
 
     void BeginScroll(fvt::CMainView& view)
     {
-        m_phase = Phase::Scroll;
+        m_stage = Stage::Scroll;
         m_scroll = CStopwatch();
         m_frames.Sample(view.GetPresentedFrameCount(), 0);
         m_notches = 0;
@@ -233,7 +401,7 @@ private:
         m_frames.Sample(view.GetPresentedFrameCount(), now);
         if (now >= kScrollSeconds) {
             m_scrollSeconds = now;
-            Close();
+            BeginSettle();
             return;
         }
         if (now < m_notches * kWheelInterval)
@@ -251,33 +419,102 @@ private:
         ::PostMessageW(view.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, m_delta), MAKELPARAM(center.x, center.y));
     }
 
+    // The pointer goes to a corner of the screen the frame leaves free, and
+    // the watch's timer fires only at the stage's ends, so that neither
+    // wakes the program while it rests. A busy queue delays a thread
+    // timer, so the view's ticks end the rest on time too.
+    void BeginSettle()
+    {
+        m_stage = Stage::Settle;
+        RECT frame{};
+        ::GetWindowRect(fvt::IFrameCommandHost::Instance->GetFrameWindow(), &frame);
+        const POINT corners[] = {{0, 0},
+                                 {::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1},
+                                 {::GetSystemMetrics(SM_CXSCREEN) - 1, 0},
+                                 {0, ::GetSystemMetrics(SM_CYSCREEN) - 1}};
+        for (const POINT& corner : corners) {
+            if (!::PtInRect(&frame, corner)) {
+                ::SetCursorPos(corner.x, corner.y);
+                m_pointerOutside = true;
+                break;
+            }
+        }
+        Stop();
+        m_timer = ::SetTimer(nullptr, 0, kSettleMs, &OnWatchTimer);
+    }
+
+    void WatchRest(fvt::CMainView& view)
+    {
+        if (m_stage == Stage::Settle) {
+            m_stage = Stage::Rest;
+            Stop();
+            m_rest = CStopwatch();
+            m_restCpu = ProcessCpuSeconds();
+            m_restPresents = view.GetPresentedFrameCount();
+            m_restTicks = m_ticks;
+            m_timer = ::SetTimer(nullptr, 0, kRestMs, &OnWatchTimer);
+            return;
+        }
+        m_restSeconds = m_rest.Seconds();
+        m_restCpu = ProcessCpuSeconds() - m_restCpu;
+        m_restPresents = view.GetPresentedFrameCount() - m_restPresents;
+        m_restTicks = m_ticks - m_restTicks;
+        m_endMemory = ReadMemoryBreakdown();
+        m_endHeld = CountHeldImages(view.GetShownTargets());
+        Close();
+    }
+
     void Close()
     {
-        m_phase = Phase::Closing;
-        ::PostMessageW(g_mainFrame->m_hWnd, WM_CLOSE, 0, 0);
+        Stop();
+        m_stage = Stage::Closing;
+        if (const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance)
+            ::PostMessageW(frame->GetFrameWindow(), WM_CLOSE, 0, 0);
+    }
+
+    static void PrintHeld(const char* when, const CHeldImages& held)
+    {
+        std::printf("decoded pictures held %s: thumbnails %.1f MiB, cell-size %.1f MiB, full-size %.1f MiB; "
+                    "%zu frame vectors with a texture\n",
+                    when, static_cast<double>(held.thumbnails) / kMiB, static_cast<double>(held.resized) / kMiB,
+                    static_cast<double>(held.originals) / kMiB, held.textured);
     }
 
     std::weak_ptr<CViewWatch> m_self;
-    Phase m_phase = Phase::FullPage;
+    UINT_PTR m_timer = 0;
+    Stage m_stage = Stage::FullPage;
+    std::array<double, PHASE_COUNT> m_phases = MakeUnseenPhases();
+    bool m_dialogSeen = false;
     bool m_listening = false;
     bool m_ticked = false;
     DWORD m_tickStatus = 0;
+    UINT64 m_ticks = 0;
     CStopwatch m_sinceStart;
-    double m_runBegan = 0;
     bool m_fullPageMarked = false;
     UINT64 m_fullPageFrame = 0;
     double m_fullPageSeen = 0;
     UINT64 m_presented = 0;
     double m_lastPresent = 0;
-    double m_fullPageSeconds = -1;
     size_t m_photos = 0;
     CStopwatch m_scroll;
     double m_scrollSeconds = 0;
     int m_notches = 0;
     int m_delta = -WHEEL_DELTA;
     CFrameTimes m_frames;
+    bool m_pointerOutside = false;
+    CStopwatch m_rest;
+    double m_restSeconds = 0;
+    double m_restCpu = 0;
+    UINT64 m_restPresents = 0;
+    UINT64 m_restTicks = 0;
+    CMemoryBreakdown m_pageMemory;
+    CMemoryBreakdown m_endMemory;
+    CHeldImages m_pageHeld;
+    CHeldImages m_endHeld;
     uint64_t m_peakCharge = 0;
     uint64_t m_budget = 0;
+    CStopwatch m_heldSample;
+    uint64_t m_peakHeld = 0;
 };
 
 CViewWatch* g_watch = nullptr;
@@ -285,15 +522,7 @@ CViewWatch* g_watch = nullptr;
 void CALLBACK OnWatchTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     if (g_watch)
-        g_watch->Step();
-}
-
-void PrintPeakWorkingSet()
-{
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof(counters);
-    if (::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)))
-        std::printf("peak working set %.1f MiB\n", static_cast<double>(counters.PeakWorkingSetSize) / kMiB);
+        g_watch->Step(true);
 }
 
 std::wstring TemporaryDataFolder()
@@ -327,20 +556,19 @@ int wmain(int argc, wchar_t** argv)
     auto watch = std::make_shared<CViewWatch>();
     watch->SetSelf(watch);
     g_watch = watch.get();
-    CDataFolderRedirect redirect(dataFolder);
+    CRunStepWatch steps(dataFolder);
     CConsoleMsg errors;
     CRunHooks hooks;
     hooks.constructionErrors = &errors;
-    hooks.observer = &redirect;
-    hooks.commandLine = commandLine.c_str();
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, kWatchPeriodMs, &OnWatchTimer);
+    hooks.observer = &steps;
+    watch->Start();
     watch->MarkRunBegan();
     const int exitCode = RunEntry(::GetModuleHandleW(nullptr), commandLine.c_str(), SW_SHOWNORMAL, hooks);
-    ::KillTimer(nullptr, timer);
+    watch->Stop();
     g_watch = nullptr;
 
     watch->Print();
-    PrintPeakWorkingSet();
+    steps.Print(watch->GetFrameShown());
     std::printf("exit code %d\n", exitCode);
     std::filesystem::remove_all(dataFolder, ignored);
     return exitCode == 1 ? 0 : 1;

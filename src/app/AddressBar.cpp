@@ -9,6 +9,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
+#include "uikit/QuietTick.h"
 #include "view/ViewClock.h"
 
 namespace fvt {
@@ -105,6 +106,7 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     OnHistoryChanged(nullptr, nullptr);
     Layout();
     StartTimer();
+    AddQuietTick(m_hWnd, WM_TIMER);
     return TRUE;
 }
 
@@ -185,8 +187,11 @@ LRESULT CAddressBar::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
         handled = FALSE;
         return 0;
     }
-    if (m_searchDirty && GetViewTickCount() - m_searchChangeTime >= kSearchDelay)
+    if (m_searchDirty && GetViewTickCount() - m_searchChangeTime >= kSearchDelay) {
         RunSearchFilter(false);
+        // The timer is a quiet tick: the command states follow the filter.
+        PostMessageW(WM_NULL);
+    }
     return 0;
 }
 
@@ -194,6 +199,7 @@ LRESULT CAddressBar::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     // The timer part stops the timer next.
     handled = FALSE;
+    RemoveQuietTicks(m_hWnd);
     DetachListeners();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/AddressBar.h"
 
 #include "app/MainFrame.h"
+#include "app/MainFrameInstance.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/WindowPos.h"

@@ -35,10 +35,4 @@ void CCommandLineParser::OnArgument(std::vector<std::wstring>& args)
     }
 }
 
-CCommandLineParser& GetCommandLineParser()
-{
-    static CCommandLineParser parser;
-    return parser;
-}
-
 }  // namespace fvt

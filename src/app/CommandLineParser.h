@@ -5,8 +5,9 @@
 namespace fvt {
 
 // The program's command line: at most one location to open first and the
-// switch "/ShowStartTime". Parsed once by the start-up command, read later
-// by the first open and the frame.
+// switch "/ShowStartTime". The start-up command parses the line the run
+// function hands it; the run function then hands the path to the first open
+// and the switch to the frame.
 class CCommandLineParser : public CSimpleCommandLineParser
 {
 public:
@@ -18,8 +19,5 @@ protected:
     // anything but ':', IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS for a second path.
     void OnArgument(std::vector<std::wstring>& args) override;
 };
-
-// The one parser of the run.
-CCommandLineParser& GetCommandLineParser();
 
 }  // namespace fvt

@@ -17,6 +17,7 @@ class CUpdateUIBase;
 namespace fvt {
 
 class CFolderView;
+class IMainViewCommands;
 struct CTickStatus;
 
 // What the frame and the panels use of the command table, which lives in a
@@ -31,18 +32,18 @@ public:
     virtual bool ProbeSlot(size_t slot) = 0;
     // Runs the command of a WM_COMMAND id. False when the id is not the
     // table's (the frame's own ids and unknown ones), which the frame then
-    // handles itself; an id whose command is not built yet is dropped.
+    // handles itself; a range id without a factory is dropped.
     virtual bool Route(UINT id) = 0;
     // Whether the command of an id could run now: a fixed id probes its
-    // slot, a range id is enabled when its range is built, any other id is
-    // not the table's (false).
+    // slot, a range id is enabled when its range has a factory, any other id
+    // is not the table's (false).
     virtual bool Probe(UINT id) = 0;
     // Runs the body of a slot's command directly, without its own report:
     // what it throws lands in err (id 0 when it ran through or the slot is
     // empty), and the caller decides what follows.
     virtual void RunSlotCapturing(size_t slot, CSimpleErr& err) = 0;
     // Hands the data object of a drag to the open-data command, which reads
-    // it for its next probe and run; nothing while that command is not built.
+    // it for its next probe and run; nothing without that command.
     virtual void SetDropData(IDataObject* data) = 0;
     // Shows a message of the frame's loop to the command of a slot, which
     // may act on it; true when the command consumed it. False for an empty
@@ -55,15 +56,15 @@ public:
     }
     // Sets the states of a numbered range's ids (the range named by its first
     // id) in the frame's UI map, as the range's command class decides;
-    // nothing while that class is not built.
+    // nothing for a range without one.
     virtual void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
     {
         (void)firstId;
         (void)ui;
     }
 
-    // The folder trees' commands. Until the table builds them nothing
-    // opens, no menu shows and no create-folder command runs.
+    // The folder trees' commands. A router without them opens nothing, shows
+    // no menu and runs no create-folder command.
     // Opens a tree item's folder as the current location, tagged with the
     // tree's side-view index.
     virtual void OpenFolderViewItem(CFolderView& /*view*/, HTREEITEM /*item*/, bool /*recordHistory*/) {}
@@ -72,8 +73,8 @@ public:
     // Whether the create-folder command of the tree runs.
     virtual bool IsCreateFolderRunning() const { return false; }
 
-    // The address bar's commands. Until the table builds them a confirmed
-    // path opens nothing and a search text filters nothing.
+    // The address bar's commands. A router without them opens no confirmed
+    // path and filters by no search text.
     // Opens a typed or picked path text: a folder or an archive as the
     // location, any other text its parent folder with that item current.
     virtual void RunAddressOpen(const wchar_t* /*pathText*/) {}
@@ -83,8 +84,8 @@ public:
     virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
 
     // The slideshow's auto-scroll (kAutoScrollSlot), run on every tick of a
-    // playing slideshow. Until the table builds it, the tick is ignored and
-    // every run answers IDS_NO_ROOM_TO_SCROLL "No space for scroll image
+    // playing slideshow. A router without it ignores the tick and answers
+    // every run with IDS_NO_ROOM_TO_SCROLL "No space for scroll image
     // position", so the slideshow period applies to every page.
     // The tick event the next run reads; not kept past that run.
     virtual void SetAutoScrollTick(const CTickStatus& /*tick*/) {}
@@ -96,6 +97,10 @@ public:
     virtual void RestartAutoScrollWait(DWORD /*now*/) {}
     // Forgets the plan, so the next run plans the current image anew.
     virtual void ResetAutoScroll() {}
+
+    // The commands the main view runs itself; null when the router has
+    // none.
+    virtual IMainViewCommands* GetViewCommands() { return nullptr; }
 
     // The published table, or null.
     static inline ICommandRouter* Instance = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/DxDevice.h"
 #include "settings/FilterSetting.h"
 
 #include <windows.h>
@@ -43,12 +44,22 @@ using CustomRatioDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleF
 template <class TRecord>
 using FilterDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, TRecord& record,
                                                  const std::function<void(const TRecord&)>& changed)>;
-// Shows the settings sheet modally, owned by owner, opened at the page whose
-// dialog id is startPage (0 for the first), in the dialog font of current.
-// Its pages edit working, which the runner first makes a copy of current.
-// Returns the sheet's result (IDOK when the user confirmed).
+// What the settings sheet is opened with besides the settings.
+struct CSettingDialogRequest
+{
+    HWND owner = nullptr;
+    // The dialog id of the page the sheet opens at; 0 for the first.
+    int startPage = 0;
+    // What the Design page's preview draws its tag with: the main view's
+    // device (empty without a view) and the DPI the tag font is made for.
+    dx::DeviceHandle previewDevice;
+    int previewDpi = 96;
+};
+// Shows the settings sheet modally as the request says, in the dialog font
+// of current. Its pages edit working, which the runner first makes a copy
+// of current. Returns the sheet's result (IDOK when the user confirmed).
 using SettingDialogRunner =
-    std::function<INT_PTR(HWND owner, int startPage, const CSetting& current, CSetting& working)>;
+    std::function<INT_PTR(const CSettingDialogRequest& request, const CSetting& current, CSetting& working)>;
 // Edits a copy of the wipe parameters modally, owned by owner, in the dialog
 // font; changed receives the dialog's record after every change. Answers the
 // dialog's end code, or -1 when the dialog could not be made.

@@ -4,7 +4,6 @@
 #include "app/SidePanelHost.h"
 #include "app/TreeViewUtil.h"
 #include "document/Doc.h"
-#include "foundation/EventListener.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationParser.h"
@@ -19,8 +18,6 @@ CFolderView::CFolderView(ISidePanelHost& host, int index) : m_host(host), m_side
 
 CFolderView::~CFolderView()
 {
-    if (m_vetoListener)
-        m_vetoListener->Detach();
     if (m_suspendingFocus)
         m_host.GetFocusFollower().Resume();
 }
@@ -28,10 +25,8 @@ CFolderView::~CFolderView()
 void CFolderView::ApplySetting()
 {
     if (!m_initialized && IsWindow() && (GetStyle() & WS_VISIBLE)) {
-        if (CAutoHideManager* manager = m_host.GetSidePanelAutoHide()) {
-            m_vetoListener = MakeDetachableListener(this, &CFolderView::VetoAutoHide);
-            manager->m_beforeHideListeners.Add(m_vetoListener);
-        }
+        if (CAutoHideManager* manager = m_host.GetSidePanelAutoHide())
+            m_vetoListener = CScopedListener(&manager->m_beforeHideListeners, this, &CFolderView::VetoAutoHide);
         RestoreFolder();
         m_initialized = true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DetachableListener.h"
 #include "app/ShellTreeView.h"
 #include "app/SideView.h"
+#include "foundation/ScopedListener.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -59,7 +59,7 @@ private:
     // Set when a label edit ends; the rename it applied reopens once, even
     // where the control reports the end twice.
     bool m_editEnded = false;
-    std::shared_ptr<CDetachableListener<CFolderView>> m_vetoListener;
+    CScopedListener m_vetoListener;
 };
 
 }  // namespace fvt

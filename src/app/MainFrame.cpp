@@ -2,12 +2,12 @@
 
 #include "app/AddressBar.h"
 #include "app/CommandBar.h"
-#include "app/CommandLineParser.h"
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
 #include "app/DropOpenCtrler.h"
 #include "app/FrameMessageFilter.h"
 #include "app/GlobalResources.h"
+#include "app/MainFrameInstance.h"
 #include "app/MenuPanel.h"
 #include "app/PlayPanel.h"
 #include "app/ScrollPanel.h"
@@ -31,21 +31,6 @@ constexpr size_t kAutoHideCount = 4;
 constexpr DWORD kMainViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 }  // namespace
-
-// The document's listeners stay listed for the document's life; this one
-// forgets the frame when the frame's window goes.
-class CMainFrame::CTitleListener : public CEventListener
-{
-public:
-    explicit CTitleListener(CMainFrame* frame) : m_frame(frame) {}
-    void OnEvent(void* sender, void* argument) override
-    {
-        if (m_frame)
-            m_frame->UpdateTitle(sender, argument);
-    }
-
-    CMainFrame* m_frame;
-};
 
 CMainFrame::CMainFrame(CDoc& doc) : m_doc(doc)
 {
@@ -75,8 +60,6 @@ CMainFrame::~CMainFrame()
     // while everything it saves is still here.
     if (IsWindow())
         DestroyWindow();
-    if (m_titleListener)
-        m_titleListener->m_frame = nullptr;
     if (m_userAccel)
         ::DestroyAcceleratorTable(m_userAccel);
     if (m_oldFont && m_oldFont != m_font)
@@ -91,7 +74,7 @@ CMainFrame::~CMainFrame()
 int CMainFrame::OnCreate(CREATESTRUCTW*)
 {
     UpdateCursors(m_dpi);
-    if (GetCommandLineParser().m_showStartTime)
+    if (m_showStartTime)
         ShowStartTime();
     m_focusFollower.m_top = m_hWnd;
     m_passwordManager = std::make_shared<CPasswordManager>(m_hWnd, kPasswordRequest);
@@ -102,8 +85,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     CreatePlayPanel();
     CreateMsgBand();
     RegisterDropTarget();
-    m_titleListener = std::make_shared<CTitleListener>(this);
-    m_doc.GetTargetListeners().Add(m_titleListener);
+    // The document outlives the window; the title follows it while the window lives.
+    m_titleListener = CScopedListener(&m_doc.GetTargetListeners(), this, &CMainFrame::UpdateTitle);
     AddToMessageLoop();
     RunInitFrameCommand();
     // Whatever bars exist are laid out now; a missing one takes no room.
@@ -153,8 +136,7 @@ void CMainFrame::OnDestroy()
     if (m_dropTarget && m_dropTarget->m_hWnd)
         m_dropTarget->Revoke();
     RemoveFromMessageLoop();
-    if (m_titleListener)
-        m_titleListener->m_frame = nullptr;
+    m_titleListener.Reset();
     RunQuitCommand();
     ReleaseAutoHide();
 }

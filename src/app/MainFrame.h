@@ -11,6 +11,7 @@
 #include "atl/AtlUpdateUI.h"
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
+#include "foundation/ScopedListener.h"
 #include "settings/AutoScrollPlan.h"
 #include "uikit/Dpi.h"
 #include "uikit/FocusFollower.h"
@@ -79,8 +80,8 @@ public:
 
     DECLARE_FRAME_WND_CLASS(nullptr, kResourceId)
 
-    // Publishes itself in g_mainFrame and builds the child objects; no
-    // window exists yet. The document outlives the frame.
+    // Publishes itself in g_mainFrame (MainFrameInstance.h) and builds the
+    // child objects; no window exists yet. The document outlives the frame.
     explicit CMainFrame(CDoc& doc);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
@@ -188,9 +189,11 @@ public:
     void ApplyFont();
     virtual void OnDpiChanged(const CDpiChange& change);
 
-private:
-    class CTitleListener;
+    // Set from the command line's "/ShowStartTime" before the window is
+    // made: the creation shows the start time first.
+    bool m_showStartTime = false;
 
+private:
     int OnCreate(CREATESTRUCTW* create);
     void OnDestroy();
     LRESULT OnEndSession(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -263,12 +266,9 @@ private:
     std::shared_ptr<CPasswordManager> m_passwordManager;
     std::shared_ptr<CDropOpenCtrler> m_dropTarget;
 
-    std::shared_ptr<CTitleListener> m_titleListener;
+    CScopedListener m_titleListener;
     // The reply of the last password request: valid until the next one.
     std::wstring m_passwordReply;
 };
 
 }  // namespace fvt
-
-// The one frame of the process, set by its constructor; null before and after.
-extern fvt::CMainFrame* g_mainFrame;

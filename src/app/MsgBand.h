@@ -2,7 +2,7 @@
 
 #include "document/Target.h"
 #include "render/ImgWidget.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "uikit/FontSetting.h"
 
 #include <windows.h>

@@ -211,13 +211,13 @@ void CPlayPanel::RegisterOnce()
         return;
     m_registered = true;
     if (CMainView* view = m_frame.GetMainView()) {
-        m_listeners.Listen(view->GetTickStatusListeners(), &CPlayPanel::OnTick);
-        m_listeners.Listen(view->GetStepListeners(), &CPlayPanel::OnViewStep);
+        m_listeners.emplace_back(&view->GetTickStatusListeners(), this, &CPlayPanel::OnTick);
+        m_listeners.emplace_back(&view->GetStepListeners(), this, &CPlayPanel::OnViewStep);
     }
-    m_listeners.Listen(m_doc.GetTargetListeners(), &CPlayPanel::OnTargetsChanged);
-    m_listeners.Listen(m_frame.GetDpiChangeListeners(), &CPlayPanel::OnDpiChanged);
+    m_listeners.emplace_back(&m_doc.GetTargetListeners(), this, &CPlayPanel::OnTargetsChanged);
+    m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CPlayPanel::OnDpiChanged);
     if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kPlayBar))
-        m_listeners.Listen(manager->m_beforeHideListeners, &CPlayPanel::CanHide);
+        m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CPlayPanel::CanHide);
     m_frame.AddInputKey(this);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/DetachableListener.h"
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
 #include "foundation/Idle.h"
+#include "foundation/ScopedListener.h"
 #include "settings/PlaySetting.h"
 #include "uikit/BoundValueCombo.h"
 #include "uikit/ClientButton.h"
@@ -164,7 +164,7 @@ private:
     ::CMsg* m_finishedMsg = nullptr;
     bool m_registered = false;
     bool m_inLayout = false;
-    CDetachableListeners<CPlayPanel> m_listeners{this};
+    std::vector<CScopedListener> m_listeners;
 };
 
 }  // namespace fvt

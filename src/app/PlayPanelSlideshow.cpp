@@ -106,6 +106,11 @@ void CPlayPanel::Advance()
     ICommandRouter* router = ICommandRouter::Instance;
     if (!router)
         return;
+    // Run from the view's tick, which starts no idle pass of its own: the
+    // posted message has the frame show the states the step changed (the
+    // play button when the show ends).
+    if (m_frame.IsWindow())
+        m_frame.PostMessageW(WM_NULL);
     if (router->ProbeSlot(kNextPageSlot)) {
         router->RunSlot(kNextPageSlot);
         return;

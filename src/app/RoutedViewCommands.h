@@ -28,8 +28,11 @@ public:
     }
 
 private:
-    // The table implements both interfaces.
-    static IMainViewCommands* Table() { return dynamic_cast<IMainViewCommands*>(ICommandRouter::Instance); }
+    static IMainViewCommands* Table()
+    {
+        ICommandRouter* router = ICommandRouter::Instance;
+        return router ? router->GetViewCommands() : nullptr;
+    }
 };
 
 }  // namespace fvt

@@ -59,11 +59,11 @@ void CScrollPanel::ApplySetting()
     if (m_registered)
         return;
     m_registered = true;
-    m_listeners.Listen(m_frame.GetDpiChangeListeners(), &CScrollPanel::OnDpiChanged);
+    m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CScrollPanel::OnDpiChanged);
     if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kScrollBar))
-        m_listeners.Listen(manager->m_beforeHideListeners, &CScrollPanel::CanHide);
+        m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CScrollPanel::CanHide);
     if (CMainView* view = m_frame.GetMainView())
-        m_listeners.Listen(view->GetStepListeners(), &CScrollPanel::OnViewStep);
+        m_listeners.emplace_back(&view->GetStepListeners(), this, &CScrollPanel::OnViewStep);
 }
 
 int CScrollPanel::CalcWidth(int scrollBarWidth, int lineHeight)

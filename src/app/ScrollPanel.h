@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DetachableListener.h"
 #include "atl/AtlMsgMap.h"
 #include "atl/AtlWin.h"
+#include "foundation/ScopedListener.h"
 #include "uikit/ClientButton.h"
 
 #include <windows.h>
@@ -67,7 +67,7 @@ private:
 
     CMainFrame& m_frame;
     bool m_registered = false;
-    CDetachableListeners<CScrollPanel> m_listeners{this};
+    std::vector<CScopedListener> m_listeners;
 };
 
 }  // namespace fvt

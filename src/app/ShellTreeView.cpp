@@ -5,6 +5,7 @@
 #include "resources/strings/shell.h"
 #include "shell/ShellDrag.h"
 #include "shell/ShellFolder.h"
+#include "uikit/QuietTick.h"
 
 #include <shellapi.h>
 
@@ -57,6 +58,8 @@ LRESULT CShellTreeView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOO
     m_previousImageList = SetImageList(systemList, TVSIL_NORMAL);
     InitRoot();
     StartTimer();
+    // Its ticks apply listings and disk changes to the tree alone.
+    AddQuietTick(m_hWnd, WM_TIMER);
     // Without registration the tree only takes no drops.
     m_dropTarget.RegisterDropTarget();
     OnTreeCreated();
@@ -77,6 +80,7 @@ LRESULT CShellTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     m_updater->Stop();
     m_thread->Stop();
+    RemoveQuietTicks(m_hWnd);
     DeleteAllItems();
     SetImageList(m_previousImageList, TVSIL_NORMAL);
     m_previousImageList = nullptr;

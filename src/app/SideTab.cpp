@@ -23,13 +23,7 @@ CSideTab::CSideTab(ISidePanelHost& host)
         view->m_selectionModifiedListeners.Add(MakeMemfunListener(this, &CSideTab::MarkDocDirty));
 }
 
-CSideTab::~CSideTab()
-{
-    if (m_docListener)
-        m_docListener->Detach();
-    if (m_dpiListener)
-        m_dpiListener->Detach();
-}
+CSideTab::~CSideTab() = default;
 
 LRESULT CSideTab::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 {
@@ -48,8 +42,7 @@ LRESULT CSideTab::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
     m_pinButton.SetInvertOnLightText(true);
     m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CSideTab::OnPinClicked));
-    m_docListener = MakeDetachableListener(this, &CSideTab::SyncToDocument);
-    m_host.GetSideDoc().GetTargetListeners().Add(m_docListener);
+    m_docListener = CScopedListener(&m_host.GetSideDoc().GetTargetListeners(), this, &CSideTab::SyncToDocument);
     return result;
 }
 
@@ -196,8 +189,7 @@ void CSideTab::ApplySetting()
             SelectTab(index, true);
         else
             m_folderView->ShowWindow(SW_SHOWNA);
-        m_dpiListener = MakeDetachableListener(this, &CSideTab::OnDpiChanged);
-        m_host.GetDpiChangeListeners().Add(m_dpiListener);
+        m_dpiListener = CScopedListener(&m_host.GetDpiChangeListeners(), this, &CSideTab::OnDpiChanged);
     }
     m_folderView->ApplySetting();
     m_favoriteView->ApplySetting();

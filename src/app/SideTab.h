@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DetachableListener.h"
 #include "app/FolderView.h"
 #include "atl/AtlMsgMap.h"
 #include "atl/AtlTabCtrl.h"
 #include "atl/AtlWin.h"
+#include "foundation/ScopedListener.h"
 #include "resources/strings/app.h"
 #include "uikit/ClientButton.h"
 
@@ -92,8 +92,8 @@ private:
     CClientButton m_pinButton;
     // Top, right and bottom margins of the pin button in the tab strip.
     RECT m_pinMargins{0, 0, 0, 0};
-    std::shared_ptr<CDetachableListener<CSideTab>> m_docListener;
-    std::shared_ptr<CDetachableListener<CSideTab>> m_dpiListener;
+    CScopedListener m_docListener;
+    CScopedListener m_dpiListener;
     // The frame's registrations are made once.
     bool m_registered = false;
 };

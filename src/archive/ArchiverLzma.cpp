@@ -1,5 +1,6 @@
 #include "archive/ArchiverLzma.h"
 
+#include "archive/EntrySink.h"
 #include "archive/LzmaCallbacks.h"
 #include "archive/LzmaDll.h"
 #include "archive/LzmaProp.h"
@@ -11,9 +12,10 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
 #include "resources/strings/archive.h"
-#include "resources/strings/document.h"
 #include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
+
+#include <memory>
 
 namespace {
 
@@ -103,19 +105,6 @@ lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
     return archive;
 }
 
-// What an item's failed extraction means, as an error code with a text.
-HRESULT OperationResultError(INT32 result)
-{
-    switch (result) {
-    case lzma::kWrongPassword: return HRESULT_FROM_WIN32(ERROR_INVALID_PASSWORD);
-    case lzma::kDataError:
-    case lzma::kCrcError: return HRESULT_FROM_WIN32(ERROR_CRC);
-    case lzma::kUnsupportedMethod: return E_NOTIMPL;
-    case lzma::kUnexpectedEnd: return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-    default: return E_FAIL;
-    }
-}
-
 void ForgetPassword(const std::wstring& path)
 {
     if (CPasswordManager* cache = CPasswordManager::GetInstance())
@@ -138,23 +127,30 @@ void CArchiverLzma::Open(const CItemIDListHandle& place)
 {
     m_location.Assign(place);
     const std::wstring path = GetPathFromIDListOrThrow(m_location);
-    try {
-        ATL::CComPtr<IStream> file;
-        CreateFileReadStream(file, path);
-        if (!file)
-            ThrowErrorHr(IDS_FAILED_CREATE_COM_OBJECT, E_INVALIDARG, L"stream");
-        ATL::CComPtr<lzma::IInStream> in;
-        CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
-        ATL::CComPtr<lzma::IArchiveOpenCallback> callback;
-        CreateComObject<CLzmaOpenCallback>(callback, L"CLzmaOpenCallback", L"CLzmaOpenCallback -> IArchiveOpenCallback")
-            ->SetPasswordSource(CPasswordManager::GetInstance(), path);
-        const UINT64 maxCheckStart = kMaxCheckStartPosition;
-        CheckLzmaOk(Required(m_archive, L"IInArchive::Open")->Open(in, &maxCheckStart, callback), L"IInArchive::Open");
-    } catch (...) {
-        // A wrong password or a cancel is not remembered beyond this open.
+    ATL::CComPtr<IStream> file;
+    CreateFileReadStream(file, path);
+    if (!file)
+        ThrowErrorHr(IDS_FAILED_CREATE_COM_OBJECT, E_INVALIDARG, L"stream");
+    ATL::CComPtr<lzma::IInStream> in;
+    CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"CLzmaInStream -> IInStream")->SetStream(file);
+    ATL::CComPtr<lzma::IArchiveOpenCallback> callbackRef;
+    CLzmaOpenCallback* callback = CreateComObject<CLzmaOpenCallback>(
+        callbackRef, L"CLzmaOpenCallback", L"CLzmaOpenCallback -> IArchiveOpenCallback");
+    callback->SetPasswordSource(CPasswordManager::GetInstance(), path);
+    callback->SetCanceller(this);
+    const UINT64 maxCheckStart = kMaxCheckStartPosition;
+    const HRESULT hr = Required(m_archive, L"IInArchive::Open")->Open(in, &maxCheckStart, callbackRef);
+    if (hr == S_OK)
+        return;
+    // A password that did not open the archive is not offered again; a
+    // cancelled prompt stays in the cache, so that the archive is not asked
+    // about again until the next open.
+    if (callback->GavePassword())
         ForgetPassword(path);
-        throw;
-    }
+    CheckTerminated();
+    if (callback->WasDeclined())
+        throw my::CException(kPasswordDeclinedId, path);
+    ThrowLzmaArchiveError(hr, L"IInArchive::Open", path);
 }
 
 void CArchiverLzma::Close()
@@ -231,27 +227,32 @@ void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
         entry->GetIndex() >= 0 ? IndexOf(static_cast<UINT64>(entry->GetIndex())) : FindIndex(entry->GetEntryPath());
     CheckTerminated();
     const std::wstring path = GetPathFromIDListOrThrow(m_location);
+    // Refused before a password is asked for or a byte extracted; a size
+    // that lies, or none, meets the sink's ceiling instead.
+    auto sink = std::make_shared<CEntrySink>(path, GetPath(index), this);
+    sink->Expect(PropertyOr(SizeProperty, m_archive, index, UINT64{0}));
 
     ATL::CComPtr<lzma::IArchiveExtractCallback> callbackRef;
     CLzmaExtractCallback* callback = CreateComObject<CLzmaExtractCallback>(
         callbackRef, L"CLzmaExtractCallback", L"CLzmaExtractCallback -> IArchiveExtractCallback");
-    callback->SetItem(m_archive, index);
+    callback->SetItem(m_archive, index, sink);
     callback->SetPasswordSource(CPasswordManager::GetInstance(), path);
+    callback->SetCanceller(this);
     const HRESULT hr = Required(m_archive, L"IInArchive::Extract")->Extract(&index, 1, 0, callbackRef);
     const INT32 result = callback->GetOperationResult();
     if (hr != S_OK || result != lzma::kOperationOk) {
         // A password that did not open the item must not be offered again.
         if (callback->GavePassword())
             ForgetPassword(path);
-        ThrowErrorHr(IDS_7Z_ERROR, hr != S_OK ? hr : OperationResultError(result), L"IInArchive::Extract");
+        // Why the sink stopped the library: a cancel, the ceiling.
+        sink->RethrowFailure();
+        CheckTerminated();
+        if (hr != S_OK)
+            ThrowLzmaArchiveError(hr, L"IInArchive::Extract", path);
+        ThrowLzmaItemError(result, L"IInArchive::Extract", path);
     }
     CheckTerminated();
-
-    stream.Release();
-    const HRESULT created = CreateStreamOnHGlobal(callback->GetMemory().Get(), TRUE, &stream);
-    if (FAILED(created))
-        ThrowErrorHr(IDS_FAILED_OPEN_MEMORY_STREAM, created);
-    callback->GetMemory().Detach();
+    sink->TakeStream(stream);
 }
 
 const wchar_t* CArchiverFactoryLzma::GetName() const

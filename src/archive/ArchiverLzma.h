@@ -11,7 +11,7 @@
 class CLzmaHandler;
 
 // Lists the items of an archive of one 7-Zip library format and extracts
-// one whole into memory. Owns the library's archive object it was made with.
+// one whole. Owns the library's archive object it was made with.
 class CArchiverLzma : public CArchiver
 {
 public:
@@ -19,7 +19,9 @@ public:
     ~CArchiverLzma() override;
 
     // Throws IDS_FAILED_GET_PATH_FROM_ID_LIST, IDS_FAILED_OPEN_FILE,
-    // IDS_7Z_ERROR; a failed open forgets the archive's cached password.
+    // IDS_7Z_ERROR (with the archive's path), and kPasswordDeclinedId when the
+    // user cancelled the prompt for the archive's names; a password that
+    // failed is forgotten.
     void Open(const CItemIDListHandle& place) override;
     void Close() override;
     // The item of an entry path; "\" and "/" separate alike. Throws
@@ -27,8 +29,10 @@ public:
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     // Folder items are left out.
     void GetItems(CFileItemList& items) override;
-    // The memory limit is not used: an item is always extracted whole. A wrong
-    // password or damaged data throws IDS_7Z_ERROR and forgets the password.
+    // The memory limit is not used: an item is extracted whole, into memory
+    // or a temporary file (see CEntrySink); one larger than an image file
+    // can be throws 54394. A wrong password or damaged data throws
+    // IDS_7Z_ERROR and forgets the password.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
     UINT32 FindIndex(const std::wstring& entryPath);

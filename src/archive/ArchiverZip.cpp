@@ -1,5 +1,6 @@
 #include "archive/ArchiverZip.h"
 
+#include "archive/EntrySink.h"
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
 #include "foundation/ErrorGuard.h"
@@ -10,8 +11,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr int kCodePageUtf8 = 65001;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr INT64 kUnixEpochSeconds = 11644473600LL;
 constexpr INT64 kFileTimeTicksPerSecond = 10000000LL;
+// Bytes inflated between two looks at the canceller.
+constexpr zip_uint64_t kReadChunk = 1024 * 1024;
 
 bool HasHighByte(const char* text)
 {
@@ -54,33 +59,41 @@ int SystemErrorOfCode(int zipError)
     return systemError;
 }
 
+// libzip's own words for an error, with the system's for a system error.
+std::wstring DescribeZipError(int zipError, int systemError)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_error_set(&error, zipError, systemError);
+    const char* text = zip_error_strerror(&error);
+    std::wstring described;
+    if (text)
+        ToWide(CP_ACP, text, std::strlen(text), described);
+    zip_error_fini(&error);
+    return described;
+}
+
 struct CZipFileCloser
 {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 using CZipFilePtr = std::unique_ptr<zip_file_t, CZipFileCloser>;
 
-struct CGlobalFree
-{
-    void operator()(void* memory) const { GlobalFree(memory); }
-};
-using CGlobalPtr = std::unique_ptr<void, CGlobalFree>;
-
 }  // namespace
 
-CZipException::CZipException(int zipError, int systemError)
-    : my::CException(IDS_ZIP_ERROR, IntToWString(zipError), IntToWString(systemError)),
-      m_zipError(zipError),
-      m_systemError(systemError)
+CZipException::CZipException(int zipError, int systemError, const std::wstring& path)
+    : my::CException(IDS_ZIP_ERROR), m_zipError(zipError), m_systemError(systemError)
+{
+    FormatMsg(IDS_ZIP_ERROR, IntToWString(zipError), IntToWString(systemError), DescribeZipError(zipError, systemError), path);
+}
+
+CZipException::CZipException(int zipError, const std::wstring& path)
+    : CZipException(zipError, SystemErrorOfCode(zipError), path)
 {
 }
 
-CZipException::CZipException(int zipError) : CZipException(zipError, SystemErrorOfCode(zipError))
-{
-}
-
-CZipException::CZipException(const zip_error* error)
-    : CZipException(error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL, error ? zip_error_code_system(error) : 0)
+CZipException::CZipException(const zip_error* error, const std::wstring& path)
+    : CZipException(error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL, error ? zip_error_code_system(error) : 0, path)
 {
 }
 
@@ -97,7 +110,8 @@ public:
     void Close();
 
     zip_t* Get() const;
-    [[noreturn]] void ThrowLastError() const { throw CZipException(zip_get_error(Get())); }
+    [[noreturn]] void ThrowLastError() const { throw CZipException(zip_get_error(Get()), m_path); }
+    [[noreturn]] void Throw(int zipError) const { throw CZipException(zipError, m_path); }
     zip_int64_t GetCount() const { return zip_get_num_entries(Get(), 0); }
     // The entry's name in UTF-16: a name flagged as UTF-8 is read as UTF-8,
     // any other in the code page guessed from the first entry.
@@ -122,14 +136,14 @@ void CZipArchive::Open(const std::wstring& path)
     zip_error_init(&error);
     zip_source_t* source = zip_source_win32w_create(path.c_str(), 0, -1, &error);
     if (!source) {
-        const CZipException e(&error);
+        const CZipException e(&error, path);
         zip_error_fini(&error);
         throw e;
     }
     m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!m_archive) {
         zip_source_free(source);
-        const CZipException e(&error);
+        const CZipException e(&error, path);
         zip_error_fini(&error);
         throw e;
     }
@@ -152,7 +166,7 @@ void CZipArchive::Close()
 zip_t* CZipArchive::Get() const
 {
     if (!m_archive)
-        throw CZipException(ZIP_ER_INVAL);
+        Throw(ZIP_ER_INVAL);
     return m_archive;
 }
 
@@ -160,7 +174,7 @@ const char* CZipArchive::GetRawName(zip_uint64_t index) const
 {
     const char* name = zip_get_name(Get(), index, ZIP_FL_ENC_RAW);
     if (!name)
-        throw CZipException(ZIP_ER_INVAL);
+        Throw(ZIP_ER_INVAL);
     return name;
 }
 
@@ -213,7 +227,7 @@ INT64 CZipArchive::FindIndex(const std::wstring& path) const
         if (Find(swapped, index))
             return index;
     }
-    throw CZipException(ZIP_ER_NOENT);
+    Throw(ZIP_ER_NOENT);
 }
 
 namespace {
@@ -244,14 +258,20 @@ CZipFilePtr OpenEntryOnce(const CZipArchive& zip, zip_uint64_t index)
     return CZipFilePtr(file);
 }
 
-void ReadEntryInto(zip_file_t* file, HGLOBAL memory, zip_uint64_t size)
+// Reads as many bytes as the archive states, never more: data that runs on
+// past its statement costs nothing.
+void ReadEntryInto(const CZipArchive& zip, zip_file_t* file, zip_uint64_t size, CEntrySink& sink)
 {
-    void* bytes = GlobalLock(memory);
-    const zip_int64_t read = bytes ? zip_fread(file, bytes, size) : -1;
-    if (bytes)
-        GlobalUnlock(memory);
-    if (read < 0 || static_cast<zip_uint64_t>(read) < size)
-        throw CZipException(ZIP_ER_READ);
+    std::vector<BYTE> chunk(static_cast<size_t>(std::min<zip_uint64_t>(size, kReadChunk)));
+    for (zip_uint64_t left = size; left > 0;) {
+        const zip_int64_t read = zip_fread(file, chunk.data(), std::min<zip_uint64_t>(left, chunk.size()));
+        if (read < 0)
+            throw CZipException(zip_file_get_error(file), zip.GetPath());
+        if (read == 0)
+            zip.Throw(ZIP_ER_EOF);
+        sink.Write(chunk.data(), static_cast<size_t>(read));
+        left -= static_cast<zip_uint64_t>(read);
+    }
 }
 
 bool IsPasswordError(const CZipException& e)
@@ -364,31 +384,21 @@ void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& it
         throw my::CException(IDS_FAILED_CAST_ARCHIVE_ITEM);
     CheckTerminated();
     const INT64 index = entry->GetIndex() >= 0 ? entry->GetIndex() : m_zip->FindIndex(entry->GetEntryPath());
+    const auto entryIndex = static_cast<zip_uint64_t>(index);
     CheckTerminated();
-    const zip_stat_t stat = StatEntry(*m_zip, static_cast<zip_uint64_t>(index));
+    const zip_stat_t stat = StatEntry(*m_zip, entryIndex);
     if ((stat.valid & ZIP_STAT_SIZE) == 0)
-        throw CZipException(ZIP_ER_READ);
+        m_zip->Throw(ZIP_ER_READ);
+    // Refused before a password is asked for or a byte inflated.
+    CEntrySink sink(m_zip->GetPath(), m_zip->GetName(entryIndex), this);
+    sink.Expect(stat.size);
     CheckTerminated();
-    CZipFilePtr file = OpenEntry(*m_zip, static_cast<zip_uint64_t>(index), *this);
-    if (stat.size > 0xFFFFFFFFULL)
-        throw CZipException(ZIP_ER_MEMORY);
-    CheckTerminated();
-    CGlobalPtr memory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(stat.size)));
-    if (!memory)
-        throw CZipException(ZIP_ER_MEMORY);
-    CheckTerminated();
-    // A block of no bytes cannot be locked, and there is nothing to read.
-    if (stat.size > 0)
-        ReadEntryInto(file.get(), memory.get(), stat.size);
-    CheckTerminated();
-    ATL::CComPtr<IStream> made;
-    if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, &made)))
-        throw CZipException(ZIP_ER_READ);
-    memory.release();
+    CZipFilePtr file = OpenEntry(*m_zip, entryIndex, *this);
+    ReadEntryInto(*m_zip, file.get(), stat.size, sink);
     const int closed = zip_fclose(file.release());
     if (closed != 0)
-        throw CZipException(closed);
-    stream = made;
+        m_zip->Throw(closed);
+    sink.TakeStream(stream);
 }
 
 std::shared_ptr<CArchiver> CArchiverFactoryZip::CreateArchiver() const

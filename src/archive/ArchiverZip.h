@@ -10,23 +10,24 @@
 struct zip_error;
 class CZipArchive;
 
-// A libzip failure: IDS_ZIP_ERROR with the zip and system error numbers.
+// A libzip failure: IDS_ZIP_ERROR with the zip and system error numbers,
+// libzip's description of them and the archive's path (may be empty).
 class CZipException : public my::CException
 {
 public:
     // A bare libzip error code.
-    explicit CZipException(int zipError);
+    CZipException(int zipError, const std::wstring& path);
     // A libzip error record; a null record is reported as an internal error.
-    explicit CZipException(const zip_error* error);
+    CZipException(const zip_error* error, const std::wstring& path);
 
     int m_zipError = 0;
     int m_systemError = 0;
 
 private:
-    CZipException(int zipError, int systemError);
+    CZipException(int zipError, int systemError, const std::wstring& path);
 };
 
-// Lists the file entries of a zip file and reads one whole into memory.
+// Lists the file entries of a zip file and reads one whole.
 // Encrypted entries get their password from the process's password cache.
 class CArchiverZip : public CArchiver
 {
@@ -42,8 +43,10 @@ public:
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     // Entry order; folder entries are left out.
     void GetItems(CFileItemList& items) override;
-    // The memory limit is not used: an entry is always read whole. Throws
-    // IDS_FAILED_CAST_ARCHIVE_ITEM for an item of another kind.
+    // The memory limit is not used: an entry is read whole, into memory or
+    // a temporary file (see CEntrySink). Throws IDS_FAILED_CAST_ARCHIVE_ITEM
+    // for an item of another kind and 54394 for an entry larger than an
+    // image file can be.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:

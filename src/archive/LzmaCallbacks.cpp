@@ -4,7 +4,6 @@
 #include "archive/PasswordManager.h"
 #include "atl/AtlException.h"
 #include "imaging/ComObjectCreate.h"
-#include "imaging/ImageStream.h"
 
 void CLzmaCryptGetPassword::SetPasswordSource(CPasswordManager* cache, std::wstring archivePath)
 {
@@ -21,9 +20,12 @@ HRESULT CLzmaCryptGetPassword::CryptoGetTextPassword(BSTR* password)
         return E_ABORT;
     const HRESULT hr = ATL::AtlGuardComMethod([&]() -> HRESULT {
         bool cancelled = false;
-        const std::wstring text = m_cache->GetPassword(m_archivePath, std::wstring(), PASSWORD_ASK_ONLY, cancelled);
-        if (cancelled)
+        const std::wstring text =
+            m_cache->GetPassword(m_archivePath, std::wstring(), PASSWORD_ASK_ONLY, cancelled, m_canceller);
+        if (cancelled) {
+            m_declined = true;
             return E_ABORT;
+        }
         *password = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.size()));
         if (!*password)
             return E_OUTOFMEMORY;
@@ -34,10 +36,11 @@ HRESULT CLzmaCryptGetPassword::CryptoGetTextPassword(BSTR* password)
     return FAILED(hr) && hr != E_OUTOFMEMORY ? E_ABORT : hr;
 }
 
-void CLzmaExtractCallback::SetItem(lzma::IInArchive* archive, UINT32 index)
+void CLzmaExtractCallback::SetItem(lzma::IInArchive* archive, UINT32 index, std::shared_ptr<CEntrySink> sink)
 {
     m_archive = archive;
     m_index = index;
+    m_sink = std::move(sink);
 }
 
 STDMETHODIMP CLzmaExtractCallback::GetStream(UINT32 index, lzma::ISequentialOutStream** outStream, INT32 askMode)
@@ -67,10 +70,8 @@ STDMETHODIMP CLzmaExtractCallback::GetStream(UINT32 index, lzma::ISequentialOutS
 
 HRESULT CLzmaExtractCallback::CreateItemStream(lzma::ISequentialOutStream** outStream)
 {
-    ATL::CComPtr<IStream> memory;
-    CreateMemoryStream(memory, m_memory);
-    ATL::CComPtr<lzma::IOutStream> out;
-    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"CLzmaOutStream -> IOutStream")->SetStream(memory);
+    ATL::CComPtr<lzma::ISequentialOutStream> out;
+    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"CLzmaOutStream -> ISequentialOutStream")->SetSink(m_sink);
     *outStream = out.Detach();
     return S_OK;
 }

@@ -3,30 +3,42 @@
 #include "archive/LzmaInterfaces.h"
 #include "atl/AtlCom.h"
 #include "atl/AtlComPtr.h"
-#include "imaging/GlobalMemory.h"
+#include "foundation/Terminable.h"
 
+#include <memory>
 #include <string>
 
+class CEntrySink;
 class CPasswordManager;
 
 // Answers the library's password questions from the password cache, which
-// may prompt the user. Without a cache the answer is E_ABORT.
+// may prompt the user, and its progress reports with E_ABORT once the
+// canceller (may be null) stops the work. Without a cache a password
+// question is answered E_ABORT.
 class CLzmaCryptGetPassword
 {
 public:
     virtual ~CLzmaCryptGetPassword() = default;
 
     void SetPasswordSource(CPasswordManager* cache, std::wstring archivePath);
+    void SetCanceller(const CTerminable* canceller) { m_canceller = canceller; }
     virtual HRESULT CryptoGetTextPassword(BSTR* password);
 
     // Whether the library was given a password.
     bool GavePassword() const { return m_gavePassword; }
+    // Whether the user declined the prompt.
+    bool WasDeclined() const { return m_declined; }
     const std::wstring& GetArchivePath() const { return m_archivePath; }
+
+protected:
+    HRESULT Progress() const { return m_canceller && m_canceller->IsTerminated() ? E_ABORT : S_OK; }
 
 private:
     CPasswordManager* m_cache = nullptr;
     std::wstring m_archivePath;
+    const CTerminable* m_canceller = nullptr;
     bool m_gavePassword = false;
+    bool m_declined = false;
 };
 
 class CLzmaOpenCallback : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
@@ -41,14 +53,14 @@ public:
     END_COM_MAP()
 
     STDMETHOD(SetTotal)(const UINT64*, const UINT64*) override { return S_OK; }
-    STDMETHOD(SetCompleted)(const UINT64*, const UINT64*) override { return S_OK; }
+    STDMETHOD(SetCompleted)(const UINT64*, const UINT64*) override { return Progress(); }
     STDMETHOD(CryptoGetTextPassword)(BSTR* password) override
     {
         return CLzmaCryptGetPassword::CryptoGetTextPassword(password);
     }
 };
 
-// Receives the bytes of one item into a growable memory block.
+// Hands the bytes of one item to its sink.
 class CLzmaExtractCallback : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
                              public CLzmaCryptGetPassword,
                              public lzma::IArchiveExtractCallback,
@@ -60,10 +72,10 @@ public:
     COM_INTERFACE_ENTRY(lzma::ICryptoGetTextPassword)
     END_COM_MAP()
 
-    void SetItem(lzma::IInArchive* archive, UINT32 index);
+    void SetItem(lzma::IInArchive* archive, UINT32 index, std::shared_ptr<CEntrySink> sink);
 
     STDMETHOD(SetTotal)(UINT64) override { return S_OK; }
-    STDMETHOD(SetCompleted)(const UINT64*) override { return S_OK; }
+    STDMETHOD(SetCompleted)(const UINT64*) override { return Progress(); }
     STDMETHOD(GetStream)(UINT32 index, lzma::ISequentialOutStream** outStream, INT32 askMode) override;
     STDMETHOD(PrepareOperation)(INT32) override { return S_OK; }
     // Kept: a wrong password or damaged data must not pass for the item.
@@ -74,14 +86,14 @@ public:
     }
 
     INT32 GetOperationResult() const { return m_result; }
-    // Null when the library asked for no stream (a folder or a skipped item).
-    CGlobalMemory& GetMemory() { return m_memory; }
 
 private:
     HRESULT CreateItemStream(lzma::ISequentialOutStream** outStream);
 
     ATL::CComPtr<lzma::IInArchive> m_archive;
     UINT32 m_index = 0;
-    CGlobalMemory m_memory;
+    // Written by the stream the library asks for; empty when it asks for
+    // none (a folder or a skipped item).
+    std::shared_ptr<CEntrySink> m_sink;
     INT32 m_result = lzma::kOperationOk;
 };

@@ -1,5 +1,6 @@
 #include "archive/LzmaStreams.h"
 
+#include "archive/EntrySink.h"
 #include "atl/AtlException.h"
 
 namespace {
@@ -67,26 +68,11 @@ STDMETHODIMP CLzmaOutStream::Write(const void* data, UINT32 size, UINT32* proces
     return ATL::AtlGuardComMethod([&]() -> HRESULT {
         if (processedSize)
             *processedSize = 0;
-        if (!m_stream)
+        if (!m_sink)
             return E_POINTER;
-        ULONG written = 0;
-        const HRESULT hr = m_stream->Write(data, size, &written);
-        if (FAILED(hr))
-            return hr;
+        m_sink->Write(data, size);
         if (processedSize)
-            *processedSize = written;
+            *processedSize = size;
         return S_OK;
     });
-}
-
-STDMETHODIMP CLzmaOutStream::Seek(INT64 offset, UINT32 origin, UINT64* newPosition)
-{
-    return ATL::AtlGuardComMethod([&]() -> HRESULT {
-        return SeekHeld(m_stream, offset, origin, newPosition);
-    });
-}
-
-STDMETHODIMP CLzmaOutStream::SetSize(UINT64)
-{
-    return S_OK;
 }

@@ -6,6 +6,10 @@
 
 #include <objidl.h>
 
+#include <memory>
+
+class CEntrySink;
+
 // The archive file as the 7-Zip library reads it.
 class CLzmaInStream : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>,
                       public lzma::IInStream,
@@ -28,21 +32,20 @@ private:
     ATL::CComPtr<IStream> m_stream;
 };
 
-// The memory block one extracted item is written into.
-class CLzmaOutStream : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public lzma::IOutStream
+// The library's writes of one extracted item, handed to the item's sink.
+class CLzmaOutStream : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public lzma::ISequentialOutStream
 {
 public:
     BEGIN_COM_MAP(CLzmaOutStream)
-    COM_INTERFACE_ENTRY(lzma::IOutStream)
+    COM_INTERFACE_ENTRY(lzma::ISequentialOutStream)
     END_COM_MAP()
 
-    void SetStream(IStream* stream) { m_stream = stream; }
+    void SetSink(std::shared_ptr<CEntrySink> sink) { m_sink = std::move(sink); }
 
+    // The sink's errors (a cancel, the ceiling) end the write with a failed
+    // HRESULT, which ends the extraction; the sink keeps the error.
     STDMETHOD(Write)(const void* data, UINT32 size, UINT32* processedSize) override;
-    STDMETHOD(Seek)(INT64 offset, UINT32 origin, UINT64* newPosition) override;
-    // The memory stream grows as it is written.
-    STDMETHOD(SetSize)(UINT64 newSize) override;
 
 private:
-    ATL::CComPtr<IStream> m_stream;
+    std::shared_ptr<CEntrySink> m_sink;
 };

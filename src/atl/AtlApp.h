@@ -43,6 +43,12 @@ public:
     BOOL RemoveMessageFilter(CMessageFilter* filter);
     BOOL AddIdleHandler(CIdleHandler* handler);
     BOOL RemoveIdleHandler(CIdleHandler* handler);
+    // A periodic tick of a window starts no idle phase: one that ticks many
+    // times a second would run the idle handlers at its rate while nothing
+    // changes. A tick that changed something posts the window an ordinary
+    // message (WM_NULL) to have them run.
+    BOOL AddTickMessage(HWND window, UINT message);
+    BOOL RemoveTickMessages(HWND window);
 
     // Runs until WM_QUIT and returns its wParam; kGetMessageFailed when
     // GetMessageW fails, which would otherwise fail again at once for ever.
@@ -55,7 +61,7 @@ public:
     // Calls every idle handler in the order they were added; FALSE: no idle work is left.
     virtual BOOL OnIdle(int idleCount);
     // Whether the message starts another idle phase once the queue is empty:
-    // mouse moves, painting and the caret blink do not.
+    // mouse moves, painting, the caret blink and the registered ticks do not.
     virtual BOOL IsIdleMessage(MSG* msg);
 
     MSG m_msg{};
@@ -67,6 +73,7 @@ protected:
 private:
     std::vector<CMessageFilter*> m_aMsgFilter;
     std::vector<CIdleHandler*> m_aIdleHandler;
+    std::vector<std::pair<HWND, UINT>> m_tickMessages;
 };
 
 // The application module: the module lock plus the table of message loops by thread.

@@ -43,6 +43,20 @@ BOOL CMessageLoop::RemoveIdleHandler(CIdleHandler* handler)
     return RemoveItem(m_aIdleHandler, handler);
 }
 
+BOOL CMessageLoop::AddTickMessage(HWND window, UINT message)
+{
+    const std::pair<HWND, UINT> entry{window, message};
+    if (!window || std::find(m_tickMessages.begin(), m_tickMessages.end(), entry) != m_tickMessages.end())
+        return FALSE;
+    m_tickMessages.push_back(entry);
+    return TRUE;
+}
+
+BOOL CMessageLoop::RemoveTickMessages(HWND window)
+{
+    return std::erase_if(m_tickMessages, [window](const auto& entry) { return entry.first == window; }) != 0;
+}
+
 int CMessageLoop::Run()
 {
     bool doIdle = true;
@@ -101,7 +115,8 @@ BOOL CMessageLoop::IsIdleMessage(MSG* msg)
     case caretBlinkTimer:
         return FALSE;
     default:
-        return TRUE;
+        return std::find(m_tickMessages.begin(), m_tickMessages.end(), std::pair{msg->hwnd, msg->message}) ==
+               m_tickMessages.end();
     }
 }
 

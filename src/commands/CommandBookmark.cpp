@@ -2,7 +2,7 @@
 
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "commands/CommandOpen.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
@@ -28,7 +28,8 @@ constexpr int kBookmarkPopup = 6;
 
 CCommandBar* FindCommandBar()
 {
-    return g_mainFrame ? g_mainFrame->GetCommandBar().get() : nullptr;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame ? frame->GetCommandBar() : nullptr;
 }
 
 std::wstring GetBookmarkPath(const CBookmarkMenuItem& entry)

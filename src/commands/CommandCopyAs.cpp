@@ -1,7 +1,6 @@
 #include "commands/CommandCopyAs.h"
 
-#include "app/AutoHideList.h"
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "commands/CommandCutCopy.h"
 #include "commands/ShownLocation.h"
 #include "document/Target.h"
@@ -16,7 +15,6 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "shell/Clipboard.h"
-#include "uikit/AutoHideManager.h"
 #include "uikit/ClipboardUtil.h"
 #include "uikit/DibMemoryDC.h"
 #include "view/MainView.h"
@@ -53,16 +51,6 @@ RECT GetShownImageRect(const CMainView& view, int index)
     if (!::IntersectRect(&rect, &layout->m_cells[cell]->m_cellRect, &layout->m_cells[cell]->m_imageRect))
         throw my::CException(IDS_NO_LAYOUT);
     return rect;
-}
-
-void HideAutoHiddenBars()
-{
-    if (!g_mainFrame)
-        return;
-    for (const auto& bar : g_mainFrame->GetAutoHide()) {
-        if (bar)
-            bar->HideBar();
-    }
 }
 
 void RepaintNow(HWND window)
@@ -131,7 +119,8 @@ void CopyOriginal(const CMainView& view, int index)
 // information texts taken off for a resized copy.
 void CopyShown(CMainView& view, const RECT& rect, bool plainView)
 {
-    HideAutoHiddenBars();
+    if (IFrameCommandHost* frame = IFrameCommandHost::Instance)
+        frame->HideAutoHideBars();
     std::optional<CPlainViewState> plain;
     if (plainView)
         plain.emplace(view.GetShownTargets());

@@ -1,6 +1,5 @@
 #include "commands/CommandCutCopy.h"
 
-#include "app/MainFrame.h"
 #include "commands/CommandTree.h"
 #include "commands/ShownLocation.h"
 #include "document/Doc.h"
@@ -55,11 +54,6 @@ void CCommandShellTreeViewCutCopy::ExecImpl(bool doIt)
 }
 
 namespace fvt {
-
-HWND GetCommandFrameWindow()
-{
-    return g_mainFrame ? g_mainFrame->m_hWnd : nullptr;
-}
 
 void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targets, bool& usedVisible)
 {

@@ -26,9 +26,6 @@ private:
     bool m_cut;
 };
 
-// The frame's window, which holds the clipboard while a command writes it.
-HWND GetCommandFrameWindow();
-
 // The targets a file command acts on: the selection, else the mouse's cell,
 // else the visible page when the settings allow (usedVisible then set).
 // IDS_NO_SELECTION without any; the capability check of operation

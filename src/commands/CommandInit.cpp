@@ -1,6 +1,5 @@
 #include "commands/CommandInit.h"
 
-#include "app/CommandLineParser.h"
 #include "app/CommandLoadConfig.h"
 #include "app/CommandSlots.h"
 #include "app/FrameCommandHost.h"
@@ -56,7 +55,7 @@ void ArmQuitSaving(bool keepSettingsFile)
 
 }  // namespace
 
-CCommandInit::CCommandInit(::CMsg* msg) : CCommand(msg), m_commandLine(::GetCommandLineW())
+CCommandInit::CCommandInit(::CMsg* msg) : CCommand(msg)
 {
 }
 
@@ -64,11 +63,8 @@ void CCommandInit::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    // Each run parses its own line: a path left by an earlier run in this
-    // process must not become this run's first location.
-    CCommandLineParser& parser = GetCommandLineParser();
-    parser = CCommandLineParser();
-    parser.Parse(m_commandLine);
+    m_arguments = CCommandLineParser();
+    m_arguments.Parse(m_commandLine);
     if (!LoadSettings()) {
         m_quit = true;
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLineParser.h"
 #include "commands/ProgramCommand.h"
 
 #include <memory>
@@ -27,9 +28,11 @@ public:
     // Set when start-up must not go on: the run function then ends the
     // program without a window and without saving.
     bool m_quit = false;
-    // The command line the first step parses: the process's, unless a test
-    // gives its own.
+    // The command line the first step parses, the program's path first: the
+    // run function's.
     std::wstring m_commandLine;
+    // What that line asks for, once parsed.
+    CCommandLineParser m_arguments;
     // The user went on past a settings file not read whole, or a newer one.
     bool m_keepSettingsFile = false;
 

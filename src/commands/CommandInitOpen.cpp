@@ -1,6 +1,5 @@
 #include "commands/CommandInitOpen.h"
 
-#include "app/CommandLineParser.h"
 #include "archive/ArchiverManager.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
@@ -39,8 +38,7 @@ void CCommandInitOpen::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    const std::wstring& path = GetCommandLineParser().m_path;
-    SetNavi(path.empty() ? MakeInitialPathNavi() : MakeCommandLineNavi(path));
+    SetNavi(m_path.empty() ? MakeInitialPathNavi() : MakeCommandLineNavi(m_path));
     CCommandOpen::ExecImpl(doIt);
 }
 

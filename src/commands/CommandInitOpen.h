@@ -20,6 +20,10 @@ public:
     // With doIt false nothing.
     void ExecImpl(bool doIt) override;
 
+    // The command line's path, which the run function hands over after the
+    // start-up command parsed it; empty: the settings' initial path.
+    std::wstring m_path;
+
 private:
     CNaviPtr MakeCommandLineNavi(const std::wstring& path) const;
     CNaviPtr MakeInitialPathNavi() const;

@@ -1,8 +1,7 @@
 #include "commands/CommandMenus.h"
 #include "resources/strings/app.h"
 
-#include "app/MainFrame.h"
-#include "foundation/EventListener.h"
+#include "app/FrameCommandHost.h"
 #include "foundation/ResString.h"
 #include "commands/CommandRows.h"
 #include "settings/CurrentSetting.h"
@@ -50,20 +49,6 @@ private:
 
 }  // namespace
 
-// Keeps the popup's title current; the command detaches it when it goes.
-class CCommandMainViewMenu::CTitleListener : public CEventListener
-{
-public:
-    explicit CTitleListener(CCommandMainViewMenu* command) : m_command(command) {}
-    void OnEvent(void*, void*) override
-    {
-        if (m_command)
-            m_command->UpdateTitle();
-    }
-
-    CCommandMainViewMenu* m_command;
-};
-
 std::wstring FormatMainViewMenuTitle(const CSetting& setting, const CLayout* layout, CDpiPair dpi)
 {
     const CLoupeSetting& loupe = setting.Loupe;
@@ -96,36 +81,31 @@ std::wstring FormatMainViewMenuTitle(const CSetting& setting, const CLayout* lay
 }
 
 CCommandMainViewMenu::CCommandMainViewMenu(::CMsg* msg)
-    : CCommand(msg), m_popup(std::make_shared<qzr::CPopupMenu>()), m_menu(LoadCommandMenu(kMenuId)),
-      m_listener(std::make_shared<CTitleListener>(this))
+    : CCommand(msg), m_popup(std::make_shared<qzr::CPopupMenu>()), m_menu(LoadCommandMenu(kMenuId))
 {
-    if (CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr)
-        view->GetStepListeners().Add(m_listener);
     if (CSettingManager* manager = CSettingManager::Get()) {
-        manager->m_list1.Add(m_listener);
-        manager->m_loupeListeners.Add(m_listener);
+        m_titleListeners.emplace_back(&manager->m_list1, [this] { UpdateTitle(); });
+        m_titleListeners.emplace_back(&manager->m_loupeListeners, [this] { UpdateTitle(); });
     }
     UpdateTitle();
-}
-
-CCommandMainViewMenu::~CCommandMainViewMenu()
-{
-    m_listener->m_command = nullptr;
-    if (CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr)
-        view->GetStepListeners().Remove(m_listener);
-    if (CSettingManager* manager = CSettingManager::Get()) {
-        manager->m_list1.Remove(m_listener);
-        manager->m_loupeListeners.Remove(m_listener);
-    }
 }
 
 void CCommandMainViewMenu::UpdateTitle()
 {
     if (!HasCurrentSetting())
         return;
-    const CMainView* view = g_mainFrame ? g_mainFrame->GetMainView() : nullptr;
-    const CDpiPair dpi = g_mainFrame ? g_mainFrame->GetDpiPair() : CDpiPair{};
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CMainView* view = frame ? frame->GetMainView() : nullptr;
+    const CDpiPair dpi = frame ? frame->GetDpiPair() : CDpiPair{};
     m_popup->SetTitle(FormatMainViewMenuTitle(GetCurrentSetting(), view ? view->GetLayout().get() : nullptr, dpi));
+}
+
+void CCommandMainViewMenu::FollowViewSteps(CMainView* view)
+{
+    if (!view || m_viewStepListener.IsListening())
+        return;
+    m_viewStepListener = CScopedListener(&view->GetStepListeners(), [this] { UpdateTitle(); });
+    UpdateTitle();
 }
 
 void CCommandMainViewMenu::ExecImpl(bool doIt)
@@ -145,25 +125,27 @@ void CCommandMainViewMenu::ExecImpl(bool doIt)
 void CCommandMainViewMenu::Track(HMENU popup)
 {
     const CSetting& setting = GetCurrentSetting();
+    IFrameCommandHost* frame = IFrameCommandHost::Instance;
     CMainView* view = FindCommandView();
+    FollowViewSteps(view);
     if (!m_popup->HasImages()) {
-        const CDpiPair dpi = g_mainFrame ? g_mainFrame->GetDpiPair() : CDpiPair{};
+        const CDpiPair dpi = frame ? frame->GetDpiPair() : CDpiPair{};
         m_popup->LoadToolBarImages(kMenuImages, &dpi);
     }
     const DWORD showAll = m_subMenu == 0 ? ContextMenuFlags::ShowAllForFile : ContextMenuFlags::ShowAllForFolder;
     m_popup->SetCollapsed(!(setting.UI.ContextMenuFlags & showAll));
     m_popup->m_collapsible = true;
-    m_popup->m_owner = g_mainFrame ? g_mainFrame->m_hWnd : nullptr;
+    m_popup->m_owner = GetCommandFrameWindow();
     m_popup->m_wheelTarget = view ? view->m_hWnd : nullptr;
-    m_popup->SetFont(g_mainFrame ? g_mainFrame->GetUIFont() : nullptr);
+    m_popup->SetFont(frame ? frame->GetUIFont() : nullptr);
     POINT point{};
     if (view && view->GetCommandPoint())
         point = *view->GetCommandPoint();
     if (view)
         ::ClientToScreen(view->m_hWnd, &point);
     // Every item shows whether its command can run now.
-    if (g_mainFrame)
-        g_mainFrame->OnIdle();
+    if (frame)
+        frame->RunIdlePass();
     const UINT id = m_popup->TrackPopupMenu(popup, kTrackFlags, point.x, point.y, nullptr);
     m_rightButton = m_popup->m_rightButtonChosen;
     if (view)

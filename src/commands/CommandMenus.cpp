@@ -4,7 +4,7 @@
 #include "app/CommandBar.h"
 #include "app/CommandSlots.h"
 #include "app/FolderView.h"
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "app/PlayPanel.h"
 #include "atl/AtlModule.h"
 #include "commands/CommandOpen.h"
@@ -24,7 +24,8 @@ constexpr UINT kFileFilterPosition = 3;
 
 CCommandBar* FindMenuBar()
 {
-    CCommandBar* bar = g_mainFrame ? g_mainFrame->GetCommandBar().get() : nullptr;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    CCommandBar* bar = frame ? frame->GetCommandBar() : nullptr;
     return bar && bar->IsWindow() ? bar : nullptr;
 }
 
@@ -81,16 +82,19 @@ CommandMenuPtr LoadCommandMenu(UINT id)
 
 void SendChosenId(UINT id)
 {
-    if (id != 0 && g_mainFrame && g_mainFrame->IsWindow())
-        ::SendMessageW(g_mainFrame->m_hWnd, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
+    const HWND frame = GetCommandFrameWindow();
+    if (id != 0 && frame && ::IsWindow(frame))
+        ::SendMessageW(frame, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
 }
 
 void CCommandSearchMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CAddressBar* bar = frame ? frame->GetAddressBar() : nullptr;
     RECT button{};
-    if (!g_mainFrame || !GetButtonRect(g_mainFrame->GetAddressBar()->m_hWnd, ID_SEARCH_MENU, button))
+    if (!bar || !GetButtonRect(bar->m_hWnd, ID_SEARCH_MENU, button))
         return;
     // The filters may have changed in the settings since the last opening.
     GetCurrentSetting().Search.FileFilters.FillMenu(::GetSubMenu(m_menu.get(), 0), kFileFilterPosition);
@@ -101,8 +105,9 @@ void CCommandPlayMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CPlayPanel* panel = frame ? frame->GetPlayPanel() : nullptr;
     RECT button{};
-    const CPlayPanel* panel = g_mainFrame ? g_mainFrame->GetPlayPanel().get() : nullptr;
     if (!panel || !GetButtonRect(panel->m_hWnd, CPlayPanel::kPlayMenuButtonId, button))
         return;
     TrackBarMenu(m_menu.get(), kTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
@@ -127,7 +132,8 @@ void CCommandFolderViewMenu::ExecImpl(bool doIt)
         return;
     tree->SetFocus();
     const CDropHighlightScope highlight(*tree, onOther ? hitItem : nullptr);
-    g_mainFrame->OnIdle();
+    if (IFrameCommandHost* frame = IFrameCommandHost::Instance)
+        frame->RunIdlePass();
     TrackBarMenu(m_menu.get(), kTrackFlags, m_point);
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands/CommandTable.h"
 #include "commands/ProgramCommand.h"
+#include "foundation/ScopedListener.h"
 #include "uikit/Dpi.h"
 
 #include <windows.h>
@@ -9,8 +10,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
-class CEventListener;
 class CSetting;
 
 namespace qzr {
@@ -43,7 +44,6 @@ public:
     static constexpr UINT kMenuId = 138;
 
     explicit CCommandMainViewMenu(::CMsg* msg);
-    ~CCommandMainViewMenu() override;
 
     void ExecImpl(bool doIt) override;
     bool IsOpen() const override { return m_open; }
@@ -60,10 +60,13 @@ public:
     int m_subMenu = 0;
 
 private:
-    class CTitleListener;
+    // The title follows the view's steps from the first showing on, when the
+    // view's window exists; it is brought up to date then.
+    void FollowViewSteps(CMainView* view);
     void Track(HMENU popup);
 
-    std::shared_ptr<CTitleListener> m_listener;
+    std::vector<CScopedListener> m_titleListeners;
+    CScopedListener m_viewStepListener;
 };
 
 // The title of the main view's context menu: what the context-menu wheel

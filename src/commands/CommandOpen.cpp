@@ -1,6 +1,6 @@
 #include "commands/CommandOpen.h"
 
-#include "app/FrameCommandHost.h"
+#include "archive/PasswordManager.h"
 #include "commands/CommandScrollTo.h"
 #include "commands/PreloadDlg.h"
 #include "document/Doc.h"
@@ -63,12 +63,6 @@ int FindShownItem(const CMainView& view, const std::wstring& name)
             return static_cast<int>(i);
     }
     return -1;
-}
-
-HWND GetOwnerWindow()
-{
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    return frame ? frame->GetFrameWindow() : nullptr;
 }
 
 // Without a document nothing can be opening.
@@ -152,6 +146,10 @@ void CCommandOpen::RunOpen(CDoc& doc)
 {
     doc.GetListThread()->Stop();
     const COpeningScope opening(doc);
+    // Each open asks once per protected archive: a prompt cancelled before
+    // holds only for the open it came in.
+    if (CPasswordManager* passwords = CPasswordManager::GetInstance())
+        passwords->ClearCanceledPath();
     CNaviHistory& history = GetNaviHistory();
     if (m_recordHistory) {
         if (const CNaviPtr current = CNavi::GetCurrent(false))
@@ -162,7 +160,7 @@ void CCommandOpen::RunOpen(CDoc& doc)
     dialog.SetRequest(m_navi);
     if (!m_relist)
         dialog.GetResult() = doc.GetTargets();
-    if (dialog.Run(GetOwnerWindow()) == IDCANCEL) {
+    if (dialog.Run(GetCommandFrameWindow()) == IDCANCEL) {
         doc.FireTargetsChanged(CDocChangeEvent{DocChangeEventFlags::Canceled, CNavi::GetCurrent(false), nullptr});
     } else {
         const CNaviPtr opened = dialog.GetNavi();
@@ -170,7 +168,9 @@ void CCommandOpen::RunOpen(CDoc& doc)
             history.Push(opened);
         doc.SetTargets(dialog.GetResult(), CDocChangeEvent{0, opened, nullptr});
     }
-    if (dialog.GetErr().m_id)
+    // A cancelled password prompt is the user's answer: the archive stays
+    // closed, as after Cancel of the loading dialog.
+    if (dialog.GetErr().m_id && dialog.GetErr().m_id != kPasswordDeclinedId)
         throw my::CException(dialog.GetErr());
 }
 

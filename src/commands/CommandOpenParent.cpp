@@ -1,7 +1,6 @@
 #include "commands/CommandOpenParent.h"
 
 #include "app/FolderView.h"
-#include "app/MainFrame.h"
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "app/TreeViewUtil.h"

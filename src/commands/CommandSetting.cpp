@@ -10,6 +10,7 @@
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "uikit/Dpi.h"
 #include "uikit/ProgramMsg.h"
 #include "view/MainView.h"
 
@@ -57,6 +58,22 @@ void ReloadShownLocation()
         reload->::CCommand::Exec(true, false);
 }
 
+// The sheet over the frame, its preview on the main view's device at the
+// view's DPI (the screen's without a view).
+CSettingDialogRequest MakeSheetRequest(int startPage)
+{
+    CSettingDialogRequest request;
+    request.owner = GetCommandFrameWindow();
+    request.startPage = startPage;
+    if (const CMainView* view = FindCommandView()) {
+        request.previewDevice = view->GetDevice();
+        request.previewDpi = view->GetDpi();
+    } else if (const CDpi* dpi = CDpi::Get()) {
+        request.previewDpi = dpi->GetScreenDpi().y;
+    }
+    return request;
+}
+
 }  // namespace
 
 void CCommandSetting::ExecImpl(bool doIt)
@@ -72,8 +89,7 @@ void CCommandSetting::ExecImpl(bool doIt)
         if (frame)
             frame->SaveSetting();
         const auto working = std::make_unique<CSetting>();
-        const HWND owner = frame ? frame->GetFrameWindow() : nullptr;
-        if (runner(owner, m_startPage, GetCurrentSetting(), *working) != IDOK)
+        if (runner(MakeSheetRequest(m_startPage), GetCurrentSetting(), *working) != IDOK)
             return;
         GetCurrentSetting().Assign(*working);
         ApplyNewSetting();

@@ -23,14 +23,14 @@ using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
 struct CommandSlotEntry
 {
     UINT id = 0;  // the WM_COMMAND id that runs the slot; 0 when none does
-    SlotCommandFactory make = nullptr;  // null until the command is built
+    SlotCommandFactory make = nullptr;  // null: the slot stays empty
 };
 
 struct CommandRangeEntry
 {
     UINT first = 0;
     UINT last = 0;  // inclusive
-    RangeCommandFactory make = nullptr;  // null until the command is built
+    RangeCommandFactory make = nullptr;  // null: the range's ids are dropped
 };
 
 // The updater the frame's idle pass runs for the range named by its first id.
@@ -129,7 +129,7 @@ public:
     CCommandTable(const CCommandTable&) = delete;
     CCommandTable& operator=(const CCommandTable&) = delete;
 
-    // The command of a slot; empty while its command is not built.
+    // The command of a slot; empty for a slot without a factory.
     const std::shared_ptr<CCommand>& Slot(size_t slot) const;
     bool IsFrameId(UINT id) const;
 
@@ -153,6 +153,7 @@ public:
     void ShowFolderViewMenu(POINT point) override;
     bool IsCreateFolderRunning() const override;
 
+    IMainViewCommands* GetViewCommands() override { return this; }
     bool IsContextMenuShowing() const override;
     void RunContextMenu(int subMenuIndex) override;
     // Runs the body of the "As first" command inside the caller's: its

@@ -1,7 +1,7 @@
 #include "commands/CommandTree.h"
 
 #include "app/FolderView.h"
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "app/SidePanel.h"
 #include "commands/CommandOpen.h"
 #include "foundation/ErrorGuard.h"
@@ -16,9 +16,11 @@ namespace fvt {
 
 bool IsFocusInSidePanel()
 {
-    if (!g_mainFrame || !g_mainFrame->GetSidePanel())
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CSidePanel* sidePanel = frame ? frame->GetSidePanel() : nullptr;
+    if (!sidePanel)
         return false;
-    const HWND panel = g_mainFrame->GetSidePanel()->m_hWnd;
+    const HWND panel = sidePanel->m_hWnd;
     const HWND focus = ::GetFocus();
     return panel && focus && (focus == panel || ::IsChild(panel, focus));
 }

@@ -1,7 +1,7 @@
 #include "commands/CommandOpen.h"
 #include "resources/strings/commands.h"
 
-#include "app/MainFrame.h"
+#include "app/FrameCommandHost.h"
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "archive/ArchiverManager.h"
@@ -17,9 +17,11 @@ namespace fvt {
 
 CSideTab* FindSideTab()
 {
-    if (!g_mainFrame || !g_mainFrame->GetSidePanel())
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    CSidePanel* panel = frame ? frame->GetSidePanel() : nullptr;
+    if (!panel)
         return nullptr;
-    CSideTab& tab = g_mainFrame->GetSidePanel()->GetSideTab();
+    CSideTab& tab = panel->GetSideTab();
     return tab.IsWindow() ? &tab : nullptr;
 }
 

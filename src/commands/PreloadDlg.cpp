@@ -128,6 +128,8 @@ int CPreloadDlg::Run(HWND parent)
         }
         FinishPendingEnd();
     }
+    // The wait a destruction inside another thread's message left undone.
+    StopWorkers();
     if (quit)
         ::PostQuitMessage(static_cast<int>(quitCode));
     return m_result;
@@ -319,6 +321,16 @@ void CPreloadDlg::FinishPendingEnd()
 void CPreloadDlg::OnDestroy()
 {
     StopTimer();
+    // Destroyed with its owner inside a message another thread sent (a
+    // worker's password prompt, left open while the frame closed): that
+    // thread waits for the answer, so waiting for it here would never end.
+    // The threads hear the stop now; Run waits for them once the message
+    // is answered.
+    if (IsInForeignSend()) {
+        m_listThread.Terminate(true);
+        m_pool.CancelAll(true);
+        return;
+    }
     StopWorkers();
 }
 

@@ -111,6 +111,12 @@ CMainView* FindCommandView()
     return frame ? frame->GetMainView() : nullptr;
 }
 
+HWND GetCommandFrameWindow()
+{
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame ? frame->GetFrameWindow() : nullptr;
+}
+
 CMainView& GetCommandView()
 {
     CMainView* view = FindCommandView();

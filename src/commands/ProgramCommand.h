@@ -61,5 +61,8 @@ void RunViewAction(const CActionPtr& action, bool doIt);
 CMainView& GetCommandView();
 // Null when no frame or no view exists.
 CMainView* FindCommandView();
+// The published frame's window, the owner of the commands' dialogs, menus
+// and clipboard data; null without a frame.
+HWND GetCommandFrameWindow();
 
 }  // namespace fvt

@@ -5,6 +5,7 @@
 #include "document/TargetTextureRange.h"
 #include "foundation/TimerResolution.h"
 #include "settings/GeneralSettings.h"
+#include "uikit/QuietTick.h"
 
 #include <mmsystem.h>
 
@@ -114,6 +115,9 @@ DWORD CDoc::Now() const
 LRESULT CDoc::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     StartTimer();
+    // A refresh it starts reaches the view as a listing, whose tick runs the
+    // idle pass.
+    AddQuietTick(m_hWnd, WM_TIMER);
     return 0;
 }
 
@@ -124,6 +128,7 @@ LRESULT CDoc::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
     if (m_deviceObjects)
         m_deviceObjects->ReleaseDeviceObjects();
     CTargetTextureRange::ReleaseAll(m_targets);
+    RemoveQuietTicks(m_hWnd);
     handled = FALSE;
     return 0;
 }

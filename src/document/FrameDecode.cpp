@@ -56,11 +56,21 @@ const CImg* CanvasOf(const CImgFrames& original, int i, const CImg& canvas)
     return image.m_w == canvas.m_w && image.m_h == canvas.m_h && image.m_format == canvas.m_format ? &image : nullptr;
 }
 
+bool Covers(const std::shared_ptr<CImg>& image, SIZE size)
+{
+    return image && image->m_w >= size.cx && image->m_h >= size.cy;
+}
+
 }  // namespace
 
 std::shared_ptr<CImg>& CLoadTask::FullFrame(int i)
 {
     return m_fullFrames.at(static_cast<size_t>(i - m_firstFrame));
+}
+
+std::shared_ptr<CImg>& CLoadTask::ScaledFrame(int i)
+{
+    return m_scaledFrames.at(static_cast<size_t>(i - m_firstFrame));
 }
 
 void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
@@ -123,7 +133,7 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
         m_images.m_thumbnail.SetFrame(i, MakeFrame(decoder, source, i, thumbnail, lowQuality), nullptr);
         frame.m_lq = lowQuality;
     }
-    if (NeedResized(i, size, NEED_RESIZED_IF) && FullFrame(i)) {
+    if (NeedResized(i, size, NEED_RESIZED_IF) && (FullFrame(i) || Covers(ScaledFrame(i), size))) {
         bool lowQuality = false;
         m_images.m_resized.SetFrame(i, MakeFrame(decoder, source, i, size, lowQuality), nullptr);
     }
@@ -147,7 +157,7 @@ std::shared_ptr<CImg> CLoadTask::MakeFrame(CImageDecoder& decoder, IWICBitmapSou
                                            bool& lowQuality)
 {
     std::shared_ptr<CImg>& full = FullFrame(i);
-    std::shared_ptr<CImg> image = full;
+    std::shared_ptr<CImg> image = full ? full : Covers(ScaledFrame(i), wanted) ? ScaledFrame(i) : nullptr;
     if (image) {
         lowQuality = false;
     } else {
@@ -164,9 +174,12 @@ std::shared_ptr<CImg> CLoadTask::MakeFrame(CImageDecoder& decoder, IWICBitmapSou
                                 wic::OrientationToTransform(orientation));
         }
         image = ComposeFrame(image, i);
-        // A reduced decode is too small to serve the other kinds.
+        // A reduced decode is too small to serve the other kinds, but a
+        // scaled one serves every smaller size.
         if (!isReduced)
             full = image;
+        else if (!lowQuality)
+            ScaledFrame(i) = image;
     }
     CheckTerminated();
     if (image->m_w == wanted.cx && image->m_h == wanted.cy)

@@ -117,6 +117,7 @@ void CLoadTask::Body()
 {
     m_images.m_info = m_images.m_info ? m_images.m_info->Clone() : std::make_shared<CImgInfo>();
     m_fullFrames.assign(static_cast<size_t>(std::max(0, m_frameEnd - m_firstFrame)), nullptr);
+    m_scaledFrames.assign(m_fullFrames.size(), nullptr);
     if (!m_item)
         ThrowInternalError(L"CLoadTask: no item");
     if (!m_item->IsFolder()) {

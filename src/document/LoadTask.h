@@ -104,6 +104,7 @@ private:
     std::shared_ptr<CImg> LoadFrameImage(CImageDecoder& decoder, IWICBitmapSource* source, int i, bool lowQuality);
     std::shared_ptr<CImg> ComposeFrame(const std::shared_ptr<CImg>& frame, int i);
     std::shared_ptr<CImg>& FullFrame(int i);
+    std::shared_ptr<CImg>& ScaledFrame(int i);
 
     // The placeholder of frame index, or of the whole image for -1.
     void SetErrorImage(const CSimpleErr& error, int index);
@@ -111,6 +112,10 @@ private:
     // The full-size picture of each frame of the range decoded in this run,
     // so that every kind of a frame comes from one decode.
     std::vector<std::shared_ptr<CImg>> m_fullFrames;
+    // The picture of each frame that a scaled decode made for the
+    // thumbnail; a smaller Resized frame is made from it instead of a
+    // second decode.
+    std::vector<std::shared_ptr<CImg>> m_scaledFrames;
 };
 
 using CLoadTaskPtr = std::shared_ptr<CLoadTask>;

@@ -71,6 +71,9 @@ public:
     // Schedules when nothing runs and the last pass found work; whether the
     // last pass found work (false when it did not schedule).
     bool ScheduleIfIdle();
+    // Tasks run or wait, or the last pass made some and the next may make
+    // more; false when paused or stopped.
+    bool HasWork() const { return !m_stopped && !m_paused && (m_state != STATE_IDLE || m_lastResult != 0); }
     bool IsRangeChanged(POINT point) const { return m_manager->IsLoupeRangeChanged(point); }
     // Merges the finished tasks; 3 when a target of the scheduled range got
     // new information (lay out and repaint), 2 when it got frames (repaint

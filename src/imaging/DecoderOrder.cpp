@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr UINT kErrNoDecoder = 53975;
+
 std::shared_ptr<CImageDecoder> NewAnimatedPngDecoder()
 {
     auto decoder = std::make_shared<CImageDecoderLibPng>();
@@ -74,4 +76,15 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     std::shared_ptr<CImageDecoder> decoder = NewSpiDecoder();
     decoder->CreateFromStream(name, stream, canceller);
     return decoder;
+}
+
+void CheckClaimedByADecoder(const std::wstring& name, IStream* stream, const CTerminable* canceller)
+{
+    CheckCancelled(canceller);
+    for (const CTriedDecoder& tried : kTriedDecoders) {
+        if (tried.claims(stream))
+            return;
+    }
+    if (!CImageDecoderSpi::Claims(GetImagePlugIns(), name, stream, canceller))
+        throw my::CException(kErrNoDecoder, E_NOTIMPL);
 }

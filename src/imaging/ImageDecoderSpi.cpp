@@ -46,6 +46,19 @@ void CImageDecoderSpi::CreateFromStream(const std::wstring& name, IStream* strea
         throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
 }
 
+bool CImageDecoderSpi::Claims(const CSusiePlugIns& plugIns, const std::wstring& name, IStream* stream,
+                              const CTerminable* canceller)
+{
+    if (plugIns.empty())
+        return false;
+    const StreamPositionGuard position(stream);
+    SeekStream(stream, 0, STREAM_SEEK_SET);
+    SpiFileBuffer head;
+    head.Start(stream, kHeaderSize);
+    head.ReadMore(stream, kHeaderSize);
+    return FindImagePlugIn(plugIns, name, head.m_bytes.data(), canceller) != nullptr;
+}
+
 void CImageDecoderSpi::Finalize()
 {
     m_data.Clear();

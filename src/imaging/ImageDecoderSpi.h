@@ -35,6 +35,10 @@ public:
 
     // IDS_WIC_FAILED_CREATE_DECODER_STREAM when no plug-in supports the file.
     void CreateFromStream(const std::wstring& name, IStream* stream, CTerminable* canceller) override;
+    // Whether a plug-in of the list reads a file of the name that starts as
+    // the stream does from its start; the stream's position is kept.
+    static bool Claims(const CSusiePlugIns& plugIns, const std::wstring& name, IStream* stream,
+                       const CTerminable* canceller);
     void Finalize() override;
     void GetFrame(UINT index, UINT scaleShift, IWICBitmapSource** frame) override;
 

@@ -16,6 +16,11 @@ constexpr uint64_t kMaxImageBytes = uint64_t{1} << 30;
 // 1,032 bytes into one (8,256 one-bit pixels), LZW and a JPEG's DC-only scan
 // less; twice the largest leaves room.
 constexpr uint64_t kMaxPixelsPerByte = 16384;
+// The largest encoded file a decoder can be asked to read: an image of
+// kMaxImageBytes stored without compression (a BMP or TIFF), with a
+// sixteenth more for its headers, colour table, row padding and metadata.
+// Bytes that expand beyond it are no image any decoder would accept.
+constexpr uint64_t kMaxEncodedImageBytes = kMaxImageBytes + kMaxImageBytes / 16;
 
 // Throws IDS_IMAGE_TOO_LARGE "Image is too large" when width x height pixels
 // of bytesPerPixel bytes exceed kMaxImageBytes; negative sides count as their

@@ -1,16 +1,15 @@
 #include "imaging/ReadBufferStream.h"
 
-#include "atl/AtlCom.h"
 #include "imaging/ComObjectCreate.h"
+#include "imaging/PositionedStream.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-class CReadBufferStream : public ATL::CComObjectRootEx<ATL::CComMultiThreadModel>, public IStream
+class CReadBufferStream : public CPositionedStream<CReadBufferStream>
 {
 public:
     BEGIN_COM_MAP(CReadBufferStream)
@@ -18,10 +17,14 @@ public:
     COM_INTERFACE_ENTRY(ISequentialStream)
     END_COM_MAP()
 
-    void Init(std::shared_ptr<const CReadBuffer> buffer, ULONGLONG position)
+    static constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_NONE;
+
+    static void CreateStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer,
+                             ULONGLONG position)
     {
-        m_buffer = std::move(buffer);
-        m_position = position;
+        auto* object = CreateComObject<CReadBufferStream>(out, L"CReadBufferStream", L"CReadBufferStream -> IStream");
+        object->m_buffer = std::move(buffer);
+        object->m_position = position;
     }
 
     STDMETHOD(Read)(void* data, ULONG count, ULONG* read) override
@@ -44,33 +47,6 @@ public:
         if (written)
             *written = 0;
         return STG_E_ACCESSDENIED;
-    }
-
-    STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override
-    {
-        LONGLONG base = 0;
-        switch (origin) {
-        case STREAM_SEEK_SET:
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<LONGLONG>(m_position);
-            break;
-        case STREAM_SEEK_END:
-            base = static_cast<LONGLONG>(m_buffer->size);
-            break;
-        default:
-            return STG_E_INVALIDFUNCTION;
-        }
-        // Both terms are at most the buffer's size or a caller's offset: a
-        // sum that would wrap is refused as a place before the start.
-        if (move.QuadPart < 0 && -move.QuadPart > base)
-            return STG_E_INVALIDFUNCTION;
-        if (move.QuadPart > 0 && move.QuadPart > LLONG_MAX - base)
-            return STG_E_INVALIDFUNCTION;
-        m_position = static_cast<ULONGLONG>(base + move.QuadPart);
-        if (newPosition)
-            newPosition->QuadPart = m_position;
-        return S_OK;
     }
 
     STDMETHOD(SetSize)(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
@@ -99,45 +75,16 @@ public:
         return hr;
     }
 
-    STDMETHOD(Commit)(DWORD) override { return S_OK; }
-    STDMETHOD(Revert)() override { return S_OK; }
-    STDMETHOD(LockRegion)(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-    STDMETHOD(UnlockRegion)(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-
-    STDMETHOD(Stat)(STATSTG* stat, DWORD) override
+    HRESULT GetSize(ULONGLONG& size) const
     {
-        if (!stat)
-            return STG_E_INVALIDPOINTER;
-        *stat = {};
-        stat->type = STGTY_STREAM;
-        stat->cbSize.QuadPart = m_buffer->size;
-        stat->grfMode = STGM_READ | STGM_SHARE_DENY_NONE;
+        size = m_buffer->size;
         return S_OK;
     }
 
-    STDMETHOD(Clone)(IStream** clone) override
-    {
-        if (!clone)
-            return STG_E_INVALIDPOINTER;
-        *clone = nullptr;
-        return ATL::AtlGuardComMethod([&] {
-            ATL::CComPtr<IStream> copy;
-            CreateStream(copy, m_buffer, m_position);
-            *clone = copy.Detach();
-            return S_OK;
-        });
-    }
-
-    static void CreateStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer,
-                             ULONGLONG position)
-    {
-        auto* object = CreateComObject<CReadBufferStream>(out, L"CReadBufferStream", L"CReadBufferStream -> IStream");
-        object->Init(std::move(buffer), position);
-    }
+    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { CreateStream(out, m_buffer, position); }
 
 private:
     std::shared_ptr<const CReadBuffer> m_buffer;
-    ULONGLONG m_position = 0;
 };
 
 using SpareBuffer = std::shared_ptr<CReadBuffer>;

@@ -1,6 +1,8 @@
 #include "program/Entry.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int showCommand)
+// The run parses the whole line, the program's path first, not the tail
+// wWinMain is given.
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    return RunEntry(instance, commandLine, showCommand);
+    return RunEntry(instance, ::GetCommandLineW(), showCommand);
 }

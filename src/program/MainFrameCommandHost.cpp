@@ -1,6 +1,7 @@
 #include "program/MainFrameCommandHost.h"
 
 #include "app/MainFrame.h"
+#include "uikit/AutoHideManager.h"
 #include "view/MainView.h"
 
 #include <utility>
@@ -44,6 +45,39 @@ bool CMainFrameCommandHost::IsRightButtonMenuCommand() const
 HFONT CMainFrameCommandHost::GetUIFont() const
 {
     return m_frame.GetUIFont();
+}
+
+CDpiPair CMainFrameCommandHost::GetDpiPair() const
+{
+    return m_frame.GetDpiPair();
+}
+
+void CMainFrameCommandHost::RunIdlePass()
+{
+    m_frame.OnIdle();
+}
+
+void CMainFrameCommandHost::HideAutoHideBars()
+{
+    for (const auto& bar : m_frame.GetAutoHide()) {
+        if (bar)
+            bar->HideBar();
+    }
+}
+
+fvt::CCommandBar* CMainFrameCommandHost::GetCommandBar() const
+{
+    return m_frame.GetCommandBar().get();
+}
+
+fvt::CAddressBar* CMainFrameCommandHost::GetAddressBar() const
+{
+    return m_frame.GetAddressBar().get();
+}
+
+fvt::CSidePanel* CMainFrameCommandHost::GetSidePanel() const
+{
+    return m_frame.GetSidePanel().get();
 }
 
 fvt::CPlayPanel* CMainFrameCommandHost::GetPlayPanel() const

@@ -23,6 +23,12 @@ public:
     void SaveSetting() override;
     bool IsRightButtonMenuCommand() const override;
     HFONT GetUIFont() const override;
+    CDpiPair GetDpiPair() const override;
+    void RunIdlePass() override;
+    void HideAutoHideBars() override;
+    fvt::CCommandBar* GetCommandBar() const override;
+    fvt::CAddressBar* GetAddressBar() const override;
+    fvt::CSidePanel* GetSidePanel() const override;
     fvt::CPlayPanel* GetPlayPanel() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "app/CommandSlots.h"
 #include "app/MainFrame.h"
 #include "commands/CommandInit.h"
+#include "commands/CommandInitOpen.h"
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
 #include "foundation/ErrorGuard.h"
@@ -56,23 +57,27 @@ private:
     CWindowDestroyer<fvt::CMainFrame> m_destroyer;
 };
 
-fvt::CCommandInit& GetInitCommand(const CCommandTable& commands)
+template <class TCommand>
+TCommand& GetStartupCommand(const CCommandTable& commands, size_t slot)
 {
-    auto* init = dynamic_cast<fvt::CCommandInit*>(commands.Slot(fvt::kInitSlot).get());
-    if (!init)
-        ThrowInternalError(L"Run\nthe start-up command is missing");
-    return *init;
+    auto* command = dynamic_cast<TCommand*>(commands.Slot(slot).get());
+    if (!command)
+        ThrowInternalError(L"Run\na start-up command is missing");
+    return *command;
 }
 
-// The start-up command, then the windows and the loop.
-int RunWindows(CRunObjects& objects, const CRunHooks& hooks)
+// The start-up command parses the command line; what the line asks for goes
+// to the first open and to the frame. Then the windows and the loop.
+int RunWindows(CRunObjects& objects, LPCWSTR commandLine)
 {
-    fvt::CCommandInit& init = GetInitCommand(*objects.commands);
-    if (hooks.commandLine)
-        init.m_commandLine = hooks.commandLine;
+    auto& init = GetStartupCommand<fvt::CCommandInit>(*objects.commands, fvt::kInitSlot);
+    init.m_commandLine = commandLine ? commandLine : L"";
     fvt::RunInitCommand(init);
     if (init.m_quit)
         return 0;
+    GetStartupCommand<fvt::CCommandInitOpen>(*objects.commands, fvt::kInitOpenSlot).m_path =
+        init.m_arguments.m_path;
+    objects.frame->m_showStartTime = init.m_arguments.m_showStartTime;
 
     if (!objects.doc->CreateDocWindow())
         return 0;
@@ -98,7 +103,7 @@ void ShowStartupError(const CSimpleErr& err, CMsg* sink) noexcept
     }
 }
 
-int Run(LPCWSTR, int, const CRunHooks& hooks)
+int Run(LPCWSTR commandLine, int, const CRunHooks& hooks)
 {
     std::optional<CStartupGlobals> globals;
     CRunObjects objects;
@@ -108,7 +113,7 @@ int Run(LPCWSTR, int, const CRunHooks& hooks)
     InvokeCapturingError(err, [&] {
         BuildProgramGlobals(globals);
         built.emplace(GetRunSteps(), objects, hooks.observer);
-        exitCode = RunWindows(objects, hooks);
+        exitCode = RunWindows(objects, commandLine);
     });
     if (err.m_id) {
         ShowStartupError(err, hooks.constructionErrors);

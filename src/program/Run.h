@@ -16,9 +16,6 @@ struct CRunHooks
     CMsg* constructionErrors = nullptr;
     // Sees the construction steps as they are walked; null: nothing does.
     IRunStepObserver* observer = nullptr;
-    // The command line the start-up command parses, the program's path
-    // first; null: the process's.
-    const wchar_t* commandLine = nullptr;
 };
 
 // The exit code after an error the program cannot run past: a construction
@@ -29,9 +26,9 @@ constexpr int kRunFailedExitCode = 2;
 // start-up command, creates the document's and the frame's windows, runs
 // the message loop and then releases everything in reverse. The exit code:
 // 1 after the frame was closed, 0 when the start-up command stopped or a
-// window could not be made, kRunFailedExitCode after a failure. Both
-// arguments are ignored: the start-up command reads the command line of the
-// process, and the frame's first show follows the settings.
+// window could not be made, kRunFailedExitCode after a failure. The start-up
+// command parses commandLine, the program's path first (null: none);
+// showCommand is ignored, the frame's first show follows the settings.
 int Run(LPCWSTR commandLine, int showCommand, const CRunHooks& hooks = {});
 
 // Shows an error of the start-up that nothing of the program can show,

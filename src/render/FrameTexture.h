@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/ImgTexture.h"
+#include "document/ImgTextureMaker.h"
 #include "render/DxTexture.h"
 
 #include <memory>

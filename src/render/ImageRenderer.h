@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/ScopedListener.h"
 #include "render/Renderer.h"
-#include "render/SettingListener.h"
 
 #include <memory>
 
@@ -43,7 +43,7 @@ private:
 
     CScene& m_scene;
     std::shared_ptr<CFilterManager> m_filters;
-    CSettingListener m_filterListener;
+    CScopedListener m_filterListener;
 };
 
 }  // namespace fvt

@@ -7,7 +7,7 @@
 #include "render/InfoRenderer.h"
 #include "render/Layout.h"
 #include "render/LoupeRenderer.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "render/SelectRenderer.h"
 #include "render/StateRenderer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/ScopedListener.h"
 #include "render/ImgTexture.h"
 #include "render/LoupeGeometry.h"
-#include "render/SettingListener.h"
 #include "settings/FilterSetting.h"
 #include "settings/LoupeSetting.h"
 
@@ -54,8 +54,8 @@ private:
     RECT m_view = {};
     CLoupeEdge m_edge;
     dx::CImgTexture m_picture;
-    CSettingListener m_filterListener;
-    CSettingListener m_loupeListener;
+    CScopedListener m_filterListener;
+    CScopedListener m_loupeListener;
 };
 
 }  // namespace fvt

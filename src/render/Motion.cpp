@@ -44,6 +44,14 @@ CLayoutPtr CMotion::CreateLayouts(const CLayoutParam& param, const CLayoutPtr& c
     return BuildLayouts(param, current, index, false, targets);
 }
 
+CLayoutPtr CMotionToPage::BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index,
+                                       bool backward, const CTargets& targets)
+{
+    m_from = current;
+    m_to = CreatePageOf(param, targets, index, backward);
+    return m_to;
+}
+
 int CMotionNone::GetStartIndex() const
 {
     return m_to ? m_to->m_indexOffset : 0;
@@ -52,14 +60,6 @@ int CMotionNone::GetStartIndex() const
 int CMotionNone::GetEndIndex() const
 {
     return m_to ? m_to->m_end : 0;
-}
-
-CLayoutPtr CMotionNone::BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
-                                     const CTargets& targets)
-{
-    m_from = current;
-    m_to = CreatePageOf(param, targets, index, backward);
-    return m_to;
 }
 
 void CMotionNone::Render(CScene& scene, CRenderer& renderer)

@@ -39,20 +39,26 @@ public:
 
 using CMotionPtr = std::shared_ptr<CMotion>;
 
+// A motion from the layout shown to the whole page at index, as it is.
+class CMotionToPage : public CMotion
+{
+public:
+    CLayoutPtr BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
+                            const CTargets& targets) override;
+
+    CLayoutPtr m_from;
+    CLayoutPtr m_to;
+};
+
 // A motion that has already ended: the new layout shows at once.
-class CMotionNone : public CMotion
+class CMotionNone : public CMotionToPage
 {
 public:
     CMotionNone() { m_progress = 1.0; }
 
     int GetStartIndex() const override;
     int GetEndIndex() const override;
-    CLayoutPtr BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
-                            const CTargets& targets) override;
     void Render(CScene& scene, CRenderer& renderer) override;
-
-    CLayoutPtr m_from;
-    CLayoutPtr m_to;
 };
 
 // Every cell glides from its old rectangles to its new ones.

@@ -95,14 +95,6 @@ int CMotionPage::GetEndIndex() const
     return std::max(m_from->m_end, m_to->m_end);
 }
 
-CLayoutPtr CMotionPage::BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
-                                     const CTargets& targets)
-{
-    m_from = current;
-    m_to = CreatePageOf(param, targets, index, backward);
-    return m_to;
-}
-
 void CMotionPage::Render(CScene& scene, CRenderer& renderer)
 {
     if (!m_from || !m_to)

@@ -18,19 +18,15 @@ namespace fvt {
 // size during the transition), the new page into target 1 on every frame (its
 // images may still be loading), and Compose blends the two onto the back
 // buffer.
-class CMotionPage : public CMotion
+class CMotionPage : public CMotionToPage
 {
 public:
     int GetStartIndex() const override;
     int GetEndIndex() const override;
-    CLayoutPtr BuildLayouts(const CLayoutParam& param, const CLayoutPtr& current, int index, bool backward,
-                            const CTargets& targets) override;
     void Render(CScene& scene, CRenderer& renderer) override;
     virtual void Compose(CScene& scene, CRenderer& renderer, const dx::CTexture& oldPage,
                          const dx::CTexture& newPage) = 0;
 
-    CLayoutPtr m_from;
-    CLayoutPtr m_to;
     // The pool's serial of the target the old page is in; 0 before it is drawn.
     uint64_t m_oldPageSerial = 0;
 };

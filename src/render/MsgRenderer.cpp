@@ -1,4 +1,4 @@
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 
 #include "render/Renderer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/ScopedListener.h"
 #include "render/RenderResources.h"
-#include "render/SettingListener.h"
 
 #include <memory>
 #include <vector>
@@ -71,7 +71,7 @@ private:
     std::vector<std::shared_ptr<CSceneFilter>> m_filters;
     std::vector<std::shared_ptr<CSceneFilter>> m_snapshot;
     std::shared_ptr<CSceneFilterSpotlight> m_spotlight;
-    CSettingListener m_listener;  // last: silenced first
+    CScopedListener m_listener;  // last: silenced first
 };
 
 }  // namespace fvt

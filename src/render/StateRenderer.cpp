@@ -42,13 +42,27 @@ void CNowLoadingRenderer::Draw(const dx::DeviceHandle& device, const RECT& rect)
 }
 
 CStateRenderer::CStateRenderer(CScene& scene)
-    : m_loading(std::make_shared<CNowLoadingRenderer>(scene.GetRenderResources().GetLoadingFrames()))
+    : m_scene(scene),
+      m_loading(std::make_shared<CNowLoadingRenderer>(scene.GetRenderResources().GetLoadingFrames()))
 {
 }
 
 bool CStateRenderer::Update(DWORD now, POINT)
 {
+    const std::shared_ptr<CLayout> layout = m_scene.GetCurrentLayout();
+    if (!layout || !IsAnyCellLoading(*layout))
+        return false;
     return m_loading->Update(now);
+}
+
+// What a quality draw of the layout would cover with the animation.
+bool CStateRenderer::IsAnyCellLoading(const CLayout& layout) const
+{
+    bool loading = false;
+    ForEachTargetCell(layout, layout.m_first, layout.m_last, +1, [&](int, const CFrame&, const CTarget& target) {
+        loading = loading || !target.m_imgCache.IsComplete();
+    });
+    return loading;
 }
 
 void CStateRenderer::DrawCells(CScene& scene, const CLayout& layout, bool quality, int from, int to, int step)

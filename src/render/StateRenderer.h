@@ -42,12 +42,17 @@ class CStateRenderer : public CRenderer
 public:
     explicit CStateRenderer(CScene& scene);
 
+    // Moves the animation on only while a visible cell shows it: a page
+    // whose pictures are all there asks for no frame.
     bool Update(DWORD now, POINT cursor) override;
     void DrawCells(CScene& scene, const CLayout& layout, bool quality, int from, int to, int step) override;
 
     const std::shared_ptr<CNowLoadingRenderer>& GetLoading() const { return m_loading; }
 
 private:
+    bool IsAnyCellLoading(const CLayout& layout) const;
+
+    CScene& m_scene;
     std::shared_ptr<CNowLoadingRenderer> m_loading;
 };
 

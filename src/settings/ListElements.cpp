@@ -52,6 +52,16 @@ bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstrin
                            });
 }
 
+bool WriteTextListElement(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& listName,
+                          const std::wstring& itemName, const CSharedTextList& list)
+{
+    auto item = list.begin();
+    return WriteListItems(doc, parent, listName, list.size(), [&](IXMLDOMNode* items, size_t) {
+        const std::shared_ptr<std::wstring>& text = *item++;
+        return doc.AppendTextElement(items, itemName, text ? *text : std::wstring());
+    });
+}
+
 bool WriteListItems(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& listName, size_t count,
                     const std::function<bool(IXMLDOMNode* list, size_t index)>& write)
 {

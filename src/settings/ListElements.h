@@ -66,6 +66,10 @@ bool ReadListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& l
 bool ReadTextListElement(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName,
                          const std::wstring& itemName, CSharedTextList& list);
 
+// An item per text; an empty entry is written as an empty text.
+bool WriteTextListElement(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& listName,
+                          const std::wstring& itemName, const CSharedTextList& list);
+
 // Creates the container, calls write with it for each index below count
 // until one answers false, and attaches it only when all were written.
 bool WriteListItems(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& listName, size_t count,

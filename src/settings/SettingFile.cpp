@@ -19,38 +19,48 @@ constexpr wchar_t kTemplate[] =
     L"xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
     L"</FotivaSetting>\n";
 
-bool ReadSections(CSettingReader& reader, IXMLDOMNode* root, CSetting& setting)
+// A history list keeps its items only while SaveContents.
+template <class Io, class List>
+bool ExchangeMruItems(Io& io, IXMLDOMNode* parent, const std::wstring& name, List& list)
 {
-    return ReadInitialPathSection(reader, root, L"InitialPath", setting.InitialPath) &&
-           ReadMainFrameSection(reader, root, L"MainFrame", setting.MainFrame) &&
-           ReadSystemSection(reader, root, L"System", setting.System) &&
-           ReadLoadSection(reader, root, L"Load", setting.Load) &&
-           ReadSearchSection(reader, root, L"Search", setting.Search) &&
-           ReadPlaySection(reader, root, L"Play", setting.Play) && ReadUISection(reader, root, L"UI", setting.UI) &&
-           (!reader.IsAtLeast(1, 0, 7, 0) || ReadLoupeSection(reader, root, L"Loupe", setting.Loupe)) &&
-           ReadDesignSection(reader, root, L"Design", setting.Design) &&
-           ReadLayoutSection(reader, root, L"Layout", setting.Layout) &&
-           ReadMotionSection(reader, root, L"Motion", setting.Motion) &&
-           ReadFilterSection(reader, root, L"Filter", setting.Filter) &&
-           ReadMruStrings(reader, root, L"OpenPathes", setting.OpenPathes) &&
-           ReadMruStrings(reader, root, L"SearchTexts", setting.SearchTexts);
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return io.Bool(node, L"SaveContents", list.SaveContents) &&
+               (!list.SaveContents || io.TextList(node, L"Items", L"Item", list.Items)) &&
+               io.SizeT(node, L"MaxSize", list.MaxSize);
+    });
 }
 
-bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& setting)
+// A read list is cut to its MaxSize, clamped to its range first.
+bool ExchangeMruStrings(CSettingIn& in, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list)
 {
-    return WriteInitialPathSection(writer, root, L"InitialPath", setting.InitialPath) &&
-           WriteMainFrameSection(writer, root, L"MainFrame", setting.MainFrame) &&
-           WriteSystemSection(writer, root, L"System", setting.System) &&
-           WriteLoadSection(writer, root, L"Load", setting.Load) &&
-           WriteSearchSection(writer, root, L"Search", setting.Search) &&
-           WritePlaySection(writer, root, L"Play", setting.Play) && WriteUISection(writer, root, L"UI", setting.UI) &&
-           WriteLoupeSection(writer, root, L"Loupe", setting.Loupe) &&
-           WriteDesignSection(writer, root, L"Design", setting.Design) &&
-           WriteLayoutSection(writer, root, L"Layout", setting.Layout) &&
-           WriteMotionSection(writer, root, L"Motion", setting.Motion) &&
-           WriteFilterSection(writer, root, L"Filter", setting.Filter) &&
-           WriteMruStrings(writer, root, L"OpenPathes", setting.OpenPathes) &&
-           WriteMruStrings(writer, root, L"SearchTexts", setting.SearchTexts);
+    if (!ExchangeMruItems(in, parent, name, list))
+        return false;
+    list.MaxSize = CMruStrings::kMaxSize.Clamp(list.MaxSize);
+    if (list.Items.size() > list.MaxSize)
+        list.Items.resize(static_cast<size_t>(list.MaxSize));
+    return true;
+}
+
+bool ExchangeMruStrings(CSettingOut& out, IXMLDOMNode* parent, const std::wstring& name, const CMruStrings& list)
+{
+    return ExchangeMruItems(out, parent, name, list);
+}
+
+template <class Io, class Setting>
+bool ExchangeSections(Io& io, IXMLDOMNode* root, Setting& setting)
+{
+    return ExchangeInitialPath(io, root, L"InitialPath", setting.InitialPath) &&
+           ExchangeMainFrame(io, root, L"MainFrame", setting.MainFrame) &&
+           ExchangeSystem(io, root, L"System", setting.System) && ExchangeLoad(io, root, L"Load", setting.Load) &&
+           ExchangeSearch(io, root, L"Search", setting.Search) && ExchangePlay(io, root, L"Play", setting.Play) &&
+           ExchangeUI(io, root, L"UI", setting.UI) &&
+           io.Since(MakeVersion(1, 0, 7, 0), [&] { return ExchangeLoupe(io, root, L"Loupe", setting.Loupe); }) &&
+           ExchangeDesign(io, root, L"Design", setting.Design) &&
+           ExchangeLayout(io, root, L"Layout", setting.Layout) &&
+           ExchangeMotion(io, root, L"Motion", setting.Motion) &&
+           ExchangeFilter(io, root, L"Filter", setting.Filter) &&
+           ExchangeMruStrings(io, root, L"OpenPathes", setting.OpenPathes) &&
+           ExchangeMruStrings(io, root, L"SearchTexts", setting.SearchTexts);
 }
 
 }  // namespace
@@ -58,9 +68,10 @@ bool WriteSections(CSettingWriter& writer, IXMLDOMNode* root, const CSetting& se
 bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstring& path)
 {
     CXmlNodePtr root;
+    CSettingIn in(reader);
     const bool read = reader.m_doc.Load(path, kMaxSettingFileBytes) && reader.m_doc.SelectNode(kRootName, root) &&
                       ReadXmlVersion(reader.Err(), root, L"Version", reader.m_version) &&
-                      ReadSections(reader, root, setting);
+                      ExchangeSections(in, root, setting);
     // A partly read file still runs the program when the user goes on.
     setting.ClampToRanges();
     // A list that skipped items went on reading and left its report.
@@ -71,39 +82,10 @@ bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std
 {
     CXmlDocument& doc = writer.m_doc;
     CXmlNodePtr root;
+    CSettingOut out(writer);
     return doc.LoadXml(kTemplate) && doc.SelectNode(kRootName, root) &&
-           doc.AppendVersion(root, L"Version", SettingFileVersion) && WriteSections(writer, root, setting) &&
+           doc.AppendVersion(root, L"Version", SettingFileVersion) && ExchangeSections(out, root, setting) &&
            doc.Save(path);
-}
-
-bool ReadMruStrings(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list)
-{
-    CSimpleErr& err = reader.Err();
-    CXmlNodePtr node;
-    if (!CXmlDocument::SelectChildIfNamed(err, parent, name, node) ||
-        !ReadXmlBool(err, node, L"SaveContents", list.SaveContents) ||
-        (list.SaveContents && !ReadTextListElement(err, node, L"Items", L"Item", list.Items)) ||
-        !ReadXmlSizeT(err, node, L"MaxSize", list.MaxSize))
-        return false;
-    list.MaxSize = CMruStrings::kMaxSize.Clamp(list.MaxSize);
-    if (list.Items.size() > list.MaxSize)
-        list.Items.resize(static_cast<size_t>(list.MaxSize));
-    return true;
-}
-
-bool WriteMruStrings(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
-                      const CMruStrings& list)
-{
-    CXmlDocument& doc = writer.m_doc;
-    auto item = list.Items.begin();
-    const auto writeItem = [&](IXMLDOMNode* items, size_t) {
-        const std::shared_ptr<std::wstring>& text = *item++;
-        return doc.AppendTextElement(items, L"Item", text ? *text : std::wstring());
-    };
-    CXmlNodePtr node;
-    return doc.CreateChildIfNamed(parent, name, node) && doc.AppendBool(node, L"SaveContents", list.SaveContents) &&
-           (!list.SaveContents || WriteListItems(doc, node, L"Items", list.Items.size(), writeItem)) &&
-           doc.AppendSizeT(node, L"MaxSize", list.MaxSize) && doc.AppendChildIfNew(parent, node);
 }
 
 std::wstring GetSettingFilePath(const std::wstring& folder)

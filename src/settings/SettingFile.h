@@ -70,10 +70,6 @@ bool ReadSettingFile(CSettingReader& reader, CSetting& setting, const std::wstri
 // new one was written completely.
 bool WriteSettingFile(CSettingWriter& writer, const CSetting& setting, const std::wstring& path);
 
-bool ReadMruStrings(CSettingReader& reader, IXMLDOMNode* parent, const std::wstring& name, CMruStrings& list);
-bool WriteMruStrings(CSettingWriter& writer, IXMLDOMNode* parent, const std::wstring& name,
-                      const CMruStrings& list);
-
 // The settings file in folder ("Fotiva64.config").
 std::wstring GetSettingFilePath(const std::wstring& folder);
 

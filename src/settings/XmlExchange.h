@@ -1,13 +1,19 @@
 #pragma once
 
+#include "settings/FontElements.h"
+#include "settings/ListElements.h"
 #include "settings/VocabularyElements.h"
 #include "settings/XmlValues.h"
+
+#include <functional>
 
 // One list of members serves reading and writing an element: a template
 // taking either of these walks the members once, so the two directions
 // cannot drift apart. Element() selects or creates the element (the parent
 // itself for an empty name) and, when writing, attaches it only after every
-// member was written.
+// member was written. Via() exchanges a value kept behind a getter and a
+// setter: exchange gets a copy, which the reader hands to set once it was
+// read.
 
 struct CXmlIn
 {
@@ -25,6 +31,10 @@ struct CXmlIn
         return ReadXmlText(err, node, name, text);
     }
     bool Int(IXMLDOMNode* node, const std::wstring& name, int& value) { return ReadXmlInt(err, node, name, value, 0); }
+    bool SizeT(IXMLDOMNode* node, const std::wstring& name, UINT64& value)
+    {
+        return ReadXmlSizeT(err, node, name, value);
+    }
     bool Double(IXMLDOMNode* node, const std::wstring& name, double& value)
     {
         return ReadXmlDouble(err, node, name, value);
@@ -48,6 +58,10 @@ struct CXmlIn
     {
         return ReadXmlPoint(err, node, name, x, y);
     }
+    bool FontEx(IXMLDOMNode* node, const std::wstring& name, CSimpleFontSettingEx& font)
+    {
+        return ReadXmlFontEx(err, node, name, font);
+    }
     template <class TEnum>
     bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum& value)
     {
@@ -57,6 +71,20 @@ struct CXmlIn
     bool Flags(IXMLDOMNode* node, const std::wstring& name, DWORD& bits)
     {
         return ReadFlagsElement<TFlags>(err, node, name, bits);
+    }
+    bool TextList(IXMLDOMNode* node, const std::wstring& listName, const std::wstring& itemName,
+                  CSharedTextList& list)
+    {
+        return ReadTextListElement(err, node, listName, itemName, list);
+    }
+    template <class Object, class Get, class Set, class Exchange>
+    bool Via(Object& object, Get get, Set set, Exchange exchange)
+    {
+        auto value = std::invoke(get, object);
+        if (!exchange(value))
+            return false;
+        std::invoke(set, object, std::move(value));
+        return true;
     }
 };
 
@@ -76,6 +104,7 @@ struct CXmlOut
         return doc.AppendTextElement(node, name, text);
     }
     bool Int(IXMLDOMNode* node, const std::wstring& name, int value) { return doc.AppendInt(node, name, value, 0); }
+    bool SizeT(IXMLDOMNode* node, const std::wstring& name, UINT64 value) { return doc.AppendSizeT(node, name, value); }
     bool Double(IXMLDOMNode* node, const std::wstring& name, double value)
     {
         return doc.AppendDouble(node, name, value);
@@ -102,6 +131,10 @@ struct CXmlOut
     {
         return doc.AppendPoint(node, name, x, y);
     }
+    bool FontEx(IXMLDOMNode* node, const std::wstring& name, const CSimpleFontSettingEx& font)
+    {
+        return AppendXmlFontEx(doc, node, name, font);
+    }
     template <class TEnum>
     bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum value)
     {
@@ -111,5 +144,16 @@ struct CXmlOut
     bool Flags(IXMLDOMNode* node, const std::wstring& name, DWORD bits)
     {
         return WriteFlagsElement<TFlags>(doc, node, name, bits);
+    }
+    bool TextList(IXMLDOMNode* node, const std::wstring& listName, const std::wstring& itemName,
+                  const CSharedTextList& list)
+    {
+        return WriteTextListElement(doc, node, listName, itemName, list);
+    }
+    template <class Object, class Get, class Set, class Exchange>
+    bool Via(const Object& object, Get get, Set, Exchange exchange)
+    {
+        auto value = std::invoke(get, object);
+        return exchange(value);
     }
 };

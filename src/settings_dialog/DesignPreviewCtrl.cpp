@@ -2,7 +2,6 @@
 
 #include "app/GlobalResources.h"
 #include "archive/FileItem.h"
-#include "commands/ProgramCommand.h"
 #include "document/Target.h"
 #include "foundation/ResString.h"
 #include "imaging/ImgInfo.h"
@@ -10,8 +9,6 @@
 #include "render/Layout.h"
 #include "resources/strings/app.h"
 #include "settings/DesignSetting.h"
-#include "uikit/Dpi.h"
-#include "view/MainView.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -55,18 +52,12 @@ CFrame SampleCell(const RECT& client, const std::wstring& name)
 
 }  // namespace
 
-CPreviewTools GetProgramPreviewTools()
+std::function<CPreviewTools()> MakeProgramPreviewTools(const dx::DeviceHandle& device, int dpi)
 {
-    CPreviewTools tools;
-    if (CGlobalResources* global = CGlobalResources::Get())
-        tools.resources = &global->GetRender();
-    if (const CMainView* view = FindCommandView()) {
-        tools.device = view->GetDevice();
-        tools.dpi = view->GetDpi();
-    } else if (const CDpi* dpi = CDpi::Get()) {
-        tools.dpi = dpi->GetScreenDpi().y;
-    }
-    return tools;
+    return [device, dpi] {
+        CGlobalResources* global = CGlobalResources::Get();
+        return CPreviewTools{device, global ? &global->GetRender() : nullptr, dpi};
+    };
 }
 
 HBRUSH CreateCheckerBrush()

@@ -31,9 +31,9 @@ struct CPreviewTools
     int dpi = 96;
 };
 
-// The main view's device and its frame's DPI (the screen's without a
-// view), and the global resources' render half.
-CPreviewTools GetProgramPreviewTools();
+// The tools of the sheet's preview: the device and DPI its runner was
+// given, with the global resources' render half as it is at each paint.
+std::function<CPreviewTools()> MakeProgramPreviewTools(const dx::DeviceHandle& device, int dpi);
 
 // The Design page's sample: over a grey checkerboard of 4-pixel squares,
 // the information tag of a 640 x 480 picture with a long name, drawn by the
@@ -59,8 +59,9 @@ public:
     CLayoutSetting m_layout;
     // Null draws only the checkerboard.
     std::shared_ptr<CInfoRenderer> m_renderer;
-    // Asked on every paint; tests put their own device in.
-    std::function<CPreviewTools()> m_tools = &GetProgramPreviewTools;
+    // Asked on every paint; the sheet's runner puts the program's in, tests
+    // their own. Empty draws only the checkerboard.
+    std::function<CPreviewTools()> m_tools;
 
     BEGIN_MSG_MAP(CDesignPreviewCtrl)
         MESSAGE_HANDLER(WM_PAINT, OnPaint)

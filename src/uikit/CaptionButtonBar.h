@@ -1,7 +1,7 @@
 #pragma once
 
 #include "uikit/ClientButton.h"
-#include "uikit/CommandBar.h"
+#include "uikit/CommandBarCtrl.h"
 
 #include <windows.h>
 

@@ -111,15 +111,18 @@ void CDlgCtrls::LayoutStretch(CWindowPosBatch& batch, HWND parent, POINT origin,
     }
 }
 
+int ScaleLayoutMetric(int distance, int designUnit, int unit)
+{
+    return designUnit ? static_cast<int>(static_cast<long long>(unit) * distance / designUnit) : distance;
+}
+
 std::vector<int> ScaleLayoutMetrics(const std::vector<int>& table, int unit)
 {
     std::vector<int> scaled(table);
     if (scaled.empty())
         return scaled;
     scaled[0] = unit;
-    if (table[0] == 0)
-        return scaled;
     for (size_t i = 1; i < table.size(); ++i)
-        scaled[i] = static_cast<int>(static_cast<long long>(unit) * table[i] / table[0]);
+        scaled[i] = ScaleLayoutMetric(table[i], table[0], unit);
     return scaled;
 }

@@ -42,6 +42,9 @@ public:
     void LayoutStretch(CWindowPosBatch& batch, HWND parent, POINT origin, int width, int gap) const;
 };
 
-// A metric table designed for the unit in entry 0, scaled to unit (64-bit
-// products, truncated). A table whose entry 0 is 0 keeps its distances.
+// A distance designed for designUnit, scaled to unit (64-bit product,
+// truncated); kept as it is when designUnit is 0.
+int ScaleLayoutMetric(int distance, int designUnit, int unit);
+// A metric table designed for the unit in entry 0, scaled to unit; entry 0
+// becomes unit.
 std::vector<int> ScaleLayoutMetrics(const std::vector<int>& table, int unit);

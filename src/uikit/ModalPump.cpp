@@ -47,8 +47,13 @@ bool PumpMessage(HWND modal, DWORD idleMs, WTL::CMessageFilter* filter, const wc
     TraceNamedMessage(traceName, msg);
     if (got == -1)
         return true;
-    if (got == 0)
+    // The peek above delivers sent messages first; one of them (a prompt
+    // whose owner closed) may have posted the quit that GetMessage took
+    // out. Queued again, with its exit code, for the enclosing loop.
+    if (got == 0) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
         return false;
+    }
     if (modal && IsUserInput(msg.message) && IsOutside(modal, msg.hwnd))
         return true;
     if (filter && filter->PreTranslateMessage(&msg))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "atl/AtlMsgMap.h"
-#include "uikit/MessagePurge.h"
+#include "foundation/MessagePurge.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -1,6 +1,7 @@
 #include "uikit/PopupMenu.h"
 
 #include "atl/AtlImageList.h"
+#include "uikit/DlgCtrls.h"
 #include "uikit/FontUtil.h"
 #include "uikit/InputUtil.h"
 #include "uikit/PopupMenuDrawing.h"
@@ -27,10 +28,8 @@ CPopupMenuMetrics ScaleMetrics(const CPopupMenuMetrics& metrics, int fontHeight)
 {
     CPopupMenuMetrics scaled;
     scaled.fontHeight = fontHeight;
-    for (int CPopupMenuMetrics::*field : kScaledFields) {
-        const long long product = static_cast<long long>(fontHeight) * (metrics.*field);
-        scaled.*field = metrics.fontHeight ? static_cast<int>(product / metrics.fontHeight) : 0;
-    }
+    for (int CPopupMenuMetrics::*field : kScaledFields)
+        scaled.*field = ScaleLayoutMetric(metrics.*field, metrics.fontHeight, fontHeight);
     return scaled;
 }
 

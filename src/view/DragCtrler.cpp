@@ -2,8 +2,8 @@
 
 #include "render/InfoTag.h"
 #include "resources/CommandIds.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 #include "view/ViewClock.h"
 #include "view/ViewCommands.h"
 

@@ -6,8 +6,8 @@
 #include "shell/DropSource.h"
 #include "uikit/DragImage.h"
 #include "uikit/ProgramMsg.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 
 namespace fvt {
 

@@ -1,7 +1,7 @@
 #include "settings/Setting.h"
 #include "view/ActionPosition.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 
 #include <algorithm>
 

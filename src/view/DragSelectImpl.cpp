@@ -1,5 +1,5 @@
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 
 namespace fvt {
 

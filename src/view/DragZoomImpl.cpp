@@ -3,8 +3,8 @@
 #include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"
-#include "view/DragImpls.h"
 #include "view/MainView.h"
+#include "view/MainViewDrags.h"
 #include "view/RateTables.h"
 #include "view/ViewFormat.h"
 

@@ -1,7 +1,7 @@
 #include "view/MainView.h"
 
-#include "document/ListThread.h"
 #include "archive/FileItem.h"
+#include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "imaging/ImgGdiplus.h"
 #include "foundation/TimerResolution.h"
@@ -13,6 +13,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
+#include "uikit/QuietTick.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/MainViewCtrlerImpl.h"
@@ -26,23 +27,6 @@
 namespace fvt {
 
 namespace {
-
-// Forwards the document's events to the view while it lives; the list
-// cannot remove a listener, so the view only silences it when it goes.
-class CDocListener : public CEventListener
-{
-public:
-    explicit CDocListener(std::function<void(void*, void*)> handler) : m_handler(std::move(handler)) {}
-    void Detach() { m_handler = nullptr; }
-    void OnEvent(void* sender, void* argument) override
-    {
-        if (m_handler)
-            m_handler(sender, argument);
-    }
-
-private:
-    std::function<void(void*, void*)> m_handler;
-};
 
 // The instant message's background picture lets a little of what is behind
 // it show through.
@@ -68,8 +52,7 @@ CMainView::CMainView(IMainFrameHost& host, IMainViewCommands& commands, CDoc& do
 
 CMainView::~CMainView()
 {
-    if (m_docListener)
-        static_cast<CDocListener&>(*m_docListener).Detach();
+    m_docListener.Reset();
     if (GetNaviView() == this)
         SetNaviView(nullptr);
     m_loadThread->Stop();
@@ -94,11 +77,13 @@ LRESULT CMainView::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     if (const std::shared_ptr<CImg>& back = GetRenderResources().GetPopupBack().GetImage())
         m_instantMsg.m_background = CreateTextureBrush(*back, Gdiplus::WrapModeTile, kInstantMsgOpacity);
     m_instantMsg.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT);
-    m_docListener = std::make_shared<CDocListener>(
-        [this](void* sender, void* argument) { OnDocTargetsChanged(sender, argument); });
-    m_doc.GetTargetListeners().Add(m_docListener);
+    m_docListener = CScopedListener(&m_doc.GetTargetListeners(), this, &CMainView::OnDocTargetsChanged);
     SetNaviView(this);
     m_dropTarget.RegisterDropTarget();
+    // The tick, posted or sent from the window timer when no multimedia
+    // timer is had.
+    AddQuietTick(m_hWnd, WM_APP);
+    AddQuietTick(m_hWnd, WM_TIMER);
     return 0;
 }
 
@@ -106,6 +91,7 @@ LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
     StopHybridTimer();
     m_dropTarget.RevokeDropTarget();
+    RemoveQuietTicks(m_hWnd);
     handled = FALSE;
     return 0;
 }
@@ -184,6 +170,7 @@ LRESULT CMainView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&)
 
 LRESULT CMainView::OnKey(UINT message, WPARAM wParam, LPARAM, BOOL&)
 {
+    WakeTicks();
     if (message == WM_KEYDOWN)
         m_ctrler->OnKeyDown(static_cast<UINT>(wParam));
     else
@@ -224,10 +211,11 @@ void CMainView::ApplySettings()
     if (!m_listenersRegistered) {
         m_layout = std::make_shared<CLayout>();
         CSettingManager* manager = CSettingManager::Get();
-        m_fileFilterListener.emplace(manager ? &manager->m_fileFilterListeners : nullptr,
-                                     [this] { OnFileFilterChanged(); });
-        m_loupeListener.emplace(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
-        m_dpiListener.emplace(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
+        m_fileFilterListener =
+            CScopedListener(manager ? &manager->m_fileFilterListeners : nullptr, [this] { OnFileFilterChanged(); });
+        m_loupeListener =
+            CScopedListener(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
+        m_dpiListener = CScopedListener(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
         m_listenersRegistered = true;
     } else {
         StopHybridTimer();
@@ -239,7 +227,9 @@ void CMainView::ApplySettings()
         target->RebuildTags();
     m_sceneRenderer->ReleaseDeviceObjects();
     SetUseMultimediaTimer(setting.Motion.UseMultimediaTimer);
-    StartHybridTimer(1000 / std::max(1, setting.Motion.RefreshRate));
+    m_tickPeriod = 1000 / std::max(1, setting.Motion.RefreshRate);
+    m_restingTicks = false;
+    StartHybridTimer(m_tickPeriod);
     m_loadThread->ApplySetting(setting);
     m_cursorIdle.SetPeriod(setting.UI.AutoHideCursorTime);
     UpdateMessageFont();
@@ -317,10 +307,19 @@ void CMainView::UpdateCursorAutoHide(bool moved)
     SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
 }
 
+// The pointer is shown where a tick will hide it.
+bool CMainView::IsCursorHidePending() const
+{
+    const AutoHideCursorType type = GetSetting().UI.AutoHideCursorType;
+    return !m_cursorHidden && (type == AutoHideCursorType::Always || type == AutoHideCursorType::Playing);
+}
+
 bool CMainView::OnAnyMouseMessage(const MSG& msg)
 {
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd)
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && m_hWnd) {
         UpdateCursorAutoHide(true);
+        WakeTicks();
+    }
     return false;
 }
 

@@ -6,10 +6,10 @@
 #include "document/TargetTextureRange.h"
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
+#include "foundation/ScopedListener.h"
 #include "render/AnchorMsg.h"
 #include "render/DxWindow.h"
 #include "render/Renderer.h"
-#include "render/SettingListener.h"
 #include "uikit/HybridTimer.h"
 #include "uikit/InstantMsg.h"
 #include "view/Action.h"
@@ -100,6 +100,14 @@ public:
     // The frame's message filter shows it every message it sees: a mouse
     // message restarts the cursor's auto-hide clock. Never consumes one.
     bool OnAnyMouseMessage(const MSG& msg);
+    // The tick slows to kRestTickMs while nothing moves, loads, animates,
+    // plays or waits to hide the pointer; input, a paint or new work brings
+    // the set rate back at once. Slowed rather than stopped: a listing, a
+    // refresh or a band change that nothing else announces is still seen
+    // within a quarter of a second.
+    void WakeTicks();
+    bool AreTicksResting() const { return m_restingTicks; }
+    static constexpr UINT kRestTickMs = 250;
     int GetCursorKind() const { return m_cursorKind; }
     bool IsCursorHidden() const { return m_cursorHidden; }
 
@@ -231,6 +239,9 @@ private:
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnFrameTick(UINT, WPARAM, LPARAM, BOOL&);
+    bool IsAtRest() const;
+    bool IsCursorHidePending() const;
+    void RestartTicks(UINT period);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnButtonDown(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnButton(UINT, WPARAM, LPARAM, BOOL&);
@@ -301,11 +312,15 @@ private:
     CTickStatus m_tickStatus;
     DWORD m_lastTickTime = 0;
     UINT64 m_presentedFrames = 0;
+    // Set by a tick that collected loads or asked for a redraw.
+    bool m_tickChanged = false;
+    UINT m_tickPeriod = 1000;
+    bool m_restingTicks = false;
 
-    std::shared_ptr<CEventListener> m_docListener;
-    std::optional<CSettingListener> m_fileFilterListener;
-    std::optional<CSettingListener> m_loupeListener;
-    std::optional<CSettingListener> m_dpiListener;
+    CScopedListener m_docListener;
+    CScopedListener m_fileFilterListener;
+    CScopedListener m_loupeListener;
+    CScopedListener m_dpiListener;
 };
 
 }  // namespace fvt

@@ -27,6 +27,8 @@ void CMainView::DrawScene()
     }
     dx::PresentChecked(device);
     ++m_presentedFrames;
+    // Whatever asked for the frame may go on changing.
+    WakeTicks();
 }
 
 }  // namespace fvt

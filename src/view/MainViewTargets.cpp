@@ -8,7 +8,7 @@
 #include "document/TargetMatch.h"
 #include "document/TargetSort.h"
 #include "render/LayoutParam.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "settings/Setting.h"
 #include "uikit/ProgramMsg.h"
 #include "view/ActionPosition.h"
@@ -51,6 +51,7 @@ bool IsValidIndex(const CTargets& targets, int index)
 
 void CMainView::PushAction(const CActionPtr& action, bool runNow)
 {
+    WakeTicks();
     const bool merged = m_action->Merge(action.get());
     if (m_motion)
         m_motion->m_speed = merged ? m_action->GetSpeed() : m_action->GetBaseSpeed();
@@ -143,6 +144,7 @@ void CMainView::OnDocTargetsChanged(void*, void* argument)
     Recalc();
     InvalidateRect(nullptr, FALSE);
     m_loadThread->Schedule();
+    WakeTicks();
 }
 
 void CMainView::OnFileFilterChanged()
@@ -208,11 +210,13 @@ void CMainView::PauseLoading()
 void CMainView::ResumeLoading()
 {
     m_loadThread->Resume();
+    WakeTicks();
 }
 
 void CMainView::ScheduleLoads()
 {
     m_loadThread->Schedule();
+    WakeTicks();
 }
 
 void CMainView::StopLoading()

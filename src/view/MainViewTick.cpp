@@ -4,11 +4,14 @@
 #include "document/LoadThread.h"
 #include "document/TargetList.h"
 #include "foundation/TimerResolution.h"
-#include "render/MsgBand.h"
+#include "imaging/ImgInfo.h"
+#include "render/MsgRenderer.h"
 #include "render/SceneRenderer.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/ViewClock.h"
+
+#include <algorithm>
 
 namespace fvt {
 
@@ -35,6 +38,7 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
     if (m_inTick)
         return 0;
     m_inTick = true;
+    m_tickChanged = false;
     try {
         Tick();
     } catch (...) {
@@ -42,7 +46,55 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
         throw;
     }
     m_inTick = false;
+    // The tick is a quiet one (see OnCreate): the frame's idle pass follows
+    // only one that changed something.
+    constexpr DWORD kChanging = TickStatus::Stepped | TickStatus::MotionRunning | TickStatus::Listed;
+    if (m_tickChanged || (m_tickStatus.m_status & kChanging))
+        PostMessageW(WM_NULL);
+    const bool rest = IsAtRest();
+    if (rest != m_restingTicks) {
+        m_restingTicks = rest;
+        RestartTicks(rest ? kRestTickMs : m_tickPeriod);
+    }
     return 0;
+}
+
+bool CMainView::IsAtRest() const
+{
+    if (m_tickChanged || m_tickStatus.m_status != 0 || m_motion || m_inTick)
+        return false;
+    if (m_host.IsPlaying() || IsLoupeShown() || m_doc.IsOpening() || m_loadThread->HasWork() ||
+        IsCursorHidePending())
+        return false;
+    // An animation on the page steps at its own frame delays.
+    if (m_layout) {
+        const int last = std::min(m_layout->m_last, static_cast<int>(m_shownTargets.size()));
+        for (int i = std::max(m_layout->m_first, 0); i < last; ++i) {
+            const CTargetPtr& target = m_shownTargets[static_cast<size_t>(i)];
+            const CImgInfo* info = target ? target->m_imgCache.m_info.get() : nullptr;
+            if (info && info->m_frames > 1 && info->m_loop >= 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CMainView::WakeTicks()
+{
+    if (!m_restingTicks || !m_hWnd)
+        return;
+    m_restingTicks = false;
+    // A motion begun now counts from now, not from the slow tick before.
+    m_lastTickTime = GetViewTime();
+    RestartTicks(m_tickPeriod);
+}
+
+void CMainView::RestartTicks(UINT period)
+{
+    if (!IsHybridTimerRunning())
+        return;
+    StopHybridTimer();
+    StartHybridTimer(period);
 }
 
 void CMainView::Tick()
@@ -117,6 +169,7 @@ bool CMainView::AdvanceMotion(DWORD elapsed, bool& redraw)
 void CMainView::CollectLoads(bool redraw)
 {
     const int change = m_loadThread->CollectResults();
+    m_tickChanged = change > 0 || redraw;
     if (change >= 3) {
         Recalc();
         InvalidateRect(nullptr, TRUE);

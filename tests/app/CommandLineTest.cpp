@@ -136,5 +136,4 @@ TEST(CommandLine, ProcessCommandLineIsParsed)
         // The test's own options may count as more than one path.
     }
     EXPECT_EQ(parser.m_commandLine, ::GetCommandLineW());
-    EXPECT_EQ(&fvt::GetCommandLineParser(), &fvt::GetCommandLineParser());
 }

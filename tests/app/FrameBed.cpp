@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "app/GlobalResources.h"
+#include "app/MainFrameInstance.h"
 #include "foundation/Exception.h"
 #include "support/MessagePump.h"
 #include "uikit/ProgramMsg.h"
@@ -96,18 +97,6 @@ CCommandScript& Script()
 {
     static CCommandScript script;
     return script;
-}
-
-int CScriptedMsg::Show(const std::wstring& text, UINT)
-{
-    m_texts.push_back(text);
-    return IDOK;
-}
-
-int CScriptedMsg::ShowError(const CSimpleErr& err)
-{
-    m_errors.push_back(err.m_id);
-    return IDOK;
 }
 
 CFrameBed::CFrameBed() : m_previousSink(fvt::SetMsgSink(&m_msg))

@@ -11,6 +11,8 @@
 #include "uikit/Dpi.h"
 #include "uikit/Msg.h"
 
+#include "support/ScriptedMsg.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -52,17 +54,6 @@ struct CCommandScript
 };
 CCommandScript& Script();
 
-// Shows nothing: remembers the ids of the errors it was given.
-class CScriptedMsg : public ::CMsg
-{
-public:
-    int Show(const std::wstring& text, UINT type) override;
-    int ShowError(const CSimpleErr& err) override;
-
-    std::vector<UINT> m_errors;
-    std::vector<std::wstring> m_texts;
-};
-
 // The program's frame as the run function builds it: DPI metrics, published
 // settings and setting manager, the document with its window, the global
 // resources, the frame's window, then the command table (the program's ids
@@ -88,7 +79,7 @@ public:
     // Destroys the window; the exit code of the WM_QUIT it left, or -1.
     int DestroyAndTakeQuit();
 
-    CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     CSetting m_setting;
 
 private:

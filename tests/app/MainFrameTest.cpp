@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "app/DialogRunners.h"
 #include "app/DropOpenCtrler.h"
+#include "app/MainFrameInstance.h"
 #include "archive/PasswordManager.h"
 #include "document/Navi.h"
 #include "imaging/GlobalMemory.h"
@@ -15,7 +16,6 @@
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
 #include "shell/SimpleDataObject.h"
-#include "app/CommandLineParser.h"
 #include "support/DialogDriver.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
@@ -198,8 +198,7 @@ TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
 {
     ASSERT_GLOBAL_TEXTS();
     CFrameBed bed;
-    bool& showStartTime = fvt::GetCommandLineParser().m_showStartTime;
-    showStartTime = true;
+    bed.Frame().m_showStartTime = true;
     std::wstring text;
     size_t stepsBefore = 1;
     fvt_test::CDialogDriver driver;
@@ -212,9 +211,7 @@ TEST(MainFrameCreation, ShowStartTimeShowsTheStartAsOneNumberBeforeTheFrameStep)
     });
     FILETIME before{};
     ::GetSystemTimeAsFileTime(&before);
-    const bool created = bed.Create();
-    showStartTime = false;
-    ASSERT_TRUE(created);
+    ASSERT_TRUE(bed.Create());
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(stepsBefore, 0u);
     ASSERT_FALSE(text.empty());

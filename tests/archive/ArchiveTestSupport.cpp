@@ -15,24 +15,6 @@ CRegistryScope::~CRegistryScope()
         registry.AddFactory(factory);
 }
 
-CPromptScript::CPromptScript()
-    : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-          if (msg != kPromptMessage)
-              return false;
-          ++prompts;
-          if (answers.empty()) {
-              *reinterpret_cast<LONG*>(wParam) = 1;
-              result = 0;
-              return true;
-          }
-          m_answer = answers.front();
-          answers.pop_front();
-          result = reinterpret_cast<LRESULT>(m_answer.c_str());
-          return true;
-      })
-{
-}
-
 CItemIDList ListOf(const std::wstring& path)
 {
     CItemIDList list;

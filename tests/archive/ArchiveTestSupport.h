@@ -2,14 +2,11 @@
 
 #include "archive/Archiver.h"
 #include "archive/ArchiverManager.h"
-#include "archive/PasswordManager.h"
 #include "foundation/Terminable.h"
 #include "shell/ItemIDList.h"
-#include "support/HiddenWindow.h"
 #include "support/ThrownId.h"
 
 #include <atomic>
-#include <deque>
 #include <string>
 
 namespace archive_test {
@@ -44,25 +41,6 @@ private:
     mutable std::atomic<int> m_left;
 };
 
-constexpr UINT kPromptMessage = WM_APP + 7;
-
-// Answers password prompts on the test thread from a script; an empty
-// script cancels. It is the process's password cache while it lives.
-class CPromptScript
-{
-public:
-    CPromptScript();
-
-private:
-    fvt_test::CHiddenWindow m_window;
-    std::wstring m_answer;
-
-public:
-    std::deque<std::wstring> answers;
-    int prompts = 0;
-    CPasswordManager manager{m_window.Handle(), kPromptMessage};
-};
-
 // The absolute list of an existing path, parsed by the desktop.
 CItemIDList ListOf(const std::wstring& path);
 
@@ -70,5 +48,6 @@ CItemIDList ListOf(const std::wstring& path);
 std::string ReadAll(IStream* stream);
 
 using fvt_test::ThrownId;
+using fvt_test::ThrownText;
 
 }  // namespace archive_test

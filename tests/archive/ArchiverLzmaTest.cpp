@@ -3,12 +3,15 @@
 #include "resources/strings/foundation.h"
 
 #include "archive/ArchiverLzma.h"
+#include "archive/EntrySink.h"
 #include "archive/LzmaDll.h"
 #include "archive/LzmaStreams.h"
 #include "atl/AtlException.h"
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "support/DataPath.h"
+#include "support/PromptWindow.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -135,10 +138,23 @@ TEST_F(ArchiverLzmaTest, AFolderItemGivesAnEmptyStream)
     EXPECT_EQ(ReadAll(stream), "");
 }
 
-TEST_F(ArchiverLzmaTest, DamagedDataIsAnError)
+// The library's answer reaches the user with what it means and the archive
+// it concerns, after the system's text of its code.
+TEST_F(ArchiverLzmaTest, ErrorsNameTheLibrarysAnswerAndTheArchive)
 {
     auto archiver = OpenArchive(L"7z", L"damaged.7z");
     EXPECT_EQ(ThrownId([&] { ReadEntry(*archiver, L"sub\\a.txt"); }), IDS_7Z_ERROR);
+    const std::wstring damaged = ThrownText([&] { ReadEntry(*archiver, L"sub\\a.txt"); });
+    EXPECT_TRUE(damaged.ends_with(L"\n\nIInArchive::Extract: CRC error\n" + DataFile(L"damaged.7z")))
+        << testing::PrintToString(damaged);
+
+    fvt_test::CTempDir dir;
+    const std::wstring fake = dir.WriteFile(L"fake.7z", "not a 7z archive at all, just text");
+    auto none = std::static_pointer_cast<CArchiverLzma>(Factory(L"7z")->CreateArchiver());
+    EXPECT_EQ(ThrownText([&] { none->Open(ListOf(fake)); }),
+              L"7z.dll function returns error - Invalid function.\n\nIInArchive::Open: S_FALSE: not an archive of "
+              L"this format\n" +
+                  fake);
 }
 
 // Encrypted headers (asked for at the open) and encrypted entries (asked
@@ -153,20 +169,25 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
         bool cache;
         const wchar_t* file;
         std::vector<std::wstring> answers;
-        bool opens;
+        UINT openError;
         int failedReads;
         bool reads;
         int prompts;
+        // The prompts after a second open, which the script answers with
+        // a cancel when it has nothing left.
+        int promptsOnRetry;
     } cases[] = {
-        {"headers asked once, then cached", true, L"encrypted-headers.7z", {L"right"}, true, 0, true, 1},
-        {"headers prompt cancelled", true, L"encrypted-headers.7z", {}, false, 0, false, 1},
-        {"headers password wrong", true, L"encrypted-headers.7z", {L"wrong"}, false, 0, false, 1},
-        {"entry password wrong, then right", true, L"encrypted-entries.7z", {L"wrong", L"right"}, true, 1, true, 2},
-        {"entries without password cache", false, L"encrypted-entries.7z", {}, true, 1, false, 0},
+        {"headers asked once, then cached", true, L"encrypted-headers.7z", {L"right"}, 0, 0, true, 1, 1},
+        // The user's cancel holds until the next open command clears it.
+        {"headers prompt cancelled", true, L"encrypted-headers.7z", {}, kPasswordDeclinedId, 0, false, 1, 1},
+        {"headers password wrong, asked again", true, L"encrypted-headers.7z", {L"wrong"}, IDS_7Z_ERROR, 0, false,
+         1, 2},
+        {"entry password wrong, then right", true, L"encrypted-entries.7z", {L"wrong", L"right"}, 0, 1, true, 2, 2},
+        {"entries without password cache", false, L"encrypted-entries.7z", {}, 0, 1, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<CPromptScript> script;
+        std::optional<fvt_test::CPromptWindow> script;
         if (c.cache) {
             script.emplace();
             script->answers.assign(c.answers.begin(), c.answers.end());
@@ -175,10 +196,13 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
         }
         const auto prompts = [&] { return script ? script->prompts : 0; };
         const auto stored = [&] { return script ? script->manager.GetCount() : 0u; };
-        if (!c.opens) {
-            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), IDS_7Z_ERROR);
+        if (c.openError != 0) {
+            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), c.openError);
             EXPECT_EQ(prompts(), c.prompts);
-            EXPECT_EQ(stored(), 0u);
+            // A wrong password is never kept; a cancel is, as a mark.
+            EXPECT_EQ(stored(), c.openError == kPasswordDeclinedId ? 1u : 0u);
+            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), kPasswordDeclinedId);
+            EXPECT_EQ(prompts(), c.promptsOnRetry);
             continue;
         }
         auto archiver = OpenArchive(L"7z", c.file);
@@ -194,7 +218,7 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
             continue;
         // The cache now knows the password: a second open asks nobody.
         EXPECT_EQ(ReadEntry(*OpenArchive(L"7z", c.file), L"sub\\a.txt"), kEntryBytes);
-        EXPECT_EQ(prompts(), c.prompts);
+        EXPECT_EQ(prompts(), c.promptsOnRetry);
     }
 }
 
@@ -305,8 +329,11 @@ TEST(LzmaStreamTest, NoExceptionLeavesAStreamMethod)
     CThrowingStream throwing;
     ATL::CComPtr<lzma::IInStream> in;
     CreateComObject<CLzmaInStream>(in, L"CLzmaInStream", L"cast")->SetStream(&throwing);
-    ATL::CComPtr<lzma::IOutStream> out;
-    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"cast")->SetStream(&throwing);
+    // A sink that throws: its canceller stops the work at once.
+    CCountdownCanceller stopped(0);
+    auto sink = std::make_shared<CEntrySink>(L"C:\\a.7z", L"a.jpg", &stopped);
+    ATL::CComPtr<lzma::ISequentialOutStream> out;
+    CreateComObject<CLzmaOutStream>(out, L"CLzmaOutStream", L"cast")->SetSink(sink);
     char buffer[4] = {};
     UINT32 processed = 7;
     UINT64 value = 0;
@@ -316,7 +343,8 @@ TEST(LzmaStreamTest, NoExceptionLeavesAStreamMethod)
     EXPECT_TRUE(FAILED(ATL::CComQIPtr<lzma::IStreamGetSize>(in)->GetSize(&value)));
     EXPECT_TRUE(FAILED(out->Write(buffer, sizeof(buffer), &processed)));
     EXPECT_EQ(processed, 0u);
-    EXPECT_TRUE(FAILED(out->Seek(0, STREAM_SEEK_SET, &value)));
+    // The sink keeps why, for the archiver to report.
+    EXPECT_EQ(ThrownId([&] { sink->RethrowFailure(); }), IDS_TERMINATED_BY_USER);
     in.Release();
     out.Release();
 }

@@ -5,6 +5,7 @@
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
 #include "support/DataPath.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,9 @@ TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
     fvt_test::CTempDir dir;
     const std::wstring path = dir.WriteFile(L"fake.zip", "not a zip archive at all, just text");
     EXPECT_EQ(ZipErrorOf([&] { OpenZip(path); }), ZIP_ER_NOZIP);
+    // The numbers, libzip's words for them and the archive.
+    EXPECT_EQ(ThrownText([&] { OpenZip(path); }),
+              L"Failed to process zip file (libzip)\n\nerror no: 19, system error no: 0\nNot a zip archive\n\n" + path);
 
     CArchiverZip closed;
     CFileItemList items;
@@ -185,11 +189,10 @@ TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
 
 TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)
 {
-    const CZipException e(static_cast<const zip_error*>(nullptr));
+    const CZipException e(static_cast<const zip_error*>(nullptr), L"C:\\a.zip");
     EXPECT_EQ(e.m_id, IDS_ZIP_ERROR);
-    EXPECT_NE(e.m_zipError, 0);
-    EXPECT_EQ(CZipException(ZIP_ER_READ).m_text,
-              L"Failed to process zip file (libzip)\n\nerror no: 5, system error no: 0");
+    EXPECT_EQ(e.m_zipError, ZIP_ER_INTERNAL);
+    EXPECT_EQ(e.m_text, L"Failed to process zip file (libzip)\n\nerror no: 20, system error no: 0\nInternal error\n\nC:\\a.zip");
 }
 
 // An encrypted entry read with and without the password cache: what the
@@ -213,7 +216,7 @@ TEST(ArchiverZipTest, EncryptedEntryPasswords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<CPromptScript> script;
+        std::optional<fvt_test::CPromptWindow> script;
         if (c.cache) {
             script.emplace();
             for (const auto& [archive, password] : c.stored)

@@ -17,6 +17,8 @@ using namespace archive_test;
 
 namespace {
 
+constexpr UINT kPromptMessage = WM_APP + 7;
+
 struct CReply
 {
     bool confirm = true;

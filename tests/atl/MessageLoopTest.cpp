@@ -123,6 +123,33 @@ TEST(MessageLoopTest, MouseMovesPaintingAndTheCaretBlinkStartNoIdlePhase)
     }
 }
 
+TEST(MessageLoopTest, ARegisteredTickStartsNoIdlePhaseUntilItsWindowGoes)
+{
+    WTL::CMessageLoop loop;
+    const HWND ticking = reinterpret_cast<HWND>(0x1234);
+    const HWND other = reinterpret_cast<HWND>(0x5678);
+    EXPECT_TRUE(loop.AddTickMessage(ticking, WM_APP));
+    EXPECT_TRUE(loop.AddTickMessage(ticking, WM_TIMER));
+    EXPECT_FALSE(loop.AddTickMessage(ticking, WM_APP));
+    EXPECT_FALSE(loop.AddTickMessage(nullptr, WM_APP));
+    const struct
+    {
+        HWND window;
+        UINT message;
+        BOOL idle;
+    } cases[] = {{ticking, WM_APP, FALSE}, {ticking, WM_TIMER, FALSE}, {ticking, WM_NULL, TRUE},
+                 {ticking, WM_KEYDOWN, TRUE}, {other, WM_APP, TRUE},     {other, WM_TIMER, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        MSG msg{c.window, c.message, 0, 0, 0, {0, 0}};
+        EXPECT_EQ(c.idle, loop.IsIdleMessage(&msg));
+    }
+    EXPECT_TRUE(loop.RemoveTickMessages(ticking));
+    EXPECT_FALSE(loop.RemoveTickMessages(ticking));
+    MSG msg{ticking, WM_APP, 0, 0, 0, {0, 0}};
+    EXPECT_TRUE(loop.IsIdleMessage(&msg));
+}
+
 // GetMessageW fails only on a broken call, and then fails again at once:
 // the loop ends instead of spinning.
 class CFailingReadLoop : public WTL::CMessageLoop

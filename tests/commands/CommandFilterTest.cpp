@@ -1,4 +1,4 @@
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/foundation.h"
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 
 namespace {

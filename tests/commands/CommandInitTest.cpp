@@ -15,7 +15,7 @@
 #include <vector>
 
 using commands_test::CDataFilesBed;
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::IsFolder;
 using commands_test::ReadBytes;
 
@@ -83,7 +83,7 @@ TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFail
     WriteSettingsFile(bed, [](std::string& bytes) { ReplaceElementText(bytes, "ZoomDirection", "Top"); });
     EXPECT_TRUE(bed.RunInit());
     EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
-    EXPECT_NE(bed.m_msg.m_askedText.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedText;
+    EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedError.m_text;
     EXPECT_TRUE(bed.m_setting.InitialPath.Fixed);
     EXPECT_FALSE(bed.Quit().m_skipSave);
 }
@@ -130,6 +130,21 @@ TEST(CommandInit, ACommandLineOfTwoPathsStopsStartUpBeforeAnyFile)
     EXPECT_FALSE(bed.RunInit());
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS});
     EXPECT_FALSE(IsFolder(bed.m_dataFolder));
+}
+
+// What the line asks for is kept for the run to hand on, and a later run
+// keeps nothing of an earlier line.
+TEST(CommandInit, KeepsWhatItsOwnCommandLineAsksFor)
+{
+    CDataFilesBed bed;
+    bed.Init().m_commandLine = L"Fotiva64.exe /ShowStartTime \"C:\\My Pictures\"";
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_EQ(bed.Init().m_arguments.m_path, L"C:\\My Pictures");
+    EXPECT_TRUE(bed.Init().m_arguments.m_showStartTime);
+    bed.Init().m_commandLine = L"Fotiva64.exe";
+    ASSERT_TRUE(bed.RunInit());
+    EXPECT_TRUE(bed.Init().m_arguments.m_path.empty());
+    EXPECT_FALSE(bed.Init().m_arguments.m_showStartTime);
 }
 
 TEST(CommandInit, OnlyTheRunDoesAnything)

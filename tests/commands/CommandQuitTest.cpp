@@ -19,7 +19,7 @@
 #include <vector>
 
 using commands_test::CDataFilesBed;
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 using commands_test::Exists;
 using commands_test::ReadBytes;
@@ -152,9 +152,9 @@ TEST(CommandQuit, AShortcutThatCannotBeReadCostsOnlyItself)
 
     ASSERT_TRUE(bed.RunInit());
     EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
-    EXPECT_NE(bed.m_msg.m_askedText.find(L"The first is item 2:\nFailed to parse BYTE of XML node - -1"),
+    EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"The first is item 2:\nFailed to parse BYTE of XML node - -1"),
               std::wstring::npos)
-        << bed.m_msg.m_askedText;
+        << bed.m_msg.m_askedError.m_text;
     bed.RunQuit();
     EXPECT_EQ(ReadBytes(bed.SettingsPath() + L".kept"), edited);
 

@@ -1,7 +1,7 @@
 #include "commands/CommandScrollDirs.h"
-#include "commands/fixture/ScriptedMsg.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/settings.h"
+#include "support/ScriptedMsg.h"
 
 #include "settings/PlaySetting.h"
 
@@ -55,7 +55,7 @@ protected:
     }
     std::wstring Text() const { return m_page.m_play.AutoScrollDirsString; }
 
-    commands_test::CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     CScrollDirsPage m_page;
 };
 

@@ -1,10 +1,10 @@
-#include "app/CommandSlots.h"
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/view.h"
 
+#include "app/CommandSlots.h"
 #include "app/DialogRunners.h"
 #include "archive/ArchiverManager.h"
 #include "commands/CommandTable.h"
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 
 namespace {
@@ -96,9 +96,9 @@ protected:
     // copy and ends with result.
     void ScriptSheet(INT_PTR result, void (*edit)(CSetting&))
     {
-        fvt::GetDialogRunners().setting = [this, result, edit](HWND, int startPage, const CSetting& current,
-                                                               CSetting& working) {
-            m_startPages.push_back(startPage);
+        fvt::GetDialogRunners().setting = [this, result, edit](const fvt::CSettingDialogRequest& request,
+                                                               const CSetting& current, CSetting& working) {
+            m_startPages.push_back(request.startPage);
             m_pausedWhileShown = m_view.GetLoadThread().IsPaused();
             working.Assign(current);
             EXPECT_EQ(working.Layout.ShowInfo, m_setting.Layout.ShowInfo);

@@ -1,7 +1,6 @@
 #include "DataFilesBed.h"
 #include "app/CommandSlots.h"
 
-#include "app/CommandLineParser.h"
 #include "document/Database.h"
 #include "foundation/AppInfo.h"
 
@@ -34,9 +33,6 @@ CDataFilesBed::CDataFilesBed()
     m_names.Load(&commands);
     m_names.Publish();
     fvt::GetDatabase().Clear();
-    fvt::CCommandLineParser& parser = fvt::GetCommandLineParser();
-    parser.m_path.clear();
-    parser.m_showStartTime = false;
     Init().m_commandLine = L"Fotiva64.exe";
 }
 

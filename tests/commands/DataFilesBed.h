@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "archive/LzmaDll.h"
 #include "commands/CommandInit.h"
 #include "commands/CommandQuit.h"
@@ -67,7 +67,7 @@ public:
     fvt::CSettingManager m_manager;
     fvt::CFolderCaches m_caches;
     CDll m_library;
-    CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     fvt_test::CMsgSinkScope m_sink;
     CCommandTable m_table;
 };

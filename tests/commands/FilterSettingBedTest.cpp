@@ -9,6 +9,7 @@
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
 #include "uikit/PopupMenu.h"
+#include "view/MainView.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,20 @@ TEST_F(CommandsOnTheBed, SettingsConfirmedInTheSheetReachTheFrame)
 {
     ASSERT_TRUE(m_bed.Start());
     ASSERT_FALSE(m_bed.Setting().Layout.ShowInfo);
-    HWND owner = nullptr;
-    fvt::GetDialogRunners().setting = [&](HWND sheetOwner, int, const CSetting& current, CSetting& working) {
-        owner = sheetOwner;
+    fvt::CSettingDialogRequest sheet;
+    fvt::GetDialogRunners().setting = [&](const fvt::CSettingDialogRequest& request, const CSetting& current,
+                                          CSetting& working) {
+        sheet = request;
         working.Assign(current);
         working.Layout.ShowInfo = true;
         return static_cast<INT_PTR>(IDOK);
     };
     m_bed.Command(ID_SETTING);
-    EXPECT_EQ(owner, m_bed.FrameWindow());
+    EXPECT_EQ(sheet.owner, m_bed.FrameWindow());
+    // The Design page's preview draws on the main view's device.
+    ASSERT_TRUE(m_bed.View().GetDevice());
+    EXPECT_EQ(sheet.previewDevice, m_bed.View().GetDevice());
+    EXPECT_EQ(sheet.previewDpi, m_bed.View().GetDpi());
     EXPECT_TRUE(m_bed.Setting().Layout.ShowInfo);
     // The frame's apply ends with its idle pass, which marks the menu item.
     EXPECT_NE(m_bed.Frame().UIGetState(ID_VIEW_INFO) & WTL::UPDUI_CHECKED, 0);

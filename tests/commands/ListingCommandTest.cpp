@@ -6,8 +6,8 @@
 #include "archive/PasswordManager.h"
 #include "document/ListThread.h"
 #include "document/NaviHistory.h"
-#include "support/HiddenWindow.h"
 #include "support/PngWriter.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 using commands_test::CShownFolderBed;
 
 namespace {
-
-constexpr UINT kPromptMessage = WM_APP + 9;
 
 // Records the origin and the record of every change event of the document.
 class CChangeRecorder : public CEventListener
@@ -98,14 +96,8 @@ TEST_F(ListingCommand, ReloadForgetsTheArchivesPasswordAndListsAgain)
     ASSERT_EQ(m_bed.m_view.GetShownTargets().size(), 1u);
     // A prompt the user cancelled, for another archive, and a password
     // stored for the shown one.
-    fvt_test::CHiddenWindow owner([](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-        if (msg != kPromptMessage)
-            return false;
-        *reinterpret_cast<LONG*>(wParam) = 1;
-        result = 0;
-        return true;
-    });
-    CPasswordManager passwords(owner.Handle(), kPromptMessage);
+    fvt_test::CPromptWindow prompts;
+    CPasswordManager& passwords = prompts.manager;
     bool cancelled = false;
     passwords.GetPassword(m_dir / L"other.zip", std::wstring(), PASSWORD_ASK_ONLY, cancelled);
     ASSERT_TRUE(cancelled);

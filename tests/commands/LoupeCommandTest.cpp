@@ -1,9 +1,9 @@
 #include "ViewCommandBed.h"
 #include "app/CommandSlots.h"
 
+#include "foundation/ScopedListener.h"
 #include "resources/CommandIds.h"
 #include "settings/SettingEnums.h"
-#include "render/SettingListener.h"
 #include "view/ActionSetting.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
     static bool Shown() { return (Loupe().Flags & fvt::LoupeFlags::Show) != 0; }
 
     int m_fired = 0;
-    fvt::CSettingListener m_listener{&Bed().m_manager.m_loupeListeners, [this] { ++m_fired; }};
+    CScopedListener m_listener{&Bed().m_manager.m_loupeListeners, [this] { ++m_fired; }};
 
     static inline std::unique_ptr<CViewCommandBed> s_bed;
 };

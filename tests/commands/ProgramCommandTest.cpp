@@ -1,4 +1,4 @@
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/settings.h"
@@ -17,7 +17,7 @@
 
 #include <optional>
 
-using commands_test::CScriptedMsg;
+using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 using fvt_test::ThrownId;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 
 #include "archive/ArchiverManager.h"
@@ -49,7 +49,7 @@ public:
 
     CSetting m_setting;
     CCurrentSettingScope m_settingScope{m_setting};
-    CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     dx::CInit m_d3d{dx::INIT_D3D9};
     fvt_standin::CStandInFrameHost m_host;
     fvt::CDoc m_doc;

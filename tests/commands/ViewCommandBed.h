@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "TestFrame.h"
 #include "ViewBed.h"
 
@@ -105,7 +105,7 @@ public:
     CCurrentSettingScope m_settingScope{m_setting};
     fvt::CSettingManager m_manager;
     dx::CInit m_init{dx::INIT_D3D9};
-    CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     // Before the table, whose commands keep the sink they are built with.
     CMsgSinkScope m_sinkScope{m_msg};
     fvt_test::CTempDir m_dir;

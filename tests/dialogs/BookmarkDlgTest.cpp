@@ -3,7 +3,7 @@
 #include "resources/strings/dialogs.h"
 
 #include "app/DialogRunners.h"
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "dialogs/BookmarkDlg.h"
 #include "dialogs/FrameAndFileDialogs.h"
 #include "foundation/Path.h"
@@ -129,7 +129,7 @@ protected:
     std::wstring m_picture;
     std::wstring m_specialFnameFirst;
     CBookmarkMenuItemPtr m_root;
-    commands_test::CScriptedMsg m_msg;
+    fvt_test::CScriptedMsg m_msg;
     fvt_test::CMsgSinkScope m_sink;
     fvt::CDialogRunners m_runners;
     fvt_test::CDialogDriver m_driver;

@@ -12,10 +12,10 @@
 #include "dialogs/LoupeDlg.h"
 #include "dialogs/ViewDialogs.h"
 #include "dialogs/WipeDlg.h"
+#include "foundation/ScopedListener.h"
 #include "imaging/Img.h"
 #include "render/Layout.h"
 #include "render/LoupeRenderer.h"
-#include "render/SettingListener.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "support/DialogDriver.h"
@@ -118,7 +118,7 @@ protected:
 TEST_F(LoupePreview, TheWidthTypedResizesTheLoupeAndCancelPutsItBack)
 {
     int fired = 0;
-    fvt::CSettingListener listener(&fvt::CSettingManager::Get()->m_loupeListeners, [&] { ++fired; });
+    CScopedListener listener(&fvt::CSettingManager::Get()->m_loupeListeners, [&] { ++fired; });
     int firedAtCancel = 0;
     fvt_test::CDialogDriver driver;
     driver.Then(L"Loupe", [&](HWND dialog) {

@@ -46,30 +46,40 @@ TEST(FrameDecodeTest, AnimationFramesAreComposedAtTheScreenSize)
     }
 }
 
-TEST(FrameDecodeTest, ResizedOnOccasionOnlyFromAFullDecode)
+// The Resized frame a thumbnail task makes on occasion comes from the same
+// decode: a full one, or a scaled JPEG decode at least as large; a scaled
+// decode smaller than it makes none.
+TEST(FrameDecodeTest, ResizedOnOccasionFromTheThumbnailsDecodeWhenItCoversIt)
 {
     fvt_test::CTempDir dir;
     const struct
     {
         const wchar_t* name;
         std::string bytes;
-        bool resized;  // JPEG thumbnails decode reduced, which is no full frame
+        SIZE resizeBox;
+        SIZE thumbnail;
+        SIZE resized;  // {} for none
     } cases[] = {
-        {L"big.png", fvt_test::WritePng({fvt_test::SolidFrame(800, 600, kGreen)}), true},
-        {L"big.jpg", EncodeJpeg(800, 600, 0x00FF00), false},
+        {L"big.png", fvt_test::WritePng({fvt_test::SolidFrame(800, 600, kGreen)}), {400, 400}, {100, 75}, {400, 300}},
+        // Decoded at an eighth, 100 x 75: too small for the cell.
+        {L"big.jpg", EncodeJpeg(800, 600, 0x00FF00), {400, 400}, {100, 75}, {}},
+        // Decoded at an eighth, 200 x 150: the cell's 80 x 60 comes from it.
+        {L"large.jpg", EncodeJpeg(1600, 1200, 0x00FF00), {80, 80}, {100, 75}, {80, 60}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::filesystem::path(c.name).string());
         auto task = MakeTask(FileItemOf(dir.WriteFile(c.name, c.bytes)),
-                             fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED_IF | fvt::LOW_QUALITY, {100, 100}, {400, 400});
+                             fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED_IF | fvt::LOW_QUALITY, {100, 100}, c.resizeBox);
         task->Run();
 
         ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
-        EXPECT_EQ(SizeOf(task->m_images.m_thumbnail.GetFrame(0)), (SIZE{100, 75}));
+        EXPECT_EQ(SizeOf(task->m_images.m_thumbnail.GetFrame(0)), c.thumbnail);
         EXPECT_FALSE(task->m_images.m_info->m_frameInfos.at(0)->m_lq);
-        EXPECT_EQ(task->m_images.m_resized.HasFrame(0), c.resized);
-        if (c.resized) {
-            EXPECT_EQ(SizeOf(task->m_images.m_resized.GetFrame(0)), (SIZE{400, 300}));
+        const std::shared_ptr<CImg> resized = task->m_images.m_resized.GetFrame(0);
+        EXPECT_EQ(resized != nullptr, c.resized.cx != 0);
+        if (resized) {
+            EXPECT_EQ(SizeOf(resized), c.resized);
+            EXPECT_EQ(PixelAt(*resized, c.resized.cx / 2, c.resized.cy / 2) & 0xFFF0F0F0, 0xFF00F000u);
         }
         EXPECT_FALSE(task->m_images.m_original.HasFrame(0));
     }

@@ -6,12 +6,6 @@
 
 namespace doc_test {
 
-namespace {
-
-constexpr UINT kPromptMessage = WM_APP + 7;
-
-}  // namespace
-
 CListRegistry::CListRegistry() : m_saved(CArchiverManager::GetInstance().GetFactories())
 {
     CArchiverRegistryFactories factories(&fvt::CListTaskChecker::GetItemChecker());
@@ -56,21 +50,6 @@ void CFakeNaviView::Show(const std::wstring& path, fvt::SortType sortType)
     shown->Set(path, std::wstring());
     shown->m_sortType = sortType;
     navi = std::move(shown);
-}
-
-CPromptCanceller::CPromptCanceller()
-    : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-          if (msg != kPromptMessage)
-              return false;
-          ++prompts;
-          if (whileOpen)
-              whileOpen();
-          *reinterpret_cast<LONG*>(wParam) = 1;
-          result = 0;
-          return true;
-      }),
-      manager(m_window.Handle(), kPromptMessage)
-{
 }
 
 CItemIDList ListOf(const std::wstring& path)

@@ -3,14 +3,11 @@
 #include "TargetTestSupport.h"
 
 #include "archive/ArchiverManager.h"
-#include "archive/PasswordManager.h"
 #include "document/ListTask.h"
 #include "document/Navi.h"
 #include "document/Target.h"
 #include "shell/ItemIDList.h"
-#include "support/HiddenWindow.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,23 +58,6 @@ public:
     ~CInfoReaderScope() { fvt::SetListInfoReader(nullptr); }
     CInfoReaderScope(const CInfoReaderScope&) = delete;
     CInfoReaderScope& operator=(const CInfoReaderScope&) = delete;
-};
-
-// The process's password cache while it lives; the user cancels every
-// prompt, which a window of the test thread answers after running the
-// test's step while the prompt is open.
-class CPromptCanceller
-{
-public:
-    CPromptCanceller();
-
-private:
-    fvt_test::CHiddenWindow m_window;
-
-public:
-    std::function<void()> whileOpen;
-    int prompts = 0;
-    CPasswordManager manager;
 };
 
 CItemIDList ListOf(const std::wstring& path);

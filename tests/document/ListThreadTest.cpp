@@ -9,6 +9,7 @@
 #include "support/DataPath.h"
 #include "support/HangDeadline.h"
 #include "support/MessagePump.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +307,7 @@ protected:
         m_view.Show(fvt_test::DataPath(L"archive\\encrypted.zip"), SortType::IMAGE_SIZE);
     }
 
-    CPromptCanceller m_prompt;
+    fvt_test::CPromptWindow m_prompt;
     CInfoReaderScope m_reader{[](fvt::CTarget& target, INT32, const CTerminable* canceller) {
         ATL::CComPtr<IStream> stream;
         target.m_item->OpenStream(stream, 0, canceller);

@@ -1,7 +1,6 @@
 #include "FakeLoadView.h"
 #include "LoadTestSupport.h"
 
-#include "archive/PasswordManager.h"
 #include "document/LoadThread.h"
 #include "document/PreloadThread.h"
 #include "document/SizeRule.h"
@@ -10,9 +9,9 @@
 #include "imaging/ImgInfo.h"
 #include "support/DataPath.h"
 #include "support/HangDeadline.h"
-#include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
+#include "support/PromptWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +25,6 @@ using fvt::CLoadThread;
 using sched_test::CFakeLoadView;
 
 namespace {
-
-constexpr UINT kPromptMessage = WM_APP + 9;
 
 SIZE ImageSize(int i)
 {
@@ -85,34 +82,6 @@ void ExpectLoadedAt(const CFakeLoadView& view, SIZE cellBox)
         EXPECT_EQ(load_test::SizeOf(set.m_resized.GetFrame(0)), rule.Apply(size, true));
     }
 }
-
-// Answers the password prompts of the test thread's window with a cancel,
-// after running the test's step while the prompt is open.
-class CPromptWindow
-{
-public:
-    CPromptWindow()
-        : m_window([this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-              if (msg != kPromptMessage)
-                  return false;
-              ++prompts;
-              if (whileOpen)
-                  whileOpen();
-              *reinterpret_cast<LONG*>(wParam) = 1;
-              result = 0;
-              return true;
-          })
-    {
-    }
-
-private:
-    fvt_test::CHiddenWindow m_window;
-
-public:
-    std::function<void()> whileOpen;
-    int prompts = 0;
-    CPasswordManager manager{m_window.Handle(), kPromptMessage};
-};
 
 // Waits, without answering it, until another thread sent this one a message.
 bool WaitForSentMessage()
@@ -232,7 +201,7 @@ TEST(LoadThreadTest, CancellingFromWithinAnOpenPasswordPromptDoesNotHang)
     fvt_test::CTempDir dir;
     CFakeLoadView view;
     AddEncryptedAndPng(view, dir);
-    CPromptWindow prompt;
+    fvt_test::CPromptWindow prompt;
     CLoadThread pool(view);
     bool cancelled = false;
     prompt.whileOpen = [&] {
@@ -261,7 +230,7 @@ TEST(LoadThreadTest, WorkerCountAndDestructionInsideAnOpenPromptDoNotWait)
     fvt_test::CTempDir dir;
     CFakeLoadView view;
     AddEncryptedAndPng(view, dir);
-    CPromptWindow prompt;
+    fvt_test::CPromptWindow prompt;
     auto pool = std::make_unique<CLoadThread>(view);
     pool->SetWorkerCount(2);
     bool shrunk = false;
@@ -297,7 +266,7 @@ TEST(LoadThreadTest, CancelAllAnswersAPromptThatIsWaiting)
     AddEncryptedAndPng(view, dir);
     view.targets.resize(1);
     view.range = {0, 1};
-    CPromptWindow prompt;
+    fvt_test::CPromptWindow prompt;
     CLoadThread pool(view);
     int stateAtPrompt = -1;
     prompt.whileOpen = [&] { stateAtPrompt = pool.GetState(); };

@@ -15,7 +15,6 @@ namespace e2e {
 
 namespace {
 
-constexpr wchar_t kPasswordCaption[] = L"Password";
 // The prompt's text of the archive's path and its password field.
 constexpr int kPromptPathId = 53328;
 constexpr int kPromptPasswordId = 53329;

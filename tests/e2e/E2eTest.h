@@ -15,6 +15,7 @@ inline constexpr wchar_t kErrorCaption[] = L"Error";
 inline constexpr wchar_t kQueryCaption[] = L"Query";
 // The window class of the program's popup menus (the view's context menu).
 inline constexpr char kPopupMenuClass[] = "qzr:PopupMenu";
+inline constexpr wchar_t kPasswordCaption[] = L"Password";
 // Whose name a plug-in server of the program would run under.
 inline constexpr wchar_t kPlugInServer[] = L"Vantorel.exe";
 

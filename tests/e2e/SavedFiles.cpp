@@ -1,7 +1,7 @@
 #include "SavedFiles.h"
 
 #include "ProgramTestFolders.h"
-#include "commands/fixture/ScriptedMsg.h"
+#include "support/ScriptedMsg.h"
 #include "document/Database.h"
 #include "document/FolderCache.h"
 #include "settings/CommandNames.h"
@@ -39,7 +39,7 @@ bool LoadSavedSettings(CSetting& setting)
 {
     CCommandNames names;
     LoadCommandNames(names);
-    commands_test::CScriptedMsg msg;
+    fvt_test::CScriptedMsg msg;
     const bool loaded = LoadSettings(setting, fvt_program_test::SettingFilePath(), msg, names.m_menuIds,
                                      &names.m_commandTemplates);
     EXPECT_TRUE(loaded) << "the settings file does not load";

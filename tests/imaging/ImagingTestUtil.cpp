@@ -91,6 +91,15 @@ ATL::CComPtr<IStream> MemoryStream(const std::string& bytes)
     return stream;
 }
 
+std::string ReadBytes(IStream* stream, ULONG count)
+{
+    std::string bytes(count, '\0');
+    ULONG read = 0;
+    EXPECT_EQ(stream->Read(bytes.data(), count, &read), S_OK);
+    bytes.resize(read);
+    return bytes;
+}
+
 uint32_t PixelAt(const CImg& img, int x, int y)
 {
     uint32_t value = 0;

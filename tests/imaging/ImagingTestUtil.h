@@ -43,6 +43,9 @@ std::string EncodeImage(const GUID& container, const CRawPixels& pixels);
 
 // A stream over a copy of the bytes.
 ATL::CComPtr<IStream> MemoryStream(const std::string& bytes);
+// One read of at most count bytes from the stream's position; a failed read
+// fails the test.
+std::string ReadBytes(IStream* stream, ULONG count);
 
 // 0xAARRGGBB of pixel (x, y) of an RGBA32 image.
 uint32_t PixelAt(const CImg& img, int x, int y);

@@ -1,5 +1,6 @@
 #include "imaging/ReadBufferStream.h"
 
+#include "ImagingTestUtil.h"
 #include "imaging/ImageStream.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace {
 
+using fvt_test::ReadBytes;
+
 std::shared_ptr<CReadBuffer> BufferOf(const std::string& bytes)
 {
     std::shared_ptr<CReadBuffer> buffer = TakeReadBuffer(bytes.size());
@@ -16,26 +19,17 @@ std::shared_ptr<CReadBuffer> BufferOf(const std::string& bytes)
     return buffer;
 }
 
-std::string ReadAll(IStream* stream, ULONG count)
-{
-    std::string bytes(count, '\0');
-    ULONG read = 0;
-    EXPECT_EQ(stream->Read(bytes.data(), count, &read), S_OK);
-    bytes.resize(read);
-    return bytes;
-}
-
 TEST(ReadBufferStream, ReadsSeeksAndClonesLikeAMemoryStream)
 {
     ATL::CComPtr<IStream> stream;
     CreateReadBufferStream(stream, BufferOf("0123456789"));
     EXPECT_EQ(GetStreamSize(stream), 10u);
-    EXPECT_EQ(ReadAll(stream, 4), "0123");
+    EXPECT_EQ(ReadBytes(stream, 4), "0123");
     SeekStream(stream, -3, STREAM_SEEK_END);
-    EXPECT_EQ(ReadAll(stream, 8), "789");  // a read past the end is short, not an error
-    EXPECT_EQ(ReadAll(stream, 8), "");
+    EXPECT_EQ(ReadBytes(stream, 8), "789");  // a read past the end is short, not an error
+    EXPECT_EQ(ReadBytes(stream, 8), "");
     SeekStream(stream, 20, STREAM_SEEK_SET);
-    EXPECT_EQ(ReadAll(stream, 2), "");
+    EXPECT_EQ(ReadBytes(stream, 2), "");
     // Before the start is refused, and the position stays.
     LARGE_INTEGER back;
     back.QuadPart = -21;
@@ -45,8 +39,8 @@ TEST(ReadBufferStream, ReadsSeeksAndClonesLikeAMemoryStream)
     SeekStream(stream, 5, STREAM_SEEK_SET);
     ATL::CComPtr<IStream> clone;
     ASSERT_EQ(stream->Clone(&clone), S_OK);
-    EXPECT_EQ(ReadAll(clone, 2), "56");
-    EXPECT_EQ(ReadAll(stream, 1), "5");  // each keeps its own position
+    EXPECT_EQ(ReadBytes(clone, 2), "56");
+    EXPECT_EQ(ReadBytes(stream, 1), "5");  // each keeps its own position
 
     ULONG written = 1;
     EXPECT_EQ(stream->Write("x", 1, &written), STG_E_ACCESSDENIED);
@@ -69,7 +63,7 @@ TEST(ReadBufferStream, CopyToHandsOverTheRest)
     EXPECT_EQ(read.QuadPart, 4u);
     EXPECT_EQ(written.QuadPart, 4u);
     SeekStream(target, 0, STREAM_SEEK_SET);
-    EXPECT_EQ(ReadAll(target, 10), "cdef");
+    EXPECT_EQ(ReadBytes(target, 10), "cdef");
 }
 
 // A thread reuses its buffer only once no stream holds it, and keeps none

@@ -171,7 +171,7 @@ TEST_F(RunInDataFolder, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindow
     using namespace fvt_program_test;
     const CWindowCreationCounter windows;
 
-    EXPECT_EQ(0, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &m_recorder, L"Fotiva64.exe C:\\one C:\\two"}));
+    EXPECT_EQ(0, ::Run(L"Fotiva64.exe C:\\one C:\\two", SW_SHOWNORMAL, {&m_sink, &m_recorder}));
 
     EXPECT_EQ(ExpectedWalk(21, 21), m_recorder.m_log);
     ASSERT_EQ(1u, m_sink.m_shown.size());
@@ -231,7 +231,7 @@ TEST_F(RunInDataFolder, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInRe
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CloseFrameWhenShown);
     CDeviceObjectsProbe recorder;
 
-    EXPECT_EQ(1, ::Run(L"", SW_SHOWNORMAL, {&m_sink, &recorder, L"Fotiva64.exe"}));
+    EXPECT_EQ(1, ::Run(L"Fotiva64.exe", SW_SHOWNORMAL, {&m_sink, &recorder}));
     ::KillTimer(nullptr, timer);
 
     EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);

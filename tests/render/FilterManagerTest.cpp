@@ -242,7 +242,11 @@ double R(uint32_t c) { return (c >> 16) & 0xFF; }
 double G(uint32_t c) { return (c >> 8) & 0xFF; }
 double B(uint32_t c) { return c & 0xFF; }
 
-fvt_test::CPixels DrawThroughChain(const CFilterSetting& setting)
+using CAfterChain = std::function<void(const dx::DeviceHandle& device, const dx::CTexture& page)>;
+
+// The checker page drawn through the chain; afterEnd draws more once the
+// chain has ended.
+fvt_test::CPixels DrawThroughChain(const CFilterSetting& setting, const CAfterChain& afterEnd = {})
 {
     const dx::CTexture page = fvt_test::MakeTexture(kSide, kSide, Checker);
     CFilterManager chain(CGpu::Get().Resources());
@@ -254,6 +258,8 @@ fvt_test::CPixels DrawThroughChain(const CFilterSetting& setting)
     page.DrawAtOrigin(device);
     chain.End(device);
     dx::SetPixelShader(device, nullptr);
+    if (afterEnd)
+        afterEnd(device, page);
     return target.ReadBack();
 }
 
@@ -315,18 +321,10 @@ TEST(FilterManager, UnsharpRaisesTheContrastAtAnEdge)
 
 TEST(FilterManager, TiledDrawStillTilesAfterEnd)
 {
-    const dx::CTexture page = fvt_test::MakeTexture(kSide, kSide, Checker);
-    CFilterManager chain(CGpu::Get().Resources());
-    chain.LoadSetting(Setting(0));
-    CGpuTarget target;
-    const dx::DeviceHandle& device = target.Device();
-    chain.Begin(device);
-    chain.SetRect(device, RECT{0, 0, kSide, kSide});
-    page.DrawAtOrigin(device);
-    chain.End(device);
-    dx::SetPixelShader(device, nullptr);
-    page.DrawTiled(device, RECT{0, kSide, 2 * kSide, 2 * kSide}, 0);
-    const fvt_test::CPixels pixels = target.ReadBack();
+    const fvt_test::CPixels pixels =
+        DrawThroughChain(Setting(0), [](const dx::DeviceHandle& device, const dx::CTexture& page) {
+            page.DrawTiled(device, RECT{0, kSide, 2 * kSide, 2 * kSide}, 0);
+        });
     for (int x : {2, 5, 10, 13})
         EXPECT_PIXEL_NEAR(pixels, x, kSide + 3, Checker(x % kSide, 3), 2);
 }

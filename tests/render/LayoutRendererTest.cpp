@@ -143,15 +143,25 @@ TEST(LayoutRenderer, TheAnchorLiesOverTheCells)
     }
 }
 
-TEST(LayoutRenderer, UpdateKeepsEveryClockRunning)
+// The loading animation moves on, and asks for frames, only while a visible
+// cell waits for its picture: a still page of loaded pictures asks for none.
+TEST(LayoutRenderer, TheLoadingClockRunsOnlyWhileAVisibleCellLoads)
 {
     render_test::CRenderWorld world;
     fvt::CLayoutRenderer renderer(world.scene);
     const std::shared_ptr<fvt::CNowLoadingRenderer>& loading = renderer.GetState()->GetLoading();
+    const fvt::CTargetPtr loaded = FramedTarget(SolidImg(12, 16, 0xFFFFFF));
+    world.scene.m_layout = GridPage({loaded, std::make_shared<fvt::CTarget>()}, 2, 1, {12, 16}, 2);
     EXPECT_FALSE(renderer.Update(1000, POINT{}));
     EXPECT_EQ(loading->GetFrame(), 0);
     EXPECT_TRUE(renderer.Update(1250, POINT{}));
     EXPECT_EQ(loading->GetFrame(), 2);
+
+    world.scene.m_layout = GridPage({loaded}, 1, 1, {12, 16}, 2);
+    EXPECT_FALSE(renderer.Update(1500, POINT{}));
+    EXPECT_EQ(loading->GetFrame(), 2);
+    world.scene.m_layout = nullptr;
+    EXPECT_FALSE(renderer.Update(1750, POINT{}));
 }
 
 }  // namespace

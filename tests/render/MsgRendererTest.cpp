@@ -1,5 +1,5 @@
 #include "TestScene.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "support/DataPath.h"
 #include "support/Deadline.h"
+#include "support/ScriptedMsg.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <iterator>
 
 namespace {
+
+using fvt_test::CScriptedMsg;
 
 std::string ReadBytes(const std::wstring& path)
 {
@@ -65,27 +68,6 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
 }
-
-// Answers the start-up questions as scripted and counts them.
-class CScriptedMsg : public CMsg
-{
-public:
-    bool ConfirmContinueAfterError(const CSimpleErr& err) override
-    {
-        errors.push_back(err);
-        return continueAfterError;
-    }
-    bool ConfirmNewerConfig() override
-    {
-        ++newerAsked;
-        return continueNewer;
-    }
-
-    bool continueAfterError = true;
-    bool continueNewer = true;
-    std::vector<CSimpleErr> errors;
-    int newerAsked = 0;
-};
 
 // Every section away from its defaults, so that a value that is not written
 // or not read back shows in the file.
@@ -241,6 +223,92 @@ TEST_F(SettingFile, DefaultsSurviveTheRoundTrip)
     CSimpleErr err;
     ASSERT_TRUE(Read(m_dir / L"first.config", read, &err)) << err.m_text;
     EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
+}
+
+// Every value from "InitialPath" to "UI" and of the history lists away from
+// its default (and from its neighbours where the type allows), with the
+// machine's folders and fonts fixed, so the file pins each element's name,
+// order and text.
+void ChangeEveryValue(CSetting& s, const CCommandNames& names)
+{
+    ChangeEverything(s, names);
+    auto command = names.m_menuIds.GetMap().begin();
+    const WORD first = command->second;
+    const WORD second = (++command)->second;
+    s.InitialPath.SearchFilter.Set(true, fvt::SearchTextFlags::NOT, L"jpeg", L"\\.jpg$");
+    s.InitialPath.FolderViewPath = L"Z:\\folders";
+    s.InitialPath.FavoriteViewPath = L"Z:\\favourites";
+    s.MainFrame.Maximized = true;
+    s.MainFrame.IsMenuPinned = true;
+    s.MainFrame.IsSidePinned = true;
+    s.MainFrame.IsScrollPinned = true;
+    s.MainFrame.IsPlayPinned = true;
+    s.MainFrame.SearchCtrlWidth = 190;
+    s.MainFrame.TopMost = true;
+    s.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY | FALT}, WORD{VK_F5}, second));
+    s.System.FavoritePath = L"Z:\\fav";
+    s.System.BookmarkPath = L"Z:\\fav\\marks";
+    s.System.SpecialFnameFirst = L"_";
+    s.System.CacheSize = 64;
+    s.System.PreloadCount = 30;
+    s.System.ErrImgSize = {150, 250};
+    s.Load.TitleFilters.front()->Set(false, fvt::SearchTextFlags::NOT, L"cover", L"cover*");
+    s.Search.FileFilters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"tmp", L"*.tmp"));
+    s.Play.SlideshowTime = 2500;
+    s.Play.AutoSkip = true;
+    s.Play.AutoScrollTime = 6000;
+    s.Play.AutoScrollStartTime = 1100;
+    s.Play.AutoScrollTurnTime = 1200;
+    s.Play.AutoScrollEndTime = 1300;
+    s.Play.SetAutoScrollDirs(L"D|R|U");
+    s.UI.EditFlags = fvt::EditFlags::CanEditCommand;
+    s.UI.SkipEmptyFolder = false;
+    s.UI.SaveHistory = false;
+    s.UI.MaxHistory = 7;
+    s.UI.LAction.DblClk = {fvt::PushActionType::Command, first, 0};
+    s.UI.RAction.LongPush = {fvt::PushActionType::Command, second, 0};
+    s.UI.OuterLAction.Drag = DragAction::Zoom;
+    s.UI.OuterRAction.Click = {fvt::PushActionType::Select, 0, 0};
+    s.UI.WheelAction = WheelAction::LineScrollRev;
+    s.UI.CtrlWheelAction = WheelAction::ZoomRev;
+    s.UI.AltWheelAction = WheelAction::PageScrollRev;
+    s.UI.ShiftWheelAction = WheelAction::FrameScrollRev;
+    s.UI.ContextMenuWheelAction = WheelAction::MarginCx;
+    s.UI.LoupeWheelAction = WheelAction::MarginCxRev;
+    s.UI.LoupeCtrlWheelAction = WheelAction::LoupeRateRev;
+    s.UI.LoupeShiftWheelAction = WheelAction::LoupeSizeRev;
+    s.UI.LoupeContextMenuWheelAction = WheelAction::Zoom;
+    s.UI.WheelScrollCoolTime = 700;
+    s.UI.ReverseDragScroll = true;
+    s.UI.WheelSense = 1500;
+    s.UI.ContextMenuFlags = fvt::ContextMenuFlags::ShowAllForFile | fvt::ContextMenuFlags::ShowAllForFolder;
+    s.UI.CustomButtonType = fvt::CustomButtonType::DeleteFolder;
+    s.UI.AutoHideCursorType = fvt::AutoHideCursorType::Playing;
+    int size = -13;
+    for (CSimpleFontSettingEx* font : {&s.Design.DlgFont, &s.Design.TagFont, &s.Design.NoFont, &s.Design.ErrFont}) {
+        font->m_face = L"Face " + std::to_wstring(size);
+        font->m_size = size--;
+    }
+    s.OpenPathes.MaxSize = 9;
+}
+
+TEST_F(SettingFile, AFileOfChangedValuesIsWrittenAndReadByteForByte)
+{
+    CSetting changed;
+    ChangeEveryValue(changed, m_names);
+    const std::wstring goldenPath = fvt_test::DataPath(L"settings\\changed.config");
+    const std::string golden = ReadBytes(goldenPath);
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(ReadBytes(Write(changed, L"changed.config")), golden);
+
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(goldenPath, read, &err)) << err.m_text;
+    EXPECT_EQ(ReadBytes(Write(read, L"again.config")), golden);
+    // Values kept behind setters went through them.
+    EXPECT_EQ(read.Play.GetAutoScrollDirs().size(), 3u);
+    EXPECT_TRUE(read.InitialPath.SearchFilter.Match(L"a.png"));
+    EXPECT_FALSE(read.InitialPath.SearchFilter.Match(L"a.jpg"));
 }
 
 TEST_F(SettingFile, OlderVersionsSkipTheValuesTheyDidNotHave)
@@ -541,8 +609,8 @@ TEST_F(SettingFile, StartUpWithoutAFileAsksNothing)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, m_dir / L"none.config", msg, m_names.m_menuIds, nullptr));
-    EXPECT_TRUE(msg.errors.empty());
-    EXPECT_EQ(msg.newerAsked, 0);
+    EXPECT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 0u);
+    EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
 }
 
 TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
@@ -551,12 +619,12 @@ TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
     for (const bool goOn : {true, false}) {
         SCOPED_TRACE(goOn);
         CScriptedMsg msg;
-        msg.continueAfterError = goOn;
+        msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        ASSERT_EQ(msg.errors.size(), 1u);
-        EXPECT_EQ(msg.errors[0].m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
-        EXPECT_EQ(msg.newerAsked, 0);
+        ASSERT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 1u);
+        EXPECT_EQ(msg.m_askedError.m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
+        EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
     }
     EXPECT_EQ(ReadBytes(path), "<FotivaSetting><Version>1.0");
 }
@@ -568,9 +636,9 @@ TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr));
-    ASSERT_EQ(msg.errors.size(), 1u);
-    EXPECT_EQ(msg.errors[0].m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
-    EXPECT_EQ(msg.newerAsked, 0);
+    ASSERT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 1u);
+    EXPECT_EQ(msg.m_askedError.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
+    EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
     EXPECT_FALSE(setting.InitialPath.Fixed);
 }
 
@@ -583,11 +651,11 @@ TEST_F(SettingFile, StartUpAsksAboutANewerFileAfterReadingIt)
     for (const bool goOn : {true, false}) {
         SCOPED_TRACE(goOn);
         CScriptedMsg msg;
-        msg.continueNewer = goOn;
+        msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        EXPECT_TRUE(msg.errors.empty());
-        EXPECT_EQ(msg.newerAsked, 1);
+        EXPECT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 0u);
+        EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 1u);
         EXPECT_EQ(setting.Filter.Spotlight.Power, 3);
     }
 }

@@ -28,7 +28,7 @@ constexpr int kDefaultPeriodId = 615;
 class NumberPages : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
+    INT_PTR Run(int page) { return fvt::RunSettingDialog({nullptr, page}, *m_current, *m_working); }
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ constexpr int kCellMargin1TopId = 573;
 class SettingPages : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run(int page) { return fvt::RunSettingDialog(nullptr, page, *m_current, *m_working); }
+    INT_PTR Run(int page) { return fvt::RunSettingDialog({nullptr, page}, *m_current, *m_working); }
 };
 
 // The texts of four consecutive combos: top, left, right, bottom.

@@ -5,6 +5,7 @@
 #include "shell/DropFormats.h"
 #include "shell/ShellFolder.h"
 #include "shell/SimpleDataObject.h"
+#include "support/DropTesting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@
 using namespace shell_test;
 
 namespace {
-
-void AddMedium(IDataObject* object, CLIPFORMAT format, HGLOBAL block)
-{
-    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = block;
-    ASSERT_EQ(S_OK, object->SetData(&etc, &medium, TRUE));
-}
 
 CLIPFORMAT IdListFormat()
 {
@@ -47,7 +39,7 @@ TEST(DroppedIDListsTest, GivesTheListsInBlockOrderOrInTheShellsOrder)
     CSimpleDataObject::CreateInstance(object);
     CGlobalMemory block;
     ASSERT_EQ(S_OK, BuildIdaBlock(block, {ListOf(c), ListOf(a), ListOf(b)}));
-    AddMedium(object, IdListFormat(), block.Detach());
+    ASSERT_EQ(S_OK, fvt_test::AddGlobalMedium(object, IdListFormat(), block.Detach()));
 
     std::vector<CItemIDList> lists;
     ReadDroppedIDLists(object, lists, false);
@@ -66,7 +58,7 @@ TEST(DroppedIDListsTest, DataWithoutListsIsRefused)
     HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 5);
     std::memcpy(::GlobalLock(text), "text", 5);
     ::GlobalUnlock(text);
-    AddMedium(textOnly, CF_TEXT, text);
+    ASSERT_EQ(S_OK, fvt_test::AddGlobalMedium(textOnly, CF_TEXT, text));
     std::vector<CItemIDList> lists(1);
     EXPECT_EQ(IDS_FAILED_GET_DATA, ThrownId([&] { ReadDroppedIDLists(textOnly, lists, false); }));
     EXPECT_TRUE(lists.empty());
@@ -77,7 +69,7 @@ TEST(DroppedIDListsTest, DataWithoutListsIsRefused)
     HGLOBAL none = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 10);
     static_cast<UINT*>(::GlobalLock(none))[1] = 8;
     ::GlobalUnlock(none);
-    AddMedium(empty, IdListFormat(), none);
+    ASSERT_EQ(S_OK, fvt_test::AddGlobalMedium(empty, IdListFormat(), none));
     HRESULT hr = E_FAIL;
     EXPECT_EQ(IDS_FAILED_GET_PATHS, ThrownId([&] { ReadDroppedIDLists(empty, lists, false); }, &hr));
     EXPECT_TRUE(SUCCEEDED(hr));

@@ -58,6 +58,20 @@ public:
     std::vector<DWORD> m_keys;  // of each call but DragLeave
 };
 
+// Hands block to the data object as an HGLOBAL medium of the format, which
+// then owns it; a refused block is freed.
+inline HRESULT AddGlobalMedium(IDataObject* object, CLIPFORMAT format, HGLOBAL block)
+{
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = block;
+    const HRESULT hr = object->SetData(&etc, &medium, TRUE);
+    if (FAILED(hr))
+        ::GlobalFree(block);
+    return hr;
+}
+
 // A data object offering the paths as CF_HDROP, as a file manager's drag.
 inline ATL::CComPtr<IDataObject> MakeFileDropData(const CStringList& paths)
 {

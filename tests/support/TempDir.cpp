@@ -51,4 +51,24 @@ std::wstring CTempDir::MakeLongFolder(size_t minLength) const
     return folder.wstring();
 }
 
+CTempFolderScope::CTempFolderScope()
+{
+    wchar_t previous[MAX_PATH + 1] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"TMP", previous, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH)
+        m_previous = previous;
+    ::SetEnvironmentVariableW(L"TMP", m_dir.Path().c_str());
+}
+
+CTempFolderScope::~CTempFolderScope()
+{
+    ::SetEnvironmentVariableW(L"TMP", m_previous ? m_previous->c_str() : nullptr);
+}
+
+size_t CTempFolderScope::EntryCount() const
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_dir.Path()),
+                                             std::filesystem::directory_iterator()));
+}
+
 }  // namespace fvt_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fvt_test {
@@ -26,6 +27,24 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Points the process's temporary folder (TMP) at a fresh, empty folder for
+// its life, so that a test can see what code leaves there.
+class CTempFolderScope
+{
+public:
+    CTempFolderScope();
+    ~CTempFolderScope();
+    CTempFolderScope(const CTempFolderScope&) = delete;
+    CTempFolderScope& operator=(const CTempFolderScope&) = delete;
+
+    // The files and folders in the folder now.
+    size_t EntryCount() const;
+
+private:
+    CTempDir m_dir;
+    std::optional<std::wstring> m_previous;
 };
 
 }  // namespace fvt_test

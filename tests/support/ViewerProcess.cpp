@@ -3,6 +3,8 @@
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
 
+#include <psapi.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -138,6 +140,14 @@ std::optional<DWORD> CViewerProcess::WaitForExit(std::chrono::milliseconds deadl
     DWORD code = 0;
     ::GetExitCodeProcess(m_process, &code);
     return code;
+}
+
+std::optional<SIZE_T> CViewerProcess::PeakWorkingSet() const
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!::GetProcessMemoryInfo(m_process, &counters, sizeof(counters)) || counters.PeakWorkingSetSize == 0)
+        return std::nullopt;
+    return counters.PeakWorkingSetSize;
 }
 
 std::wstring WindowText(HWND window)

@@ -49,6 +49,10 @@ public:
 
     // The exit code, or none when the process still ran at the deadline.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline) const;
+    // The largest working set the process has had so far (under Wine its
+    // private bytes leave out large blocks); none when the system does not
+    // tell.
+    std::optional<SIZE_T> PeakWorkingSet() const;
 
     DWORD Id() const { return m_id; }
 

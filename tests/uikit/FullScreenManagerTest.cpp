@@ -1,4 +1,4 @@
-#include "CommandBarFixture.h"
+#include "CommandBarCtrlFixture.h"
 
 #include "uikit/MonitorInfo.h"
 

@@ -3,43 +3,18 @@
 #include "resources/strings/uikit.h"
 #include "uikit/Msg.h"
 
+#include "support/ScriptedMsg.h"
 #include "support/TempDir.h"
 
 #include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 namespace {
 
-struct CShown
-{
-    std::wstring text;
-    UINT type;
-};
-
-// Records what would be shown and answers from a script (IDCANCEL once the
-// script runs out).
-class CScriptedMsg : public CMsg
-{
-public:
-    explicit CScriptedMsg(std::deque<int> answers = {}) : m_answers(std::move(answers)) {}
-
-    int Show(const std::wstring& text, UINT type) override
-    {
-        m_shown.push_back({text, type});
-        if (m_answers.empty())
-            return IDCANCEL;
-        const int answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    }
-
-    std::deque<int> m_answers;
-    std::vector<CShown> m_shown;
-};
+using fvt_test::CScriptedShow;
 
 // A message box sink whose box is replaced by a record of the caption.
 class CCaptionMsg : public CMessageBoxMsg
@@ -121,11 +96,11 @@ TEST(CMsg, QuestionsShowTheirTextAndCountOnlyTheirYes)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(c.text.empty());
         for (const int answer : {IDOK, IDYES, IDCANCEL, IDNO, 0, -1}) {
-            CScriptedMsg msg({answer});
+            CScriptedShow msg({answer});
             EXPECT_EQ(c.ask(msg), answer == c.yes) << answer;
             ASSERT_EQ(msg.m_shown.size(), 1u);
-            EXPECT_EQ(msg.m_shown[0].text, c.text);
-            EXPECT_EQ(msg.m_shown[0].type, c.type);
+            EXPECT_EQ(msg.m_shown[0], c.text);
+            EXPECT_EQ(msg.m_shownTypes[0], c.type);
         }
     }
 }
@@ -152,13 +127,13 @@ TEST(CMsg, OverwriteListNamesAtMostTenFilesAndCountsAll)
         SCOPED_TRACE(c.count);
         const std::vector<std::wstring> vector = names(c.count);
         const std::list<std::wstring> list(vector.begin(), vector.end());
-        CScriptedMsg msg({IDOK, IDCANCEL});
+        CScriptedShow msg({IDOK, IDCANCEL});
         EXPECT_TRUE(msg.ConfirmOverwriteList(vector));
         EXPECT_FALSE(msg.ConfirmOverwriteList2(list));
         ASSERT_EQ(msg.m_shown.size(), 2u);
         const std::wstring expected = Formatted(IDS_CONFIRM_OVERWRITE_FILES, std::to_wstring(c.count), c.list);
-        EXPECT_EQ(msg.m_shown[0].text, expected);
-        EXPECT_EQ(msg.m_shown[1].text, expected);
+        EXPECT_EQ(msg.m_shown[0], expected);
+        EXPECT_EQ(msg.m_shown[1], expected);
     }
 }
 
@@ -168,7 +143,8 @@ TEST(CMsg, FileSystemTestsAskOnlyWhenItMatters)
     const std::wstring file = temp.WriteFile(L"there.txt", "x");
     const std::wstring folder = temp.Path().wstring();
 
-    CScriptedMsg msg;
+    CScriptedShow msg;
+    msg.m_answer = false;
     EXPECT_TRUE(msg.QueryOverwriteIfExists(temp / L"missing.txt"));
     EXPECT_TRUE(msg.QueryFolderExists(folder));
     EXPECT_TRUE(msg.EnsureFolder(folder));
@@ -178,8 +154,8 @@ TEST(CMsg, FileSystemTestsAskOnlyWhenItMatters)
     EXPECT_FALSE(msg.QueryFolderExists(temp / L"new"));
     EXPECT_FALSE(msg.EnsureFolderAsk(folder));
     ASSERT_EQ(msg.m_shown.size(), 3u);
-    EXPECT_EQ(msg.m_shown[0].text, Formatted(IDS_CONFIRM_OVERWRITE_FILE, file));
-    EXPECT_EQ(msg.m_shown[1].text, Formatted(IDS_CONFIRM_CREATE_FOLDER, temp / L"new"));
+    EXPECT_EQ(msg.m_shown[0], Formatted(IDS_CONFIRM_OVERWRITE_FILE, file));
+    EXPECT_EQ(msg.m_shown[1], Formatted(IDS_CONFIRM_CREATE_FOLDER, temp / L"new"));
     EXPECT_FALSE(::PathFileExistsW((temp / L"new").c_str()));
 }
 
@@ -188,15 +164,15 @@ TEST(CMsg, EnsureFolderCreatesTheWholePathOnYesOnly)
     fvt_test::CTempDir temp;
     const std::wstring nested = temp / L"a\\b\\c";
 
-    CScriptedMsg declined({IDCANCEL});
+    CScriptedShow declined({IDCANCEL});
     EXPECT_FALSE(declined.EnsureFolder(nested));
     EXPECT_FALSE(::PathIsDirectoryW(nested.c_str()));
 
-    CScriptedMsg accepted({IDOK});
+    CScriptedShow accepted({IDOK});
     EXPECT_TRUE(accepted.EnsureFolder(nested));
     EXPECT_TRUE(::PathIsDirectoryW(nested.c_str()));
 
-    CScriptedMsg again({IDOK});
+    CScriptedShow again({IDOK});
     EXPECT_TRUE(again.EnsureFolderAsk(nested));
     EXPECT_EQ(again.m_shown.size(), 1u);
 }
@@ -205,31 +181,31 @@ TEST(CMsg, EnsureFolderOnAMissingDriveRootShowsTheCreateError)
 {
     const std::wstring root = MissingDriveRoot();
     ASSERT_FALSE(root.empty());
-    CScriptedMsg msg({IDOK});
+    CScriptedShow msg({IDOK});
     EXPECT_FALSE(msg.EnsureFolder(root));
     ASSERT_EQ(msg.m_shown.size(), 2u);
-    EXPECT_EQ(msg.m_shown[1].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(msg.m_shownTypes[1], static_cast<UINT>(MB_OK | MB_ICONERROR));
     my::CException expected(IDS_FAILED_CREATE_FOLDER, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), root);
-    EXPECT_EQ(msg.m_shown[1].text, expected.m_text);
+    EXPECT_EQ(msg.m_shown[1], expected.m_text);
 }
 
 TEST(CMsg, ShowErrorShowsTheRecordTextAsAnError)
 {
-    CScriptedMsg msg({IDOK});
+    CScriptedShow msg({IDOK});
     EXPECT_EQ(msg.ShowError(ErrorWithText(L"broken")), IDOK);
     ASSERT_EQ(msg.m_shown.size(), 1u);
-    EXPECT_EQ(msg.m_shown[0].text, L"broken");
-    EXPECT_EQ(msg.m_shown[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(msg.m_shown[0], L"broken");
+    EXPECT_EQ(msg.m_shownTypes[0], static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
 TEST(CMsg, StringShowsLoadOrThrow)
 {
-    CScriptedMsg msg;
+    CScriptedShow msg;
     msg.ShowString(0, MB_OK);
     msg.ShowString(IDS_ERROR_CAPTION, MB_OK);
     ASSERT_EQ(msg.m_shown.size(), 2u);
-    EXPECT_EQ(msg.m_shown[0].text, L"");
-    EXPECT_EQ(msg.m_shown[1].text, L"Error");
+    EXPECT_EQ(msg.m_shown[0], L"");
+    EXPECT_EQ(msg.m_shown[1], L"Error");
     try {
         msg.ShowFormatted1(64999, L"x", MB_OK);
         ADD_FAILURE() << "no exception";

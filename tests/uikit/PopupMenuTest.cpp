@@ -380,7 +380,7 @@ TEST(PopupMenuTest, EveryMetricScalesWithTheFontHeightTruncated)
         EXPECT_EQ(qzr::ScaleMetrics(reference, 2 * reference.fontHeight).*field, 2 * (reference.*field));
         EXPECT_EQ(qzr::ScaleMetrics(reference, reference.fontHeight + 1).*field,
                   (reference.fontHeight + 1) * (reference.*field) / reference.fontHeight);
-        EXPECT_EQ(qzr::ScaleMetrics(M{.fontHeight = 0}, 20).*field, 0) << "no reference height";
+        EXPECT_EQ(qzr::ScaleMetrics(M{.fontHeight = 0}, 20).*field, reference.*field) << "no reference height";
     }
     EXPECT_EQ(qzr::ScaleMetrics(reference, 22).fontHeight, 22);
 }

@@ -6,8 +6,8 @@
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
 #include "view/DragCtrler.h"
-#include "view/DragImpls.h"
 #include "view/MainViewCtrler.h"
+#include "view/MainViewDrags.h"
 #include "view/ViewFormat.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,9 @@
 #include "ListTestSupport.h"
 
 #include "render/DxInit.h"
+#include "render/StateRenderer.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
 #include "support/Screenshot.h"
@@ -70,6 +73,56 @@ TEST_F(MainViewStatusTest, ARefreshTickOnlyMergesTheListingAndUnloadedImagesFoll
     EXPECT_EQ(Bed().Tick() & fvt::TickStatus::NotLoaded, fvt::TickStatus::NotLoaded);
     View().ResumeLoading();
     EXPECT_TRUE(Bed().Settle());
+}
+
+// A still page costs no frames: neither the loading animation of cells
+// that are loaded nor the tick itself asks for one, and no tick asks the
+// frame for its idle pass (WM_NULL posted to the view).
+TEST_F(MainViewStatusTest, TicksOfAStillPagePresentNothingAndAskForNoIdlePass)
+{
+    ASSERT_TRUE(Bed().Settle());
+    Bed().Paint();
+    const UINT64 presented = View().GetPresentedFrameCount();
+    // Longer than several frames of the loading animation.
+    for (DWORD elapsed = 0; elapsed < 5 * fvt::CNowLoadingRenderer::kInterval; elapsed += 16) {
+        Bed().m_now += 16;
+        View().SendMessageW(WM_APP, 0, 0);
+        MSG msg{};
+        while (::PeekMessageW(&msg, View().m_hWnd, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
+            EXPECT_NE(msg.message, static_cast<UINT>(WM_NULL));
+        fvt_test::PumpMessages();
+    }
+    EXPECT_EQ(View().GetPresentedFrameCount(), presented);
+}
+
+// At rest the tick slows; a mouse message, a key, new work or a paint
+// brings the set rate back, and a pending pointer hide keeps it.
+TEST_F(MainViewStatusTest, TicksSlowAtRestAndWakeOnInputOrWork)
+{
+    ASSERT_TRUE(Bed().Settle());
+    fvt::CUISetting& ui = GetCurrentSetting().UI;
+    const fvt::AutoHideCursorType saved = ui.AutoHideCursorType;
+    ui.AutoHideCursorType = fvt::AutoHideCursorType::Not;
+    Bed().Tick();
+    EXPECT_TRUE(View().AreTicksResting());
+    const MSG move{View().m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+    View().OnAnyMouseMessage(move);
+    EXPECT_FALSE(View().AreTicksResting());
+    Bed().Tick();
+    ASSERT_TRUE(View().AreTicksResting());
+    View().ScheduleLoads();
+    EXPECT_FALSE(View().AreTicksResting());
+    Bed().Tick();
+    ASSERT_TRUE(View().AreTicksResting());
+    Bed().Paint();
+    EXPECT_FALSE(View().AreTicksResting());
+
+    // A shown pointer that a tick is to hide keeps the rate up.
+    ui.AutoHideCursorType = fvt::AutoHideCursorType::Always;
+    View().SetCursorHidden(false);
+    Bed().Tick();
+    EXPECT_FALSE(View().AreTicksResting());
+    ui.AutoHideCursorType = saved;
 }
 
 TEST_F(MainViewStatusTest, HitTestRunsAsFirstOnlyOffTheTargets)

@@ -12,7 +12,7 @@
 #include "support/ThrownId.h"
 #include "uikit/ProgramMsg.h"
 #include "render/MotionPage.h"
-#include "render/MsgBand.h"
+#include "render/MsgRenderer.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
 

@@ -4,6 +4,8 @@
 // processes.
 
 #define IDS_UNKNOWN_ARCHIVE_TYPE            54157
+#define IDS_PASSWORD_DECLINED               54395
+#define IDS_ARCHIVE_ENTRY_TOO_LARGE         54394
 
 #define IDS_FAILED_CAST_ARCHIVE_ITEM        54158
 #define IDS_ZIP_ERROR                       54159

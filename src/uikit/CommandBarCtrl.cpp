@@ -1,4 +1,4 @@
-#include "uikit/CommandBar.h"
+#include "uikit/CommandBarCtrl.h"
 
 #include "uikit/WindowUtil.h"
 
