@@ -149,7 +149,7 @@ void CArchiverLzma::Open(const CItemIDListHandle& place)
         ForgetPassword(path);
     CheckTerminated();
     if (callback->WasDeclined())
-        throw my::CException(kPasswordDeclinedId, path);
+        throw my::CException(IDS_PASSWORD_DECLINED, path);
     ThrowLzmaArchiveError(hr, L"IInArchive::Open", path);
 }
 

@@ -19,8 +19,8 @@ public:
     ~CArchiverLzma() override;
 
     // Throws IDS_FAILED_GET_PATH_FROM_ID_LIST, IDS_FAILED_OPEN_FILE,
-    // IDS_7Z_ERROR (with the archive's path), and kPasswordDeclinedId when the
-    // user cancelled the prompt for the archive's names; a password that
+    // IDS_7Z_ERROR (with the archive's path), and IDS_PASSWORD_DECLINED when
+    // the user cancelled the prompt for the archive's names; a password that
     // failed is forgotten.
     void Open(const CItemIDListHandle& place) override;
     void Close() override;
@@ -31,8 +31,8 @@ public:
     void GetItems(CFileItemList& items) override;
     // The memory limit is not used: an item is extracted whole, into memory
     // or a temporary file (see CEntrySink); one larger than an image file
-    // can be throws 54394. A wrong password or damaged data throws
-    // IDS_7Z_ERROR and forgets the password.
+    // can be throws IDS_ARCHIVE_ENTRY_TOO_LARGE. A wrong password or damaged
+    // data throws IDS_7Z_ERROR and forgets the password.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
     UINT32 FindIndex(const std::wstring& entryPath);

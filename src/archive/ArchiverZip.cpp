@@ -84,7 +84,8 @@ using CZipFilePtr = std::unique_ptr<zip_file_t, CZipFileCloser>;
 CZipException::CZipException(int zipError, int systemError, const std::wstring& path)
     : my::CException(IDS_ZIP_ERROR), m_zipError(zipError), m_systemError(systemError)
 {
-    FormatMsg(IDS_ZIP_ERROR, IntToWString(zipError), IntToWString(systemError), DescribeZipError(zipError, systemError), path);
+    FormatMsg(IDS_ZIP_ERROR, IntToWString(zipError), IntToWString(systemError),
+              DescribeZipError(zipError, systemError), path);
 }
 
 CZipException::CZipException(int zipError, const std::wstring& path)

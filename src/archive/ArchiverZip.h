@@ -45,8 +45,8 @@ public:
     void GetItems(CFileItemList& items) override;
     // The memory limit is not used: an entry is read whole, into memory or
     // a temporary file (see CEntrySink). Throws IDS_FAILED_CAST_ARCHIVE_ITEM
-    // for an item of another kind and 54394 for an entry larger than an
-    // image file can be.
+    // for an item of another kind and IDS_ARCHIVE_ENTRY_TOO_LARGE for an
+    // entry larger than an image file can be.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:

@@ -6,15 +6,10 @@
 #include "imaging/ImageStream.h"
 #include "imaging/ReadBufferStream.h"
 #include "imaging/TempFileStream.h"
+#include "resources/strings/archive.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-constexpr UINT kErrEntryTooLarge = 54394;
-
-}  // namespace
 
 CEntrySink::CEntrySink(std::wstring archivePath, std::wstring entryName, const CTerminable* canceller)
     : CEntrySink(std::move(archivePath), std::move(entryName), canceller, CLimits{})
@@ -34,7 +29,7 @@ CEntrySink::~CEntrySink() = default;
 
 void CEntrySink::ThrowTooLarge() const
 {
-    throw my::CException(kErrEntryTooLarge, ULongLongToWString(m_limits.ceiling), m_archivePath, m_entryName);
+    throw my::CException(IDS_ARCHIVE_ENTRY_TOO_LARGE, ULongLongToWString(m_limits.ceiling), m_archivePath, m_entryName);
 }
 
 void CEntrySink::Expect(ULONGLONG declaredSize)

@@ -43,15 +43,16 @@ public:
     CEntrySink& operator=(const CEntrySink&) = delete;
 
     // The size the archive declares for the entry, before any byte is
-    // extracted: above the ceiling it throws 54394; else it is room made
-    // ready in memory when it fits there (the size may lie, so no more).
+    // extracted: above the ceiling it throws IDS_ARCHIVE_ENTRY_TOO_LARGE;
+    // else it is room made ready in memory when it fits there (the size may
+    // lie, so no more).
     void Expect(ULONGLONG declaredSize);
-    // Appends the bytes. Throws 53606 when the canceller stops the work,
-    // 54394 past the ceiling, the decoders' 53975 when the bytes outgrow
+    // Appends the bytes. Throws IDS_TERMINATED_BY_USER when the canceller
+    // stops the work, IDS_ARCHIVE_ENTRY_TOO_LARGE past the ceiling, the
+    // decoders' IDS_WIC_FAILED_CREATE_DECODER_STREAM when the bytes outgrow
     // memory and no decoder claims what came first, and the temporary
-    // file's errors. The first
-    // error is also kept for RethrowFailure: a caller behind a COM boundary
-    // only hears its HRESULT.
+    // file's errors. The first error is also kept for RethrowFailure: a
+    // caller behind a COM boundary only hears its HRESULT.
     void Write(const void* data, size_t size);
     // Rethrows the first error Write threw, if any.
     void RethrowFailure() const;

@@ -14,8 +14,8 @@ void CheckLzmaCall(HRESULT hr, const wchar_t* call);
 // The same for anything but S_OK: S_FALSE is the archive object's "no".
 void CheckLzmaOk(HRESULT hr, const wchar_t* call);
 
-// 54305 for a call on the archive at path: the system's text of hr, then the
-// call with the library's name for its answer, and the path.
+// IDS_7Z_ERROR for a call on the archive at path: the system's text of hr,
+// then the call with the library's name for its answer, and the path.
 [[noreturn]] void ThrowLzmaArchiveError(HRESULT hr, const wchar_t* call, const std::wstring& path);
 // The same for an item whose extraction the library reported with an
 // operation result (lzma::OperationResult) rather than a failed call.

@@ -11,14 +11,12 @@
 // GetPassword's flag: never offer another archive's password, ask.
 constexpr UINT32 PASSWORD_ASK_ONLY = 1;
 
-// The error of an archive left closed because the user cancelled its
-// password prompt: the user's answer, never reported as a failure.
-constexpr UINT kPasswordDeclinedId = 54395;
-
 // Remembers per archive file the password that opened it, and asks the user
 // through the owner window when it has none worth trying. One per process,
 // reached through GetInstance. An empty password marks a cancelled prompt:
-// the archive is not asked about again until the entry goes.
+// the archive is not asked about again until the entry goes. The error of an
+// archive left closed that way, IDS_PASSWORD_DECLINED, is the user's answer,
+// never reported as a failure.
 //
 // The prompt is a message sent to the owner window (wParam: address of a
 // LONG flag that the window sets non-zero unless the user confirmed; lParam:

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/ListThread.h"
 #include "document/NaviHistory.h"
+#include "resources/strings/archive.h"
 #include "resources/strings/commands.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -170,7 +171,7 @@ void CCommandOpen::RunOpen(CDoc& doc)
     }
     // A cancelled password prompt is the user's answer: the archive stays
     // closed, as after Cancel of the loading dialog.
-    if (dialog.GetErr().m_id && dialog.GetErr().m_id != kPasswordDeclinedId)
+    if (dialog.GetErr().m_id && dialog.GetErr().m_id != IDS_PASSWORD_DECLINED)
         throw my::CException(dialog.GetErr());
 }
 

@@ -8,10 +8,9 @@
 #include "imaging/ImageDecoderWicIjg.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
+#include "resources/strings/imaging.h"
 
 namespace {
-
-constexpr UINT kErrNoDecoder = 53975;
 
 std::shared_ptr<CImageDecoder> NewAnimatedPngDecoder()
 {
@@ -86,5 +85,5 @@ void CheckClaimedByADecoder(const std::wstring& name, IStream* stream, const CTe
             return;
     }
     if (!CImageDecoderSpi::Claims(GetImagePlugIns(), name, stream, canceller))
-        throw my::CException(kErrNoDecoder, E_NOTIMPL);
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
 }

@@ -18,9 +18,10 @@ class CTerminable;
 // stream cannot be rewound.
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller);
 
-// Throws what OpenImageDecoder throws for a file no decoder reads (53975)
-// unless a decoder claims one that starts as the stream does: libpng and WIC
-// by the signatures they know, a plug-in by the name and the first bytes.
-// Bytes none claims are no image, however many follow. The stream's
-// position is kept; 53606 when cancelled.
+// Throws what OpenImageDecoder throws for a file no decoder reads
+// (IDS_WIC_FAILED_CREATE_DECODER_STREAM) unless a decoder claims one that
+// starts as the stream does: libpng and WIC by the signatures they know, a
+// plug-in by the name and the first bytes. Bytes none claims are no image,
+// however many follow. The stream's position is kept; IDS_TERMINATED_BY_USER
+// when cancelled.
 void CheckClaimedByADecoder(const std::wstring& name, IStream* stream, const CTerminable* canceller);

@@ -5,6 +5,7 @@
 #include "foundation/LastError.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/PositionedStream.h"
+#include "resources/strings/foundation.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kErrCreateFile = 53896;
 // Bytes moved per call of CopyTo.
 constexpr ULONG kCopyChunk = 1024 * 1024;
 
@@ -26,14 +26,14 @@ SharedFile CreateTempFile()
     wchar_t folder[MAX_PATH + 1] = {};
     wchar_t name[MAX_PATH + 1] = {};
     if (::GetTempPathW(MAX_PATH + 1, folder) == 0 || ::GetTempFileNameW(folder, L"ftv", 0, name) == 0)
-        throw my::CException(kErrCreateFile, LastErrorOrFail(), folder);
+        throw my::CException(IDS_FAILED_CREATE_FILE, LastErrorOrFail(), folder);
     const HANDLE file = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                       nullptr, TRUNCATE_EXISTING,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const HRESULT hr = LastErrorOrFail();
         ::DeleteFileW(name);
-        throw my::CException(kErrCreateFile, hr, name);
+        throw my::CException(IDS_FAILED_CREATE_FILE, hr, name);
     }
     return std::make_shared<CHandleOwner>(file);
 }

@@ -7,6 +7,6 @@
 
 // A read-write stream on a new file in the user's temporary folder. The file
 // is deleted when the last stream over it goes (clones share it), also when
-// the program ends without releasing it. Throws 53896 when the file cannot be
-// made.
+// the program ends without releasing it. Throws IDS_FAILED_CREATE_FILE when
+// the file cannot be made.
 void CreateTempFileStream(ATL::CComPtr<IStream>& out);

@@ -179,7 +179,7 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
     } cases[] = {
         {"headers asked once, then cached", true, L"encrypted-headers.7z", {L"right"}, 0, 0, true, 1, 1},
         // The user's cancel holds until the next open command clears it.
-        {"headers prompt cancelled", true, L"encrypted-headers.7z", {}, kPasswordDeclinedId, 0, false, 1, 1},
+        {"headers prompt cancelled", true, L"encrypted-headers.7z", {}, IDS_PASSWORD_DECLINED, 0, false, 1, 1},
         {"headers password wrong, asked again", true, L"encrypted-headers.7z", {L"wrong"}, IDS_7Z_ERROR, 0, false,
          1, 2},
         {"entry password wrong, then right", true, L"encrypted-entries.7z", {L"wrong", L"right"}, 0, 1, true, 2, 2},
@@ -200,8 +200,8 @@ TEST_F(ArchiverLzmaTest, EncryptedArchivePasswords)
             EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), c.openError);
             EXPECT_EQ(prompts(), c.prompts);
             // A wrong password is never kept; a cancel is, as a mark.
-            EXPECT_EQ(stored(), c.openError == kPasswordDeclinedId ? 1u : 0u);
-            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), kPasswordDeclinedId);
+            EXPECT_EQ(stored(), c.openError == IDS_PASSWORD_DECLINED ? 1u : 0u);
+            EXPECT_EQ(ThrownId([&] { OpenArchive(L"7z", c.file); }), IDS_PASSWORD_DECLINED);
             EXPECT_EQ(prompts(), c.promptsOnRetry);
             continue;
         }

@@ -1,6 +1,8 @@
 #include "ArchiveTestSupport.h"
 #include "BombArchives.h"
+#include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"
+#include "resources/strings/imaging.h"
 
 #include "archive/ArchiverLzma.h"
 #include "archive/ArchiverZip.h"
@@ -21,8 +23,6 @@ using namespace archive_test;
 
 namespace {
 
-constexpr UINT kErrEntryTooLarge = 54394;
-constexpr UINT kErrNoDecoder = 53975;
 // What a bomb may cost above what the process held before it: a few
 // workers' worth of the memory part of an entry, not the entry.
 constexpr uint64_t kMemoryBound = 400 * kMiB;
@@ -79,9 +79,9 @@ TEST_F(EntrySinkTest, KeepsBytesInMemoryThenInATemporaryFileUpToTheCeiling)
         {"within memory", {40, 60}, true, false, 0},
         {"on into a file", {60, 60, 300}, true, true, 0},
         {"up to the ceiling", {600, 400}, true, true, 0},
-        {"past the ceiling", {600, 401}, true, true, kErrEntryTooLarge},
+        {"past the ceiling", {600, 401}, true, true, IDS_ARCHIVE_ENTRY_TOO_LARGE},
         {"no image, within memory", {100}, false, false, 0},
-        {"no image, past memory", {60, 60}, false, false, kErrNoDecoder},
+        {"no image, past memory", {60, 60}, false, false, IDS_WIC_FAILED_CREATE_DECODER_STREAM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +98,7 @@ TEST_F(EntrySinkTest, KeepsBytesInMemoryThenInATemporaryFileUpToTheCeiling)
                 written += size;
             }
             EXPECT_EQ(sink.IsInFile(), c.inFile);
-            if (c.error == kErrEntryTooLarge) {
+            if (c.error == IDS_ARCHIVE_ENTRY_TOO_LARGE) {
                 EXPECT_EQ(error, L"Archive entry is larger than an image file can be (more than 1000 bytes)\n\n"
                                  L"Archive: C:\\a.zip\nEntry: big.bmp");
             }
@@ -120,7 +120,7 @@ TEST_F(EntrySinkTest, KeepsBytesInMemoryThenInATemporaryFileUpToTheCeiling)
 TEST_F(EntrySinkTest, ASizeStatedAboveTheCeilingIsRefusedBeforeAnyByteAndACancelStopsTheNextWrite)
 {
     CEntrySink stated(L"C:\\a.zip", L"big.bmp", nullptr, {100, 10});
-    EXPECT_EQ(ThrownId([&] { stated.Expect(101); }), kErrEntryTooLarge);
+    EXPECT_EQ(ThrownId([&] { stated.Expect(101); }), IDS_ARCHIVE_ENTRY_TOO_LARGE);
     stated.Expect(100);
 
     CCountdownCanceller canceller(2);
@@ -208,7 +208,7 @@ TEST_F(ArchiveBombTest, EntriesStatedLargerThanAnImageFileAreRefusedBeforeAnyByt
         fvt_test::CPromptWindow script;
         auto archiver = Open(c.file, c.bytes);
         ATL::CComPtr<IStream> stream;
-        EXPECT_EQ(ThrownId([&] { OpenFirst(*archiver, stream); }), kErrEntryTooLarge);
+        EXPECT_EQ(ThrownId([&] { OpenFirst(*archiver, stream); }), IDS_ARCHIVE_ENTRY_TOO_LARGE);
         EXPECT_EQ(script.prompts, 0);
         EXPECT_EQ(folder.EntryCount(), 0u);
         if (!c.file.ends_with(L".zip"))
@@ -239,8 +239,8 @@ TEST_F(ArchiveBombTest, AnEntryThatExpandsBeyondWhatItStatesStopsAtItsStatementO
         std::string head;
         UINT error;
     } cases[] = {
-        {"zeros", "", kErrNoDecoder},
-        {"zeros after a PNG signature", std::string("\x89PNG\r\n\x1A\n", 8), kErrEntryTooLarge},
+        {"zeros", "", IDS_WIC_FAILED_CREATE_DECODER_STREAM},
+        {"zeros after a PNG signature", std::string("\x89PNG\r\n\x1A\n", 8), IDS_ARCHIVE_ENTRY_TOO_LARGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
