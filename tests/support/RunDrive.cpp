@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace fvt_test {
@@ -73,15 +76,24 @@ bool SamePixels(const CPixels& a, const CPixels& b)
     return a.width == b.width && a.height == b.height && a.bits == b.bits;
 }
 
+size_t Digest(const CPixels& pixels)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(pixels.bits.data()),
+                                 pixels.bits.size() * sizeof(uint32_t));
+    return std::hash<std::string_view>()(bytes) ^ static_cast<size_t>(pixels.width);
+}
+
 // Polls screenshots of the view until it shows what the loading dialog hid:
 // no dialog over it, more than one colour, a change since the first picture
 // after the dialog closed (until the view draws again, the screen keeps the
-// dialog's last pixels there), and then no change for the settle time.
+// dialog's last pixels there), and then no picture it had not shown before
+// for the settle time: an animation that loops shows its few pictures again
+// and again.
 bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
 {
     bool dialogJustClosed = false;
     CPixels dialogGhost;
-    CPixels last;
+    std::unordered_set<size_t> seen;
     ULONGLONG unchangedSince = 0;
     return PollUntil(
         [&] {
@@ -96,8 +108,7 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
                 dialogGhost = std::move(now);
                 return false;
             }
-            if (IsOneColour(now) || SamePixels(now, dialogGhost) || !SamePixels(now, last)) {
-                last = std::move(now);
+            if (IsOneColour(now) || SamePixels(now, dialogGhost) || seen.insert(Digest(now)).second) {
                 unchangedSince = tick;
                 return false;
             }
