@@ -21,7 +21,7 @@ constexpr BYTE kCommentLabel = 0xFE;
 constexpr BYTE kApplicationLabel = 0xFF;
 constexpr size_t kHeaderSize = 13;
 constexpr size_t kDescriptorSize = 9;
-// Bytes kept of an application extension: a loop extension needs 15, and
+// Bytes kept of an application extension: a loop extension needs 14, and
 // the others (XMP and ICC data can run to megabytes) are never read.
 constexpr size_t kMaxApplicationBytes = 1024;
 
