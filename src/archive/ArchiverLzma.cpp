@@ -187,18 +187,14 @@ std::shared_ptr<CFileItem> CArchiverLzma::MakeItem(UINT64 index64)
 {
     const UINT32 index = IndexOf(index64);
     CheckTerminated();
-    std::wstring path = GetPath(index);
+    CArchiveEntry entry;
+    entry.index = index;
+    entry.path = GetPath(index);
     CheckTerminated();
-    auto item = std::make_shared<CArchiveItem>();
-    item->SetFactory(GetFactory());
-    item->SetIDList(m_location);
-    item->SetName(path);
-    item->SetIndex(index);
-    item->SetEntryPath(std::move(path));
-    item->SetFolder(PropertyOr(IsDirProperty, m_archive, index, false));
-    item->SetTime(PropertyOr(TimeProperty, m_archive, index, FILETIME{}));
-    item->SetSize(static_cast<INT64>(PropertyOr(SizeProperty, m_archive, index, UINT64{0})));
-    return item;
+    entry.folder = PropertyOr(IsDirProperty, m_archive, index, false);
+    entry.time = PropertyOr(TimeProperty, m_archive, index, FILETIME{});
+    entry.size = static_cast<INT64>(PropertyOr(SizeProperty, m_archive, index, UINT64{0}));
+    return CArchiveItem::Make(GetFactory(), m_location, std::move(entry));
 }
 
 void CArchiverLzma::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name)

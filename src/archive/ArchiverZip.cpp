@@ -342,22 +342,18 @@ void CArchiverZip::Close()
 std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const
 {
     CheckTerminated();
-    const zip_uint64_t entry = static_cast<zip_uint64_t>(index);
-    const zip_stat_t stat = StatEntry(*m_zip, entry);
+    const zip_uint64_t number = static_cast<zip_uint64_t>(index);
+    const zip_stat_t stat = StatEntry(*m_zip, number);
     CheckTerminated();
-    std::wstring name = m_zip->GetName(entry);
+    CArchiveEntry entry;
+    entry.index = index;
+    entry.path = m_zip->GetName(number);
     CheckTerminated();
-    auto item = std::make_shared<CArchiveItem>();
-    item->SetFactory(GetFactory());
-    item->SetIDList(m_location);
-    item->SetName(name);
-    item->SetIndex(index);
-    item->SetEntryPath(std::move(name));
     if (stat.valid & ZIP_STAT_MTIME)
-        item->SetTime(FileTimeOfUnixTime(stat.mtime));
+        entry.time = FileTimeOfUnixTime(stat.mtime);
     if (stat.valid & ZIP_STAT_SIZE)
-        item->SetSize(static_cast<INT64>(stat.size));
-    return item;
+        entry.size = static_cast<INT64>(stat.size);
+    return CArchiveItem::Make(GetFactory(), m_location, std::move(entry));
 }
 
 void CArchiverZip::GetItems(CFileItemList& items)

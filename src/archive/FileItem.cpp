@@ -107,6 +107,21 @@ std::wstring CFileItem::ResolvePath(std::wstring& subPath) const
     return target;
 }
 
+std::shared_ptr<CArchiveItem> CArchiveItem::Make(std::shared_ptr<CArchiverFactory> factory,
+                                                 const CItemIDListHandle& archiveList, CArchiveEntry entry)
+{
+    auto item = std::make_shared<CArchiveItem>();
+    item->SetFactory(std::move(factory));
+    item->SetIDList(archiveList);
+    item->SetName(entry.path);
+    item->SetIndex(entry.index);
+    item->SetEntryPath(std::move(entry.path));
+    item->SetFolder(entry.folder);
+    item->SetTime(entry.time);
+    item->SetSize(entry.size);
+    return item;
+}
+
 int CArchiveItem::Compare(const CFileItem& other) const
 {
     const auto* entry = dynamic_cast<const CArchiveItem*>(&other);

@@ -98,10 +98,27 @@ private:
     std::wstring m_fileSystemPath;
 };
 
+// What an archiver reads of one entry of its archive.
+struct CArchiveEntry
+{
+    // The archiver's own number of the entry; negative: none.
+    INT64 index = -1;
+    // Components are separated by "\" or "/".
+    std::wstring path;
+    bool folder = false;
+    FILETIME time{};
+    INT64 size = 0;
+};
+
 // An entry inside an archive file; its list is the archive's.
 class CArchiveItem : public CFileItem
 {
 public:
+    // The item of an entry of the archive at archiveList, listed by an
+    // archiver of the factory: its name is its entry path.
+    static std::shared_ptr<CArchiveItem> Make(std::shared_ptr<CArchiverFactory> factory,
+                                              const CItemIDListHandle& archiveList, CArchiveEntry entry);
+
     bool IsArchiveItem() const override { return true; }
     int Compare(const CFileItem& other) const override;
     // Opens a fresh archiver of the item's factory for the archive.

@@ -3,8 +3,10 @@
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageStream.h"
+#include "imaging/WicMetadataQuery.h"
 #include "resources/strings/imaging.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -20,11 +22,25 @@ constexpr BYTE kCommentLabel = 0xFE;
 constexpr BYTE kApplicationLabel = 0xFF;
 constexpr size_t kHeaderSize = 13;
 constexpr size_t kDescriptorSize = 9;
+// Bytes kept of an application extension: a loop extension needs 14, and
+// the others (XMP and ICC data can run to megabytes) are never read.
+constexpr size_t kMaxApplicationBytes = 1024;
 
 // Colour-table bytes announced by a packed byte (bit 7 present, bits 0-2 size).
 size_t ColorTableSize(BYTE packed)
 {
     return (packed & 0x80) ? 3u << ((packed & 7) + 1) : 0;
+}
+
+// Whether the extension's blocks (identifier first) should replace those
+// kept so far: a loop extension wins over any other, else the first stays.
+bool IsBetterApplication(const std::vector<std::string>& blocks, const std::vector<std::string>& kept)
+{
+    if (blocks.empty())
+        return false;
+    if (kept.empty())
+        return true;
+    return IsLoopApplication(blocks.front()) && !IsLoopApplication(kept.front());
 }
 
 // Walks the blocks of a GIF stream. The first error sticks: every later step
@@ -75,15 +91,19 @@ public:
         m_frame = 0;
     }
 
-    void ReadSubBlocks(std::vector<std::string>* out)
+    // Keeps the sub-blocks in out while their bytes fit the budget; from
+    // the first that does not, the rest is skipped.
+    void ReadSubBlocks(std::vector<std::string>* out, size_t budget = SIZE_MAX)
     {
         for (;;) {
             const BYTE size = ReadByte();
             if (size == 0)
                 return;
+            const bool keep = out && size <= budget;
+            budget = keep ? budget - size : 0;
             std::string block;
-            ReadOrSkip(size, out ? &block : nullptr);
-            if (out)
+            ReadOrSkip(size, keep ? &block : nullptr);
+            if (keep)
                 out->push_back(std::move(block));
         }
     }
@@ -146,7 +166,10 @@ public:
         }
     }
 
-    // The header and the application extensions before the first frame.
+    // The header and, of the application extensions before the first image,
+    // the one that sets the loop count, else the first. The loop extension
+    // may follow the first frame's graphic control extension (ImageMagick
+    // writes it there). Leaves the stream within the first frame's blocks.
     void ReadContainer(std::string& header, std::vector<std::string>& appData)
     {
         appData.clear();
@@ -154,22 +177,19 @@ public:
         if (m_frame != -1)
             SeekStart();
         ReadHeader(&header);
-        m_frame = 0;
         const ULONGLONG size = GetStreamSize(m_stream);
         while (GetStreamPosition(m_stream) != size) {
-            if (ReadByte() != kExtension) {
-                StepBack(1);
-                return;
-            }
-            if (GetStreamPosition(m_stream) == size)
+            if (ReadByte() != kExtension || GetStreamPosition(m_stream) == size)
                 return;
             const BYTE label = ReadByte();
-            if (label == kPlainTextLabel || label == kCommentLabel) {
+            if (label == kApplicationLabel) {
+                std::vector<std::string> blocks;
+                ReadSubBlocks(&blocks, kMaxApplicationBytes);
+                if (IsBetterApplication(blocks, appData))
+                    appData = std::move(blocks);
+            } else if (label == kPlainTextLabel || label == kCommentLabel || label == kGraphicControlLabel) {
                 ReadSubBlocks(nullptr);
-            } else if (label == kApplicationLabel) {
-                ReadSubBlocks(&appData);
             } else {
-                StepBack(label == kGraphicControlLabel ? 1 : 2);
                 return;
             }
         }
@@ -289,9 +309,12 @@ HRESULT CGifMetadataReader::GetContainerValue(LPCWSTR name, PROPVARIANT* value) 
     if (Is(name, L"/appext/application") && !m_appData.empty())
         return SetBytesValue(value, m_appData[0].data(), m_appData[0].size());
     if (Is(name, L"/appext/data") && m_appData.size() >= 2) {
-        // WIC's layout: the sub-block's size byte, then its bytes.
-        std::string data(1, static_cast<char>(m_appData[1].size()));
-        data += m_appData[1];
+        // WIC's layout: each data sub-block's size byte, then its bytes.
+        std::string data;
+        for (size_t i = 1; i < m_appData.size(); ++i) {
+            data += static_cast<char>(m_appData[i].size());
+            data += m_appData[i];
+        }
         return SetBytesValue(value, data.data(), data.size());
     }
     return WINCODEC_ERR_PROPERTYNOTFOUND;

@@ -12,7 +12,7 @@
 namespace wic {
 
 // GIF metadata read from the file's own blocks, under WIC's GIF query names:
-// the logical screen and application extensions for the container (index
+// the logical screen and an application extension for the container (index
 // -1), the graphic control extension and image descriptor for a frame.
 class CGifMetadataReader : public CMetadataReaderImpl
 {
@@ -23,7 +23,7 @@ public:
 
     int m_index = -1;
     std::string m_header;                // header and global colour table
-    std::vector<std::string> m_appData;  // sub-blocks of the application extensions
+    std::vector<std::string> m_appData;  // the loop (else first) application extension's sub-blocks
     std::string m_imageDescriptor;       // descriptor, local colour table, LZW code size
     std::string m_graphicControl;        // first sub-block of the graphic control extension
 

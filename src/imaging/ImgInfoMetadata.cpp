@@ -50,8 +50,8 @@ void CImgInfo::ReadMetadata(IWICMetadataQueryReader* reader, CImgInfo& info)
         info.m_aspect = byte == 0 ? 1.0 : (byte + 15) / 64.0;
     std::string application;
     int loop = 0;
-    if (wic::QueryAppExtApplication(reader, application) &&
-        (application == "NETSCAPE2.0" || application == "ANIMEXTS1.0") && wic::QueryAppExtLoopCount(reader, loop))
+    if (wic::QueryAppExtApplication(reader, application) && wic::IsLoopApplication(application) &&
+        wic::QueryAppExtLoopCount(reader, loop))
         info.m_loop = loop;
     // An animated PNG's own count wins over a GIF-style extension.
     if (wic::QueryUShort(reader, value, L"/acTL/NumPlays", number, 0, 0xFFFF))

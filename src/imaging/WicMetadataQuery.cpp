@@ -100,26 +100,31 @@ bool QueryAppExtApplication(IWICMetadataQueryReader* reader, std::string& out)
     return true;
 }
 
+bool IsLoopApplication(const std::string& identifier)
+{
+    return identifier == "NETSCAPE2.0" || identifier == "ANIMEXTS1.0";
+}
+
 bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out)
 {
     CSimpleErr err;
-    int count = 0;
-    InvokeCapturingError(err, [&] {
-        const std::string data = ReadBytes(reader, L"/appext/data");
-        if (data.size() < 4)
-            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data",
-                                 L"len = " + ToDecString(static_cast<UINT32>(data.size())));
-        if (data[0] == 0)
-            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data", L"data[0] = 0");
-        if (data[1] != 1)
-            throw my::CException(IDS_WIC_IMAGE_METADATA_INVALID_VALUE, L"/appext/data",
-                                 L"data[1] = " + ToDecString(static_cast<BYTE>(data[1])));
-        count = static_cast<BYTE>(data[2]) + 256 * static_cast<BYTE>(data[3]);
-    });
+    std::string data;
+    InvokeCapturingError(err, [&] { data = ReadBytes(reader, L"/appext/data"); });
     if (err.m_id != 0)
         return false;
-    out = count;
-    return true;
+    // A sub-block that runs past the data ends the walk: what follows is not
+    // a size byte.
+    for (size_t at = 0; at < data.size() && data[at] != 0;) {
+        const size_t size = static_cast<BYTE>(data[at]);
+        if (at + 1 + size > data.size())
+            return false;
+        if (size >= 3 && data[at + 1] == 1) {
+            out = static_cast<BYTE>(data[at + 2]) + 256 * static_cast<BYTE>(data[at + 3]);
+            return true;
+        }
+        at += 1 + size;
+    }
+    return false;
 }
 
 }  // namespace wic

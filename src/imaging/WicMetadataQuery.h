@@ -31,8 +31,12 @@ bool QueryNumber(IWICMetadataQueryReader* reader, PROPVARIANT& value, LPCWSTR na
 
 // Silent: the bytes of "/appext/application".
 bool QueryAppExtApplication(IWICMetadataQueryReader* reader, std::string& out);
-// Silent: the loop count of "/appext/data" (size byte, sub-block id 1, count
-// low, count high).
+// Whether an application extension's identifier is one whose data carries a
+// loop count ("NETSCAPE2.0", "ANIMEXTS1.0").
+bool IsLoopApplication(const std::string& identifier);
+// Silent: the loop count of "/appext/data", the extension's data sub-blocks
+// each after its size byte: the first sub-block of id 1 (id, count low, count
+// high).
 bool QueryAppExtLoopCount(IWICMetadataQueryReader* reader, int& out);
 
 }  // namespace wic

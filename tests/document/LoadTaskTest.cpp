@@ -88,6 +88,18 @@ TEST(LoadTaskTest, InformationAloneMakesNoFrame)
     EXPECT_FALSE(task->m_images.m_resized.HasFrame(0));
 }
 
+TEST(LoadTaskTest, AnImageMagickGifLoopsForever)
+{
+    // Made by ImageMagick's "-loop 0": the loop extension follows the first
+    // frame's graphic control extension.
+    auto task = MakeTask(FileItemOf(fvt_test::DataPath(L"imaging\\loop-forever.gif")), fvt::NEED_INFO);
+    task->Run();
+
+    ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+    EXPECT_EQ(task->m_images.m_info->m_frames, 2);
+    EXPECT_EQ(task->m_images.m_info->m_loop, 0);
+}
+
 TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
 {
     fvt_test::CTempDir dir;

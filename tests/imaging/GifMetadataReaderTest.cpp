@@ -84,6 +84,36 @@ TEST(GifMetadataReader, ContainerReadsScreenAndApplicationExtension)
     EXPECT_TRUE(IsEqualGUID(format, GUID_ContainerFormatGif));
 }
 
+TEST(GifMetadataReader, ContainerKeepsTheLoopExtensionWithEverySubBlock)
+{
+    // The loop extension comes last and behind a graphic control extension;
+    // the one before it has more data than is ever kept.
+    const std::string gif = CGifBuilder()
+                                .Header(2, 2)
+                                .Application("XMP DataXMP", std::vector<std::string>(40, std::string(255, 'x')))
+                                .GraphicControl(0, 4)
+                                .Application("ANIMEXTS1.0", {std::string("\x02\x00\x10\x00\x00", 5), std::string("\x01\x05\x00", 3)})
+                                .Image(0, 0, 1, 1)
+                                .Trailer()
+                                .Bytes();
+    ATL::CComPtr<IWICMetadataQueryReader> reader = Reader(gif, -1);
+    std::string bytes;
+    ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/application", bytes));
+    EXPECT_EQ(bytes, "ANIMEXTS1.0");
+    ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/data", bytes));
+    EXPECT_EQ(bytes, std::string("\x05\x02\x00\x10\x00\x00\x03\x01\x05\x00", 10));
+
+    // Without a loop extension the first stays, its data cut short.
+    const std::string other =
+        CGifBuilder().Header(2, 2).Application("XMP DataXMP", std::vector<std::string>(40, std::string(255, 'x'))).Bytes();
+    reader = Reader(other, -1);
+    ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/application", bytes));
+    EXPECT_EQ(bytes, "XMP DataXMP");
+    ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/data", bytes));
+    EXPECT_GT(bytes.size(), 255u);
+    EXPECT_LT(bytes.size(), 2048u);
+}
+
 TEST(GifMetadataReader, FrameReadersFindTheirOwnBlocks)
 {
     const std::string gif = Animation();

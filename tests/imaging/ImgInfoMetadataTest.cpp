@@ -84,6 +84,7 @@ TEST(ImgInfoReadMetadata, LoopCountOnlyFromAValidLoopBlock)
         {"NETSCAPE, 3 times", "NETSCAPE2.0", {std::string("\x01\x03\x00", 3)}, 3},
         {"ANIMEXTS, 260 times", "ANIMEXTS1.0", {std::string("\x01\x04\x01", 3)}, 260},
         {"sub-block id 2", "NETSCAPE2.0", {std::string("\x02\x05\x00", 3)}, -1},
+        {"a buffering block first", "NETSCAPE2.0", {std::string("\x02\x00\x10\x00\x00", 5), std::string("\x01\x03\x00", 3)}, 3},
         {"a short block", "NETSCAPE2.0", {std::string("\x01\x05", 2)}, -1},
         {"another application", "XMP DataXMP", {std::string("\x01\x05\x00", 3)}, -1},
     };
@@ -94,6 +95,46 @@ TEST(ImgInfoReadMetadata, LoopCountOnlyFromAValidLoopBlock)
             2);
         EXPECT_EQ(info.m_loop, c.loop);
         EXPECT_TRUE(info.m_compose);
+    }
+}
+
+TEST(ImgInfoReadMetadata, LoopCountFromWhereEncodersPutTheExtension)
+{
+    const std::string xmp = "XMP DataXMP";
+    const std::vector<std::string> bigXmp(40, std::string(255, 'x'));
+    struct Case
+    {
+        const char* name;
+        std::string gif;
+        int loop;
+    };
+    const Case cases[] = {
+        {"after the frame's graphic control, endless",
+         CGifBuilder().Header(2, 2).GraphicControl(0, 40).Netscape(0).Image(0, 0, 1, 1).Image(0, 0, 1, 1).Trailer().Bytes(),
+         0},
+        {"after the frame's graphic control, 3 times",
+         CGifBuilder().Header(2, 2).GraphicControl(0, 40).Netscape(3).Image(0, 0, 1, 1).Image(0, 0, 1, 1).Trailer().Bytes(),
+         3},
+        {"after a comment and another application",
+         CGifBuilder()
+             .Header(2, 2)
+             .Comment("c")
+             .Application(xmp, bigXmp)
+             .GraphicControl(0, 40)
+             .Netscape(7)
+             .Image(0, 0, 1, 1)
+             .Image(0, 0, 1, 1)
+             .Trailer()
+             .Bytes(),
+         7},
+        {"none", CGifBuilder().Header(2, 2).GraphicControl(0, 40).Image(0, 0, 1, 1).Image(0, 0, 1, 1).Trailer().Bytes(),
+         -1},
+        {"only after the first image",
+         CGifBuilder().Header(2, 2).Image(0, 0, 1, 1).Netscape(0).Image(0, 0, 1, 1).Trailer().Bytes(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageInfo(c.gif, 2).m_loop, c.loop);
     }
 }
 

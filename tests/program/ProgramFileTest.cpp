@@ -23,12 +23,9 @@ using fvt_test::CViewerStart;
 constexpr wchar_t kErrorCaption[] = L"Error";
 constexpr wchar_t kQueryCaption[] = L"Query";
 
-// Wine shows the Linux root as drive Z:.
 std::wstring ProgramFilePath()
 {
-    std::wstring path = L"Z:" FOTIVA_PROGRAM_FILE;
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
+    return WindowsPathOf(FOTIVA_PROGRAM_FILE);
 }
 
 CViewerStart Start(std::vector<std::wstring> arguments = {})

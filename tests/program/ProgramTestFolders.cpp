@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,13 @@ std::wstring FolderCachePath()
 std::wstring DatabaseFilePath()
 {
     return DataFolder() + L"\\DB\\db.dat";
+}
+
+std::wstring WindowsPathOf(const std::wstring& linuxPath)
+{
+    std::wstring path = L"Z:" + linuxPath;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
 }
 
 std::string ReadBytes(const std::wstring& path)

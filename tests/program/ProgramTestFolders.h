@@ -18,6 +18,10 @@ std::wstring SettingFilePath();
 std::wstring FolderCachePath();
 std::wstring DatabaseFilePath();
 
+// A path of the build folder as this program sees it: Wine shows the Linux
+// root as drive Z:.
+std::wstring WindowsPathOf(const std::wstring& linuxPath);
+
 // A file's bytes; empty when it cannot be read.
 std::string ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::string& bytes);

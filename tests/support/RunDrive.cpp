@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace fvt_test {
@@ -19,6 +22,9 @@ constexpr std::chrono::seconds kTitleDeadline{10};
 // changes until the last one is drawn.
 constexpr std::chrono::seconds kViewDeadline{60};
 constexpr std::chrono::milliseconds kViewSettleTime{3000};
+// An animation that loops shows the same few pictures again and again; so
+// does the loading animation of a very slow load, hence the longer time.
+constexpr std::chrono::milliseconds kViewRepeatTime{10000};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -73,16 +79,26 @@ bool SamePixels(const CPixels& a, const CPixels& b)
     return a.width == b.width && a.height == b.height && a.bits == b.bits;
 }
 
+size_t Digest(const CPixels& pixels)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(pixels.bits.data()),
+                                 pixels.bits.size() * sizeof(uint32_t));
+    return std::hash<std::string_view>()(bytes) ^ static_cast<size_t>(pixels.width);
+}
+
 // Polls screenshots of the view until it shows what the loading dialog hid:
 // no dialog over it, more than one colour, a change since the first picture
 // after the dialog closed (until the view draws again, the screen keeps the
-// dialog's last pixels there), and then no change for the settle time.
+// dialog's last pixels there), and then no change for the settle time, or
+// no picture it had not shown before for the repeat time.
 bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
 {
     bool dialogJustClosed = false;
     CPixels dialogGhost;
     CPixels last;
+    std::unordered_set<size_t> seen;
     ULONGLONG unchangedSince = 0;
+    ULONGLONG nothingNewSince = 0;
     return PollUntil(
         [&] {
             CPixels now = CaptureClient(view);
@@ -96,12 +112,18 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
                 dialogGhost = std::move(now);
                 return false;
             }
-            if (IsOneColour(now) || SamePixels(now, dialogGhost) || !SamePixels(now, last)) {
+            if (IsOneColour(now) || SamePixels(now, dialogGhost)) {
                 last = std::move(now);
-                unchangedSince = tick;
+                unchangedSince = nothingNewSince = tick;
                 return false;
             }
-            return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count());
+            if (seen.insert(Digest(now)).second)
+                nothingNewSince = tick;
+            if (!SamePixels(now, last))
+                unchangedSince = tick;
+            last = std::move(now);
+            return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count()) ||
+                   tick - nothingNewSince >= static_cast<ULONGLONG>(kViewRepeatTime.count());
         },
         kViewDeadline);
 }
