@@ -23,7 +23,7 @@
 #include "program/RunSteps.h"
 #include "ProcessFigures.h"
 #include "support/Stopwatch.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 #include <windows.h>

@@ -9,7 +9,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
-#include "uikit/QuietTick.h"
+#include "uikit/timers/QuietTick.h"
 #include "view/ViewClock.h"
 
 namespace fvt {

@@ -5,12 +5,12 @@
 #include "foundation/EventListener.h"
 #include "resources/CommandIds.h"
 #include "settings/ListElements.h"
-#include "uikit/BoundStringCombo.h"
-#include "uikit/ImageButton.h"
-#include "uikit/InputKey.h"
-#include "uikit/MessageFilterImpl.h"
-#include "uikit/SingleTimer.h"
-#include "uikit/TransparentChild.h"
+#include "uikit/bound_controls/BoundStringCombo.h"
+#include "uikit/controls/ImageButton.h"
+#include "uikit/controls/TransparentChild.h"
+#include "uikit/timers/SingleTimer.h"
+#include "uikit/windows/InputKey.h"
+#include "uikit/windows/MessageFilterImpl.h"
 
 #include <windows.h>
 

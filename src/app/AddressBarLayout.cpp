@@ -4,7 +4,7 @@
 #include "app/MainFrameInstance.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "uikit/WindowPos.h"
+#include "uikit/dialog_templates/WindowPos.h"
 
 #include <windowsx.h>
 

@@ -4,8 +4,8 @@
 #include "foundation/EventListener.h"
 #include "foundation/Tokens.h"
 #include "resources/CommandIds.h"
-#include "uikit/BookmarkMenu.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/menus/BookmarkMenu.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt {
 

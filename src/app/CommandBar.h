@@ -1,8 +1,8 @@
 #pragma once
 
-#include "uikit/CaptionButtonBar.h"
-#include "uikit/Dpi.h"
-#include "uikit/InputKey.h"
+#include "uikit/menus/CaptionButtonBar.h"
+#include "uikit/windows/Dpi.h"
+#include "uikit/windows/InputKey.h"
 
 #include <windows.h>
 

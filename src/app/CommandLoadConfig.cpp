@@ -1,7 +1,7 @@
 #include "app/CommandLoadConfig.h"
 
 #include "document/Serializer.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <shlwapi.h>
 

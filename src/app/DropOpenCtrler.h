@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/DropCtrler.h"
+#include "uikit/clipboard_drop/DropCtrler.h"
 
 namespace fvt {
 

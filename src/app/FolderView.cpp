@@ -7,8 +7,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationParser.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/FocusFollower.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/FocusFollower.h"
 
 namespace fvt {
 

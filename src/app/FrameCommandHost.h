@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <windows.h>
 

@@ -5,9 +5,9 @@
 #include "app/KeyDispatch.h"
 #include "atl/AtlApp.h"
 #include "atl/AtlCmdBar.h"
-#include "uikit/FocusFollower.h"
-#include "uikit/InputKey.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/FocusFollower.h"
+#include "uikit/windows/InputKey.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt {
 

@@ -14,8 +14,8 @@
 #include "app/SidePanel.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "document/NaviHistory.h"
 #include "view/MainView.h"
 

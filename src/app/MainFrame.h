@@ -13,10 +13,10 @@
 #include "foundation/Idle.h"
 #include "foundation/ScopedListener.h"
 #include "settings/AutoScrollPlan.h"
-#include "uikit/Dpi.h"
-#include "uikit/FocusFollower.h"
-#include "uikit/FullScreenManager.h"
-#include "uikit/InputKey.h"
+#include "uikit/windows/Dpi.h"
+#include "uikit/windows/FocusFollower.h"
+#include "uikit/windows/FullScreenManager.h"
+#include "uikit/windows/InputKey.h"
 #include "view/FrameHost.h"
 
 #include <windows.h>

@@ -3,8 +3,8 @@
 #include "app/FrameLayout.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"
 
 #include <windowsx.h>

@@ -11,7 +11,7 @@
 #include "app/PlayPanel.h"
 #include "atl/AtlException.h"
 #include "settings/CurrentSetting.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/MainView.h"
 
 #include <exception>

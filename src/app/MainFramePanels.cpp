@@ -2,7 +2,7 @@
 
 #include "app/PlayPanel.h"
 #include "app/ScrollPanel.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 
 namespace fvt {
 

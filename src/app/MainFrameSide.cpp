@@ -3,7 +3,7 @@
 #include "app/GlobalResources.h"
 #include "app/MsgBand.h"
 #include "app/SidePanel.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/MainView.h"
 
 namespace fvt {

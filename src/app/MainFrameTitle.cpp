@@ -4,7 +4,7 @@
 #include "document/Navi.h"
 #include "foundation/Exception.h"
 #include "shell/LocationText.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <string>
 

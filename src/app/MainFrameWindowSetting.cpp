@@ -10,7 +10,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/MainView.h"
 
 namespace fvt {

@@ -2,7 +2,7 @@
 
 #include "atl/AtlCmdBar.h"
 #include "foundation/EventListener.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 
 #include <commctrl.h>
 

@@ -3,7 +3,7 @@
 #include "document/Target.h"
 #include "render/ImgWidget.h"
 #include "render/MsgRenderer.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <windows.h>
 #include <objidl.h>

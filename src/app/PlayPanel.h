@@ -5,14 +5,14 @@
 #include "foundation/Idle.h"
 #include "foundation/ScopedListener.h"
 #include "settings/PlaySetting.h"
-#include "uikit/BoundValueCombo.h"
-#include "uikit/ClientButton.h"
-#include "uikit/DlgCtrls.h"
-#include "uikit/ImageButton.h"
-#include "uikit/ImageStatic.h"
-#include "uikit/InputKey.h"
-#include "uikit/MessageFilterImpl.h"
-#include "uikit/SlideBar.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
+#include "uikit/controls/ClientButton.h"
+#include "uikit/controls/ImageButton.h"
+#include "uikit/controls/ImageStatic.h"
+#include "uikit/controls/SlideBar.h"
+#include "uikit/dialog_templates/DlgCtrls.h"
+#include "uikit/windows/InputKey.h"
+#include "uikit/windows/MessageFilterImpl.h"
 
 #include <windows.h>
 

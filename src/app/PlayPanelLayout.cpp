@@ -1,7 +1,7 @@
 #include "app/PlayPanel.h"
 
-#include "uikit/WindowPos.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/dialog_templates/WindowPos.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "document/Doc.h"
 #include "foundation/Exception.h"
 #include "foundation/TimerResolution.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 #include <mmsystem.h>

@@ -3,7 +3,7 @@
 #include "atl/AtlMsgMap.h"
 #include "atl/AtlWin.h"
 #include "foundation/ScopedListener.h"
-#include "uikit/ClientButton.h"
+#include "uikit/controls/ClientButton.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "resources/strings/shell.h"
 #include "shell/ShellDrag.h"
 #include "shell/ShellFolder.h"
-#include "uikit/QuietTick.h"
+#include "uikit/timers/QuietTick.h"
 
 #include <shellapi.h>
 

@@ -10,7 +10,7 @@
 #include "atl/AtlWin.h"
 #include "foundation/EventListener.h"
 #include "shell/ShellDrag.h"
-#include "uikit/SingleTimer.h"
+#include "uikit/timers/SingleTimer.h"
 
 #include <windows.h>
 #include <commctrl.h>

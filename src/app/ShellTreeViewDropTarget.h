@@ -2,7 +2,7 @@
 
 #include "shell/ItemIDList.h"
 #include "shell/ShellDropTarget.h"
-#include "uikit/DropTarget.h"
+#include "uikit/clipboard_drop/DropTarget.h"
 
 #include <windows.h>
 #include <commctrl.h>

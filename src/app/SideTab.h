@@ -6,7 +6,7 @@
 #include "atl/AtlWin.h"
 #include "foundation/ScopedListener.h"
 #include "resources/strings/app.h"
-#include "uikit/ClientButton.h"
+#include "uikit/controls/ClientButton.h"
 
 #include <windows.h>
 #include <commctrl.h>

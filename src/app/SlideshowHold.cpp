@@ -1,6 +1,6 @@
 #include "app/SlideshowHold.h"
 
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt {
 

@@ -2,8 +2,8 @@
 
 #include "atl/AtlMsgMap.h"
 #include "foundation/EventListener.h"
-#include "uikit/ClipboardWatcher.h"
-#include "uikit/InputKey.h"
+#include "uikit/clipboard_drop/ClipboardWatcher.h"
+#include "uikit/windows/InputKey.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -4,7 +4,7 @@
 #include "foundation/Path.h"
 #include "foundation/Process.h"
 #include "resources/strings/archive.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <shlwapi.h>
 

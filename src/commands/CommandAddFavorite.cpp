@@ -14,7 +14,7 @@
 #include "settings/Setting.h"
 #include "shell/FileFunctions.h"
 #include "shell/ShellFolder.h"
-#include "uikit/SHFileOperator.h"
+#include "uikit/clipboard_drop/SHFileOperator.h"
 #include "view/MainView.h"
 
 #include <shlobj.h>

@@ -15,7 +15,7 @@
 #include "shell/LinkTarget.h"
 #include "shell/ShellFolder.h"
 #include "shell/TextLink.h"
-#include "uikit/BookmarkMenu.h"
+#include "uikit/menus/BookmarkMenu.h"
 
 #include <string>
 

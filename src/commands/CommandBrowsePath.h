@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/FileDlg.h"
-#include "uikit/Command.h"
+#include "uikit/menus/Command.h"
 
 // Lets the user pick a file, or in folder mode a folder, with the open
 // dialog: in folder mode it opens inside the folder the path ends in with

@@ -7,7 +7,7 @@
 #include "document/TargetList.h"
 #include "resources/strings/commands.h"
 #include "shell/Clipboard.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 namespace {
 

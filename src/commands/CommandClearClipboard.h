@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/CommandTable.h"
-#include "uikit/Command.h"
+#include "uikit/menus/Command.h"
 
 #include <windows.h>
 

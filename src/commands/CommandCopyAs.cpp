@@ -15,8 +15,8 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "shell/Clipboard.h"
-#include "uikit/ClipboardUtil.h"
-#include "uikit/DibMemoryDC.h"
+#include "uikit/clipboard_drop/ClipboardUtil.h"
+#include "uikit/drawing/DibMemoryDC.h"
 #include "view/MainView.h"
 
 #include <optional>

@@ -7,7 +7,7 @@
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
-#include "uikit/SHFileOperator.h"
+#include "uikit/clipboard_drop/SHFileOperator.h"
 #include "view/MainView.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/ShellFolder.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 #include <shlwapi.h>

@@ -19,8 +19,8 @@
 #include "settings/SettingFile.h"
 #include "settings/SettingManager.h"
 #include "shell/FileFunctions.h"
-#include "uikit/Msg.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <shlwapi.h>
 

@@ -7,7 +7,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "view/MainView.h"
 #include "view/ViewFormat.h"
 

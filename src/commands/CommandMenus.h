@@ -3,7 +3,7 @@
 #include "commands/CommandTable.h"
 #include "commands/ProgramCommand.h"
 #include "foundation/ScopedListener.h"
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <windows.h>
 

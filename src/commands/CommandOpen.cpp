@@ -11,7 +11,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 namespace fvt {

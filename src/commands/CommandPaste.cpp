@@ -7,7 +7,7 @@
 #include "resources/strings/shell.h"
 #include "resources/strings/view.h"
 #include "shell/ShellFolder.h"
-#include "uikit/SHFileOperator.h"
+#include "uikit/clipboard_drop/SHFileOperator.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "settings/Setting.h"
 #include "settings/SettingFile.h"
 #include "shell/FileFunctions.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 namespace fvt {

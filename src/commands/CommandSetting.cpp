@@ -10,8 +10,8 @@
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "uikit/Dpi.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
+#include "uikit/windows/Dpi.h"
 #include "view/MainView.h"
 
 namespace fvt {

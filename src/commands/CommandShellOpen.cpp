@@ -10,7 +10,7 @@
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
 #include "shell/Wallpaper.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
 namespace {

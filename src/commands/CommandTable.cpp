@@ -13,8 +13,8 @@
 #include "commands/CommandMenus.h"
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <algorithm>
 

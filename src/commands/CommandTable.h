@@ -2,7 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
-#include "uikit/Command.h"
+#include "uikit/menus/Command.h"
 #include "view/ViewCommands.h"
 
 #include <windows.h>

@@ -11,9 +11,9 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
-#include "uikit/DlgIcon.h"
-#include "uikit/ModalPump.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/drawing/DlgIcon.h"
+#include "uikit/windows/ModalPump.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <commctrl.h>
 

@@ -7,8 +7,8 @@
 #include "foundation/Exception.h"
 #include "foundation/SingleTaskThread.h"
 #include "shell/ShellListNextTask.h"
-#include "uikit/SingleTimer.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
+#include "uikit/timers/SingleTimer.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/Command.h"
+#include "uikit/menus/Command.h"
 #include "view/Action.h"
 
 #include <windows.h>

@@ -3,9 +3,9 @@
 #include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
 #include "foundation/ShellExecute.h"
-#include "uikit/DlgIcon.h"
-#include "uikit/FontUtil.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/drawing/DlgIcon.h"
+#include "uikit/drawing/FontUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 CAboutDlg::~CAboutDlg()
 {

@@ -3,7 +3,7 @@
 #include "atl/AtlCrack.h"
 #include "dialogs/CloseCmdHandler.h"
 #include "resources/CommandIds.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
 
 #include <windows.h>
 

@@ -10,9 +10,9 @@
 #include "shell/ShellFolder.h"
 #include "shell/ShellLink.h"
 #include "shell/TextLink.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/ProgramMsg.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/messages/ProgramMsg.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <algorithm>
 

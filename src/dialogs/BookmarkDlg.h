@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dialogs/CloseCmdHandler.h"
-#include "uikit/BookmarkMenu.h"
-#include "uikit/BoundEdits.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundStringCombo.h"
-#include "uikit/SameNamedStrings.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/bound_controls/BoundEdits.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundStringCombo.h"
+#include "uikit/bound_controls/SameNamedStrings.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
+#include "uikit/menus/BookmarkMenu.h"
 
 #include <windows.h>
 

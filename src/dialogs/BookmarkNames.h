@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/SameNamedStrings.h"
+#include "uikit/bound_controls/SameNamedStrings.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/ResString.h"
 #include "resources/strings/dialogs.h"
-#include "uikit/MonitorInfo.h"
+#include "uikit/windows/MonitorInfo.h"
 
 namespace {
 

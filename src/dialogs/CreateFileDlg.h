@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/CloseCmdHandler.h"
-#include "uikit/BoundEdits.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/bound_controls/BoundEdits.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
 
 #include <windows.h>
 

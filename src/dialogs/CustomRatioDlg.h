@@ -1,8 +1,8 @@
 #pragma once
 
 #include "settings_dialog/ToolDlg.h"
-#include "uikit/BoundEdits.h"
-#include "uikit/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundEdits.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
 
 namespace fvt {
 

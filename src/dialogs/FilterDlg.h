@@ -3,11 +3,11 @@
 #include "dialogs/ControlCoupling.h"
 #include "settings_dialog/ToolDlg.h"
 #include "settings_dialog/TrackBarSetup.h"
-#include "uikit/BoundTrackBars.h"
-#include "uikit/BoundValueCombo.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/FontSetting.h"
-#include "uikit/SettingAccessor.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/bound_controls/SettingAccessor.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 #include "dialogs/BookmarkDlg.h"
 #include "dialogs/CreateFileDlg.h"
 #include "dialogs/PasswordDlg.h"
-#include "uikit/FontSetting.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/drawing/FontSetting.h"
+#include "uikit/messages/ProgramMsg.h"
 
 namespace fvt {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "resources/strings/dialogs.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 namespace fvt {
 

@@ -4,7 +4,7 @@
 #include "foundation/ResString.h"
 #include "resources/strings/settings.h"
 #include "settings_dialog/TrackBarSetup.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <type_traits>
 

@@ -2,10 +2,10 @@
 
 #include "settings/LoupeSetting.h"
 #include "settings_dialog/ToolDlg.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundTrackBars.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 namespace fvt {
 

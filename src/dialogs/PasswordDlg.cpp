@@ -1,7 +1,7 @@
 #include "dialogs/PasswordDlg.h"
 
-#include "uikit/CtrlGuard.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/windows/WindowUtil.h"
 
 CPasswordDlg::CPasswordDlg(CMsg& msg) : m_msg(msg) {}
 

@@ -2,8 +2,8 @@
 
 #include "atl/AtlDialog.h"
 #include "dialogs/CloseCmdHandler.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundEdits.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundEdits.h"
 
 #include <windows.h>
 

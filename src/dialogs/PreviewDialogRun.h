@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/ControlCoupling.h"
-#include "uikit/FontSetting.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <windows.h>
 

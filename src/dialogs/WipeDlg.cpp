@@ -2,7 +2,7 @@
 
 #include "dialogs/ControlCoupling.h"
 #include "settings_dialog/TrackBarSetup.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 namespace fvt {
 

@@ -2,9 +2,9 @@
 
 #include "settings/MotionSetting.h"
 #include "settings_dialog/ToolDlg.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundTrackBars.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 namespace fvt {
 

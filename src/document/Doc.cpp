@@ -5,7 +5,7 @@
 #include "document/TargetTextureRange.h"
 #include "foundation/TimerResolution.h"
 #include "settings/GeneralSettings.h"
-#include "uikit/QuietTick.h"
+#include "uikit/timers/QuietTick.h"
 
 #include <mmsystem.h>
 

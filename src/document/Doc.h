@@ -4,8 +4,8 @@
 #include "document/DeadlineIdle.h"
 #include "document/Target.h"
 #include "foundation/EventListener.h"
-#include "uikit/ClipboardWatcher.h"
-#include "uikit/SingleTimer.h"
+#include "uikit/clipboard_drop/ClipboardWatcher.h"
+#include "uikit/timers/SingleTimer.h"
 
 #include <windows.h>
 

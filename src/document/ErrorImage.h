@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Task.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "document/SizeRule.h"
 #include "foundation/Task.h"
 #include "settings/SearchText.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <objidl.h>
 #include <wincodec.h>

@@ -1,7 +1,7 @@
 #include "program/MainFrameCommandHost.h"
 
 #include "app/MainFrame.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/MainView.h"
 
 #include <utility>

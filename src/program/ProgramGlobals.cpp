@@ -2,7 +2,7 @@
 
 #include "commands/CommandInitOpen.h"
 #include "settings/NamedValueLists.h"
-#include "uikit/UikitGlobals.h"
+#include "uikit/messages/UikitGlobals.h"
 
 void BuildProgramGlobals(std::optional<CStartupGlobals>& globals)
 {

@@ -10,8 +10,8 @@
 #include "program/ProgramGlobals.h"
 #include "program/RunObjects.h"
 #include "program/RunSteps.h"
-#include "uikit/Msg.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <optional>
 

@@ -20,7 +20,7 @@
 #include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <objidl.h>
 #include <gdiplus.h>

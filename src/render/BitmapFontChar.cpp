@@ -4,7 +4,7 @@
 #include "imaging/ImgGdiplus.h"
 #include "imaging/ImgPixelOps.h"
 #include "render/ScreenFont.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <objidl.h>
 #include <gdiplus.h>

@@ -4,7 +4,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "render/DxDeviceSetup.h"
-#include "uikit/SingleTimer.h"
+#include "uikit/timers/SingleTimer.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/Renderer.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <objidl.h>
 #include <gdiplus.h>

@@ -2,7 +2,7 @@
 
 #include "render/DxException.h"
 #include "resources/strings/render.h"
-#include "uikit/ResourceData.h"
+#include "uikit/drawing/ResourceData.h"
 
 namespace dx {
 

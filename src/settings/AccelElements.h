@@ -2,7 +2,7 @@
 
 #include "settings/Accel.h"
 #include "settings/XmlDocument.h"
-#include "uikit/NamedIdMap.h"
+#include "uikit/menus/NamedIdMap.h"
 
 // Shortcut keys in the settings file: an "Accel" element per key holding
 // "fVirt" (2 hex digits), "key" (4 hex digits) and "cmd", the command's

@@ -1,6 +1,6 @@
 #include "settings/Accel.h"
 
-#include "uikit/MenuItemText.h"
+#include "uikit/menus/MenuItemText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/Accel.h"
-#include "uikit/NamedIdMap.h"
+#include "uikit/menus/NamedIdMap.h"
 
 // The command-name table and the shortcut-key templates through which the
 // settings file reads and writes shortcut keys and mouse actions. The global

@@ -1,6 +1,6 @@
 #include "settings/DesignSetting.h"
 
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 namespace {
 

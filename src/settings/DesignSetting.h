@@ -2,7 +2,7 @@
 
 #include "settings/Margin.h"
 #include "settings/SettingEnums.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uikit/FontSetting.h"
-#include "uikit/SettingAccessor.h"
+#include "uikit/bound_controls/SettingAccessor.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <string>
 

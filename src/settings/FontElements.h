@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/XmlDocument.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 // Fonts in the settings file: "Face", "Style" (names joined by "|") and
 // "Size", and for the extended record "UseCustomFace" after them. An empty

@@ -3,7 +3,7 @@
 #include "settings/Accel.h"
 #include "settings/SearchText.h"
 #include "settings/SettingEnums.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
 

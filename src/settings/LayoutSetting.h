@@ -2,7 +2,7 @@
 
 #include "settings/LayoutAccess.h"
 #include "settings/Margin.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 namespace fvt {
 

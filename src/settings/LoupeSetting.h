@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 namespace fvt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
 

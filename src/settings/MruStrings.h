@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/ListElements.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
 

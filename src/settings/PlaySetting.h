@@ -2,7 +2,7 @@
 
 #include "settings/ScrollDirs.h"
 #include "settings/SettingEnums.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 #include <string>
 

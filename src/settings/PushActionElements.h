@@ -2,7 +2,7 @@
 
 #include "settings/UISetting.h"
 #include "settings/XmlDocument.h"
-#include "uikit/NamedIdMap.h"
+#include "uikit/menus/NamedIdMap.h"
 
 // The mouse actions of the "UI" section: "Click", "DblClk" and "LongPush"
 // push actions, then "Drag". A push action holds "Flags", "Type" and "Cmd",

@@ -6,7 +6,7 @@
 #include "settings/SettingSections.h"
 #include "settings/XmlValues.h"
 #include "shell/FileFunctions.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <shlwapi.h>
 

@@ -3,7 +3,7 @@
 #include "settings/Accel.h"
 #include "settings/Setting.h"
 #include "settings/XmlDocument.h"
-#include "uikit/NamedIdMap.h"
+#include "uikit/menus/NamedIdMap.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "settings/KeyNames.h"
 #include "settings_dialog/AccelTypeDlg.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/SettingAccessor.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/bound_controls/SettingAccessor.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <memory>
 

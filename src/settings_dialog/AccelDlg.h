@@ -3,8 +3,8 @@
 #include "atl/AtlDialog.h"
 #include "foundation/NamedValues.h"
 #include "settings/Accel.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
 
 #include <windows.h>
 

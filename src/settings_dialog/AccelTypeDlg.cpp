@@ -1,7 +1,7 @@
 #include "settings_dialog/AccelTypeDlg.h"
 
 #include "resources/strings/settings_dialog.h"
-#include "uikit/MsgDlg.h"
+#include "uikit/messages/MsgDlg.h"
 
 #include <algorithm>
 

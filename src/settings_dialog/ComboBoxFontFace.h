@@ -1,9 +1,9 @@
 #pragma once
 
 #include "atl/AtlCtrls.h"
-#include "uikit/BoundCtrl.h"
-#include "uikit/DeferredComboCommit.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/BoundCtrl.h"
+#include "uikit/bound_controls/DeferredComboCommit.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <windows.h>
 

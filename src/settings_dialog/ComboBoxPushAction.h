@@ -3,8 +3,8 @@
 #include "atl/AtlCtrls.h"
 #include "settings/Accel.h"
 #include "settings/UISetting.h"
-#include "uikit/BoundCtrl.h"
-#include "uikit/DeferredComboCommit.h"
+#include "uikit/bound_controls/BoundCtrl.h"
+#include "uikit/bound_controls/DeferredComboCommit.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "settings_dialog/MarginCombos.h"
 
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "foundation/EventListener.h"
 #include "settings/Margin.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include <windows.h>
 

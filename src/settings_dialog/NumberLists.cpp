@@ -1,6 +1,6 @@
 #include "settings_dialog/NumberLists.h"
 
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 namespace {
 

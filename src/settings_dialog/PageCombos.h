@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uikit/BoundValueCombo.h"
-#include "uikit/SettingRange.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
+#include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
 

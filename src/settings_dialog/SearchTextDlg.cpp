@@ -1,6 +1,6 @@
 #include "settings_dialog/SearchTextDlg.h"
 
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "settings/SearchText.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundStringCombo.h"
-#include "uikit/SameNamedStrings.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundStringCombo.h"
+#include "uikit/bound_controls/SameNamedStrings.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings_dialog/SearchTextDlg.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "settings_dialog/SettingDlg.h"
 
 #include "atl/AtlException.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/DialogTemplate.h"
-#include "uikit/FontSetting.h"
-#include "uikit/Msg.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/dialog_templates/DialogTemplate.h"
+#include "uikit/drawing/FontSetting.h"
+#include "uikit/messages/Msg.h"
 
 #include <exception>
 #include <limits>

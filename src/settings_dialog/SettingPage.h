@@ -1,7 +1,7 @@
 #pragma once
 
 #include "atl/AtlPropSheet.h"
-#include "uikit/DlgTemplate.h"
+#include "uikit/dialog_templates/DlgTemplate.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 #include "resources/strings/uikit.h"
 #include "settings/FontAccessors.h"
 #include "settings/Setting.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/CtrlGuard.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <utility>
 

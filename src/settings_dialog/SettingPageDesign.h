@@ -7,9 +7,9 @@
 #include "settings_dialog/DesignPreviewCtrl.h"
 #include "settings_dialog/MarginCombos.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include <array>
 #include <functional>

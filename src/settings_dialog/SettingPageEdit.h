@@ -2,7 +2,7 @@
 
 #include "settings/UISetting.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
+#include "uikit/bound_controls/BoundButtons.h"
 
 #include <array>
 

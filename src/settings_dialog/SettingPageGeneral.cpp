@@ -6,8 +6,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/NamedValueLists.h"
 #include "settings/Setting.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "settings/LayoutSetting.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include <array>
 #include <span>

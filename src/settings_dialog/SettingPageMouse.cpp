@@ -3,7 +3,7 @@
 #include "app/GlobalResources.h"
 #include "settings/NamedValueLists.h"
 #include "settings/Setting.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 namespace fvt {
 

@@ -4,8 +4,8 @@
 #include "settings/UISetting.h"
 #include "settings_dialog/ComboBoxPushAction.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
 
 class CAccels;
 class CSetting;

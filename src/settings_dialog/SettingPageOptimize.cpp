@@ -2,7 +2,7 @@
 
 #include "settings/Setting.h"
 #include "settings_dialog/PageCombos.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <algorithm>
 

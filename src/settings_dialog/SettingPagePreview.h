@@ -3,7 +3,7 @@
 #include "settings/GeneralSettings.h"
 #include "settings_dialog/SearchTextList.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
+#include "uikit/bound_controls/BoundButtons.h"
 
 namespace fvt {
 

@@ -4,7 +4,7 @@
 #include "settings/Setting.h"
 #include "settings_dialog/NumberLists.h"
 #include "settings_dialog/PageCombos.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <string>
 

@@ -4,11 +4,11 @@
 #include "foundation/NamedValues.h"
 #include "settings/PlaySetting.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundStringCombo.h"
-#include "uikit/BoundValueCombo.h"
-#include "uikit/SameNamedStrings.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundStringCombo.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
+#include "uikit/bound_controls/SameNamedStrings.h"
 
 #include <memory>
 

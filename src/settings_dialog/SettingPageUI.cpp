@@ -5,7 +5,7 @@
 #include "settings_dialog/NumberLists.h"
 #include "settings_dialog/PageCombos.h"
 #include "settings_dialog/TrackBarSetup.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <algorithm>
 

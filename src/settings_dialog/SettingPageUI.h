@@ -3,10 +3,10 @@
 #include "foundation/NamedValues.h"
 #include "settings/UISetting.h"
 #include "settings_dialog/SettingPage.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundTrackBars.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/EventListener.h"
 #include "settings_dialog/ListViewFunctions.h"
-#include "uikit/InputKey.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/InputKey.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 #include "settings_dialog/ToolDlg.h"
 
-#include "uikit/CtrlGuard.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/bound_controls/CtrlGuard.h"
+#include "uikit/messages/ProgramMsg.h"
 
 bool ValidateShowingError(ATL::CDialogWT<ATL::CWindowW>& dialog)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/EventListener.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
 
 // The numbers a dialog gives a track bar; a size or frequency of 0 leaves
 // the control's own.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/UISetting.h"
-#include "uikit/MouseCtrler.h"
+#include "uikit/windows/MouseCtrler.h"
 #include "view/DragImpl.h"
 #include "view/MainViewCtrlerImpl.h"
 

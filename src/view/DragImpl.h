@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/SelectMaskWindow.h"
+#include "uikit/popups/SelectMaskWindow.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 #include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "shell/DropSource.h"
-#include "uikit/DragImage.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/clipboard_drop/DragImage.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "view/MainView.h"
 #include "view/MainViewDrags.h"
 

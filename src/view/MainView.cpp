@@ -13,7 +13,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/QuietTick.h"
+#include "uikit/timers/QuietTick.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/MainViewCtrlerImpl.h"

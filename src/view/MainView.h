@@ -10,8 +10,8 @@
 #include "render/AnchorMsg.h"
 #include "render/DxWindow.h"
 #include "render/Renderer.h"
-#include "uikit/HybridTimer.h"
-#include "uikit/InstantMsg.h"
+#include "uikit/popups/InstantMsg.h"
+#include "uikit/timers/HybridTimer.h"
 #include "view/Action.h"
 #include "view/MainViewDropTarget.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/Exception.h"
 #include "foundation/ResString.h"
 #include "settings/Setting.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "view/ViewCommands.h"
 
 #include <string>

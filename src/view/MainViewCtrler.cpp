@@ -2,8 +2,8 @@
 
 #include "render/InfoTag.h"
 #include "settings/Setting.h"
-#include "uikit/InputUtil.h"
-#include "uikit/MouseCtrler.h"
+#include "uikit/windows/InputUtil.h"
+#include "uikit/windows/MouseCtrler.h"
 #include "view/ActionScroll.h"
 #include "view/DragCtrler.h"
 #include "view/MainView.h"

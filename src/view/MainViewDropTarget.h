@@ -3,7 +3,7 @@
 #include "atl/AtlComPtr.h"
 #include "shell/ItemIDList.h"
 #include "shell/ShellDropTarget.h"
-#include "uikit/DropTarget.h"
+#include "uikit/clipboard_drop/DropTarget.h"
 
 #include <windows.h>
 

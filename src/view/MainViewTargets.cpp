@@ -10,7 +10,7 @@
 #include "render/LayoutParam.h"
 #include "render/MsgRenderer.h"
 #include "settings/Setting.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "view/ActionPosition.h"
 #include "view/MainViewCtrler.h"
 #include "view/ViewCommands.h"

@@ -7,7 +7,7 @@
 #include "app/MenuPanel.h"
 #include "atl/AtlApp.h"
 #include "support/MessagePump.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
-#include "uikit/ResourceImage.h"
+#include "uikit/drawing/ResourceImage.h"
 #include "view/ViewClock.h"
 
 #include <gtest/gtest.h>

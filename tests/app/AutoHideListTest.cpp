@@ -1,6 +1,6 @@
 #include "app/AutoHideList.h"
 
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 
 #include "../uikit/ControlHost.h"
 

@@ -3,7 +3,7 @@
 #include "document/Database.h"
 #include "document/DatabaseFile.h"
 #include "support/TempDir.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <gtest/gtest.h>
 

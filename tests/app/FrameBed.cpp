@@ -8,7 +8,7 @@
 #include "app/MainFrameInstance.h"
 #include "foundation/Exception.h"
 #include "support/MessagePump.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <gtest/gtest.h>
 

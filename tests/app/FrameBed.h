@@ -8,8 +8,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/Dpi.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/windows/Dpi.h"
 
 #include "support/ScriptedMsg.h"
 

@@ -3,8 +3,8 @@
 #include "app/FrameMessageFilter.h"
 #include "app/KeyDispatch.h"
 #include "atl/AtlWin.h"
-#include "uikit/FocusFollower.h"
-#include "uikit/InputKey.h"
+#include "uikit/windows/FocusFollower.h"
+#include "uikit/windows/InputKey.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "FrameBed.h"
 
 #include "support/MessagePump.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"
 #include "view/ViewClock.h"
 

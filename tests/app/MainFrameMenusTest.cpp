@@ -8,8 +8,8 @@
 #include "atl/AtlApp.h"
 #include "atl/AtlImageList.h"
 #include "support/MessagePump.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/ToolBarResource.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/menus/ToolBarResource.h"
 #include "view/MainView.h"
 #include "view/ViewClock.h"
 

@@ -19,8 +19,8 @@
 #include "support/DialogDriver.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "document/Navi.h"
 #include "support/MessagePump.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/MonitorInfo.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/MonitorInfo.h"
 #include "view/MainView.h"
 
 #include "../uikit/RectText.h"

@@ -4,8 +4,8 @@
 #include "atl/AtlFrameBars.h"
 #include "foundation/EventListener.h"
 #include "resources/CommandIds.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/BookmarkMenu.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/menus/BookmarkMenu.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

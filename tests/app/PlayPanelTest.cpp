@@ -7,11 +7,11 @@
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
 #include "../uikit/RectText.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/ActionScroll.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/DlgCtrls.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/dialog_templates/DlgCtrls.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <gtest/gtest.h>
 

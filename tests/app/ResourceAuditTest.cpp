@@ -3,9 +3,9 @@
 #include "settings/Accel.h"
 #include "settings/CommandNames.h"
 #include "support/ProgramMenu.h"
-#include "uikit/IconGroup.h"
-#include "uikit/PopupMenu.h"
-#include "uikit/ToolBarResource.h"
+#include "uikit/drawing/IconGroup.h"
+#include "uikit/menus/PopupMenu.h"
+#include "uikit/menus/ToolBarResource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "../uikit/RectText.h"
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 #include "view/ActionScroll.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
-#include "uikit/AutoHideManager.h"
-#include "uikit/FocusFollower.h"
-#include "uikit/InputKey.h"
+#include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/FocusFollower.h"
+#include "uikit/windows/InputKey.h"
 
 #include <gtest/gtest.h>
 

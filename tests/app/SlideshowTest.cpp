@@ -4,7 +4,7 @@
 
 #include "app/SlideshowHold.h"
 #include "support/MessagePump.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <gtest/gtest.h>
 

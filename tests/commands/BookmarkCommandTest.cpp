@@ -10,8 +10,8 @@
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
 #include "shell/TextLink.h"
-#include "uikit/BookmarkMenu.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/BookmarkMenu.h"
+#include "uikit/menus/PopupMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "support/StandInFrameHost.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "atl/AtlUpdateUI.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
-#include "uikit/Msg.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "commands/CommandAddFavorite.h"
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "app/MainFrame.h"
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

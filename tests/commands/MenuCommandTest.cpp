@@ -17,7 +17,7 @@
 #include "commands/CommandRows.h"
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "view/MainView.h"
 #include "view/ViewFormat.h"
 #include "support/TimerSteps.h"

@@ -9,7 +9,7 @@
 #include "shell/ItemIDList.h"
 #include "support/MessagePump.h"
 #include "support/PngWriter.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <cstdio>
 #include <filesystem>

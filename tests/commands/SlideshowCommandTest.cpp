@@ -8,7 +8,7 @@
 #include "app/PlayPanel.h"
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "document/ImgCache.h"
 #include "imaging/DecoderFixtures.h"
 #include "view/MainView.h"

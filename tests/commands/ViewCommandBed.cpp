@@ -1,7 +1,7 @@
 #include "ViewCommandBed.h"
 
 #include "support/PngWriter.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <string>
 

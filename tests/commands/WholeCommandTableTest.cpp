@@ -8,7 +8,7 @@
 #include "commands/CommandTable.h"
 #include "settings/Setting.h"
 #include "support/ProgramMenu.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
 #include "support/HiddenWindow.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "support/DialogFit.h"
 #include "support/RecordingMsg.h"
 #include "support/TempDir.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <gtest/gtest.h>
 

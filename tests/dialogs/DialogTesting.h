@@ -3,8 +3,8 @@
 #include "dialogs/ControlCoupling.h"
 #include "support/DialogDriver.h"
 #include "support/RecordingMsg.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "settings/Setting.h"
 #include "support/DialogDriver.h"
 #include "support/PngWriter.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "settings/SettingManager.h"
 #include "support/DialogDriver.h"
 #include "support/MessagePump.h"
-#include "uikit/PopupMenu.h"
+#include "uikit/menus/PopupMenu.h"
 #include "view/MainView.h"
 
 #include <gtest/gtest.h>

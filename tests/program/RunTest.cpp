@@ -16,8 +16,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/SettingManager.h"
 #include "support/RecordingMsg.h"
-#include "uikit/Dpi.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/windows/Dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "render/DxException.h"
 #include "resources/strings/render.h"
 #include "support/ThrownId.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "settings/Accel.h"
 
 #include "resources/CommandIds.h"
-#include "uikit/MenuItemText.h"
+#include "uikit/menus/MenuItemText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "settings/NamedValueLists.h"
 
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <gtest/gtest.h>
 

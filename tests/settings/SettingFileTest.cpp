@@ -5,7 +5,7 @@
 
 #include "foundation/AppInfo.h"
 #include "settings/CommandNames.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include "support/DataPath.h"
 #include "support/Deadline.h"

@@ -3,10 +3,10 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Path.h"
-#include "uikit/SettingAccessor.h"
+#include "uikit/bound_controls/SettingAccessor.h"
 #include "settings/Vocabulary.h"
 #include "shell/ShellPath.h"
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
-#include "uikit/UikitGlobals.h"
+#include "uikit/messages/UikitGlobals.h"
 
 #include <gtest/gtest.h>
 

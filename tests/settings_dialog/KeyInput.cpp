@@ -1,7 +1,7 @@
 #include "settings_dialog/KeyInput.h"
 
 #include "settings_dialog/SheetTesting.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt_test {
 

@@ -1,7 +1,7 @@
 #include "settings_dialog/NumberLists.h"
 
 #include "support/HiddenWindow.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <gtest/gtest.h>
 

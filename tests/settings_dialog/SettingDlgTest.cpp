@@ -2,7 +2,7 @@
 
 #include "settings_dialog/SettingDlgRunner.h"
 #include "settings_dialog/SheetTesting.h"
-#include "uikit/DialogTemplate.h"
+#include "uikit/dialog_templates/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "support/DialogFit.h"
 #include "support/RecordingMsg.h"
 #include "support/TempDir.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <gtest/gtest.h>
 

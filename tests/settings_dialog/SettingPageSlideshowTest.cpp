@@ -6,7 +6,7 @@
 #include "settings_dialog/SettingDlgRunner.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/RecordingMsg.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <gtest/gtest.h>
 

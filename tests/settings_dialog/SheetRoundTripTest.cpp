@@ -6,7 +6,7 @@
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
 #include "support/TempDir.h"
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include <gtest/gtest.h>
 

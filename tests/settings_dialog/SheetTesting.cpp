@@ -1,8 +1,8 @@
 #include "settings_dialog/SheetTesting.h"
 
 #include "settings/NamedValueLists.h"
-#include "uikit/ComboUtil.h"
-#include "uikit/UikitGlobals.h"
+#include "uikit/bound_controls/ComboUtil.h"
+#include "uikit/messages/UikitGlobals.h"
 
 #include <commctrl.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/StartupGlobals.h"
 #include "settings/Setting.h"
 #include "support/DialogDriver.h"
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <windows.h>
 

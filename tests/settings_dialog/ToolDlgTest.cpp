@@ -6,8 +6,8 @@
 #include "support/HiddenWindow.h"
 #include "support/RecordingMsg.h"
 #include "support/ToyDialog.h"
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/DialogDriver.h"
 
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/WindowUtil.h"
 
 namespace fvt_test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <string>
 

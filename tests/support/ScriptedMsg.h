@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resources/strings/uikit.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "uikit/AutoHideManager.h"
+#include "uikit/controls/AutoHideManager.h"
 
 #include "ControlHost.h"
 #include "support/MessagePump.h"

@@ -1,10 +1,10 @@
 #include "resources/CommandIds.h"
-#include "uikit/BookmarkMenu.h"
+#include "uikit/menus/BookmarkMenu.h"
 
 #include "foundation/Tokens.h"
 #include "shell/ShellFolder.h"
 #include "support/TempDir.h"
-#include "uikit/MenuItemText.h"
+#include "uikit/menus/MenuItemText.h"
 
 #include <gtest/gtest.h>
 

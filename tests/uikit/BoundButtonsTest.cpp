@@ -1,6 +1,6 @@
-#include "uikit/BoundButtons.h"
-#include "uikit/BoundEdits.h"
-#include "uikit/BoundTrackBars.h"
+#include "uikit/bound_controls/BoundButtons.h"
+#include "uikit/bound_controls/BoundEdits.h"
+#include "uikit/bound_controls/BoundTrackBars.h"
 
 #include "ControlHost.h"
 #include "Settle.h"

@@ -1,13 +1,13 @@
 #include "resources/strings/foundation.h"
-#include "uikit/BoundListCombo.h"
-#include "uikit/BoundStringCombo.h"
-#include "uikit/BoundValueCombo.h"
+#include "uikit/bound_controls/BoundListCombo.h"
+#include "uikit/bound_controls/BoundStringCombo.h"
+#include "uikit/bound_controls/BoundValueCombo.h"
 
 #include "Settle.h"
 #include "ToyHost.h"
 #include "foundation/NamedValues.h"
 #include "foundation/StartupGlobals.h"
-#include "uikit/SameNamedStrings.h"
+#include "uikit/bound_controls/SameNamedStrings.h"
 
 #include <gtest/gtest.h>
 

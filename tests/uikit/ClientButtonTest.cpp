@@ -1,4 +1,4 @@
-#include "uikit/ClientButton.h"
+#include "uikit/controls/ClientButton.h"
 
 #include "ControlHost.h"
 #include "support/MessagePump.h"

@@ -1,4 +1,4 @@
-#include "uikit/ClipboardWatcher.h"
+#include "uikit/clipboard_drop/ClipboardWatcher.h"
 
 #include "MixinHostWindow.h"
 #include "Settle.h"

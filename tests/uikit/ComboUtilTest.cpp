@@ -1,7 +1,7 @@
-#include "uikit/ComboUtil.h"
+#include "uikit/bound_controls/ComboUtil.h"
 
 #include "ControlHost.h"
-#include "uikit/ListBoxCb.h"
+#include "uikit/bound_controls/ListBoxCb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uikit/CaptionButtonBar.h"
-#include "uikit/FullScreenManager.h"
+#include "uikit/menus/CaptionButtonBar.h"
+#include "uikit/windows/FullScreenManager.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

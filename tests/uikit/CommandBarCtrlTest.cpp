@@ -1,6 +1,6 @@
 #include "CommandBarCtrlFixture.h"
 
-#include "uikit/FontUtil.h"
+#include "uikit/drawing/FontUtil.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>

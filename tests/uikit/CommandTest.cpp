@@ -1,9 +1,9 @@
 #include "resources/strings/foundation.h"
-#include "uikit/Command.h"
+#include "uikit/menus/Command.h"
 
 #include "atl/AtlException.h"
 #include "support/HiddenWindow.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include <boost/regex/pattern_except.hpp>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "resources/strings/foundation.h"
-#include "uikit/DialogTemplate.h"
+#include "uikit/dialog_templates/DialogTemplate.h"
 
 #include "support/ThrownId.h"
-#include "uikit/ResourceData.h"
+#include "uikit/drawing/ResourceData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uikit/DlgCtrls.h"
+#include "uikit/dialog_templates/DlgCtrls.h"
 
 #include "support/HiddenWindow.h"
 

@@ -1,9 +1,9 @@
 #include "resources/strings/foundation.h"
-#include "uikit/DlgTemplate.h"
+#include "uikit/dialog_templates/DlgTemplate.h"
 
 #include "support/ThrownId.h"
-#include "uikit/ResourceData.h"
-#include "uikit/TemplateDlg.h"
+#include "uikit/dialog_templates/TemplateDlg.h"
+#include "uikit/drawing/ResourceData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uikit/DragImage.h"
+#include "uikit/clipboard_drop/DragImage.h"
 
 #include "shell/SimpleDataObject.h"
 #include "support/HiddenWindow.h"

@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/DropTarget.h"
+#include "uikit/clipboard_drop/DropTarget.h"
 
 #include "foundation/ErrorGuard.h"
 

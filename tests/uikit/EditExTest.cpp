@@ -1,4 +1,4 @@
-#include "uikit/EditEx.h"
+#include "uikit/controls/EditEx.h"
 
 #include "ControlHost.h"
 #include "support/MessagePump.h"

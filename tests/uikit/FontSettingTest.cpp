@@ -1,6 +1,6 @@
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
-#include "uikit/Dpi.h"
+#include "uikit/windows/Dpi.h"
 
 #include <gtest/gtest.h>
 

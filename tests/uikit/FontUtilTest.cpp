@@ -1,4 +1,4 @@
-#include "uikit/FontUtil.h"
+#include "uikit/drawing/FontUtil.h"
 
 #include "support/HiddenWindow.h"
 

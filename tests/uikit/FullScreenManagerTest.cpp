@@ -1,6 +1,6 @@
 #include "CommandBarCtrlFixture.h"
 
-#include "uikit/MonitorInfo.h"
+#include "uikit/windows/MonitorInfo.h"
 
 #include <gtest/gtest.h>
 

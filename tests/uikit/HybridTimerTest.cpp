@@ -1,4 +1,4 @@
-#include "uikit/HybridTimer.h"
+#include "uikit/timers/HybridTimer.h"
 
 #include "MixinHostWindow.h"
 #include "Settle.h"

@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/IconGroup.h"
+#include "uikit/drawing/IconGroup.h"
 
 #include "foundation/ErrorGuard.h"
 

@@ -1,4 +1,4 @@
-#include "uikit/ImageButton.h"
+#include "uikit/controls/ImageButton.h"
 
 #include "ReflectingHost.h"
 #include "support/Screenshot.h"

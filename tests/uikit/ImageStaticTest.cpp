@@ -1,4 +1,4 @@
-#include "uikit/ImageStatic.h"
+#include "uikit/controls/ImageStatic.h"
 
 #include "ControlHost.h"
 #include "support/Screenshot.h"

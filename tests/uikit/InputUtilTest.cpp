@@ -1,13 +1,13 @@
-#include "uikit/InputUtil.h"
+#include "uikit/windows/InputUtil.h"
 
 #include "atl/AtlApp.h"
 #include "foundation/Exception.h"
 #include "foundation/MessageLog.h"
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"
-#include "uikit/ColorUtil.h"
-#include "uikit/PointRect.h"
-#include "uikit/WindowMessageName.h"
+#include "uikit/drawing/ColorUtil.h"
+#include "uikit/windows/PointRect.h"
+#include "uikit/windows/WindowMessageName.h"
 
 #include <gtest/gtest.h>
 

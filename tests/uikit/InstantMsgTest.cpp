@@ -1,4 +1,4 @@
-#include "uikit/InstantMsg.h"
+#include "uikit/popups/InstantMsg.h"
 
 #include "imaging/Dib.h"
 #include "support/HiddenWindow.h"

@@ -1,4 +1,4 @@
-#include "uikit/LayeredWindow.h"
+#include "uikit/popups/LayeredWindow.h"
 
 #include "imaging/Dib.h"
 #include "support/MessagePump.h"

@@ -1,5 +1,5 @@
-#include "uikit/MessageFilterImpl.h"
-#include "uikit/TransparentChild.h"
+#include "uikit/controls/TransparentChild.h"
+#include "uikit/windows/MessageFilterImpl.h"
 
 #include "ControlHost.h"
 #include "atl/AtlWin.h"

@@ -1,4 +1,4 @@
-#include "uikit/ModalPump.h"
+#include "uikit/windows/ModalPump.h"
 
 #include "atl/AtlApp.h"
 #include "foundation/MessageLog.h"

@@ -1,4 +1,4 @@
-#include "uikit/MouseCtrler.h"
+#include "uikit/windows/MouseCtrler.h"
 
 #include "support/HiddenWindow.h"
 

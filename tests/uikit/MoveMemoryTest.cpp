@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/MoveMemory.h"
+#include "uikit/dialog_templates/MoveMemory.h"
 
 #include "foundation/ErrorGuard.h"
 

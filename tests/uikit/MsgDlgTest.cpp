@@ -1,4 +1,4 @@
-#include "uikit/MsgDlg.h"
+#include "uikit/messages/MsgDlg.h"
 
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"

@@ -1,7 +1,7 @@
 #include "resources/strings/foundation.h"
 #include "resources/strings/shell.h"
 #include "resources/strings/uikit.h"
-#include "uikit/Msg.h"
+#include "uikit/messages/Msg.h"
 
 #include "support/ScriptedMsg.h"
 #include "support/TempDir.h"

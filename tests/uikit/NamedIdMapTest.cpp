@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/NamedIdMap.h"
+#include "uikit/menus/NamedIdMap.h"
 
 #include "foundation/ErrorGuard.h"
 

@@ -1,4 +1,4 @@
-#include "uikit/PopupPlacement.h"
+#include "uikit/popups/PopupPlacement.h"
 
 #include "support/HiddenWindow.h"
 

@@ -1,8 +1,8 @@
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include "support/DialogDriver.h"
 #include "support/HiddenWindow.h"
-#include "uikit/FontSetting.h"
+#include "uikit/drawing/FontSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/ResourceData.h"
+#include "uikit/drawing/ResourceData.h"
 
 #include "foundation/ErrorGuard.h"
 

@@ -1,6 +1,6 @@
 #include "resources/strings/foundation.h"
 #include "resources/strings/uikit.h"
-#include "uikit/SHFileOperator.h"
+#include "uikit/clipboard_drop/SHFileOperator.h"
 
 #include "foundation/Path.h"
 #include "shell/Clipboard.h"

@@ -1,4 +1,4 @@
-#include "uikit/SelectMaskWindow.h"
+#include "uikit/popups/SelectMaskWindow.h"
 
 #include "imaging/Dib.h"
 #include "RectText.h"

@@ -1,4 +1,4 @@
-#include "uikit/SingleTimer.h"
+#include "uikit/timers/SingleTimer.h"
 
 #include "MixinHostWindow.h"
 #include "Settle.h"

@@ -1,4 +1,4 @@
-#include "uikit/SlideBar.h"
+#include "uikit/controls/SlideBar.h"
 
 #include "ControlHost.h"
 #include "support/Screenshot.h"

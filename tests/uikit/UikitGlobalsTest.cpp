@@ -1,8 +1,8 @@
 #include "resources/strings/foundation.h"
-#include "uikit/UikitGlobals.h"
+#include "uikit/messages/UikitGlobals.h"
 
 #include "support/ThrownId.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "resources/strings/foundation.h"
-#include "uikit/ValueConverters.h"
+#include "uikit/bound_controls/ValueConverters.h"
 
 #include "foundation/Exception.h"
 #include "foundation/StartupGlobals.h"

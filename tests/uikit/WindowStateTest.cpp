@@ -1,5 +1,5 @@
-#include "uikit/FullScreenManager.h"
-#include "uikit/WindowState.h"
+#include "uikit/windows/FullScreenManager.h"
+#include "uikit/windows/WindowState.h"
 
 #include "atl/AtlWin.h"
 #include "support/MessagePump.h"

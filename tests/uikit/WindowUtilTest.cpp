@@ -1,6 +1,6 @@
-#include "uikit/FocusFollower.h"
-#include "uikit/InputKey.h"
-#include "uikit/WindowUtil.h"
+#include "uikit/windows/FocusFollower.h"
+#include "uikit/windows/InputKey.h"
+#include "uikit/windows/WindowUtil.h"
 
 #include "support/HiddenWindow.h"
 #include "support/MessagePump.h"

@@ -4,8 +4,8 @@
 #include "archive/FileItem.h"
 #include "settings/CurrentSetting.h"
 #include "shell/ShellDropTarget.h"
-#include "uikit/Msg.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/Msg.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "view/ActionLayout.h"
 #include "view/MainViewCtrler.h"
 

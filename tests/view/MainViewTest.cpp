@@ -10,7 +10,7 @@
 #include "settings/Setting.h"
 #include "support/PngWriter.h"
 #include "support/ThrownId.h"
-#include "uikit/ProgramMsg.h"
+#include "uikit/messages/ProgramMsg.h"
 #include "render/MotionPage.h"
 #include "render/MsgRenderer.h"
 #include "view/ActionPosition.h"

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "uikit/controls/ClientButton.h"
+#include "uikit/menus/CommandBarCtrl.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+namespace qzr {
+
+// The menu bar with caption buttons at the right end of its client area,
+// standing in for the caption's buttons, which matter in full screen. The
+// derived bar creates the buttons into the slots (host the bar, invert flag
+// set, its click actions) and answers IsFrameFullScreen.
+template <class T>
+class CCaptionButtonBarImpl : public CCommandBarCtrlImpl<T>
+{
+    using CBarBase = CCommandBarCtrlImpl<T>;
+
+public:
+    enum Slot
+    {
+        kMinimize,
+        kFullScreen,
+        kExit,
+        kPin,
+        kSlotCount,
+    };
+
+    static constexpr UINT kMinimizeIcon = 323;
+    static constexpr UINT kFullScreenIcon = 322;
+    static constexpr UINT kLeaveFullScreenIcon = 324;
+    static constexpr UINT kExitIcon = 325;
+    static constexpr UINT kPinIcon = 321;
+
+    BEGIN_MSG_MAP_EX(CCaptionButtonBarImpl)
+        MSG_WM_SIZE(OnSize)
+        MSG_WM_PAINT(OnPaint)
+        CHAIN_MSG_MAP_MEMBER(m_clientButtons)
+        CHAIN_COMMAND_BAR_MSG_MAPS(CBarBase)
+    END_MSG_MAP()
+
+    // Minimise and exit only in full screen: full screen, then pin, otherwise.
+    void RebuildClientButtons()
+    {
+        const bool fullScreen = static_cast<const T*>(this)->IsFrameFullScreen();
+        m_clientButtons.clear();
+        for (int slot = kMinimize; slot < kSlotCount; ++slot) {
+            const bool shown = fullScreen || slot == kFullScreen || slot == kPin;
+            if (shown && m_captionButtons[slot])
+                m_clientButtons.push_back(m_captionButtons[slot]);
+        }
+        LayoutClientButtons();
+    }
+
+    // 23 x 21 at a client height of 21, scaled to the bar's height,
+    // right-aligned; each image then at its best size.
+    void LayoutClientButtons()
+    {
+        RECT client{};
+        this->GetClientRect(&client);
+        const int height = client.bottom - client.top;
+        const SIZE size{::MulDiv(23, height, 21), ::MulDiv(21, height, 21)};
+        m_clientButtons.Layout(1, 0, client, size, ::MulDiv(0, height, 21));
+        for (const auto& button : m_clientButtons)
+            SetButtonIcon(*button);
+    }
+
+    void OnFrameFullScreenChanged()
+    {
+        CClientButton* button = m_captionButtons[kFullScreen].get();
+        if (button) {
+            const bool fullScreen = static_cast<const T*>(this)->IsFrameFullScreen();
+            button->m_imageId = MAKEINTRESOURCEW(fullScreen ? kLeaveFullScreenIcon : kFullScreenIcon);
+            button->m_image.reset();
+        }
+        RebuildClientButtons();
+    }
+
+protected:
+    std::array<std::shared_ptr<CClientButton>, kSlotCount> m_captionButtons;
+    CClientButtons m_clientButtons;  // the shown ones, in order
+
+private:
+    void OnSize(UINT, SIZE)
+    {
+        this->DefWindowProc();
+        LayoutClientButtons();
+    }
+
+    // The toolbar paints and validates first, so the buttons are drawn
+    // clipped to the region that was to be painted.
+    void OnPaint(HDC)
+    {
+        HRGN region = ::CreateRectRgn(0, 0, 1, 1);
+        if (region && ::GetUpdateRgn(this->m_hWnd, region, FALSE) == ERROR) {
+            ::DeleteObject(region);
+            region = nullptr;
+        }
+        this->DefWindowProc();
+        const HDC dc = this->GetDC();
+        ::SelectClipRgn(dc, region);
+        m_clientButtons.Draw(dc);
+        this->ReleaseDC(dc);
+        if (region)
+            ::DeleteObject(region);
+    }
+};
+
+}  // namespace qzr

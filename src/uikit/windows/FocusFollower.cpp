@@ -1,0 +1,44 @@
+#include "uikit/windows/FocusFollower.h"
+
+#include "uikit/windows/WindowUtil.h"
+
+namespace {
+
+// The top-level window above a child window.
+HWND TopOf(HWND window)
+{
+    while (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
+        const HWND parent = ::GetParent(window);
+        if (!parent)
+            break;
+        window = parent;
+    }
+    return window;
+}
+
+}  // namespace
+
+bool CFocusFollower::IsExcluded(HWND target) const
+{
+    for (const HWND excluded : m_excluded) {
+        if (IsSameOrChildWindow(excluded, target))
+            return true;
+    }
+    return false;
+}
+
+bool CFocusFollower::OnMouseMove(const MSG& msg)
+{
+    if (msg.message != WM_MOUSEMOVE || m_suspended > 0 || ::GetCapture())
+        return false;
+    const HWND target = msg.hwnd;
+    const HWND focus = ::GetFocus();
+    if (!focus || focus == target)
+        return false;
+    if (m_top && TopOf(focus) != m_top)
+        return false;
+    if (::IsChild(target, focus) || IsExcluded(target))
+        return false;
+    ::SetFocus(target);
+    return true;
+}
