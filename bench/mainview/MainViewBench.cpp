@@ -8,7 +8,7 @@
 #include "document/ListTaskChecker.h"
 #include "foundation/StartupGlobals.h"
 #include "imaging/WicFactory.h"
-#include "render/DxInit.h"
+#include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"

@@ -1,8 +1,8 @@
 #include "GridBench.h"
 
-#include "render/DxDeviceSetup.h"
-#include "render/LayoutEngine.h"
-#include "render/SceneRenderer.h"
+#include "render/dx/DxDeviceSetup.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/renderers/SceneRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"

@@ -4,9 +4,9 @@
 #include "GridBench.h"
 #include "foundation/Exception.h"
 #include "imaging/Img.h"
-#include "render/DxDeviceSetup.h"
-#include "render/DxInit.h"
-#include "render/DxTexture.h"
+#include "render/dx/DxDeviceSetup.h"
+#include "render/dx/DxInit.h"
+#include "render/textures/DxTexture.h"
 #include "support/Stopwatch.h"
 #include "TransitionBench.h"
 

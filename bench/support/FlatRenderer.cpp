@@ -1,6 +1,6 @@
 #include "support/FlatRenderer.h"
 
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/DxTexture.h"
-#include "render/Renderer.h"
+#include "render/renderers/Renderer.h"
+#include "render/textures/DxTexture.h"
 
 #include <d3d9.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/EventListener.h"
-#include "render/RenderResources.h"
+#include "render/textures/RenderResources.h"
 #include "view/FrameHost.h"
 #include "view/ViewCommands.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/DxDevice.h"
+#include "render/dx/DxDevice.h"
 #include "settings/FilterSetting.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include "document/Doc.h"
 #include "foundation/ResString.h"
-#include "render/RenderResources.h"
+#include "render/textures/RenderResources.h"
 #include "settings/Accel.h"
 #include "settings/CommandNames.h"
 

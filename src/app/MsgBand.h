@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/Target.h"
-#include "render/ImgWidget.h"
-#include "render/MsgRenderer.h"
+#include "render/renderers/MsgRenderer.h"
+#include "render/tags/ImgWidget.h"
 #include "uikit/drawing/FontSetting.h"
 
 #include <windows.h>

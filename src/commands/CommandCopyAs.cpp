@@ -7,7 +7,7 @@
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
 #include "imaging/Dib.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/view.h"

@@ -1,7 +1,7 @@
 #include "commands/CommandFolderTagOpen.h"
 
 #include "archive/FileItem.h"
-#include "render/FolderTag.h"
+#include "render/tags/FolderTag.h"
 #include "shell/LocationText.h"
 
 namespace fvt {

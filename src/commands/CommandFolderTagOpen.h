@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/CommandOpen.h"
-#include "render/FolderTagOpen.h"
+#include "render/tags/FolderTagOpen.h"
 
 #include <memory>
 

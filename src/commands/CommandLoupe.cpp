@@ -4,7 +4,7 @@
 #include "atl/AtlUpdateUI.h"
 #include "commands/ParameterDialog.h"
 #include "commands/SlotFactory.h"
-#include "render/LoupeRenderer.h"
+#include "render/renderers/LoupeRenderer.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

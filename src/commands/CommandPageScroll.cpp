@@ -3,7 +3,7 @@
 #include "app/KeyDispatch.h"
 #include "commands/ViewCommandSupport.h"
 #include "foundation/Exception.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"

@@ -6,7 +6,7 @@
 #include "commands/SlotFactory.h"
 #include "commands/ViewCommandSupport.h"
 #include "imaging/ImgInfo.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

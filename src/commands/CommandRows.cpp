@@ -4,7 +4,7 @@
 #include "commands/SlotFactory.h"
 #include "commands/ViewCommandSupport.h"
 #include "foundation/AppInfo.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/app.h"
 #include "settings/CurrentSetting.h"

@@ -3,7 +3,7 @@
 #include "atl/AtlUpdateUI.h"
 #include "commands/SlotFactory.h"
 #include "commands/ViewCommandSupport.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "view/ActionLayout.h"
 #include "view/RateTables.h"

@@ -5,8 +5,8 @@
 #include "document/Target.h"
 #include "foundation/ResString.h"
 #include "imaging/ImgInfo.h"
-#include "render/InfoRenderer.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
+#include "render/renderers/InfoRenderer.h"
 #include "resources/strings/app.h"
 #include "settings/DesignSetting.h"
 

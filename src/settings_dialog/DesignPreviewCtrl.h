@@ -1,7 +1,7 @@
 #pragma once
 
 #include "atl/AtlWin.h"
-#include "render/DxDevice.h"
+#include "render/dx/DxDevice.h"
 #include "settings/LayoutSetting.h"
 
 #include <windows.h>

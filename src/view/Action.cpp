@@ -1,8 +1,8 @@
 #include "view/Action.h"
 
 #include "foundation/Exception.h"
-#include "render/MotionFactory.h"
-#include "render/Renderer.h"
+#include "render/motion/MotionFactory.h"
+#include "render/renderers/Renderer.h"
 #include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Motion.h"
+#include "render/motion/Motion.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "view/ActionLayout.h"
 
 #include "foundation/Exception.h"
-#include "render/Layout.h"
-#include "render/LayoutEngine.h"
-#include "render/Renderer.h"
+#include "render/layout/Layout.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/renderers/Renderer.h"
 #include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "view/RateTables.h"

@@ -1,8 +1,8 @@
 #include "view/ActionPosition.h"
 
 #include "foundation/Exception.h"
-#include "render/LayoutEngine.h"
-#include "render/Renderer.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/renderers/Renderer.h"
 #include "resources/strings/view.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

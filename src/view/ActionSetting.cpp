@@ -1,8 +1,8 @@
 #include "view/ActionSetting.h"
 
 #include "foundation/Exception.h"
-#include "render/Layout.h"
-#include "render/Renderer.h"
+#include "render/layout/Layout.h"
+#include "render/renderers/Renderer.h"
 #include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "settings/SettingEnums.h"

@@ -1,6 +1,6 @@
 #include "view/DragCtrler.h"
 
-#include "render/InfoTag.h"
+#include "render/tags/InfoTag.h"
 #include "resources/CommandIds.h"
 #include "view/MainView.h"
 #include "view/MainViewDrags.h"

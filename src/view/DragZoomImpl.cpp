@@ -1,5 +1,5 @@
 #include "foundation/Exception.h"
-#include "render/AnchorMsg.h"
+#include "render/renderers/AnchorMsg.h"
 #include "resources/strings/view.h"
 #include "settings/Setting.h"
 #include "view/ActionLayout.h"

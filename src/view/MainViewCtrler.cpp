@@ -1,6 +1,6 @@
 #include "view/MainViewCtrler.h"
 
-#include "render/InfoTag.h"
+#include "render/tags/InfoTag.h"
 #include "settings/Setting.h"
 #include "uikit/windows/InputUtil.h"
 #include "uikit/windows/MouseCtrler.h"

@@ -1,6 +1,6 @@
 #include "view/MainView.h"
 
-#include "render/SceneRenderer.h"
+#include "render/renderers/SceneRenderer.h"
 
 namespace fvt {
 

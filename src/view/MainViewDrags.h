@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/EventListener.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "view/DragImpl.h"
 #include "view/MainViewCtrlerImpl.h"
 

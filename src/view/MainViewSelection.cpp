@@ -2,7 +2,7 @@
 #include "view/MainViewCtrlerImpl.h"
 
 #include "document/TargetList.h"
-#include "render/LayoutEngine.h"
+#include "render/layout/LayoutEngine.h"
 #include "view/MainView.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/FixedPoint.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/strings/view.h"
 
 #include <cmath>

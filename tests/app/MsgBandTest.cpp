@@ -12,8 +12,8 @@
 #include "support/HiddenWindow.h"
 #include "GpuFixture.h"
 #include "TestScene.h"
-#include "render/DxDevice.h"
-#include "render/RenderResources.h"
+#include "render/dx/DxDevice.h"
+#include "render/textures/RenderResources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/KeyDispatch.h"
 #include "commands/CommandPageScroll.h"
 #include "commands/CommandRows.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "support/ThrownId.h"
 #include "view/ActionLayout.h"

@@ -6,7 +6,7 @@
 #include "archive/ArchiverManager.h"
 #include "commands/CommandTable.h"
 #include "document/Doc.h"
-#include "render/DxInit.h"
+#include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "support/StandInFrameHost.h"

@@ -8,7 +8,7 @@
 #include "app/FrameIdleUpdate.h"
 #include "atl/AtlUpdateUI.h"
 #include "commands/CommandTable.h"
-#include "render/DxInit.h"
+#include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"

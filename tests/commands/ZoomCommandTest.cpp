@@ -2,7 +2,7 @@
 
 #include "commands/CommandRatio.h"
 #include "imaging/ImgInfo.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "view/ActionLayout.h"
 #include "view/ActionPosition.h"

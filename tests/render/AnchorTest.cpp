@@ -1,7 +1,7 @@
 #include "GpuFixture.h"
 #include "TestScene.h"
 #include "imaging/Img.h"
-#include "render/AnchorRenderer.h"
+#include "render/renderers/AnchorRenderer.h"
 
 #include <gtest/gtest.h>
 

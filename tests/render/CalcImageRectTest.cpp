@@ -1,7 +1,7 @@
 #include "RenderTestSupport.h"
 
-#include "render/CalcImageRect.h"
-#include "render/Layout.h"
+#include "render/layout/CalcImageRect.h"
+#include "render/layout/Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
 #include "imaging/ImgLoader.h"
-#include "render/BitmapFontChar.h"
-#include "render/BkRenderer.h"
-#include "render/FrameRenderer.h"
-#include "render/ImageRenderer.h"
-#include "render/ImgTexture.h"
-#include "render/RenderResources.h"
-#include "render/SelectRenderer.h"
-#include "render/StateRenderer.h"
+#include "render/fonts/BitmapFontChar.h"
+#include "render/renderers/BkRenderer.h"
+#include "render/renderers/FrameRenderer.h"
+#include "render/renderers/ImageRenderer.h"
+#include "render/renderers/SelectRenderer.h"
+#include "render/renderers/StateRenderer.h"
+#include "render/textures/ImgTexture.h"
+#include "render/textures/RenderResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "GpuFixture.h"
-#include "render/ColorBrush.h"
+#include "render/tags/ColorBrush.h"
 #include "resources/strings/render.h"
 #include "support/ThrownId.h"
 

@@ -1,7 +1,7 @@
 #include "FakeDirect3D.h"
 #include "GpuFixture.h"
-#include "render/DxException.h"
-#include "render/DxInit.h"
+#include "render/dx/DxException.h"
+#include "render/dx/DxInit.h"
 #include "resources/strings/render.h"
 #include "support/ThrownId.h"
 

@@ -1,6 +1,6 @@
 #include "GpuFixture.h"
-#include "render/FilterManager.h"
-#include "render/PixelShader.h"
+#include "render/dx/PixelShader.h"
+#include "render/filters/FilterManager.h"
 #include "settings/FilterSetting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GpuFixture.h"
 
-#include "render/DxInit.h"
+#include "render/dx/DxInit.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "render/DxDeviceSetup.h"
-#include "render/DxTexture.h"
-#include "render/RenderResources.h"
+#include "render/dx/DxDeviceSetup.h"
+#include "render/textures/DxTexture.h"
+#include "render/textures/RenderResources.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GpuFixture.h"
 #include "imaging/Img.h"
 #include "imaging/ImgLoader.h"
-#include "render/ImgTexture.h"
+#include "render/textures/ImgTexture.h"
 #include "resources/strings/foundation.h"
 #include "support/ThrownId.h"
 

@@ -1,6 +1,6 @@
 #include "imaging/Img.h"
 #include "imaging/ImgGdiplus.h"
-#include "render/InfoTagLayout.h"
+#include "render/tags/InfoTagLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "imaging/ImgInfo.h"
-#include "render/LayoutEngine.h"
+#include "render/layout/LayoutEngine.h"
 #include "shell/ItemIDList.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"

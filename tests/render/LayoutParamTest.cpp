@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
 
-#include "render/CalcImageRect.h"
-#include "render/LayoutEngine.h"
-#include "render/LayoutParam.h"
+#include "render/layout/CalcImageRect.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/layout/LayoutParam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "render/LayoutParam.h"
+#include "render/layout/LayoutParam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PageFixture.h"
-#include "render/AnchorMsg.h"
-#include "render/ImageRenderer.h"
-#include "render/LayoutRenderer.h"
-#include "render/StateRenderer.h"
+#include "render/renderers/AnchorMsg.h"
+#include "render/renderers/ImageRenderer.h"
+#include "render/renderers/LayoutRenderer.h"
+#include "render/renderers/StateRenderer.h"
 
 #include <gtest/gtest.h>
 

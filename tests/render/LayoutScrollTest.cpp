@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 
 #include <gtest/gtest.h>
 

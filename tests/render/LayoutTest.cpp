@@ -1,8 +1,8 @@
 #include "RenderTestSupport.h"
 
-#include "render/Layout.h"
-#include "render/LayoutEngine.h"
-#include "render/Widget.h"
+#include "render/layout/Layout.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/tags/Widget.h"
 
 #include <gtest/gtest.h>
 

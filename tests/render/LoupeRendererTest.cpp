@@ -1,8 +1,8 @@
 #include "PageFixture.h"
 #include "RenderTestSupport.h"
 #include "imaging/Img.h"
-#include "render/LoupeGeometry.h"
-#include "render/LoupeRenderer.h"
+#include "render/renderers/LoupeGeometry.h"
+#include "render/renderers/LoupeRenderer.h"
 
 #include <gtest/gtest.h>
 

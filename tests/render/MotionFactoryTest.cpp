@@ -1,5 +1,5 @@
 #include "TestScene.h"
-#include "render/MotionFactory.h"
+#include "render/motion/MotionFactory.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 

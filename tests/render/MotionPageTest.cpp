@@ -1,8 +1,8 @@
 #include "GpuFixture.h"
 #include "RenderTestSupport.h"
 #include "TestScene.h"
-#include "render/DxDeviceSetup.h"
-#include "render/MotionPage.h"
+#include "render/dx/DxDeviceSetup.h"
+#include "render/motion/MotionPage.h"
 #include "support/FlatRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
-#include "render/LayoutEngine.h"
-#include "render/Motion.h"
+#include "render/layout/LayoutEngine.h"
+#include "render/motion/Motion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TestScene.h"
-#include "render/MsgRenderer.h"
+#include "render/renderers/MsgRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "GpuFixture.h"
-#include "render/NinePatch.h"
+#include "render/textures/NinePatch.h"
 #include "resources/strings/render.h"
 #include "support/ThrownId.h"
 

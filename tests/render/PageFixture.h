@@ -2,7 +2,7 @@
 
 #include "TestScene.h"
 #include "document/Target.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"

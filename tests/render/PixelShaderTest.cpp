@@ -1,5 +1,5 @@
 #include "GpuFixture.h"
-#include "render/PixelShader.h"
+#include "render/dx/PixelShader.h"
 #include "resources/strings/render.h"
 #include "support/ThrownId.h"
 

@@ -1,7 +1,7 @@
 #include "GpuFixture.h"
 #include "imaging/Img.h"
-#include "render/NinePatch.h"
-#include "render/PixelShader.h"
+#include "render/dx/PixelShader.h"
+#include "render/textures/NinePatch.h"
 
 #include <gtest/gtest.h>
 

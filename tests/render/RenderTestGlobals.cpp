@@ -2,7 +2,7 @@
 
 #include "foundation/StartupGlobals.h"
 #include "imaging/WicFactory.h"
-#include "render/DxInit.h"
+#include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 

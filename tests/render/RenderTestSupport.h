@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/Target.h"
-#include "render/Layout.h"
+#include "render/layout/Layout.h"
 #include "settings/LayoutSetting.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "GpuFixture.h"
-#include "render/PixelShader.h"
-#include "render/SceneFilter.h"
+#include "render/dx/PixelShader.h"
+#include "render/filters/SceneFilter.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"

@@ -1,8 +1,8 @@
 #include "PageFixture.h"
 #include "foundation/ErrorGuard.h"
-#include "render/RenderResources.h"
-#include "render/SceneFilter.h"
-#include "render/SceneRenderer.h"
+#include "render/filters/SceneFilter.h"
+#include "render/renderers/SceneRenderer.h"
+#include "render/textures/RenderResources.h"
 #include "resources/strings/foundation.h"
 #include "support/ThrownId.h"
 

@@ -1,6 +1,6 @@
 #include "TestScene.h"
-#include "render/Layout.h"
-#include "render/Renderer.h"
+#include "render/layout/Layout.h"
+#include "render/renderers/Renderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 

@@ -2,8 +2,8 @@
 
 #include "GpuFixture.h"
 #include "document/TargetTextureRange.h"
-#include "render/Layout.h"
-#include "render/Renderer.h"
+#include "render/layout/Layout.h"
+#include "render/renderers/Renderer.h"
 
 namespace fvt_test {
 

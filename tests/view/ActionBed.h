@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RenderTestSupport.h"
-#include "render/Motion.h"
+#include "render/motion/Motion.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 

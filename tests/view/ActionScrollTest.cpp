@@ -4,7 +4,7 @@
 #include "ActionBed.h"
 #include "RenderTestSupport.h"
 #include "TestScene.h"
-#include "render/MotionFactory.h"
+#include "render/motion/MotionFactory.h"
 #include "settings/CurrentSetting.h"
 #include "settings/ScrollDirs.h"
 #include "settings/Setting.h"

@@ -1,7 +1,7 @@
 #include "ViewBed.h"
 #include "GpuFixture.h"
 #include "imaging/Img.h"
-#include "render/RenderResources.h"
+#include "render/textures/RenderResources.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "view/ActionScroll.h"

@@ -3,7 +3,7 @@
 #include "MouseBed.h"
 #include "ViewBed.h"
 #include "document/TargetList.h"
-#include "render/LoupeRenderer.h"
+#include "render/renderers/LoupeRenderer.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

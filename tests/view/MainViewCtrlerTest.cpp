@@ -2,7 +2,7 @@
 #include "ViewBed.h"
 #include "resources/CommandIds.h"
 
-#include "render/InfoTag.h"
+#include "render/tags/InfoTag.h"
 #include "settings/CurrentSetting.h"
 #include "support/MessagePump.h"
 #include "view/ActionLayout.h"

@@ -3,8 +3,8 @@
 
 #include "ListTestSupport.h"
 
-#include "render/DxInit.h"
-#include "render/StateRenderer.h"
+#include "render/dx/DxInit.h"
+#include "render/renderers/StateRenderer.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "support/MessagePump.h"

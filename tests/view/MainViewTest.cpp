@@ -11,8 +11,8 @@
 #include "support/PngWriter.h"
 #include "support/ThrownId.h"
 #include "uikit/messages/ProgramMsg.h"
-#include "render/MotionPage.h"
-#include "render/MsgRenderer.h"
+#include "render/motion/MotionPage.h"
+#include "render/renderers/MsgRenderer.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
 

@@ -1,0 +1,63 @@
+#include "render/dx/DxWindow.h"
+
+#include "render/dx/DxException.h"
+#include "resources/strings/render.h"
+
+namespace dx {
+
+namespace {
+
+DeviceStatusFunction g_deviceStatus = nullptr;
+
+// Waits, a second at most, until the device has carried out its queued work.
+// Wine's Direct3D presents on a thread of its own, and a window resized on
+// ours meanwhile (a band over the view) can deadlock the two inside Xlib.
+void WaitForQueuedWork(const DeviceHandle& device)
+{
+    ATL::CComPtr<IDirect3DQuery9> query;
+    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query)) || FAILED(query->Issue(D3DISSUE_END)))
+        return;
+    const ULONGLONG end = ::GetTickCount64() + 1000;
+    while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && ::GetTickCount64() < end)
+        ::Sleep(1);
+}
+
+}  // namespace
+
+void SetDeviceStatusFunction(DeviceStatusFunction function)
+{
+    g_deviceStatus = function;
+}
+
+HRESULT GetDeviceStatus(const DeviceHandle& device)
+{
+    return g_deviceStatus ? g_deviceStatus(device) : TestCooperativeLevel(device);
+}
+
+void PresentChecked(const DeviceHandle& device)
+{
+    const HRESULT status = GetDeviceStatus(device);
+    if (FAILED(status))
+        throw dx::CException(IDS_D3D_FAILED_PRESENT, status);
+    Present(device);
+    WaitForQueuedWork(device);
+}
+
+void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text)
+{
+    if (::IsRectEmpty(&client))
+        return;
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOFULLWIDTHCHARBREAK;
+    RECT measured = client;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+    RECT placed = client;
+    ::OffsetRect(&placed, 0, ((client.bottom - client.top) - (measured.bottom - measured.top)) / 2);
+    const COLORREF oldColor = ::SetTextColor(dc, RGB(255, 255, 255));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &placed, format);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldColor);
+}
+
+}  // namespace dx

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "atl/AtlWin.h"
+#include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
+#include "render/dx/DxDeviceSetup.h"
+#include "uikit/timers/SingleTimer.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace dx {
+
+// How the device window asks after its device: TestCooperativeLevel by
+// default. Tests put in one that answers lost, then not-reset, since devices
+// are never lost under Wine. Null restores the default.
+using DeviceStatusFunction = HRESULT (*)(const DeviceHandle& device);
+void SetDeviceStatusFunction(DeviceStatusFunction function);
+HRESULT GetDeviceStatus(const DeviceHandle& device);
+// Present, refused with the status when the device is not ok
+// (IDS_D3D_FAILED_PRESENT); it returns once the frame is shown (or after a
+// second).
+void PresentChecked(const DeviceHandle& device);
+
+// The error text painted in place of the scene: white on black, centred.
+void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
+
+using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
+
+// A child window that owns a Direct3D 9 device: the device is made by the
+// first WM_SIZE with a positive size and reset by later size changes, a lost
+// device is retried by timer 9, and a paint that fails shows its error. T
+// supplies ResetDevice() (create or reset, then follow the size),
+// DrawScene() and DeviceWindowBkColor().
+template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
+class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
+{
+public:
+    using CLostTimer = CSingleTimerImpl<T, 100, 9>;
+
+    BEGIN_MSG_MAP(CWindowImpl)
+        MESSAGE_HANDLER(WM_DESTROY, OnDeviceWindowDestroy)
+        MESSAGE_HANDLER(WM_SIZE, OnDeviceWindowSize)
+        MESSAGE_HANDLER(WM_TIMER, OnDeviceLostTimer)
+        MESSAGE_HANDLER(WM_PAINT, OnDeviceWindowPaint)
+    END_MSG_MAP()
+
+    const DeviceHandle& GetDeviceHandle() const { return m_state.m_device; }
+    const CDeviceState& GetDeviceState() const { return m_state; }
+    SIZE GetPresentSize() const
+    {
+        return {static_cast<LONG>(m_state.m_params.BackBufferWidth), static_cast<LONG>(m_state.m_params.BackBufferHeight)};
+    }
+    bool IsDeviceLost() const { return m_deviceLost; }
+    bool HasPaintedWithDevice() const { return m_paintedWithDevice; }
+    bool IsDestroying() const { return m_destroying; }
+    // The error of the last failed creation; empty once a device exists.
+    const CSimpleErr& GetDeviceError() const { return m_deviceError; }
+
+    // Tests the lost device and resets it once it can be.
+    void RecoverDevice()
+    {
+        if (!InterpretCooperativeLevel(GetDeviceStatus(m_state.m_device)))
+            static_cast<T*>(this)->ResetDevice();
+        m_deviceLost = false;
+    }
+
+protected:
+    CDeviceState m_state;
+
+private:
+    LRESULT OnDeviceWindowDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        m_destroying = true;
+        this->CLostTimer::StopTimer();
+        handled = FALSE;
+        return 0;
+    }
+
+    LRESULT OnDeviceWindowSize(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+    {
+        handled = FALSE;
+        const int width = static_cast<short>(LOWORD(lParam));
+        const int height = static_cast<short>(HIWORD(lParam));
+        if (!this->m_hWnd || m_destroying || width <= 0 || height <= 0)
+            return 0;
+        const SIZE present = GetPresentSize();
+        if (m_state.m_device && present.cx == width && present.cy == height)
+            return 0;
+        // A failed creation is painted; the next size change retries.
+        InvokeCapturingError(m_deviceError, [this] { static_cast<T*>(this)->ResetDevice(); });
+        this->InvalidateRect(nullptr, FALSE);
+        return 0;
+    }
+
+    LRESULT OnDeviceLostTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
+    {
+        if (id != this->CLostTimer::GetTimerId() || !this->CLostTimer::IsTimerRunning()) {
+            handled = FALSE;
+            return 0;
+        }
+        if (m_deviceLost) {
+            const HRESULT hr = GetDeviceStatus(m_state.m_device);
+            if (SUCCEEDED(hr) || hr == D3DERR_DEVICENOTRESET)
+                this->InvalidateRect(nullptr, TRUE);
+        }
+        return 0;
+    }
+
+    LRESULT OnDeviceWindowPaint(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        PAINTSTRUCT paint;
+        const HDC dc = ::BeginPaint(this->m_hWnd, &paint);
+        RECT client = {};
+        this->GetClientRect(&client);
+        CSimpleErr err(0);
+        if (m_state.m_device) {
+            m_paintedWithDevice = true;
+            PaintScene(err);
+        } else {
+            err = m_deviceError;
+        }
+        if (err.m_id != 0)
+            PaintErrorText(dc, client, err.m_text);
+        ::EndPaint(this->m_hWnd, &paint);
+        return 0;
+    }
+
+    void PaintScene(CSimpleErr& err)
+    {
+        if (m_deviceLost)
+            InvokeCapturingError(err, [this] { RecoverDevice(); });
+        if (err.m_id != 0)
+            return;
+        InvokeCapturingError(err, [this] { static_cast<T*>(this)->DrawScene(); });
+        if (err.m_hr == D3DERR_DEVICELOST) {
+            m_deviceLost = true;
+            this->CLostTimer::StartTimer(100);
+        }
+    }
+
+    bool m_paintedWithDevice = false;
+    bool m_deviceLost = false;
+    bool m_destroying = false;
+    CSimpleErr m_deviceError{0};
+};
+
+}  // namespace dx

@@ -1,0 +1,65 @@
+#include "render/renderers/BkRenderer.h"
+
+#include "foundation/Exception.h"
+#include "imaging/Img.h"
+#include "imaging/WicImgLoader.h"
+#include "render/textures/ImgTexture.h"
+#include "render/textures/RenderResources.h"
+#include "settings/Setting.h"
+
+namespace fvt {
+namespace {
+
+// The built-in pictures follow CUSTOM in "BkType" and in the resource ids.
+constexpr UINT kBkPictureBase = 331;
+
+D3DCOLOR OpaqueColor(COLORREF color)
+{
+    return D3DCOLOR_ARGB(0xFF, GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+std::shared_ptr<CImg> LoadBkImage(const CDesignSetting& design)
+{
+    const auto type = static_cast<UINT>(design.BkType);
+    if (design.BkType == ::BkType::CUSTOM)
+        return wic::CImgLoader().LoadFromPath(design.BkPath);
+    if (type >= static_cast<UINT>(::BkType::CURTAIN_BEIGE) && type <= static_cast<UINT>(::BkType::JAPANESE_PAPER_GRAY))
+        return dx::CreateResourceImgLoader()->LoadFromResource(MAKEINTRESOURCEW(kBkPictureBase + type), dx::kImageType);
+    return nullptr;
+}
+
+}  // namespace
+
+void CBkRenderer::DrawBackground(CScene& scene, const CLayout&, bool)
+{
+    const dx::DeviceHandle& device = scene.GetDevice();
+    dx::Clear(device, D3DCLEAR_TARGET, OpaqueColor(scene.GetSetting().Design.BkColor), 0, 0);
+    if (!m_loaded)
+        LoadPicture(scene);
+    if (m_picture.IsEmpty())
+        return;
+    const SIZE size = scene.GetBackBufferSize();
+    m_picture.DrawTiled(device, RECT{0, 0, size.cx, size.cy}, dx::FLIP_NONE);
+}
+
+void CBkRenderer::ReleaseDeviceObjects()
+{
+    m_loaded = false;
+    m_picture.Release();
+}
+
+void CBkRenderer::LoadPicture(CScene& scene)
+{
+    m_loaded = true;
+    m_picture.Release();
+    // A picture that cannot be read leaves the plain colour: the background
+    // is decoration, and a message on every frame would help nobody.
+    try {
+        if (const std::shared_ptr<CImg> image = LoadBkImage(scene.GetSetting().Design))
+            m_picture.CreateFromImg(scene.GetDevice(), *image, 1);
+    } catch (const std::exception&) {
+        m_picture.Release();
+    }
+}
+
+}  // namespace fvt
