@@ -1,6 +1,6 @@
 #include "program/ProgramGlobals.h"
 
-#include "commands/CommandInitOpen.h"
+#include "commands/startup/CommandInitOpen.h"
 #include "settings/NamedValueLists.h"
 #include "uikit/messages/UikitGlobals.h"
 

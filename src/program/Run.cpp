@@ -2,9 +2,9 @@
 
 #include "app/CommandSlots.h"
 #include "app/MainFrame.h"
-#include "commands/CommandInit.h"
-#include "commands/CommandInitOpen.h"
-#include "commands/CommandTable.h"
+#include "commands/startup/CommandInit.h"
+#include "commands/startup/CommandInitOpen.h"
+#include "commands/table/CommandTable.h"
 #include "document/Doc.h"
 #include "foundation/ErrorGuard.h"
 #include "program/ProgramGlobals.h"

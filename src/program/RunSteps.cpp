@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/TipSelector.h"
 #include "archive/LzmaDll.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "document/Database.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"

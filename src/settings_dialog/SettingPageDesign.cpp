@@ -1,6 +1,6 @@
 #include "settings_dialog/SettingPageDesign.h"
 
-#include "commands/CommandBrowsePath.h"
+#include "commands/file/CommandBrowsePath.h"
 #include "foundation/ResString.h"
 #include "resources/strings/settings.h"
 #include "resources/strings/uikit.h"

@@ -1,6 +1,6 @@
 #include "settings_dialog/SettingPageGeneral.h"
 
-#include "commands/CommandBrowsePath.h"
+#include "commands/file/CommandBrowsePath.h"
 #include "document/NaviHistory.h"
 #include "resources/strings/settings_dialog.h"
 #include "settings/CurrentSetting.h"

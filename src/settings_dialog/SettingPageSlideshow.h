@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CommandScrollDirs.h"
+#include "commands/slideshow/CommandScrollDirs.h"
 #include "foundation/NamedValues.h"
 #include "settings/PlaySetting.h"
 #include "settings_dialog/SettingPage.h"

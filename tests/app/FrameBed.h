@@ -2,7 +2,7 @@
 
 #include "app/CommandSlots.h"
 #include "app/MainFrame.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "document/Doc.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"

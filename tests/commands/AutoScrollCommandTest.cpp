@@ -5,8 +5,8 @@
 
 #include "app/MainFrame.h"
 #include "app/PlayPanel.h"
-#include "commands/CommandAutoScroll.h"
-#include "commands/CommandTable.h"
+#include "commands/slideshow/CommandAutoScroll.h"
+#include "commands/table/CommandTable.h"
 #include "render/layout/CalcImageRect.h"
 #include "render/layout/Layout.h"
 #include "settings/Setting.h"

@@ -7,7 +7,7 @@
 #include "app/CommandBar.h"
 #include "app/DialogRunners.h"
 #include "app/MainFrame.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "shell/TextLink.h"
 #include "uikit/menus/BookmarkMenu.h"

@@ -3,7 +3,7 @@
 #include "resources/CommandIds.h"
 #include "resources/strings/view.h"
 
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "document/Doc.h"
 #include "document/Target.h"
 #include "settings/Setting.h"

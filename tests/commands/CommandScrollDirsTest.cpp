@@ -1,4 +1,4 @@
-#include "commands/CommandScrollDirs.h"
+#include "commands/slideshow/CommandScrollDirs.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/settings.h"
 #include "support/ScriptedMsg.h"

@@ -1,5 +1,5 @@
 #include "app/CommandSlots.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"

@@ -2,9 +2,9 @@
 
 #include "support/ScriptedMsg.h"
 #include "archive/LzmaDll.h"
-#include "commands/CommandInit.h"
-#include "commands/CommandQuit.h"
-#include "commands/CommandTable.h"
+#include "commands/startup/CommandInit.h"
+#include "commands/startup/CommandQuit.h"
+#include "commands/table/CommandTable.h"
 #include "document/FolderCache.h"
 #include "settings/CommandNames.h"
 #include "settings/CurrentSetting.h"

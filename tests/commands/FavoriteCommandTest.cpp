@@ -4,8 +4,8 @@
 #include "resources/strings/commands.h"
 
 #include "app/TreeViewUtil.h"
-#include "commands/CommandAddFavorite.h"
-#include "commands/CommandTable.h"
+#include "commands/menus/CommandAddFavorite.h"
+#include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"

@@ -6,7 +6,7 @@
 
 #include "app/DialogRunners.h"
 #include "app/FolderView.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "support/ShellQuestions.h"
 #include "view/MainView.h"

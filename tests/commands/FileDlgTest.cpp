@@ -1,5 +1,5 @@
-#include "commands/CommandBrowsePath.h"
-#include "commands/FileDlg.h"
+#include "commands/file/CommandBrowsePath.h"
+#include "commands/open/FileDlg.h"
 #include "support/HiddenWindow.h"
 #include "support/TempDir.h"
 

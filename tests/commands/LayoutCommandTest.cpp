@@ -2,8 +2,8 @@
 #include "resources/strings/view.h"
 
 #include "app/KeyDispatch.h"
-#include "commands/CommandPageScroll.h"
-#include "commands/CommandRows.h"
+#include "commands/view/CommandPageScroll.h"
+#include "commands/view/CommandRows.h"
 #include "render/layout/Layout.h"
 #include "resources/CommandIds.h"
 #include "support/ThrownId.h"

@@ -1,4 +1,4 @@
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "support/ProgramMenu.h"
 
 #include <gtest/gtest.h>

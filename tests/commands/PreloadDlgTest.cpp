@@ -2,7 +2,7 @@
 #include "app/TipSelector.h"
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverRegistryFactories.h"
-#include "commands/PreloadDlg.h"
+#include "commands/loading/PreloadDlg.h"
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
 #include "document/Target.h"

@@ -3,7 +3,7 @@
 #include "resources/CommandIds.h"
 #include "resources/strings/shell.h"
 
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "document/Doc.h"
 #include "view/MainView.h"
 

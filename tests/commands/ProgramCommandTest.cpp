@@ -5,7 +5,7 @@
 #include "resources/strings/shell.h"
 #include "resources/strings/view.h"
 
-#include "commands/ProgramCommand.h"
+#include "commands/table/ProgramCommand.h"
 #include "document/Doc.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

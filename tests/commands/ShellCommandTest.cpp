@@ -2,7 +2,7 @@
 #include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "foundation/AppInfo.h"
 #include "foundation/ShellExecute.h"
 #include "settings/Setting.h"

@@ -4,7 +4,7 @@
 #include "TestFrame.h"
 
 #include "archive/ArchiverManager.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "document/Doc.h"
 #include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"

@@ -6,7 +6,7 @@
 #include "app/DialogRunners.h"
 #include "app/MainFrame.h"
 #include "app/PlayPanel.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "uikit/menus/PopupMenu.h"
 #include "document/ImgCache.h"

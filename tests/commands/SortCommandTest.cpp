@@ -3,7 +3,7 @@
 #include "resources/strings/view.h"
 
 #include "atl/AtlUpdateUI.h"
-#include "commands/CommandSort.h"
+#include "commands/sort_filter/CommandSort.h"
 #include "commands/fixture/ProgramBed.h"
 #include "document/TargetList.h"
 #include "document/NaviHistory.h"

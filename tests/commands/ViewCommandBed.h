@@ -7,7 +7,7 @@
 #include "app/DialogRunners.h"
 #include "app/FrameIdleUpdate.h"
 #include "atl/AtlUpdateUI.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "render/dx/DxInit.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"

@@ -5,7 +5,7 @@
 
 #include "app/FrameIdleUpdate.h"
 #include "app/MainFrame.h"
-#include "commands/CommandTable.h"
+#include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "support/ProgramMenu.h"
 #include "uikit/windows/WindowUtil.h"

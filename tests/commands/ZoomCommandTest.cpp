@@ -1,6 +1,6 @@
 #include "ViewCommandBed.h"
 
-#include "commands/CommandRatio.h"
+#include "commands/view/CommandRatio.h"
 #include "imaging/ImgInfo.h"
 #include "render/layout/Layout.h"
 #include "resources/CommandIds.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "commands/table/ProgramCommand.h"
+
+namespace fvt {
+
+// Turns the images the user means by a quarter or half turn without
+// touching their files: the orientation is kept per file content in the
+// database and applied whenever the image is loaded.
+class CCommandRotate : public CMainViewCommand
+{
+public:
+    // orientation: the Exif code of the turn (6 clockwise, 8 counter-
+    // clockwise, 3 half).
+    CCommandRotate(CMsg* msg, int orientation) : CMainViewCommand(msg), m_orientation(orientation) {}
+
+    // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
+    // without targets. A file that cannot be read, or an empty one
+    // (IDS_FILE_SIZE_ZERO with its name), ends the command before the database
+    // changes.
+    void ExecImpl(bool doIt) override;
+
+private:
+    int m_orientation;
+};
+
+}  // namespace fvt

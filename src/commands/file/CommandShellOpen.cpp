@@ -1,0 +1,81 @@
+#include "commands/file/CommandShellOpen.h"
+
+#include "archive/FileItem.h"
+#include "document/Target.h"
+#include "foundation/AppInfo.h"
+#include "foundation/Exception.h"
+#include "foundation/Path.h"
+#include "foundation/ShellExecute.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/document.h"
+#include "resources/strings/view.h"
+#include "shell/Wallpaper.h"
+#include "uikit/messages/Msg.h"
+#include "view/MainView.h"
+
+namespace {
+
+constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
+// AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
+constexpr DWORD kWallpaperApply = 23;
+// The focused target, else the first selected one, else the page's only one.
+constexpr DWORD kTargetStrategy =
+    fvt::CMainView::TargetFocused | fvt::CMainView::TargetFirstSelected | fvt::CMainView::TargetSingleSlot;
+
+}  // namespace
+
+bool CQueryMsg::Confirm(UINT id, size_t count)
+{
+    return count < 2 || m_msg.ShowFormatted1(id, std::to_wstring(count), kQuestionBox) == IDOK;
+}
+
+bool CQueryMsg::ConfirmOpenFiles(size_t count)
+{
+    return Confirm(IDS_CONFIRM_OPEN_FILES, count);
+}
+
+bool CQueryMsg::ConfirmExploreFiles(size_t count)
+{
+    return Confirm(IDS_CONFIRM_EXPLORE_FILES, count);
+}
+
+void CCommandOpenUrl::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    std::wstring name;
+    LoadResourceString(name, m_urlId);
+    std::wstring path = GetProgramFolder();
+    AppendBackslash(path, name);
+    ShellExecuteOpen(path, L"");
+}
+
+namespace fvt {
+
+void CCommandShellOpen::ExecImpl(bool doIt)
+{
+    const CMainView& view = GetCommandView();
+    CTargets targets;
+    if (!view.GetFocusedTargets(targets))
+        throw my::CException(IDS_NO_SELECTION);
+    if (!doIt || !CQueryMsg(*m_msg).ConfirmOpenFiles(targets.size()))
+        return;
+    for (const CTargetPtr& target : targets) {
+        if (target->m_item)
+            ShellExecuteOpen(target->m_item->GetPath(), L"");
+    }
+}
+
+void CCommandAsWallpaper::ExecImpl(bool doIt)
+{
+    const CMainView& view = GetCommandView();
+    DWORD flags = kTargetStrategy;
+    const int index = view.ResolveCommandTarget(flags);
+    const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
+    if (!target->m_item)
+        throw my::CException(IDS_COMMAND_TARGET_NONE);
+    if (doIt)
+        SetWallpaper(target->m_item->GetPath(), kWallpaperApply);
+}
+
+}  // namespace fvt

@@ -1,0 +1,159 @@
+#include "commands/menus/CommandMenus.h"
+
+#include "app/AddressBar.h"
+#include "app/CommandBar.h"
+#include "app/CommandSlots.h"
+#include "app/FolderView.h"
+#include "app/FrameCommandHost.h"
+#include "app/PlayPanel.h"
+#include "atl/AtlModule.h"
+#include "commands/open/CommandOpen.h"
+#include "resources/CommandIds.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+
+#include <string>
+
+namespace fvt {
+
+namespace {
+
+constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
+// The search menu's file-type filters follow its fixed items.
+constexpr UINT kFileFilterPosition = 3;
+
+CCommandBar* FindMenuBar()
+{
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    CCommandBar* bar = frame ? frame->GetCommandBar() : nullptr;
+    return bar && bar->IsWindow() ? bar : nullptr;
+}
+
+// The screen rectangle of a panel's button; false when it has no window.
+bool GetButtonRect(HWND panel, int buttonId, RECT& rect)
+{
+    const HWND button = panel && ::IsWindow(panel) ? ::GetDlgItem(panel, buttonId) : nullptr;
+    return button && ::GetWindowRect(button, &rect);
+}
+
+// Shows popup 0 of the menu through the menu bar's popup tracking and sends
+// the chosen id on.
+void TrackBarMenu(HMENU menu, UINT flags, POINT point)
+{
+    CCommandBar* bar = FindMenuBar();
+    const HMENU popup = ::GetSubMenu(menu, 0);
+    if (!bar || !popup)
+        return;
+    SendChosenId(bar->TrackPopupMenu(popup, flags, point.x, point.y));
+}
+
+// The tree item a command acts on stays drop-highlighted while the menu and
+// the chosen command run, and loses the mark on every way out.
+class CDropHighlightScope
+{
+public:
+    CDropHighlightScope(CFolderView& tree, HTREEITEM item) : m_tree(tree), m_set(item != nullptr)
+    {
+        if (m_set)
+            m_tree.SelectDropTarget(item);
+    }
+    ~CDropHighlightScope()
+    {
+        if (m_set && m_tree.IsWindow())
+            m_tree.SelectDropTarget(nullptr);
+    }
+    CDropHighlightScope(const CDropHighlightScope&) = delete;
+    CDropHighlightScope& operator=(const CDropHighlightScope&) = delete;
+
+private:
+    CFolderView& m_tree;
+    bool m_set;
+};
+
+}  // namespace
+
+CommandMenuPtr LoadCommandMenu(UINT id)
+{
+    CommandMenuPtr menu(::LoadMenuW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(id)));
+    if (!menu)
+        ThrowInternalError(L"menu " + std::to_wstring(id) + L" not found");
+    return menu;
+}
+
+void SendChosenId(UINT id)
+{
+    const HWND frame = GetCommandFrameWindow();
+    if (id != 0 && frame && ::IsWindow(frame))
+        ::SendMessageW(frame, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
+}
+
+void CCommandSearchMenu::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CAddressBar* bar = frame ? frame->GetAddressBar() : nullptr;
+    RECT button{};
+    if (!bar || !GetButtonRect(bar->m_hWnd, ID_SEARCH_MENU, button))
+        return;
+    // The filters may have changed in the settings since the last opening.
+    GetCurrentSetting().Search.FileFilters.FillMenu(::GetSubMenu(m_menu.get(), 0), kFileFilterPosition);
+    TrackBarMenu(m_menu.get(), kTrackFlags | TPM_RIGHTALIGN, {button.right, button.bottom});
+}
+
+void CCommandPlayMenu::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    const CPlayPanel* panel = frame ? frame->GetPlayPanel() : nullptr;
+    RECT button{};
+    if (!panel || !GetButtonRect(panel->m_hWnd, CPlayPanel::kPlayMenuButtonId, button))
+        return;
+    TrackBarMenu(m_menu.get(), kTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
+}
+
+void CCommandFolderViewMenu::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    CFolderView* tree = FindSideTreeView();
+    const HMENU popup = ::GetSubMenu(m_menu.get(), 0);
+    if (!tree || !popup)
+        return;
+    GetCurrentSetting().MainFrame.Accels.ApplyToMenu(popup);
+    TVHITTESTINFO hit{};
+    hit.pt = m_point;
+    ::ScreenToClient(tree->m_hWnd, &hit.pt);
+    const HTREEITEM hitItem = tree->HitTest(&hit);
+    const HTREEITEM caret = tree->GetSelectedItem();
+    const bool onOther = hitItem && (hit.flags & TVHT_ONITEM) && hitItem != caret;
+    if (!onOther && !caret)
+        return;
+    tree->SetFocus();
+    const CDropHighlightScope highlight(*tree, onOther ? hitItem : nullptr);
+    if (IFrameCommandHost* frame = IFrameCommandHost::Instance)
+        frame->RunIdlePass();
+    TrackBarMenu(m_menu.get(), kTrackFlags, m_point);
+}
+
+void CCommandCustomButton::ExecImpl(bool doIt)
+{
+    const CustomButtonType type = GetCurrentSetting().UI.CustomButtonType;
+    switch (type) {
+    case CustomButtonType::None:
+        ThrowInternalError(L"CustomButtonType::None is specified");
+    case CustomButtonType::DeleteFolder: {
+        const CCommandTable* table = CCommandTable::Instance;
+        const std::shared_ptr<::CCommand> deleteFolder = table ? table->Slot(kDeleteFolderSlot) : nullptr;
+        if (!deleteFolder)
+            ThrowInternalError(L"delete folder command not available");
+        // Its refusals and failures are the button's, shown by its report.
+        deleteFolder->ExecImpl(doIt);
+        return;
+    }
+    }
+    ThrowInternalError(L"unknown CustomButtonType is specified: " + std::to_wstring(static_cast<DWORD>(type)));
+}
+
+}  // namespace fvt

@@ -1,0 +1,54 @@
+#include "commands/open/CommandFileOpen.h"
+
+#include "commands/open/FileDlg.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr size_t kPathLength = 260;
+
+// The open dialog's filter: every picture type first, then each type, then
+// all files.
+std::wstring BuildPictureFilter()
+{
+    const std::vector<CFileDlgType> types = GetImageFileDlgTypes();
+    return BuildFileFilter(FILE_FILTER_ALL_TYPES | FILE_FILTER_ALL_FILES, types.data(), types.data() + types.size());
+}
+
+// The shown location without its item, else one with the initial path's
+// sort type.
+CNaviPtr MakeCurrentOrInitialNavi()
+{
+    if (CNaviPtr navi = CNavi::GetCurrent(true))
+        return navi;
+    auto navi = std::make_shared<CNavi>();
+    navi->m_sortType = GetCurrentSetting().InitialPath.SortType;
+    return navi;
+}
+
+}  // namespace
+
+void CCommandFileOpen::ExecImpl(bool doIt)
+{
+    if (!doIt)
+        return;
+    CFileDlg dialog(true, kPathLength);
+    dialog.m_ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
+    dialog.SetFilter(BuildPictureFilter());
+    if (dialog.Run(::GetActiveWindow()) != IDOK)
+        return;
+    const CNaviPtr navi = MakeCurrentOrInitialNavi();
+    navi->SplitPath(dialog.GetPath());
+    SetNavi(navi);
+    CCommandOpen::ExecImpl(doIt);
+}
+
+std::shared_ptr<::CCommand> MakeCommandFileOpen(::CMsg* msg)
+{
+    return std::make_shared<CCommandFileOpen>(msg);
+}
+
+}  // namespace fvt

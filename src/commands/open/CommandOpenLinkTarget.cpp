@@ -1,0 +1,105 @@
+#include "commands/open/CommandOpenLinkTarget.h"
+
+#include "app/FolderView.h"
+#include "app/SideTab.h"
+#include "foundation/Path.h"
+#include "resources/strings/commands.h"
+#include "resources/strings/shell.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
+#include "shell/LinkTarget.h"
+#include "archive/FileItem.h"
+#include "view/MainView.h"
+
+namespace fvt {
+
+namespace {
+
+// The focused target, else the first selected one, else the page's only one.
+constexpr DWORD kTargetStrategy = CMainView::TargetFocused | CMainView::TargetFirstSelected |
+                                  CMainView::TargetSingleSlot;
+
+bool IsKeyboardInSidePanel(const CSideTab& tab)
+{
+    const HWND focus = ::GetFocus();
+    return focus && (focus == tab.m_hWnd || ::IsChild(tab.m_hWnd, focus));
+}
+
+std::wstring GetTreeLinkPath(const CFolderView& tree)
+{
+    HTREEITEM item = tree.GetDropHilightItem();
+    if (!item)
+        item = tree.GetSelectedItem();
+    if (!item)
+        throw my::CException(IDS_SHELL_TREE_NO_SELECTION);
+    std::wstring path;
+    const HRESULT hr = tree.GetItemPath(item, path);
+    if (FAILED(hr))
+        ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
+    return path;
+}
+
+std::wstring GetViewLinkPath()
+{
+    const CMainView& view = GetCommandView();
+    DWORD flags = kTargetStrategy;
+    const int index = view.ResolveCommandTarget(flags);
+    const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
+    return target->m_item->GetName();
+}
+
+}  // namespace
+
+CCommandOpenLinkTarget::CCommandOpenLinkTarget(::CMsg* msg, bool folderLink) : CCommandOpen(msg), m_folderLink(folderLink)
+{
+}
+
+bool CCommandOpenLinkTarget::GetLinkPath(std::wstring& path) const
+{
+    const CSideTab* tab = FindSideTab();
+    if (m_folderLink || (tab && IsKeyboardInSidePanel(*tab))) {
+        const CFolderView* tree = tab ? tab->GetActiveTreeView() : nullptr;
+        if (!tree)
+            return false;
+        path = GetTreeLinkPath(*tree);
+        return true;
+    }
+    path = GetViewLinkPath();
+    return true;
+}
+
+void CCommandOpenLinkTarget::ExecImpl(bool doIt)
+{
+    std::wstring path;
+    if (!GetLinkPath(path))
+        return;
+    std::wstring extension;
+    GetFileExt(path, extension);
+    if (::CompareStringOrdinal(extension.c_str(), -1, L"lnk", -1, TRUE) != CSTR_EQUAL)
+        throw my::CException(IDS_NOT_SHORTCUT_FILE, path);
+    if (!doIt)
+        return;
+    std::wstring target, subPath;
+    ResolveLinkTarget(target, subPath, path, GetCurrentSetting().System.SpecialFnameFirst, false);
+    const CNaviPtr navi = MakeFocusedNavi();
+    if (m_folderLink)
+        navi->Set(target, std::wstring());
+    else if (!subPath.empty())
+        navi->Set(target, subPath);
+    else
+        navi->SplitPath(target);
+    SetNavi(navi);
+    CCommandOpen::ExecImpl(doIt);
+}
+
+std::shared_ptr<::CCommand> MakeCommandOpenLinkTarget(::CMsg* msg)
+{
+    return std::make_shared<CCommandOpenLinkTarget>(msg, false);
+}
+
+std::shared_ptr<::CCommand> MakeCommandOpenFolderLinkTarget(::CMsg* msg)
+{
+    return std::make_shared<CCommandOpenLinkTarget>(msg, true);
+}
+
+}  // namespace fvt

@@ -1,0 +1,85 @@
+#include "commands/view/CommandPageScroll.h"
+
+#include "app/KeyDispatch.h"
+#include "commands/view/ViewCommandSupport.h"
+#include "foundation/Exception.h"
+#include "render/layout/Layout.h"
+#include "resources/strings/view.h"
+#include "view/ActionPosition.h"
+#include "view/ActionScroll.h"
+
+namespace fvt {
+
+namespace {
+
+constexpr int kBackward = 120;
+constexpr int kForward = -120;
+
+}  // namespace
+
+void CCommandPage::ExecImpl(bool doIt)
+{
+    CMainView& view = GetCommandView();
+    const CLayout& layout = RequireViewLayout(view);
+    const int delta = (m_flags & 1) ? kBackward : kForward;
+    DryRunAndPush(view, CActionPage::Create(delta, layout.m_rows, static_cast<DWORD>(m_flags)), doIt);
+}
+
+void CCommandFrame::ExecImpl(bool doIt)
+{
+    CMainView& view = GetCommandView();
+    const CLayout& layout = RequireViewLayout(view);
+    DryRunAndPush(view, CActionFrame::Create(m_up == 1 ? kBackward : kForward, layout.m_rows, 0), doIt);
+}
+
+void CCommandScroll::ExecImpl(bool doIt)
+{
+    CMainView& view = GetCommandView();
+    const CLayout& layout = RequireViewLayout(view);
+    const bool horizontal = m_dir == 1 || m_dir == 3;
+    // Left is backward when reading from left to right, right otherwise.
+    const bool backward = horizontal ? (m_dir == 3) != layout.m_fromRight : m_dir == 0;
+    const int delta = backward ? kBackward : kForward;
+    CActionPtr action;
+    if (layout.m_rate > 0) {
+        DWORD flags = horizontal ? static_cast<DWORD>(ActionFlags::Horizontal) : 0u;
+        if (IsAutoRepeatKeyDown())
+            flags |= ActionFlags::StopAtEdge;
+        action = CActionScrollPos::Create(delta, flags);
+    } else {
+        action = CActionScroll::Create(delta, layout.m_rows, ActionFlags::AnchorLeadingEdge);
+    }
+    DryRunAndPush(view, action, doIt);
+}
+
+int GetAsFirstIndex(int cell, int first, int count)
+{
+    int newFirst = cell;
+    if (cell >= count)
+        newFirst = first - (cell - count + 1);
+    else if (cell < 0)
+        newFirst = first - cell;
+    if (newFirst == first)
+        throw my::CException(IDS_ACTION_NO_EFFECT);
+    return newFirst;
+}
+
+void CCommandAsFirst::ExecImpl(bool doIt)
+{
+    CMainView& view = GetCommandView();
+    int index = 0;
+    if (const std::shared_ptr<POINT>& point = view.GetCommandPoint()) {
+        const CLayout& layout = RequireViewLayout(view);
+        CCellPos pos;
+        if (!layout.GetCellPos(*point, pos))
+            throw my::CException(IDS_ACTION_NO_EFFECT);
+        const int cell = layout.IndexFromCell(layout.m_first, pos.column, pos.row);
+        index = GetAsFirstIndex(cell, layout.m_first, static_cast<int>(view.GetShownTargets().size()));
+    } else {
+        DWORD flags = kViewTargetStrategy;
+        index = view.ResolveCommandTarget(flags);
+    }
+    RunViewAction(CActionScrollTo::Create(index, ActionFlags::AnchorLeadingEdge), doIt);
+}
+
+}  // namespace fvt
