@@ -111,6 +111,18 @@ SpareBuffer* ThreadSpareBuffer()
     return spare.release();
 }
 
+// Writes one byte of every page before the read does. Under Wine a read
+// first probes its buffer by reading each page, which maps the shared zero
+// page, and then writes it: that copy flushes the page from every processor
+// the process runs on, and with the load pool's workers reading at once those
+// flushes cost more than the decodes. A page written first is simply given.
+void TouchPagesForWrite(BYTE* bytes, size_t size)
+{
+    constexpr size_t kPage = 4096;
+    for (size_t at = 0; at < size; at += kPage)
+        bytes[at] = 0;
+}
+
 }  // namespace
 
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
@@ -124,6 +136,7 @@ std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
     }
     auto buffer = std::make_shared<CReadBuffer>();
     buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
+    TouchPagesForWrite(buffer->bytes.get(), size);
     buffer->capacity = size;
     buffer->size = size;
     if (spare && size <= kSpareReadBufferLimit)

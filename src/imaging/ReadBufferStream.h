@@ -19,9 +19,9 @@ struct CReadBuffer
 // A buffer of size bytes for the calling thread: its spare one when no stream
 // holds it any more and it is large enough, else a new one, kept as the spare
 // when it is at most kSpareReadBufferLimit bytes. Every page of a new buffer
-// costs a fault when it is first touched (two touches under Wine, which probes
-// a read's buffer first); for a photograph that cost rivals its reduced decode.
-// Throws std::bad_alloc.
+// costs a fault when it is first touched; for a photograph that cost rivals
+// its reduced decode. A new buffer's pages are written once before it is
+// returned (see TouchPagesForWrite). Throws std::bad_alloc.
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size);
 constexpr size_t kSpareReadBufferLimit = 16 * 1024 * 1024;
 
