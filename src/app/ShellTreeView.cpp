@@ -71,9 +71,7 @@ void CShellTreeView::InitRoot()
     ATL::CComPtr<IShellFolder> desktop;
     if (FAILED(GetDesktopFolder(desktop)))
         return;
-    CItemIDList parentList;
-    GetItemIDList(TVI_ROOT, parentList);
-    InsertNode(TVI_ROOT, desktop, parentList, m_root.get(), TVI_LAST);
+    InsertNode(TVI_ROOT, desktop, m_root.get(), TVI_LAST);
 }
 
 LRESULT CShellTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
@@ -146,6 +144,8 @@ LRESULT CShellTreeView::OnReflectedNotify(UINT, WPARAM, LPARAM lParam, BOOL& han
         return OnBeginLabelEdit(display);
     case TVN_ENDLABELEDITW:
         return OnEndLabelEdit(display);
+    case TVN_GETDISPINFOW:
+        return OnGetDispInfo(display);
     case TVN_BEGINDRAGW:
     case TVN_BEGINRDRAGW:
         return OnBeginDrag(tree);

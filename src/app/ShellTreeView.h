@@ -70,8 +70,7 @@ public:
     HTREEITEM ExpandToIDList(const CItemIDListHandle& list);
     void UpdateChildren(HTREEITEM item, bool merge);
     void MergeChildren(HTREEITEM item);
-    HTREEITEM InsertNode(HTREEITEM parent, IShellFolder* folder, const CItemIDListHandle& parentList,
-                         CShellTreeData* node, HTREEITEM after);
+    HTREEITEM InsertNode(HTREEITEM parent, IShellFolder* folder, CShellTreeData* node, HTREEITEM after);
     void SetChildCount(HTREEITEM item);
 
     CShellTreeViewThread& GetThread() { return *m_thread; }
@@ -126,6 +125,7 @@ private:
     LRESULT OnDeleteItem(NMTREEVIEWW* info);
     LRESULT OnBeginLabelEdit(NMTVDISPINFOW* info);
     LRESULT OnEndLabelEdit(NMTVDISPINFOW* info);
+    LRESULT OnGetDispInfo(NMTVDISPINFOW* info);
     LRESULT OnBeginDrag(NMTREEVIEWW* info);
 
     void InitRoot();

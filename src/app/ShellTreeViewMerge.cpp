@@ -56,8 +56,7 @@ HRESULT BindItemFolder(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>
 
 }  // namespace
 
-HTREEITEM CShellTreeView::InsertNode(HTREEITEM parent, IShellFolder* folder, const CItemIDListHandle& parentList,
-                                     CShellTreeData* node, HTREEITEM after)
+HTREEITEM CShellTreeView::InsertNode(HTREEITEM parent, IShellFolder* folder, CShellTreeData* node, HTREEITEM after)
 {
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
@@ -69,12 +68,10 @@ HTREEITEM CShellTreeView::InsertNode(HTREEITEM parent, IShellFolder* folder, con
         text = GetLoadingText();
         item.iImage = item.iSelectedImage = kPlaceholderIcon;
     } else {
-        // The root node's id is absolute already, its parent list empty.
-        CItemIDList absolute;
-        absolute.Assign(parentList);
-        absolute.Append(node->id);
-        item.iImage = GetSystemIcon(absolute, 0);
-        item.iSelectedImage = GetSystemIcon(absolute, SHGFI_OPENICON);
+        // The system's icon of a folder costs a look into the folder: it is
+        // asked for when the item is first drawn (OnGetDispInfo), not for
+        // every child of every expanded folder of a tree that may be hidden.
+        item.iImage = item.iSelectedImage = I_IMAGECALLBACK;
         if (const UINT overlay = GetOverlay(folder, node->id)) {
             item.mask |= TVIF_STATE;
             item.state = INDEXTOOVERLAYMASK(overlay);
@@ -90,6 +87,22 @@ HTREEITEM CShellTreeView::InsertNode(HTREEITEM parent, IShellFolder* folder, con
         item.cChildren = !node->Has(CShellTreeData::LISTED) || !node->folders.empty()
                          || (m_showFiles && !node->files.empty());
     return InsertItem(&insert);
+}
+
+LRESULT CShellTreeView::OnGetDispInfo(NMTVDISPINFOW* info)
+{
+    TVITEMW& item = info->item;
+    if (!(item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)))
+        return 0;
+    CItemIDList list;
+    GetItemIDList(item.hItem, list);
+    if (item.mask & TVIF_IMAGE)
+        item.iImage = GetSystemIcon(list, 0);
+    if (item.mask & TVIF_SELECTEDIMAGE)
+        item.iSelectedImage = GetSystemIcon(list, SHGFI_OPENICON);
+    // Kept by the control: each icon is asked for once.
+    item.mask |= TVIF_DI_SETITEM;
+    return 0;
 }
 
 void CShellTreeView::SetChildCount(HTREEITEM item)
@@ -141,7 +154,7 @@ void CShellTreeView::MergeChildren(HTREEITEM item)
             existing = GetPrevSiblingItem(existing);
             ++it;
         } else {
-            if (InsertNode(item, folder, list, it->get(), existing ? existing : TVI_FIRST))
+            if (InsertNode(item, folder, it->get(), existing ? existing : TVI_FIRST))
                 (void)it->release();
             ++it;
         }

@@ -2,6 +2,8 @@
 
 #include "support/ThrownId.h"
 
+#include <shellapi.h>
+
 using namespace fvt_test;
 
 namespace {
@@ -37,6 +39,26 @@ TEST_F(ShellTreeViewTest, ExpandShowsLoadingThenMergesTheListing)
     ASSERT_TRUE(WaitListed(empty));
     EXPECT_EQ(0, ChildCount(m_tree, empty));
     EXPECT_EQ(1, ChildCount(m_tree, b));
+}
+
+// The icons come from the control's request for them, not from the merge.
+TEST_F(ShellTreeViewTest, AListedFolderShowsTheSystemsClosedAndOpenIcons)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
+    const HTREEITEM b = Child(m_root, L"b");
+    ASSERT_NE(nullptr, b);
+    const std::wstring path = (m_dir.Path() / L"b").wstring();
+    SHFILEINFOW closed{};
+    SHFILEINFOW open{};
+    ASSERT_NE(0u, ::SHGetFileInfoW(path.c_str(), 0, &closed, sizeof(closed), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    ASSERT_NE(0u, ::SHGetFileInfoW(path.c_str(), 0, &open, sizeof(open),
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON));
+    TVITEMW tvi{};
+    tvi.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    tvi.hItem = b;
+    ASSERT_TRUE(m_tree.GetItem(&tvi));
+    EXPECT_EQ(closed.iIcon, tvi.iImage);
+    EXPECT_EQ(open.iIcon, tvi.iSelectedImage);
 }
 
 TEST_F(ShellTreeViewTest, CollapseResetsAndTheNextExpansionShowsTheLastListing)
