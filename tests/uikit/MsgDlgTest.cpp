@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -88,6 +89,22 @@ bool IsDefault(HWND dialog, int id)
     return (::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
+// The dialog's client once the screen shows it: Wine hands a painted window
+// to the screen a little later, so the capture is taken again until the
+// point above the button band has the window's colour.
+fvt_test::CPixels CaptureShownDialog(HWND dialog, int bandTop)
+{
+    ::UpdateWindow(dialog);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
+    while (pixels.At(pixels.width - 3, bandTop - 3) != SysColorRgb(COLOR_WINDOW) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        ::Sleep(10);
+        pixels = fvt_test::CaptureClient(dialog);
+    }
+    return pixels;
+}
+
 bool IsShown(HWND dialog, int id)
 {
     return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE;
@@ -125,8 +142,7 @@ TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
     driver.Then(L"Layout", [&](HWND dialog) {
         EXPECT_TRUE(IsShown(dialog, kIcon));
         const int band = CheckIconOkCancelLayout(dialog, L"Hi");
-        ::UpdateWindow(dialog);
-        const fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
+        const fvt_test::CPixels pixels = CaptureShownDialog(dialog, band);
         EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
         EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
 
@@ -208,8 +224,7 @@ TEST(CMsgDlg, TheTextIsNeverClipped)
         fvt_test::CDialogDriver driver;
         driver.Then(L"Clip", [&](HWND dialog) {
             const RECT textRect = msg.m_dlg.GetTextRect();
-            ::UpdateWindow(dialog);
-            const fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
+            const fvt_test::CPixels pixels = CaptureShownDialog(dialog, msg.m_dlg.GetBandTop());
             const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
             const int width = textRect.right - textRect.left;
             EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
