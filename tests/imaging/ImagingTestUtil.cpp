@@ -100,6 +100,24 @@ std::string ReadBytes(IStream* stream, ULONG count)
     return bytes;
 }
 
+CCopied CopyToMemory(IStream* stream)
+{
+    CCopied copied;
+    ATL::CComPtr<IStream> target;
+    EXPECT_EQ(::CreateStreamOnHGlobal(nullptr, TRUE, &target), S_OK);
+    if (!target)
+        return copied;
+    ULARGE_INTEGER count, read{}, written{};
+    count.QuadPart = 100;
+    EXPECT_EQ(stream->CopyTo(target, count, &read, &written), S_OK);
+    copied.read = read.QuadPart;
+    copied.written = written.QuadPart;
+    LARGE_INTEGER start{};
+    EXPECT_EQ(target->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    copied.bytes = ReadBytes(target, 100);
+    return copied;
+}
+
 uint32_t PixelAt(const CImg& img, int x, int y)
 {
     uint32_t value = 0;

@@ -47,6 +47,16 @@ ATL::CComPtr<IStream> MemoryStream(const std::string& bytes);
 // fails the test.
 std::string ReadBytes(IStream* stream, ULONG count);
 
+// What IStream::CopyTo of up to 100 bytes from the stream's position hands
+// to a new memory stream: the counts it reports and the bytes it holds.
+struct CCopied
+{
+    ULONGLONG read = 0;
+    ULONGLONG written = 0;
+    std::string bytes;
+};
+CCopied CopyToMemory(IStream* stream);
+
 // 0xAARRGGBB of pixel (x, y) of an RGBA32 image.
 uint32_t PixelAt(const CImg& img, int x, int y);
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+using fvt_test::CCopied;
+using fvt_test::CopyToMemory;
 using fvt_test::ReadBytes;
 
 std::shared_ptr<CReadBuffer> BufferOf(const std::string& bytes)
@@ -55,15 +57,10 @@ TEST(ReadBufferStream, CopyToHandsOverTheRest)
     ATL::CComPtr<IStream> source;
     CreateReadBufferStream(source, BufferOf("abcdef"));
     SeekStream(source, 2, STREAM_SEEK_SET);
-    ATL::CComPtr<IStream> target;
-    ASSERT_EQ(::CreateStreamOnHGlobal(nullptr, TRUE, &target), S_OK);
-    ULARGE_INTEGER count, read, written;
-    count.QuadPart = 100;
-    ASSERT_EQ(source->CopyTo(target, count, &read, &written), S_OK);
-    EXPECT_EQ(read.QuadPart, 4u);
-    EXPECT_EQ(written.QuadPart, 4u);
-    SeekStream(target, 0, STREAM_SEEK_SET);
-    EXPECT_EQ(ReadBytes(target, 10), "cdef");
+    const CCopied copied = CopyToMemory(source);
+    EXPECT_EQ(copied.read, 4u);
+    EXPECT_EQ(copied.written, 4u);
+    EXPECT_EQ(copied.bytes, "cdef");
 }
 
 // A thread reuses its buffer only once no stream holds it, and keeps none

@@ -11,6 +11,8 @@
 
 namespace {
 
+using fvt_test::CCopied;
+using fvt_test::CopyToMemory;
 using fvt_test::ReadBytes;
 
 TEST(TempFileStream, WritesReadsAndClonesWithPositionsOfTheirOwn)
@@ -33,15 +35,10 @@ TEST(TempFileStream, WritesReadsAndClonesWithPositionsOfTheirOwn)
     EXPECT_EQ(ReadBytes(clone, 3), "234");
     EXPECT_EQ(ReadBytes(stream, 1), "2");
 
-    ATL::CComPtr<IStream> target;
-    ASSERT_EQ(::CreateStreamOnHGlobal(nullptr, TRUE, &target), S_OK);
-    ULARGE_INTEGER count, read, written;
-    count.QuadPart = 100;
-    ASSERT_EQ(clone->CopyTo(target, count, &read, &written), S_OK);
-    EXPECT_EQ(read.QuadPart, 5u);
-    EXPECT_EQ(written.QuadPart, 5u);
-    SeekStream(target, 0, STREAM_SEEK_SET);
-    EXPECT_EQ(ReadBytes(target, 10), "56789");
+    const CCopied copied = CopyToMemory(clone);
+    EXPECT_EQ(copied.read, 5u);
+    EXPECT_EQ(copied.written, 5u);
+    EXPECT_EQ(copied.bytes, "56789");
 
     ULARGE_INTEGER size;
     size.QuadPart = 4;
