@@ -1,7 +1,9 @@
 // Opens a folder through the document and loads the image information and
 // the thumbnail of every target through the view's load pool with the
 // default settings, then prints the files, the failures, the seconds, the
-// images per second and the process's peak memory. Every target lies in the
+// images per second, the processor time and the page faults per image (over
+// all images and after the first ones, once each worker has met a few) and
+// the process's peak memory. Every target lies in the
 // scheduled range, so the memory budget drops nothing before it is counted.
 // Usage: load.exe FOLDER [WORKER_COUNT]
 
@@ -21,6 +23,7 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "shell/ItemIDList.h"
+#include "support/PageFaults.h"
 #include "support/ProcessClock.h"
 #include "support/Stopwatch.h"
 
@@ -126,11 +129,35 @@ int CountLoaded(const fvt::CTargets& targets, int& failures)
     return loaded;
 }
 
-// The view's tick, as fast as the pool gives results.
-void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int& failures)
+// The page faults and processor time at the start of the loading, once the
+// first images are loaded, and at its end.
+struct CLoadFigures
 {
+    struct Point
+    {
+        int loaded = 0;
+        uint64_t faults = 0;
+        double cpu = 0;
+    };
+
+    static Point Now(int loaded) { return {loaded, ReadPageFaults(), ProcessCpuSeconds()}; }
+
+    Point start;
+    Point warm;
+    Point end;
+};
+
+// The view's tick, as fast as the pool gives results. warmCount images count
+// as the first ones.
+void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int warmCount, int& failures,
+             CLoadFigures& figures)
+{
+    figures.start = CLoadFigures::Now(0);
+    figures.warm = {};
     pool.Schedule();
-    while (CountLoaded(targets, failures) < static_cast<int>(targets.size())) {
+    for (int loaded = 0; (loaded = CountLoaded(targets, failures)) < static_cast<int>(targets.size());) {
+        if (figures.warm.loaded == 0 && loaded >= warmCount)
+            figures.warm = CLoadFigures::Now(loaded);
         pool.CollectResults();
         if (!pool.ScheduleIfIdle() && !pool.IsAnyWorkerRunning() && pool.GetState() == fvt::CLoadThread::STATE_IDLE)
             break;
@@ -150,6 +177,21 @@ void PrintPeakMemory()
                 static_cast<double>(counters.PeakWorkingSetSize) / kMiB);
 }
 
+void PrintLoadFigures(const CLoadFigures& figures)
+{
+    const auto perImage = [](double amount, int images) { return images > 0 ? amount / images : 0.0; };
+    const CLoadFigures::Point& start = figures.start;
+    const CLoadFigures::Point& end = figures.end;
+    std::printf("processor seconds %.3f, per image %.1f ms\n", end.cpu - start.cpu,
+                perImage((end.cpu - start.cpu) * 1000, end.loaded));
+    std::printf("page faults per image %.0f", perImage(static_cast<double>(end.faults - start.faults), end.loaded));
+    const CLoadFigures::Point& warm = figures.warm;
+    if (warm.loaded > 0 && end.loaded > warm.loaded)
+        std::printf(", after the first %d images %.0f", warm.loaded,
+                    perImage(static_cast<double>(end.faults - warm.faults), end.loaded - warm.loaded));
+    std::printf("\n");
+}
+
 int Run(const std::wstring& folder, int workers)
 {
     fvt::CDoc doc;
@@ -165,10 +207,14 @@ int Run(const std::wstring& folder, int workers)
         pool.ApplySetting(view.GetSetting());
     const fvt::CTargets& targets = doc.GetTargets();
     int failures = 0;
+    CLoadFigures figures;
+    // Two images a worker: each has met a photograph or two by then.
+    const int warmCount = static_cast<int>(2 * pool.GetThreadCount());
     const CStopwatch loading;
-    LoadAll(pool, targets, failures);
+    LoadAll(pool, targets, warmCount, failures, figures);
     const double seconds = loading.Seconds();
     const int loaded = CountLoaded(targets, failures);
+    figures.end = CLoadFigures::Now(loaded);
     pool.CancelAll();
 
     std::printf("workers %zu\nfiles %zu (listed in %.3f s)\nloaded %d\nfailures %d\nseconds %.3f\n",
@@ -178,6 +224,7 @@ int Run(const std::wstring& folder, int workers)
     std::printf("images per second %.1f\n", seconds > 0 ? loaded / seconds : 0.0);
     const double run = SecondsSinceProcessStart();
     std::printf("whole run %.3f s from process start, images per second %.1f\n", run, run > 0 ? loaded / run : 0.0);
+    PrintLoadFigures(figures);
     PrintPeakMemory();
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }
