@@ -3,6 +3,7 @@
 
 #include "document/FrameOrientation.h"
 #include "imaging/ColorProfile.h"
+#include "imaging/DecodeArena.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgCompose.h"
 #include "imaging/ImgInfo.h"
@@ -136,6 +137,18 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
     if (NeedResized(i, size, NEED_RESIZED_IF) && (FullFrame(i) || Covers(ScaledFrame(i), size))) {
         bool lowQuality = false;
         m_images.m_resized.SetFrame(i, MakeFrame(decoder, source, i, size, lowQuality), nullptr);
+    }
+}
+
+void CLoadTask::RecycleDecodes()
+{
+    CDecodeArenas* arenas = GetThreadArenas();
+    for (auto* decodes : {&m_fullFrames, &m_scaledFrames}) {
+        for (std::shared_ptr<CImg>& decode : *decodes) {
+            if (arenas && decode && decode.use_count() == 1)
+                arenas->KeepFrameBuffer(decode->m_bits);
+            decode.reset();
+        }
     }
 }
 

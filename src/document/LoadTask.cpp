@@ -92,6 +92,7 @@ void CLoadTask::Run()
 {
     CSimpleErr local;
     InvokeCapturingError(local, [this] { Body(); });
+    RecycleDecodes();
     if (local.m_id == IDS_TERMINATED_BY_USER) {
         // Kept as it is, so whoever applies results can tell a cancel.
         m_err = local;

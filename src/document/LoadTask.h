@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFileItem;
+class CDecodeArenas;
 class CImageDecoder;
 class CImg;
 class CSetting;
@@ -88,6 +89,9 @@ public:
     INT32 m_frameEnd = 1;  // exclusive
     CImgCacheSet m_images;
     CLoadTaskSettings m_settings;
+    // Where the decoders keep their large blocks between tasks; none when
+    // empty.
+    std::shared_ptr<CDecodeArenas> m_arenas;
 
 private:
     void Exec(const std::shared_ptr<CFileItem>& item);
@@ -105,6 +109,9 @@ private:
     std::shared_ptr<CImg> ComposeFrame(const std::shared_ptr<CImg>& frame, int i);
     std::shared_ptr<CImg>& FullFrame(int i);
     std::shared_ptr<CImg>& ScaledFrame(int i);
+    // Hands the storage of the decodes no frame kept to the thread's decoding
+    // set (DecodeArena.h) and forgets them.
+    void RecycleDecodes();
 
     // The placeholder of frame index, or of the whole image for -1.
     void SetErrorImage(const CSimpleErr& error, int index);

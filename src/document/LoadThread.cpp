@@ -1,5 +1,6 @@
 #include "document/LoadThread.h"
 
+#include "imaging/DecodeArena.h"
 #include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 
@@ -14,6 +15,8 @@ unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute()
         if (!m_current)
             return 0;
         m_current->SetParent(this);
+        // The decoders' large blocks are kept from one task to the next.
+        const CDecodeArenaScope arenas(m_current->m_arenas.get());
         m_current->Run();
     }
     m_current.reset();
@@ -94,10 +97,15 @@ void CLoadThread::Schedule()
         return;
     CLoadManager::Tasks tasks;
     m_lastResult = m_manager->ScheduleVisible(tasks);
-    if (tasks.empty())
+    if (tasks.empty()) {
+        // Everything is loaded: the decoders' kept blocks go until new work.
+        m_arenas->Clear();
         return;
-    for (CLoadTaskPtr& task : tasks)
+    }
+    for (CLoadTaskPtr& task : tasks) {
+        task->m_arenas = m_arenas;
         GetPending().AddTask(std::move(task));
+    }
     StartAll();
     m_state = STATE_RUNNING;
 }

@@ -4,6 +4,7 @@
 #include "document/LoadTask.h"
 #include "document/LoadView.h"
 #include "foundation/TaskThreadPool.h"
+#include "imaging/DecodeArena.h"
 
 #include <windows.h>
 
@@ -114,6 +115,8 @@ private:
     std::shared_ptr<CLoadManager> m_manager;
     int m_state = STATE_IDLE;
     int m_lastResult = 0;
+    // What the decoding tasks keep between images; shared with the tasks.
+    std::shared_ptr<CDecodeArenas> m_arenas = std::make_shared<CDecodeArenas>();
     // A smaller worker count that waits for the running workers to end.
     int m_pendingWorkerCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "imaging/Img.h"
 
 #include "foundation/ErrorGuard.h"
+#include "imaging/DecodeArena.h"
 #include "imaging/ImageLimits.h"
 #include "resources/strings/foundation.h"
 
@@ -82,7 +83,11 @@ CImg::CImg(ImgFormat format, SIZE size) : CImg(format, size.cx, size.cy)
 void CImg::AllocBits()
 {
     CheckImageBytes(m_w, m_h, std::max(1, GetBitsPerPixel() / 8));
-    m_bits.resize(static_cast<size_t>(GetStride()) * static_cast<UINT32>(m_h));
+    const size_t size = static_cast<size_t>(GetStride()) * static_cast<UINT32>(m_h);
+    // On a decoding task, a frame buffer the task set kept is already mapped.
+    if (m_bits.empty())
+        TakeArenaFrameBuffer(size, m_bits);
+    m_bits.resize(size);
 }
 
 int CImg::GetBitsPerPixel() const

@@ -1,6 +1,8 @@
 #include "imaging/ReadBufferStream.h"
 
 #include "imaging/ComObjectCreate.h"
+#include "imaging/DecodeArena.h"
+#include "imaging/DecodeArena.h"
 #include "imaging/PositionedStream.h"
 
 #include <algorithm>
@@ -123,10 +125,35 @@ void TouchPagesForWrite(BYTE* bytes, size_t size)
         bytes[at] = 0;
 }
 
+std::shared_ptr<CReadBuffer> NewReadBuffer(size_t size)
+{
+    auto buffer = std::make_shared<CReadBuffer>();
+    buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
+    TouchPagesForWrite(buffer->bytes.get(), size);
+    buffer->capacity = size;
+    buffer->size = size;
+    return buffer;
+}
+
+// From the decoding tasks' shared set, which outlives their threads.
+std::shared_ptr<CReadBuffer> TakeArenaReadBuffer(CDecodeArenas& arenas, size_t size)
+{
+    if (std::shared_ptr<CReadBuffer> kept = arenas.FindReadBuffer(size)) {
+        kept->size = size;
+        return kept;
+    }
+    std::shared_ptr<CReadBuffer> buffer = NewReadBuffer(size);
+    if (size <= kSpareReadBufferLimit)
+        arenas.KeepReadBuffer(buffer);
+    return buffer;
+}
+
 }  // namespace
 
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
 {
+    if (CDecodeArenas* arenas = GetThreadArenas())
+        return TakeArenaReadBuffer(*arenas, size);
     // Each thread's own: no lock, and a buffer is only reused once every
     // stream over it has gone.
     SpareBuffer* spare = ThreadSpareBuffer();
@@ -134,11 +161,7 @@ std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
         (*spare)->size = size;
         return *spare;
     }
-    auto buffer = std::make_shared<CReadBuffer>();
-    buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
-    TouchPagesForWrite(buffer->bytes.get(), size);
-    buffer->capacity = size;
-    buffer->size = size;
+    std::shared_ptr<CReadBuffer> buffer = NewReadBuffer(size);
     if (spare && size <= kSpareReadBufferLimit)
         *spare = buffer;
     return buffer;

@@ -16,9 +16,10 @@ struct CReadBuffer
     size_t size = 0;
 };
 
-// A buffer of size bytes for the calling thread: its spare one when no stream
-// holds it any more and it is large enough, else a new one, kept as the spare
-// when it is at most kSpareReadBufferLimit bytes. Every page of a new buffer
+// A buffer of size bytes for the calling thread: its spare one (its decoding
+// arena's, see DecodeArena.h, else its own) when no stream holds it any more
+// and it is large enough, else a new one, kept as the spare when it is at most
+// kSpareReadBufferLimit bytes. Every page of a new buffer
 // costs a fault when it is first touched; for a photograph that cost rivals
 // its reduced decode. A new buffer's pages are written once before it is
 // returned (see TouchPagesForWrite). Throws std::bad_alloc.

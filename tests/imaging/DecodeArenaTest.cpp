@@ -1,0 +1,118 @@
+#include "DecoderFixtures.h"
+#include "ImagingTestUtil.h"
+
+#include "imaging/DecodeArena.h"
+#include "imaging/IjgSource.h"
+#include "imaging/ReadBufferStream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using fvt_test::CJpegOptions;
+using fvt_test::MemoryStream;
+using fvt_test::WriteJpeg;
+
+constexpr size_t kMiB = 1024 * 1024;
+
+BYTE Noise(int x, int y, int c)
+{
+    return static_cast<BYTE>((x * 73 + y * 151 + c * 29) * 2654435761u >> 24);
+}
+
+TEST(DecodeArena, ABlockGivenBackServesTheNextImageAndASmallRequestNeverTakesIt)
+{
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    void* first = TakeArenaBlock(kMiB);
+    ASSERT_NE(first, nullptr);
+    GiveArenaBlock(first);
+    EXPECT_GE(arenas.GetKeptBytes(), kMiB);
+    void* again = TakeArenaBlock(kMiB - 100);
+    EXPECT_EQ(again, first);
+    GiveArenaBlock(again);
+    // A request far smaller than the kept block gets its own.
+    void* small = TakeArenaBlock(100 * 1024);
+    EXPECT_NE(small, first);
+    GiveArenaBlock(small);
+    arenas.Clear();
+    EXPECT_EQ(arenas.GetKeptBytes(), 0u);
+}
+
+TEST(DecodeArena, ALargerImageReplacesTheBlockItOutgrew)
+{
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    GiveArenaBlock(TakeArenaBlock(kMiB));
+    void* larger = TakeArenaBlock(2 * kMiB);
+    GiveArenaBlock(larger);
+    const size_t kept = arenas.GetKeptBytes();
+    EXPECT_GE(kept, 2 * kMiB);
+    EXPECT_LT(kept, 3 * kMiB);
+    // The grown block now serves the smaller size too.
+    EXPECT_EQ(TakeArenaBlock(kMiB), larger);
+}
+
+TEST(DecodeArena, WithoutASetNothingIsKept)
+{
+    CDecodeArenas arenas;
+    void* block = TakeArenaBlock(kMiB);
+    {
+        const CDecodeArenaScope scope(&arenas);
+        EXPECT_EQ(GetThreadArenas(), &arenas);
+        {
+            const CDecodeArenaScope none(nullptr);
+            EXPECT_EQ(GetThreadArenas(), nullptr);
+            GiveArenaBlock(block);
+        }
+        EXPECT_EQ(GetThreadArenas(), &arenas);
+    }
+    EXPECT_EQ(arenas.GetKeptBytes(), 0u);
+}
+
+// libjpeg takes a progressive JPEG's coefficients from the set, and a
+// decode over blocks an earlier one left behind gives the same pixels as one
+// over new memory.
+TEST(DecodeArena, AProgressiveJpegDecodesAlikeOverKeptBlocks)
+{
+    CJpegOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.progressive = true;
+    const std::string jpeg = WriteJpeg(options, &Noise);
+    const std::string other = WriteJpeg(options, [](int x, int y, int c) { return Noise(y, x, 2 - c); });
+    const auto decode = [](const std::string& bytes) {
+        ATL::CComPtr<IWICBitmapSource> source;
+        wic::CreateIjgSource(MemoryStream(bytes), 0, source);
+        std::vector<BYTE> pixels(320 * 240 * 4);
+        EXPECT_HRESULT_SUCCEEDED(source->CopyPixels(nullptr, 320 * 4, static_cast<UINT>(pixels.size()), pixels.data()));
+        return pixels;
+    };
+    const std::vector<BYTE> fresh = decode(jpeg);
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    EXPECT_TRUE(decode(jpeg) == fresh);
+    EXPECT_GT(arenas.GetKeptBytes(), 0u);
+    // Another picture in between leaves its coefficients in the blocks.
+    decode(other);
+    EXPECT_TRUE(decode(jpeg) == fresh);
+}
+
+TEST(DecodeArena, AReadBufferNoStreamHoldsServesTheNextFile)
+{
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    std::shared_ptr<CReadBuffer> first = TakeReadBuffer(kMiB);
+    const BYTE* bytes = first->bytes.get();
+    // Still held: the next file gets a buffer of its own.
+    const std::shared_ptr<CReadBuffer> other = TakeReadBuffer(kMiB / 2);
+    EXPECT_NE(other->bytes.get(), bytes);
+    first.reset();
+    const std::shared_ptr<CReadBuffer> again = TakeReadBuffer(kMiB / 2);
+    EXPECT_EQ(again->bytes.get(), bytes);
+    EXPECT_EQ(again->size, kMiB / 2);
+}
+
+}  // namespace
