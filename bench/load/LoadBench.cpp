@@ -2,10 +2,11 @@
 // the thumbnail of every target through the view's load pool with the
 // default settings, then prints the files, the failures, the seconds, the
 // images per second, the processor time and the page faults per image (over
-// all images and after the first ones, once each worker has met a few) and
-// the process's peak memory. Every target lies in the
+// all images and over the last round) and the process's peak memory. With
+// ROUNDS the folder's files are listed that many times over, so that the last
+// round shows what an image costs once the workers have met every size. Every target lies in the
 // scheduled range, so the memory budget drops nothing before it is counted.
-// Usage: load.exe FOLDER [WORKER_COUNT]
+// Usage: load.exe FOLDER [WORKER_COUNT [ROUNDS]]
 
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverRegistryFactories.h"
@@ -31,6 +32,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -92,15 +94,20 @@ void RegisterArchivers()
     fvt::CSettingManager().RebuildArchiverFactories(factories, L"");
 }
 
-// The listing the open command makes, handed to the document.
-void OpenFolder(fvt::CDoc& doc, const std::wstring& folder)
+// The listing the open command makes, rounds times over, handed to the
+// document.
+void OpenFolder(fvt::CDoc& doc, const std::wstring& folder, int rounds)
 {
-    fvt::CListTask task;
-    CItemIDList list;
-    list.ParseDisplayNameOrThrow(folder);
-    task.SetFolder(list);
-    task.List();
-    doc.SetTargets(task.m_targets, {});
+    fvt::CTargets targets;
+    for (int round = 0; round < rounds; ++round) {
+        fvt::CListTask task;
+        CItemIDList list;
+        list.ParseDisplayNameOrThrow(folder);
+        task.SetFolder(list);
+        task.List();
+        targets.insert(targets.end(), task.m_targets.begin(), task.m_targets.end());
+    }
+    doc.SetTargets(targets, {});
 }
 
 bool IsLoaded(const fvt::CTarget& target)
@@ -129,8 +136,8 @@ int CountLoaded(const fvt::CTargets& targets, int& failures)
     return loaded;
 }
 
-// The page faults and processor time at the start of the loading, once the
-// first images are loaded, and at its end.
+// The page faults and processor time at the start of the loading, at the
+// start of the last round and at its end.
 struct CLoadFigures
 {
     struct Point
@@ -147,8 +154,8 @@ struct CLoadFigures
     Point end;
 };
 
-// The view's tick, as fast as the pool gives results. warmCount images count
-// as the first ones.
+// The view's tick, as fast as the pool gives results. warmCount images come
+// before the last round.
 void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int warmCount, int& failures,
              CLoadFigures& figures)
 {
@@ -156,7 +163,7 @@ void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int warmCount
     figures.warm = {};
     pool.Schedule();
     for (int loaded = 0; (loaded = CountLoaded(targets, failures)) < static_cast<int>(targets.size());) {
-        if (figures.warm.loaded == 0 && loaded >= warmCount)
+        if (figures.warm.loaded == 0 && warmCount > 0 && loaded >= warmCount)
             figures.warm = CLoadFigures::Now(loaded);
         pool.CollectResults();
         if (!pool.ScheduleIfIdle() && !pool.IsAnyWorkerRunning() && pool.GetState() == fvt::CLoadThread::STATE_IDLE)
@@ -187,16 +194,16 @@ void PrintLoadFigures(const CLoadFigures& figures)
     std::printf("page faults per image %.0f", perImage(static_cast<double>(end.faults - start.faults), end.loaded));
     const CLoadFigures::Point& warm = figures.warm;
     if (warm.loaded > 0 && end.loaded > warm.loaded)
-        std::printf(", after the first %d images %.0f", warm.loaded,
+        std::printf(", in the last round (after %d images) %.0f", warm.loaded,
                     perImage(static_cast<double>(end.faults - warm.faults), end.loaded - warm.loaded));
     std::printf("\n");
 }
 
-int Run(const std::wstring& folder, int workers)
+int Run(const std::wstring& folder, int workers, int rounds)
 {
     fvt::CDoc doc;
     const CStopwatch listing;
-    OpenFolder(doc, folder);
+    OpenFolder(doc, folder, rounds);
     const double listSeconds = listing.Seconds();
 
     CBenchView view(doc);
@@ -208,8 +215,7 @@ int Run(const std::wstring& folder, int workers)
     const fvt::CTargets& targets = doc.GetTargets();
     int failures = 0;
     CLoadFigures figures;
-    // Two images a worker: each has met a photograph or two by then.
-    const int warmCount = static_cast<int>(2 * pool.GetThreadCount());
+    const int warmCount = static_cast<int>(targets.size() / rounds * (rounds - 1));
     const CStopwatch loading;
     LoadAll(pool, targets, warmCount, failures, figures);
     const double seconds = loading.Seconds();
@@ -234,10 +240,11 @@ int Run(const std::wstring& folder, int workers)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: load.exe FOLDER [WORKER_COUNT]\n");
+        std::fprintf(stderr, "usage: load.exe FOLDER [WORKER_COUNT [ROUNDS]]\n");
         return 2;
     }
     const int workers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 0;
+    const int rounds = argc > 3 ? std::max(1, static_cast<int>(std::wcstol(argv[3], nullptr, 10))) : 1;
     CStartupGlobals globals{kFoundationGlobals};
     ::CoInitialize(nullptr);
     wic::CreateImagingFactory();
@@ -248,7 +255,7 @@ int wmain(int argc, wchar_t** argv)
     fvt::CFolderCaches folderCaches;
     int result = 1;
     try {
-        result = Run(argv[1], workers);
+        result = Run(argv[1], workers, rounds);
     } catch (const my::CException& e) {
         std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
     }
