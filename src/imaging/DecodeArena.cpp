@@ -52,11 +52,16 @@ bool IsSmall(size_t size)
     return size < kGranule;
 }
 
+size_t CapacityFor(size_t size)
+{
+    return IsSmall(size) ? size : (size + kGranule - 1) / kGranule * kGranule;
+}
+
 void* NewBlock(size_t size)
 {
     if (size > (static_cast<size_t>(-1) - sizeof(BlockHeader)) / 2)
         return nullptr;
-    const size_t capacity = IsSmall(size) ? size : (size + kGranule - 1) / kGranule * kGranule;
+    const size_t capacity = CapacityFor(size);
     auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + capacity));
     if (!header)
         return nullptr;
@@ -100,6 +105,11 @@ void CDecodeArenas::Clear()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         blocks.swap(m_blocks);
+        m_keptBytes = 0;
+        // The pool is idle: nothing is in use, and the next busy spell
+        // measures its own need.
+        m_inUseBytes = 0;
+        m_highWater = 0;
         readBuffers.swap(m_readBuffers);
         frameBuffers.swap(m_frameBuffers);
     }
@@ -110,9 +120,7 @@ void CDecodeArenas::Clear()
 size_t CDecodeArenas::GetKeptBytes() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    size_t bytes = 0;
-    for (void* block : m_blocks)
-        bytes += CapacityOf(block);
+    size_t bytes = m_keptBytes;
     for (const auto& buffer : m_readBuffers) {
         if (IsFree(buffer))
             bytes += buffer->capacity;
@@ -126,30 +134,55 @@ void* CDecodeArenas::TakeBlock(size_t size)
 {
     if (IsSmall(size))
         return NewBlock(size);
-    void* outgrown = nullptr;
+    const size_t capacity = CapacityFor(size);
+    std::vector<void*> freed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         auto best = m_blocks.end();
-        auto smaller = m_blocks.end();
         for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            const size_t capacity = CapacityOf(*it);
-            if (capacity >= size && capacity / kMaxWaste <= size &&
-                (best == m_blocks.end() || capacity < CapacityOf(*best)))
+            const size_t kept = CapacityOf(*it);
+            if (kept >= size && kept / kMaxWaste <= size && (best == m_blocks.end() || kept < CapacityOf(*best)))
                 best = it;
-            if (capacity < size && capacity >= size / kMaxWaste &&
-                (smaller == m_blocks.end() || capacity > CapacityOf(*smaller)))
-                smaller = it;
         }
-        if (best != m_blocks.end())
+        if (best != m_blocks.end()) {
+            m_keptBytes -= CapacityOf(*best);
+            m_inUseBytes += CapacityOf(*best);
             return TakeOut(m_blocks, best);
-        // A larger image than before: the block it outgrew goes, so that the
-        // blocks grow to the largest image met instead of adding up.
-        if (smaller != m_blocks.end())
-            outgrown = TakeOut(m_blocks, smaller);
+        }
+        freed = TakeOutBeyondNeed(capacity);
+        m_inUseBytes += capacity;
+        m_highWater = std::max(m_highWater, m_inUseBytes);
     }
-    if (outgrown)
-        FreeBlock(outgrown);
-    return NewBlock(size);
+    for (void* block : freed)
+        FreeBlock(block);
+    void* block = NewBlock(size);
+    if (!block) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_inUseBytes -= std::min(m_inUseBytes, capacity);
+    }
+    return block;
+}
+
+// A new block must not lift what the set holds, kept and in use, above the
+// most its tasks have needed at once: kept blocks go, those given back
+// longest ago first, so that keeping never raises the peak of a run.
+std::vector<void*> CDecodeArenas::TakeOutBeyondNeed(size_t capacity)
+{
+    std::vector<void*> freed;
+    freed.reserve(m_blocks.size());
+    const size_t ceiling = std::max(m_highWater, m_inUseBytes + capacity);
+    while (!m_blocks.empty() && m_keptBytes + m_inUseBytes + capacity > ceiling) {
+        // Of blocks given back by the same task, the smallest: the largest
+        // one is what the next progressive image needs most.
+        const auto oldest = std::min_element(m_blocks.begin(), m_blocks.end(), [](void* a, void* b) {
+            const size_t ta = HeaderOf(a)->lastTask;
+            const size_t tb = HeaderOf(b)->lastTask;
+            return ta != tb ? ta < tb : CapacityOf(a) < CapacityOf(b);
+        });
+        m_keptBytes -= CapacityOf(*oldest);
+        freed.push_back(TakeOut(m_blocks, oldest));
+    }
+    return freed;
 }
 
 void CDecodeArenas::KeepBlock(void* block)
@@ -162,7 +195,9 @@ void CDecodeArenas::KeepBlock(void* block)
     std::vector<void*> spare;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        m_inUseBytes -= std::min(m_inUseBytes, CapacityOf(block));
         m_blocks.push_back(block);
+        m_keptBytes += CapacityOf(block);
         HeaderOf(block)->lastTask = m_tasks;
         const auto isSpare = [this](void* b) { return m_tasks - HeaderOf(b)->lastTask > kSpareAfterTasks; };
         if (m_blocks.size() <= kMaxKeptBlocks && std::none_of(m_blocks.begin(), m_blocks.end(), isSpare))
@@ -172,6 +207,8 @@ void CDecodeArenas::KeepBlock(void* block)
         for (void* b : m_blocks)
             (isSpare(b) || kept.size() >= kMaxKeptBlocks ? spare : kept).push_back(b);
         m_blocks.swap(kept);
+        for (void* b : spare)
+            m_keptBytes -= CapacityOf(b);
     }
     for (void* freed : spare)
         FreeBlock(freed);

@@ -32,8 +32,9 @@ public:
     // Bytes kept for reuse, blocks in use left out.
     size_t GetKeptBytes() const;
 
-    // The smallest kept block that holds size bytes, else a new one. Null
-    // when memory is short.
+    // The smallest kept block that holds size bytes, else a new one, for
+    // which kept blocks are freed as far as the set would otherwise hold more
+    // than its tasks have ever needed at once. Null when memory is short.
     void* TakeBlock(size_t size);
     // Keeps the block; blocks no task has given back among the last tasks
     // are freed, so that what is kept follows the images met instead of
@@ -57,8 +58,14 @@ public:
     void KeepFrameBuffer(std::vector<unsigned char>& bits);
 
 private:
+    std::vector<void*> TakeOutBeyondNeed(size_t capacity);
+
     mutable std::mutex m_lock;
     std::vector<void*> m_blocks;                             // guarded by m_lock
+    size_t m_keptBytes = 0;                                  // guarded by m_lock
+    // Large blocks handed out and not given back, and the most ever at once.
+    size_t m_inUseBytes = 0;                                 // guarded by m_lock
+    size_t m_highWater = 0;                                  // guarded by m_lock
     size_t m_tasks = 0;                                      // guarded by m_lock
     std::vector<std::shared_ptr<CReadBuffer>> m_readBuffers;  // guarded by m_lock
     std::vector<std::vector<unsigned char>> m_frameBuffers;   // guarded by m_lock

@@ -22,7 +22,7 @@ BYTE Noise(int x, int y, int c)
     return static_cast<BYTE>((x * 73 + y * 151 + c * 29) * 2654435761u >> 24);
 }
 
-TEST(DecodeArena, ABlockGivenBackServesTheNextImageAndASmallRequestNeverTakesIt)
+TEST(DecodeArena, ABlockGivenBackServesTheNextImage)
 {
     CDecodeArenas arenas;
     const CDecodeArenaScope scope(&arenas);
@@ -33,12 +33,37 @@ TEST(DecodeArena, ABlockGivenBackServesTheNextImageAndASmallRequestNeverTakesIt)
     void* again = TakeArenaBlock(kMiB - 100);
     EXPECT_EQ(again, first);
     GiveArenaBlock(again);
-    // A request far smaller than the kept block gets its own.
-    void* small = TakeArenaBlock(100 * 1024);
-    EXPECT_NE(small, first);
-    GiveArenaBlock(small);
     arenas.Clear();
     EXPECT_EQ(arenas.GetKeptBytes(), 0u);
+}
+
+// A progressive image's coefficient blocks, then a small image's request:
+// the small one takes none of them, and what stays kept beside it never
+// exceeds what the large image needed at once; the largest block stays for
+// the next large image.
+TEST(DecodeArena, KeptBlocksNeverLiftTheSetAboveTheMostItsTasksNeeded)
+{
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    void* luma = TakeArenaBlock(4 * kMiB);
+    void* blue = TakeArenaBlock(2 * kMiB);
+    void* red = TakeArenaBlock(2 * kMiB);
+    ASSERT_TRUE(luma && blue && red);
+    for (void* block : {luma, blue, red})
+        GiveArenaBlock(block);
+    const size_t need = arenas.GetKeptBytes();
+    EXPECT_GE(need, 8 * kMiB);
+
+    void* small = TakeArenaBlock(256 * 1024);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, luma);
+    EXPECT_LE(arenas.GetKeptBytes() + 256 * 1024, need);
+    GiveArenaBlock(small);
+    EXPECT_LE(arenas.GetKeptBytes(), need);
+
+    void* next = TakeArenaBlock(4 * kMiB);
+    EXPECT_EQ(next, luma);
+    GiveArenaBlock(next);
 }
 
 TEST(DecodeArena, ALargerImageReplacesTheBlockItOutgrew)
