@@ -222,14 +222,26 @@ void CDecodeArenas::BeginTask()
 
 std::shared_ptr<CReadBuffer> CDecodeArenas::FindReadBuffer(size_t size)
 {
+    std::shared_ptr<CReadBuffer> outgrown;
     std::lock_guard<std::mutex> lock(m_lock);
     const std::shared_ptr<CReadBuffer>* best = nullptr;
-    for (const auto& buffer : m_readBuffers) {
-        if (IsFree(buffer) && buffer->capacity >= size && (!best || buffer->capacity < (*best)->capacity))
-            best = &buffer;
+    auto smaller = m_readBuffers.end();
+    for (auto it = m_readBuffers.begin(); it != m_readBuffers.end(); ++it) {
+        if (!IsFree(*it))
+            continue;
+        if ((*it)->capacity >= size && (!best || (*it)->capacity < (*best)->capacity))
+            best = &*it;
+        if ((*it)->capacity < size && (smaller == m_readBuffers.end() || (*it)->capacity > (*smaller)->capacity))
+            smaller = it;
     }
     // The copy handed out marks it taken for every other caller.
-    return best ? *best : nullptr;
+    if (best)
+        return *best;
+    // The caller makes a larger one, which will take its place: freed first,
+    // so that the two never exist at once.
+    if (smaller != m_readBuffers.end())
+        outgrown = TakeOut(m_readBuffers, smaller);
+    return nullptr;
 }
 
 void CDecodeArenas::KeepReadBuffer(std::shared_ptr<CReadBuffer> buffer)

@@ -140,4 +140,19 @@ TEST(DecodeArena, AReadBufferNoStreamHoldsServesTheNextFile)
     EXPECT_EQ(again->size, kMiB / 2);
 }
 
+// A larger file than the kept buffer holds: the kept one is freed before the
+// larger is made, not beside it.
+TEST(DecodeArena, AnOutgrownReadBufferGoesBeforeTheLargerOneIsMade)
+{
+    CDecodeArenas arenas;
+    const CDecodeArenaScope scope(&arenas);
+    TakeReadBuffer(kMiB).reset();
+    ASSERT_GE(arenas.GetKeptBytes(), kMiB);
+    EXPECT_EQ(arenas.FindReadBuffer(2 * kMiB), nullptr);
+    EXPECT_EQ(arenas.GetKeptBytes(), 0u);
+    TakeReadBuffer(2 * kMiB).reset();
+    EXPECT_GE(arenas.GetKeptBytes(), 2 * kMiB);
+    EXPECT_LT(arenas.GetKeptBytes(), 3 * kMiB);
+}
+
 }  // namespace
