@@ -3,6 +3,7 @@
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
 #include "app/MainFrame.h"
+#include "app/PinButton.h"
 #include "document/Doc.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
@@ -24,7 +25,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPinIconId = 321;
 constexpr const wchar_t* kImageType = L"IMAGE";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -140,10 +140,7 @@ LRESULT CPlayPanel::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 
 void CPlayPanel::SetUpPinButton()
 {
-    m_pinButton.m_hWnd = m_hWnd;
-    m_pinButton.m_rect = RECT{0, 0, 32, 32};
-    m_pinButton.SetInvertOnLightText(true);
-    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CPlayPanel::OnPinClicked));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ScrollPanel.h"
 
 #include "app/MainFrame.h"
+#include "app/PinButton.h"
 #include "atl/AtlModule.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -16,7 +17,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPinIconId = 321;
 // The line height at which the panel is as wide as the system scroll bar.
 constexpr int kReferenceLineHeight = 18;
 // Wheel input is told apart from the bar's own steps.
@@ -37,10 +37,7 @@ LRESULT CScrollPanel::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&
     m_scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, rect.left, rect.top,
                                     rect.right - rect.left, rect.bottom - rect.top, m_hWnd, nullptr,
                                     ATL::_AtlBaseModule.GetModuleInstance(), nullptr);
-    m_pinButton.m_hWnd = m_hWnd;
-    m_pinButton.m_rect = RECT{0, 0, 32, 32};
-    m_pinButton.SetInvertOnLightText(true);
-    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CScrollPanel::OnPinClicked));
     return result;
 }

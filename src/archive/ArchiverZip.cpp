@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kCodePageUtf8 = 65001;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr INT64 kUnixEpochSeconds = 11644473600LL;
 constexpr INT64 kFileTimeTicksPerSecond = 10000000LL;
@@ -189,7 +188,7 @@ std::wstring CZipArchive::GetName(zip_uint64_t index) const
         // from code page 437, so it equals the raw bytes only when flagged.
         const char* strict = zip_get_name(Get(), index, ZIP_FL_ENC_STRICT);
         if (strict && std::strcmp(strict, raw) == 0)
-            codePage = kCodePageUtf8;
+            codePage = CP_UTF8;
     }
     std::wstring name;
     ToWide(static_cast<UINT>(codePage), raw, length, name);

@@ -31,11 +31,6 @@ CImgInfoPerFrame& FrameInfoAt(CImgInfo& info, int i)
     return *info.m_frameInfos[i];
 }
 
-bool IsEmptyRect(const RECT& rect)
-{
-    return rect.left == rect.right || rect.top == rect.bottom;
-}
-
 std::shared_ptr<CImg> Transformed(const CImg& image, int width, int height, WICBitmapTransformOptions options)
 {
     auto result = image.CloneHeader();
@@ -103,8 +98,7 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
         info.m_width = width;
         info.m_height = height;
     }
-    if (IsEmptyRect(frame.m_bounds))
-        frame.m_bounds = {0, 0, width, height};
+    frame.CoverWhenUnbounded(width, height);
 
     CheckTerminated();
     if (info.m_compose && frame.m_disposal == DISPOSAL_BACKGROUND && info.m_bk >= 0 && info.m_bk < kPaletteSize) {

@@ -14,13 +14,12 @@
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "uikit/timers/QuietTick.h"
+#include "uikit/windows/InputUtil.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/MainViewCtrlerImpl.h"
 #include "view/ViewClock.h"
 #include "view/ViewCommands.h"
-
-#include <windowsx.h>
 
 #include <cassert>
 
@@ -31,11 +30,6 @@ namespace {
 // The instant message's background picture lets a little of what is behind
 // it show through.
 constexpr float kInstantMsgOpacity = 0.85f;
-
-POINT PointOf(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 }  // namespace
 
@@ -110,7 +104,7 @@ LRESULT CMainView::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
 
 LRESULT CMainView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
-    m_ctrler->OnMouseMove(static_cast<UINT>(wParam), PointOf(lParam));
+    m_ctrler->OnMouseMove(static_cast<UINT>(wParam), PointFromLParam(lParam));
     return 0;
 }
 
@@ -119,16 +113,16 @@ LRESULT CMainView::OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL
     SetFocus();
     const UINT keys = static_cast<UINT>(wParam);
     if (message == WM_LBUTTONDOWN)
-        m_ctrler->OnLButtonDown(keys, PointOf(lParam));
+        m_ctrler->OnLButtonDown(keys, PointFromLParam(lParam));
     else
-        m_ctrler->OnRButtonDown(keys, PointOf(lParam));
+        m_ctrler->OnRButtonDown(keys, PointFromLParam(lParam));
     return 0;
 }
 
 LRESULT CMainView::OnButton(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const UINT keys = static_cast<UINT>(wParam);
-    const POINT point = PointOf(lParam);
+    const POINT point = PointFromLParam(lParam);
     switch (message) {
     case WM_LBUTTONUP:
         m_ctrler->OnLButtonUp(keys, point);
@@ -150,7 +144,7 @@ LRESULT CMainView::OnMouseWheel(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     m_host.LeaveMenuHotTracking();
     const int delta = ScaleWheelDelta(GET_WHEEL_DELTA_WPARAM(wParam), GetSetting().UI.WheelSense);
-    m_ctrler->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), delta, PointOf(lParam));
+    m_ctrler->OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), delta, PointFromLParam(lParam));
     return 0;
 }
 
@@ -200,7 +194,7 @@ LRESULT CMainView::OnSetCursor(UINT, WPARAM, LPARAM, BOOL&)
 POINT CMainView::MessagePoint() const
 {
     const DWORD pos = ::GetMessagePos();
-    POINT point = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    POINT point = PointFromLParam(pos);
     ::ScreenToClient(m_hWnd, &point);
     return point;
 }

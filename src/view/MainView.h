@@ -131,6 +131,9 @@ public:
         TargetPageStart = 64,
         TargetPageEnd = 128,
         TargetSingleSlot = 256,
+        // The one image the user means: the current one, the first
+        // selected, or the only one on the page.
+        TargetMeant = TargetFocused | TargetFirstSelected | TargetSingleSlot,
     };
     // IDS_TARGET_FILE_EMPTY for an empty list, IDS_NO_LAYOUT without a layout,
     // IDS_COMMAND_TARGET_NONE when nothing requested answers.

@@ -1,5 +1,6 @@
 #include "support/ScriptedMsg.h"
 #include "TestFrame.h"
+#include "ViewCommandBed.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/foundation.h"
 
@@ -35,13 +36,6 @@ constexpr DWORD kInvertX = FilterFlags::InvertX;
 constexpr DWORD kInvertY = FilterFlags::InvertY;
 constexpr DWORD kSpotlight = FilterFlags::Spotlight;
 constexpr DWORD kColorBalance = FilterFlags::ColorBalance;
-
-// The frame's UI states alone.
-class CFrameUI : public WTL::CUpdateUIBase
-{
-public:
-    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
-};
 
 // Counts the filter or file-filter announcements and keeps the Flags each
 // one saw.

@@ -1,6 +1,7 @@
 #include "E2eTest.h"
 
 #include "Colours.h"
+#include "PhotoSpots.h"
 #include "UserInput.h"
 #include "support/MessagePump.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using fvt_test::CPixels;
 
-// A photo fills the view's height within the view's own margins.
-constexpr double kFillShare = 0.85;
 // A changed pixel differs from before by more than scaling and JPEG do.
 constexpr int kChangeTolerance = 24;
 // A patch the loupe shows: this many changed pixels around the mouse.

@@ -51,7 +51,7 @@ public:
     std::vector<BYTE> m_file;
 };
 
-class CCancelled : public CTerminable
+class CSpiCancelled : public CTerminable
 {
 public:
     bool IsTerminated() const override { return true; }
@@ -98,7 +98,7 @@ TEST(ImageDecoderSpi, CancellationStopsTheSearch)
 {
     const CSusiePlugIns plugIns = {std::make_shared<CFakePlugIn>(true)};
     CImageDecoderSpi decoder(plugIns);
-    CCancelled cancelled;
+    CSpiCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }),
               IDS_TERMINATED_BY_USER);
 }
@@ -134,7 +134,7 @@ TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
     EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr),
               IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     EXPECT_EQ(hr, E_NOTIMPL);
-    CCancelled cancelled;
+    CSpiCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), IDS_TERMINATED_BY_USER);
 }
 

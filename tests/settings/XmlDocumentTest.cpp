@@ -15,12 +15,6 @@ namespace {
 
 constexpr wchar_t kTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><FotivaSetting/>";
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::wstring ErrorText(UINT id, HRESULT hr, const std::wstring& text = {})
 {
     CSimpleErr err;
@@ -57,7 +51,7 @@ TEST(CXmlDocument, BuildsSavesAndLoadsBackWithoutAddedWhiteSpace)
         ASSERT_TRUE(built.doc.AppendChild(built.root, section));
         ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
     }
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = fvt_test::ReadFileBytes(path);
     EXPECT_EQ(bytes.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), 0u) << bytes;
     EXPECT_NE(bytes.find("<FotivaSetting><MainFrame><Name>plain</Name><Pattern>&lt;![CDATA[a&amp;b]]&gt;</Pattern>"
                          "<Unicode>\xE6\x97\xA5\xE6\x9C\xAC</Unicode></MainFrame></FotivaSetting>"),
@@ -233,7 +227,7 @@ TEST(CXmlDocument, SaveReplacesAnExistingFile)
     const std::wstring path = temp.WriteFile(L"Fotiva64.config", "old contents that are longer than the new ones");
     CBuilt built;
     ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
-    EXPECT_EQ(ReadBytes(path).find("old"), std::string::npos);
+    EXPECT_EQ(fvt_test::ReadFileBytes(path).find("old"), std::string::npos);
     CXmlDocument loaded;
     EXPECT_TRUE(loaded.Load(path, kMaxSettingFileBytes));
 }

@@ -26,9 +26,6 @@ namespace fvt {
 
 namespace {
 
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy =
-    CMainView::TargetFocused | CMainView::TargetFirstSelected | CMainView::TargetSingleSlot;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 void FireLayoutChanged()
@@ -148,7 +145,7 @@ void CCommandCopyAs::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     int index = -1;
     if (m_id != ID_COPY_AS_SNAPSHOT) {
-        DWORD flags = kTargetStrategy;
+        DWORD flags = CMainView::TargetMeant;
         index = view.ResolveCommandTarget(flags);
     }
     if (!doIt)

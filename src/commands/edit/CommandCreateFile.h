@@ -27,7 +27,7 @@ private:
 class CCommandCreateFile : public CCommand
 {
 public:
-    CCommandCreateFile(CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
+    CCommandCreateFile(::CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
 
     // IDS_FAILED_GET_PATH_FROM_ID_LIST without a path; IDS_INTERNAL_ERROR
     // while the program has no create-file dialog; IDS_FAILED_CREATE_FOLDER
@@ -53,7 +53,7 @@ private:
 class CCommandShellTreeViewCreateFile : public CCommandCreateFile
 {
 public:
-    CCommandShellTreeViewCreateFile(CMsg* msg, CShellTreeView& tree, bool folder)
+    CCommandShellTreeViewCreateFile(::CMsg* msg, CShellTreeView& tree, bool folder)
         : CCommandCreateFile(msg, folder), m_tree(tree)
     {
     }
@@ -73,7 +73,7 @@ namespace fvt {
 class CCommandCreateFile : public CCommand
 {
 public:
-    CCommandCreateFile(CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
+    CCommandCreateFile(::CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
 
     void ExecImpl(bool doIt) override;
     // True while a run is under way, its dialog included: the side panel

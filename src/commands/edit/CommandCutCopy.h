@@ -18,7 +18,7 @@ namespace fvt {
 class CCommandCutCopy : public CMainViewCommand
 {
 public:
-    CCommandCutCopy(CMsg* msg, bool cut) : CMainViewCommand(msg), m_cut(cut) {}
+    CCommandCutCopy(::CMsg* msg, bool cut) : CMainViewCommand(msg), m_cut(cut) {}
 
     void ExecImpl(bool doIt) override;
 
@@ -38,7 +38,10 @@ void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targe
 class CCommandShellTreeViewCutCopy : public CCommand
 {
 public:
-    CCommandShellTreeViewCutCopy(CMsg* msg, CShellTreeView& tree, bool cut) : CCommand(msg), m_tree(tree), m_cut(cut) {}
+    CCommandShellTreeViewCutCopy(::CMsg* msg, CShellTreeView& tree, bool cut)
+        : CCommand(msg), m_tree(tree), m_cut(cut)
+    {
+    }
 
     // IDS_SHELL_TREE_NO_SELECTION without an item,
     // IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT or

@@ -13,7 +13,7 @@
 namespace {
 
 // The shell deletes to the recycle bin and asks, shows and reports itself.
-void DeleteToRecycleBin(CMsg* msg, HWND owner, CStringList&& paths)
+void DeleteToRecycleBin(::CMsg* msg, HWND owner, CStringList&& paths)
 {
     CSHFileOperator operation(owner);
     operation.m_msg = msg;

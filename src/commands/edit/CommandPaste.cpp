@@ -13,7 +13,7 @@ namespace {
 
 // Fills the operator from the clipboard even for a probe, so that the
 // probe fails exactly when the paste would.
-void PasteInto(CMsg* msg, HWND owner, const std::wstring& destination, bool link, bool doIt)
+void PasteInto(::CMsg* msg, HWND owner, const std::wstring& destination, bool link, bool doIt)
 {
     CSHFileOperator paste(owner);
     paste.m_msg = msg;

@@ -14,7 +14,7 @@ class CCommandPaste : public CCommand
 {
 public:
     // link: make shortcuts instead of copying or moving.
-    CCommandPaste(CMsg* msg, bool link) : CCommand(msg), m_link(link) {}
+    CCommandPaste(::CMsg* msg, bool link) : CCommand(msg), m_link(link) {}
 
     void ExecImpl(bool doIt) override;
 
@@ -29,7 +29,10 @@ private:
 class CCommandShellTreeViewPaste : public CCommand
 {
 public:
-    CCommandShellTreeViewPaste(CMsg* msg, CShellTreeView& tree, bool link) : CCommand(msg), m_tree(tree), m_link(link) {}
+    CCommandShellTreeViewPaste(::CMsg* msg, CShellTreeView& tree, bool link)
+        : CCommand(msg), m_tree(tree), m_link(link)
+    {
+    }
 
     void ExecImpl(bool doIt) override;
 

@@ -12,7 +12,7 @@ class CCommandRotate : public CMainViewCommand
 public:
     // orientation: the Exif code of the turn (6 clockwise, 8 counter-
     // clockwise, 3 half).
-    CCommandRotate(CMsg* msg, int orientation) : CMainViewCommand(msg), m_orientation(orientation) {}
+    CCommandRotate(::CMsg* msg, int orientation) : CMainViewCommand(msg), m_orientation(orientation) {}
 
     // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
     // without targets. A file that cannot be read, or an empty one

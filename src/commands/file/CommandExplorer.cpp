@@ -20,7 +20,7 @@
 
 namespace {
 
-void ExploreFolderPath(CMsg* msg, const std::wstring& path, bool doIt)
+void ExploreFolderPath(::CMsg* msg, const std::wstring& path, bool doIt)
 {
     CCommandExplorer explorer(msg, true);
     explorer.m_path = path;

@@ -18,9 +18,6 @@ namespace {
 constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
 // AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
 constexpr DWORD kWallpaperApply = 23;
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy =
-    fvt::CMainView::TargetFocused | fvt::CMainView::TargetFirstSelected | fvt::CMainView::TargetSingleSlot;
 
 }  // namespace
 
@@ -69,7 +66,7 @@ void CCommandShellOpen::ExecImpl(bool doIt)
 void CCommandAsWallpaper::ExecImpl(bool doIt)
 {
     const CMainView& view = GetCommandView();
-    DWORD flags = kTargetStrategy;
+    DWORD flags = fvt::CMainView::TargetMeant;
     const int index = view.ResolveCommandTarget(flags);
     const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
     if (!target->m_item)

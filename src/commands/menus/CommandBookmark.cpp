@@ -90,7 +90,7 @@ CCommandBookmark::CCommandBookmark(::CMsg* msg, UINT id, bool edit) : CCommand(m
 
 std::shared_ptr<::CCommand> CCommandBookmark::Create(::CMsg* msg, UINT id)
 {
-    return std::make_shared<CCommandBookmark>(msg, id, GetCommandOrigin() == 2);
+    return std::make_shared<CCommandBookmark>(msg, id, GetCommandOrigin() == MK_RBUTTON);
 }
 
 void CCommandBookmark::ExecImpl(bool doIt)

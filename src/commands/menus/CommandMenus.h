@@ -30,6 +30,9 @@ struct CMenuDestroyer
 using CommandMenuPtr = std::unique_ptr<std::remove_pointer_t<HMENU>, CMenuDestroyer>;
 CommandMenuPtr LoadCommandMenu(UINT id);
 
+// The menus are tracked for the chosen id, with either button picking.
+constexpr UINT kMenuTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
+
 // The menus never run their chosen item themselves: the id goes to the
 // frame as WM_COMMAND, so it runs as from the main menu (range factories
 // and the frame's own ids included). Nothing for 0.

@@ -15,10 +15,6 @@ namespace fvt {
 
 namespace {
 
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy = CMainView::TargetFocused | CMainView::TargetFirstSelected |
-                                  CMainView::TargetSingleSlot;
-
 bool IsKeyboardInSidePanel(const CSideTab& tab)
 {
     const HWND focus = ::GetFocus();
@@ -42,7 +38,7 @@ std::wstring GetTreeLinkPath(const CFolderView& tree)
 std::wstring GetViewLinkPath()
 {
     const CMainView& view = GetCommandView();
-    DWORD flags = kTargetStrategy;
+    DWORD flags = CMainView::TargetMeant;
     const int index = view.ResolveCommandTarget(flags);
     const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
     return target->m_item->GetName();

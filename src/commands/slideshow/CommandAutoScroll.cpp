@@ -171,7 +171,7 @@ void CCommandAutoScroll::RestartWait(DWORD now)
         m_wait->SetLast(now);
 }
 
-std::shared_ptr<::CCommand> MakeCommandAutoScroll(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandAutoScroll(::CMsg* msg)
 {
     auto command = std::make_shared<CCommandAutoScroll>(msg);
     command->Reset();

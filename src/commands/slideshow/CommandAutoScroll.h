@@ -23,7 +23,7 @@ namespace fvt {
 class CCommandAutoScroll : public CCommand
 {
 public:
-    explicit CCommandAutoScroll(CMsg* msg) : CCommand(msg) {}
+    explicit CCommandAutoScroll(::CMsg* msg) : CCommand(msg) {}
 
     void ExecImpl(bool doIt) override;
     // Forgets the plan: the next run plans the current image from its start.
@@ -51,6 +51,6 @@ private:
     void Move(CMainView& view, const CScrollRoom& room, bool fromRight);
 };
 
-std::shared_ptr<::CCommand> MakeCommandAutoScroll(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandAutoScroll(::CMsg* msg);
 
 }  // namespace fvt

@@ -14,7 +14,6 @@ namespace fvt {
 
 namespace {
 
-constexpr int kRightButton = 2;
 constexpr DWORD kSpatialMask = FilterFlags::Unsharp | FilterFlags::Mosaic;
 constexpr DWORD kInvertMask = FilterFlags::InvertX | FilterFlags::InvertY;
 
@@ -83,7 +82,7 @@ void CCommandFilter::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     const DWORD kind = static_cast<DWORD>(m_kind);
     const DWORD spatial = kind == (saved & kSpatialMask) && !right ? 0 : kind;
     StoreFilterFlags(spatial | (saved & ~kSpatialMask));
@@ -126,7 +125,7 @@ void CCommandCc::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     const DWORD kind = static_cast<DWORD>(m_kind);
     const bool hasDialog = kind == FilterFlags::Level || kind == FilterFlags::ColorBalance;
     StoreFilterFlags(NextToggledFlags(saved, kind, hasDialog && right));

@@ -11,12 +11,6 @@
 
 namespace fvt {
 
-namespace {
-
-constexpr int kRightButton = 2;
-
-}  // namespace
-
 std::shared_ptr<CCommandSceneFilter> CCommandSceneFilter::Create(UINT id, ::CMsg* msg)
 {
     if (id != ID_SPOTLIGHT)
@@ -34,7 +28,7 @@ void CCommandSceneFilter::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     StoreFilterFlags(NextToggledFlags(saved, static_cast<DWORD>(m_kind), right));
     if (!right)
         return;

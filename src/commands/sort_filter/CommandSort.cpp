@@ -16,10 +16,6 @@ namespace fvt {
 namespace {
 
 constexpr int kSortTypeCount = 11;
-// The one image the user means: the current one, the first selected, or
-// the only one on the page.
-constexpr DWORD kMeantTarget =
-    CMainView::TargetFocused | CMainView::TargetFirstSelected | CMainView::TargetSingleSlot;
 
 // The order chosen while shown reverses: odd types are the reversed forms
 // of the even ones below them. Random is never reversed.
@@ -36,7 +32,7 @@ void NameMeantTarget(CNavi& navi)
     const CMainView* view = FindCommandView();
     if (!view)
         return;
-    DWORD flags = kMeantTarget;
+    DWORD flags = CMainView::TargetMeant;
     const int index = view->TryResolveCommandTarget(flags);
     if (index < 0)
         return;
@@ -47,14 +43,14 @@ void NameMeantTarget(CNavi& navi)
 
 }  // namespace
 
-CCommandSort::CCommandSort(CMsg* msg, int sortType) : CCommandOpen(msg), m_sortType(sortType)
+CCommandSort::CCommandSort(::CMsg* msg, int sortType) : CCommandOpen(msg), m_sortType(sortType)
 {
     m_relist = false;
     // An order that needs the re-open must survive "ResetSortTypeOnOpen".
     m_keepSortType = true;
 }
 
-std::shared_ptr<::CCommand> CCommandSort::Create(CMsg* msg, UINT id)
+std::shared_ptr<::CCommand> CCommandSort::Create(::CMsg* msg, UINT id)
 {
     return std::make_shared<CCommandSort>(msg, static_cast<int>(id - ID_SORT_FNAME));
 }

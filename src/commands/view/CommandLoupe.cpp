@@ -17,7 +17,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPopupType = 16;
 constexpr int kDialogMode = 2;
 
 void FireLoupeChanged()
@@ -36,7 +35,7 @@ void SetLoupe(const CLoupeSetting& loupe)
 void ShowPopup(const std::wstring& text)
 {
     if (const CMainView* view = FindCommandView())
-        view->ShowInstantMsg(text, kPopupType);
+        view->ShowInstantMsg(text, CScene::kPopupNoticeType);
 }
 
 // The loupe the view draws: its renderer's copy, else the settings.
@@ -60,7 +59,7 @@ void CCommandLoupe::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    const bool dialog = m_mode == kDialogMode || (m_mode == 0 && GetCommandOrigin() == 2);
+    const bool dialog = m_mode == kDialogMode || (m_mode == 0 && GetCommandOrigin() == MK_RBUTTON);
     CLoupeSetting& loupe = GetCurrentSetting().Loupe;
     const bool shown = (loupe.Flags & LoupeFlags::Show) != 0;
     const bool show = dialog || !shown;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr size_t kRowsIds = 10;
 constexpr size_t kOpenModeIds = 4;
-constexpr UINT kPopupType = 16;
 
 // Pushes the new arrangement with the command's target as anchor; the
 // point goes along unless it found that target itself.
@@ -99,7 +98,7 @@ void CCommandAddMargin::ExecImpl(bool doIt)
         return;
     margin.cx = value;
     view.Recalc();
-    view.ShowInstantMsg(FormatPixelText(value), kPopupType);
+    view.ShowInstantMsg(FormatPixelText(value), CScene::kPopupNoticeType);
 }
 
 std::wstring FormatMarginText(const CLayout* layout)

@@ -13,7 +13,7 @@ namespace {
 // The built-in pictures follow CUSTOM in "BkType" and in the resource ids.
 constexpr UINT kBkPictureBase = 331;
 
-D3DCOLOR OpaqueColor(COLORREF color)
+D3DCOLOR OpaqueD3DColor(COLORREF color)
 {
     return D3DCOLOR_ARGB(0xFF, GetRValue(color), GetGValue(color), GetBValue(color));
 }
@@ -33,7 +33,7 @@ std::shared_ptr<CImg> LoadBkImage(const CDesignSetting& design)
 void CBkRenderer::DrawBackground(CScene& scene, const CLayout&, bool)
 {
     const dx::DeviceHandle& device = scene.GetDevice();
-    dx::Clear(device, D3DCLEAR_TARGET, OpaqueColor(scene.GetSetting().Design.BkColor), 0, 0);
+    dx::Clear(device, D3DCLEAR_TARGET, OpaqueD3DColor(scene.GetSetting().Design.BkColor), 0, 0);
     if (!m_loaded)
         LoadPicture(scene);
     if (m_picture.IsEmpty())

@@ -4,8 +4,6 @@
 #include "uikit/windows/ModalPump.h"
 #include "uikit/windows/WindowMessageName.h"
 
-#include <windowsx.h>
-
 #include <cstdlib>
 
 namespace {
@@ -43,7 +41,7 @@ WPARAM GetMouseKeyState()
 POINT GetMessagePoint()
 {
     const DWORD pos = ::GetMessagePos();
-    return {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    return PointFromLParam(pos);
 }
 
 bool IsBeyondDragDistance(POINT a, POINT b)

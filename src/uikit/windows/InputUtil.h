@@ -11,6 +11,12 @@ class CMessageFilter;
 
 // The MK_ flags of the keys and buttons down now in the thread's input state.
 WPARAM GetMouseKeyState();
+// The point a mouse message or GetMessagePos packs into its two signed
+// 16-bit halves.
+inline POINT PointFromLParam(LPARAM packed)
+{
+    return {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+}
 // The cursor position of the message being processed.
 POINT GetMessagePoint();
 // True when the points are farther apart than the system's drag distance.
