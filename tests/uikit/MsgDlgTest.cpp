@@ -136,6 +136,9 @@ public:
 
 TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
 {
+    // A shared icon keeps the size it was first loaded at, as after a system
+    // message box: the dialog's icon still takes the font's size.
+    ::LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 48, 48, LR_SHARED);
     CRefontedMsgDlg msgDlg;
     HFONT doubled = nullptr;
     fvt_test::CDialogDriver driver;

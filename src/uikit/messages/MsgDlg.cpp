@@ -169,8 +169,7 @@ void CMsgDlg::PlaceIcon(const std::vector<int>& s, LPCWSTR icon)
         return;
     }
     ::MoveWindow(control, s[LEFT], s[TOP], s[ICON], s[ICON], TRUE);
-    HICON shared = nullptr;
-    SetDlgIcon(control, shared, nullptr, icon, LR_SHARED);
+    SetDlgIcon(control, m_icon, nullptr, icon, LR_SHARED);
     ::ShowWindow(control, SW_SHOWNA);
 }
 
@@ -248,6 +247,9 @@ void CMsgDlg::OnDpiChanged(UINT, UINT, RECT*)
 void CMsgDlg::OnDestroy()
 {
     m_Template.Clear();
+    if (m_icon)
+        ::DestroyIcon(m_icon);
+    m_icon = nullptr;
     SetMsgHandled(FALSE);
 }
 

@@ -67,6 +67,7 @@ private:
     std::vector<int> m_metrics;
     int m_bandTop = 0;
     RECT m_textRect{};
+    HICON m_icon = nullptr;
 };
 
 // A CMsg that shows everything in the message dialog of dialogId. A message
