@@ -211,9 +211,26 @@ int ReferenceInkWidth(HFONT font, const std::wstring& text, int wrapWidth)
     return right + 1;
 }
 
+// The family of the font file the dialog font was made from: its face name
+// alone would not tell a missing face from its stand-in.
+std::wstring FamilyOf(HWND dialog)
+{
+    const HDC dc = ::GetDC(dialog);
+    const HGDIOBJ old = ::SelectObject(dc, DialogFont(dialog));
+    std::vector<BYTE> buffer(::GetOutlineTextMetricsW(dc, 0, nullptr));
+    std::wstring family;
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (!buffer.empty() && ::GetOutlineTextMetricsW(dc, static_cast<UINT>(buffer.size()), metrics))
+        family = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<size_t>(metrics->otmpFamilyName));
+    ::SelectObject(dc, old);
+    ::ReleaseDC(dialog, dc);
+    return family;
+}
+
 // Under Wine a line's glyphs reach past the width the text measures: drawn
 // clipped to it, "alternatively" lost its "y" and a long path its last
-// letters.
+// letters. The dialog font is the test prefixes' own face, whatever fonts
+// the machine has.
 TEST(CMsgDlg, TheTextIsNeverClipped)
 {
     const std::wstring texts[] = {
@@ -226,6 +243,7 @@ TEST(CMsgDlg, TheTextIsNeverClipped)
         SCOPED_TRACE(testing::Message() << text.size());
         fvt_test::CDialogDriver driver;
         driver.Then(L"Clip", [&](HWND dialog) {
+            EXPECT_EQ(FamilyOf(dialog), L"Liberation Sans");
             const RECT textRect = msg.m_dlg.GetTextRect();
             const fvt_test::CPixels pixels = CaptureShownDialog(dialog, msg.m_dlg.GetBandTop());
             const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
