@@ -109,6 +109,13 @@ HWND MenuBar(HWND frame)
     return *std::min_element(windows.begin(), windows.end(), [&](HWND a, HWND b) { return height(a) < height(b); });
 }
 
+// A bar is many times wider than it is high; the view below it is not.
+bool IsBarShaped(const RECT& rect)
+{
+    constexpr LONG kBarAspect = 8;
+    return rect.right - rect.left >= kBarAspect * (rect.bottom - rect.top);
+}
+
 // The share of the rectangle's pixels that kept their colour.
 double UnchangedShare(const CPixels& before, const CPixels& now, const RECT& area)
 {
@@ -186,13 +193,18 @@ protected:
         ::ClientToScreen(session.Frame(), &edge);
         const RECT view = session.ViewRect();
         MoveMouse({(view.left + view.right) / 2, edge.y + 1});
+        // Until the panel shows, the view is the window along the top: the
+        // bar once the slimmest there is bar-shaped and all its words show.
         HWND bar = nullptr;
-        ASSERT_TRUE(fvt_test::PollUntil([&] { return (bar = MenuBar(session.Frame())) != nullptr; }, kDeadline))
-            << "no menu bar at the top edge";
-        // It slides in: its words once they all show.
         std::vector<std::pair<LONG, LONG>> words;
         ASSERT_TRUE(fvt_test::PollUntil(
-            [&] { return (words = WordColumns(fvt_test::CaptureWindow(bar), MenuFace().ink)).size() > kEffectMenu; },
+            [&] {
+                bar = MenuBar(session.Frame());
+                if (!bar || !IsBarShaped(WindowRect(bar)))
+                    return false;
+                words = WordColumns(fvt_test::CaptureWindow(bar), MenuFace().ink);
+                return words.size() > kEffectMenu;
+            },
             kDeadline))
             << "the menu bar shows " << words.size() << " words";
         session.ShotOf(bar, L"menu bar");
