@@ -273,6 +273,12 @@ void ReadEntryInto(const CZipArchive& zip, zip_file_t* file, zip_uint64_t size, 
         sink.Write(chunk.data(), static_cast<size_t>(read));
         left -= static_cast<zip_uint64_t>(read);
     }
+    // libzip compares the checksum only once a read meets the entry's end:
+    // without this one, a stored entry whose bytes were damaged showed
+    // damaged with no word of why.
+    BYTE beyond = 0;
+    if (zip_fread(file, &beyond, 1) < 0)
+        throw CZipException(zip_file_get_error(file), zip.GetPath());
 }
 
 bool IsPasswordError(const CZipException& e)

@@ -8,6 +8,7 @@
 #include "imaging/ImageDecoderWicIjg.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
+#include "imaging/PngChunks.h"
 #include "resources/strings/imaging.h"
 
 namespace {
@@ -52,6 +53,13 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     SeekStream(stream, 0, STREAM_SEEK_SET);
     // Before any decoder: WIC may decode the whole image as it opens it.
     CheckDeclaredImageSize(stream);
+    // The platform's PNG decoder would read a text or profile chunk whole,
+    // however far it inflates; libpng is told to skip them.
+    if (IsPngSignature(stream) && CheckPngChunks(stream)) {
+        auto decoder = std::make_shared<CImageDecoderLibPng>();
+        decoder->CreateFromStream(name, stream, canceller);
+        return decoder;
+    }
     for (const CTriedDecoder& tried : kTriedDecoders) {
         if (!tried.claims(stream))
             continue;

@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "imaging/ImageStream.h"
+#include "imaging/TiffDirectories.h"
 #include "resources/strings/imaging.h"
 
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 // Segments looked through for a JPEG's frame header; real files put it
 // within the first few.
 constexpr int kMaxJpegSegments = 4096;
+// The bytes up to a BMP's stated height.
+constexpr ULONG kBmpSizeEnd = 26;
 
 uint64_t Magnitude(int64_t value)
 {
@@ -121,6 +124,7 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
     constexpr ULONG kHeaderBytes = 13;
     if (FAILED(TrySeekStream(stream, kHeaderBytes + ColorTableBytes(head[10]), STREAM_SEEK_SET)))
         return;
+    uint64_t frames = 0;
     for (;;) {
         BYTE block[2] = {};
         if (!ReadBytes(stream, block, 1) || block[0] != 0x2C) {
@@ -137,6 +141,8 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
             FAILED(TrySeekStream(stream, ColorTableBytes(descriptor[8]), STREAM_SEEK_CUR)) ||
             !ReadBytes(stream, &codeSize, 1))
             return;
+        if (++frames > kMaxFrames)
+            throw my::CException(IDS_TOO_MANY_FRAMES, std::to_wstring(kMaxFrames));
         const int64_t width = descriptor[4] | (descriptor[5] << 8);
         const int64_t height = descriptor[6] | (descriptor[7] << 8);
         uint64_t dataBytes = 1;
@@ -146,6 +152,32 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
         if (!complete)
             return;
     }
+}
+
+int32_t LittleEndian32(const BYTE* bytes)
+{
+    return static_cast<int32_t>(bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) |
+                                (uint32_t{bytes[3]} << 24));
+}
+
+// A BMP's info header after the file header: its own size, then width and
+// height, 16-bit in the oldest form, else 32-bit (a negative height is a
+// top-down image). Run-length coded pixels may end the image early, so
+// the size stands for no data.
+bool ReadBmpSize(const BYTE* head, CDeclaredSize& size)
+{
+    const int32_t headerSize = LittleEndian32(head + 14);
+    if (headerSize == 12) {
+        size.width = head[18] | (head[19] << 8);
+        size.height = head[20] | (head[21] << 8);
+    } else if (headerSize >= 40) {
+        size.width = LittleEndian32(head + 18);
+        size.height = LittleEndian32(head + 22);
+    } else {
+        return false;
+    }
+    size.backedByData = false;
+    return true;
 }
 
 bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredSize& size)
@@ -164,7 +196,7 @@ bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredS
     }
     if (count >= 2 && head[0] == 0xFF && head[1] == 0xD8)
         return SUCCEEDED(TrySeekStream(stream, 2, STREAM_SEEK_SET)) && ReadJpegSize(stream, size);
-    return false;
+    return count >= kBmpSizeEnd && head[0] == 'B' && head[1] == 'M' && ReadBmpSize(head, size);
 }
 
 }  // namespace
@@ -191,13 +223,16 @@ void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
 
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes)
 {
+    if (frameCount > kMaxFrames)
+        throw my::CException(IDS_TOO_MANY_FRAMES, std::to_wstring(kMaxFrames));
     if (bytesPerFrame != 0 && frameCount > fileBytes / bytesPerFrame)
         throw my::CException(IDS_FRAME_COUNT_BEYOND_FILE, std::to_wstring(frameCount));
 }
 
 bool IsImageLimitError(UINT id)
 {
-    return id == IDS_IMAGE_TOO_LARGE || id == IDS_IMAGE_SIZE_BEYOND_FILE || id == IDS_FRAME_COUNT_BEYOND_FILE;
+    return id == IDS_IMAGE_TOO_LARGE || id == IDS_IMAGE_SIZE_BEYOND_FILE || id == IDS_FRAME_COUNT_BEYOND_FILE ||
+           id == IDS_TOO_MANY_FRAMES;
 }
 
 void CheckDeclaredImageSize(IStream* stream)
@@ -206,16 +241,21 @@ void CheckDeclaredImageSize(IStream* stream)
     if (!stream || FAILED(TryGetStreamSize(stream, fileBytes)))
         return;
     StreamPositionGuard position(stream);
-    BYTE head[24] = {};
+    BYTE head[kBmpSizeEnd] = {};
     ULONG read = 0;
     CDeclaredSize size;
-    if (FAILED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) || FAILED(stream->Read(head, sizeof(head), &read)) ||
-        !ReadDeclaredSize(stream, head, read, size))
+    if (FAILED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) || FAILED(stream->Read(head, sizeof(head), &read)))
+        return;
+    if (IsTiffHeader(head, read)) {
+        CheckTiffDirectories(stream);
+        return;
+    }
+    if (!ReadDeclaredSize(stream, head, read, size))
         return;
     if (size.backedByData)
         CheckImageFitsFile(size.width, size.height, fileBytes);
     if (!size.reducible)
         CheckImageBytes(size.width, size.height, 4);
-    if (!size.backedByData)
+    if (head[0] == 'G')
         CheckGifFrames(stream, head);
 }
