@@ -125,8 +125,10 @@ void CLoadTask::Run()
 // again): its kept failure is drawn for the kinds now asked instead.
 void CLoadTask::ShowKeptFailure()
 {
-    m_images.m_info = m_images.m_info->Clone();
     m_err = m_images.m_info->m_err;
+    // The clone leaves the error out, as a new decode starts without one.
+    m_images.m_info = m_images.m_info->Clone();
+    m_images.m_info->m_err = m_err;
     const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
     CSimpleErr shown = m_err;
     if (!name.empty() && shown.m_text.ends_with(name))

@@ -6,7 +6,9 @@
 #include "imaging/PositionedStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -35,11 +37,27 @@ public:
 
     static constexpr DWORD kMode = TMode;
 
-    static void Create(ATL::CComPtr<IStream>& out, SharedFile file, ULONGLONG position)
+    static void Create(ATL::CComPtr<IStream>& out, SharedFile file, ULONGLONG position, const std::wstring& name)
     {
         auto* object = CreateComObject<CHandleStream>(out, L"CHandleStream", L"CHandleStream -> IStream");
         object->m_file = std::move(file);
         object->m_position = position;
+        object->m_name = name;
+    }
+
+    // A stream over a named file names it, as the platform's file stream
+    // does.
+    STDMETHOD(Stat)(STATSTG* stat, DWORD flags) override
+    {
+        const HRESULT hr = CPositionedStream<CHandleStream<TMode>>::Stat(stat, flags);
+        if (FAILED(hr) || (flags & STATFLAG_NONAME) || m_name.empty())
+            return hr;
+        const size_t bytes = (m_name.size() + 1) * sizeof(wchar_t);
+        stat->pwcsName = static_cast<LPOLESTR>(::CoTaskMemAlloc(bytes));
+        if (!stat->pwcsName)
+            return STG_E_INSUFFICIENTMEMORY;
+        std::memcpy(stat->pwcsName, m_name.c_str(), bytes);
+        return hr;
     }
 
     STDMETHOD(Read)(void* data, ULONG count, ULONG* read) override
@@ -122,18 +140,19 @@ public:
         return S_OK;
     }
 
-    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { Create(out, m_file, position); }
+    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { Create(out, m_file, position, m_name); }
 
 private:
     SharedFile m_file;
+    std::wstring m_name;
 };
 
 }  // namespace
 
-void CreateHandleStream(ATL::CComPtr<IStream>& out, SharedFile file, bool writable)
+void CreateHandleStream(ATL::CComPtr<IStream>& out, SharedFile file, bool writable, const std::wstring& name)
 {
     if (writable)
-        CHandleStream<STGM_READWRITE | STGM_SHARE_DENY_NONE>::Create(out, std::move(file), 0);
+        CHandleStream<STGM_READWRITE | STGM_SHARE_DENY_NONE>::Create(out, std::move(file), 0, name);
     else
-        CHandleStream<STGM_READ | STGM_SHARE_DENY_WRITE>::Create(out, std::move(file), 0);
+        CHandleStream<STGM_READ | STGM_SHARE_DENY_WRITE>::Create(out, std::move(file), 0, name);
 }

@@ -313,10 +313,6 @@ void CImageDecoderLibPng::ReadFrame()
         ThrowLibPngError(kAtReadFrame);
 
     m_frameMetadata.push_back(frame);
-    // Only the newest frame is kept: an animation of thousands held whole
-    // would cost its size twice over, here and in what is made of it.
-    if (!m_sources.empty())
-        m_sources.back().Release();
     m_sources.push_back(source);
 }
 
@@ -327,9 +323,6 @@ void CImageDecoderLibPng::GetFrame(UINT index, UINT, IWICBitmapSource** frame)
     if (!m_reader)
         ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, E_POINTER);
     ReadUntil(index);
-    // Frames are read once, in order; one handed out before is gone.
-    if (!m_sources[index])
-        ThrowFrameError(IDS_WIC_FAILED_GET_FRAME, index, WINCODEC_ERR_FRAMEMISSING);
     m_sources[index].CopyTo(frame);
 }
 

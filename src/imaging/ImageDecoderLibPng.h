@@ -55,7 +55,6 @@ private:
     std::shared_ptr<CLibPngReader> m_reader;
     GUID m_pixelFormat = {};
     std::shared_ptr<CLibPngMetadata> m_metadata;
-    // One slot per frame read; only the newest holds its source.
     std::vector<ATL::CComPtr<IWICBitmapSource>> m_sources;
     std::vector<std::shared_ptr<const CLibPngFrameMetadata>> m_frameMetadata;
     // The failure of a frame read, which every later read repeats.

@@ -124,7 +124,6 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
     constexpr ULONG kHeaderBytes = 13;
     if (FAILED(TrySeekStream(stream, kHeaderBytes + ColorTableBytes(head[10]), STREAM_SEEK_SET)))
         return;
-    uint64_t frames = 0;
     for (;;) {
         BYTE block[2] = {};
         if (!ReadBytes(stream, block, 1) || block[0] != 0x2C) {
@@ -141,8 +140,6 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
             FAILED(TrySeekStream(stream, ColorTableBytes(descriptor[8]), STREAM_SEEK_CUR)) ||
             !ReadBytes(stream, &codeSize, 1))
             return;
-        if (++frames > kMaxFrames)
-            throw my::CException(IDS_TOO_MANY_FRAMES, std::to_wstring(kMaxFrames));
         const int64_t width = descriptor[4] | (descriptor[5] << 8);
         const int64_t height = descriptor[6] | (descriptor[7] << 8);
         uint64_t dataBytes = 1;
@@ -223,16 +220,13 @@ void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes)
 
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes)
 {
-    if (frameCount > kMaxFrames)
-        throw my::CException(IDS_TOO_MANY_FRAMES, std::to_wstring(kMaxFrames));
     if (bytesPerFrame != 0 && frameCount > fileBytes / bytesPerFrame)
         throw my::CException(IDS_FRAME_COUNT_BEYOND_FILE, std::to_wstring(frameCount));
 }
 
 bool IsImageLimitError(UINT id)
 {
-    return id == IDS_IMAGE_TOO_LARGE || id == IDS_IMAGE_SIZE_BEYOND_FILE || id == IDS_FRAME_COUNT_BEYOND_FILE ||
-           id == IDS_TOO_MANY_FRAMES;
+    return id == IDS_IMAGE_TOO_LARGE || id == IDS_IMAGE_SIZE_BEYOND_FILE || id == IDS_FRAME_COUNT_BEYOND_FILE;
 }
 
 void CheckDeclaredImageSize(IStream* stream)

@@ -16,11 +16,6 @@ constexpr uint64_t kMaxImageBytes = uint64_t{1} << 30;
 // 1,032 bytes into one (8,256 one-bit pixels), LZW and a JPEG's DC-only scan
 // less; twice the largest leaves room.
 constexpr uint64_t kMaxPixelsPerByte = 16384;
-// The most frames one animation may have. The platform's GIF reader takes
-// every frame of a file into a list it grows one frame at a time, so its cost
-// rises with the square of the count: 100,000 one-pixel frames held a worker
-// for minutes.
-constexpr uint64_t kMaxFrames = 10000;
 // The largest encoded file a decoder can be asked to read: an image of
 // kMaxImageBytes stored without compression (a BMP or TIFF), with a
 // sixteenth more for its headers, colour table, row padding and metadata.
@@ -36,9 +31,8 @@ void CheckReducedImageBytes(uint64_t width, uint64_t height, unsigned shift);
 // Throws IDS_IMAGE_SIZE_BEYOND_FILE when fileBytes cannot hold width x height
 // pixels.
 void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes);
-// Throws IDS_TOO_MANY_FRAMES past kMaxFrames, IDS_FRAME_COUNT_BEYOND_FILE
-// when fileBytes cannot hold frameCount frames of at least bytesPerFrame
-// bytes each.
+// Throws IDS_FRAME_COUNT_BEYOND_FILE when fileBytes cannot hold frameCount
+// frames of at least bytesPerFrame bytes each.
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes);
 
 // Whether an error is one of those above: the file lies, and no other
@@ -48,8 +42,7 @@ bool IsImageLimitError(UINT id);
 // Reads the size a PNG, JPEG, GIF or BMP header declares (a GIF's logical
 // screen) and checks it with the two rules above (a JPEG, which can be
 // decoded reduced, and a BMP, whose run-length codes may end it early, only
-// one of them), a GIF's frames each and their count against kMaxFrames, and
-// a TIFF's directories (CheckTiffDirectories); other formats pass. The
+// one of them), a GIF's frames each, and a TIFF's directories (CheckTiffDirectories); other formats pass. The
 // stream is left where it was. Decoders that allocate as soon as they open a
 // stream are handed it only after this check.
 void CheckDeclaredImageSize(IStream* stream);

@@ -36,7 +36,7 @@ HRESULT TryCreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& 
         return LastErrorOrFail();
     auto owner = std::make_shared<CHandleOwner>(file);
     return ATL::AtlGuardComMethod([&] {
-        CreateHandleStream(out, std::move(owner), false);
+        CreateHandleStream(out, std::move(owner), false, path);
         return S_OK;
     });
 }
