@@ -1,5 +1,6 @@
 #include "LoadTestSupport.h"
 #include "resources/strings/document.h"
+#include "resources/strings/imaging.h"
 
 #include "document/LoadTask.h"
 #include "imaging/DecoderFixtures.h"
@@ -229,10 +230,14 @@ TEST(HostileFileTest, DISABLED_LoadOneFile)
     counters.cb = sizeof(counters);
     ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)));
     std::ofstream out{std::filesystem::path(Variable(kReportVariable))};
-    std::wstring text = first->GetErr().m_text;
+    // A failure of the first frame alone is its placeholder's, not the task's.
+    CSimpleErr error = first->GetErr();
+    if (error.m_id == 0 && images.m_info && !images.m_info->m_frameInfos.empty() && images.m_info->m_frameInfos[0])
+        error = images.m_info->m_frameInfos[0]->m_err;
+    std::wstring text = error.m_text;
     for (wchar_t& c : text)
         c = c < 128 && c >= 32 ? c : L' ';
-    out << first->GetErr().m_id << ' ' << (images.m_info ? images.m_info->m_frames : -1) << ' '
+    out << error.m_id << ' ' << (images.m_info ? images.m_info->m_frames : -1) << ' '
         << images.m_original.GetSize() + images.m_resized.GetSize() << ' ' << counters.PeakPagefileUsage << ' '
         << std::string(text.begin(), text.end()) << '\n';
 }
@@ -286,14 +291,16 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
     {
         const char* name;
         std::string bytes;
-        const char* error;  // a part of the load error; null for none
+        UINT id;            // the error of the file or of its first frame
+        const char* error;  // a part of its text; null for none
         double seconds;
     } cases[] = {
-        {"self-referencing TIFF directory", TiffFile({1, 0}), "lead back to the one at offset 10", 20},
-        {"PNG text of 2 GiB stated", LyingTextLength(), "says it holds 2147483647 bytes", 20},
-        {"PNG text inflating to 256 MiB", InflatingText(), nullptr, 20},
-        {"GIF of 0 x 0", EmptyGif(), "no pixels", 20},
-        {"progressive JPEG of 2,000 scans", EndlessScans(), "more than 500 scans", 20},
+        {"self-referencing TIFF directory", TiffFile({1, 0}), IDS_FAILED_LOAD_IMAGE,
+         "lead back to the one at offset 10", 20},
+        {"PNG text of 2 GiB stated", LyingTextLength(), IDS_FAILED_LOAD_IMAGE, "says it holds 2147483647 bytes", 20},
+        {"PNG text inflating to 256 MiB", InflatingText(), 0, nullptr, 20},
+        {"GIF of 0 x 0", EmptyGif(), IDS_IMAGE_HAS_NO_PIXELS, "no pixels", 20},
+        {"progressive JPEG of 2,000 scans", EndlessScans(), IDS_WIC_FAILED_DECODE_IMAGE, "more than 500 scans", 20},
     };
     CTempDir dir;
     for (const auto& c : cases) {
@@ -309,12 +316,9 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         const CChildReport result = ReadReport(report);
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
-        if (c.error) {
-            EXPECT_EQ(result.error, IDS_FAILED_LOAD_IMAGE);
+        EXPECT_EQ(result.error, c.id) << result.text;
+        if (c.error)
             EXPECT_NE(result.text.find(c.error), std::string::npos) << result.text;
-        } else {
-            EXPECT_EQ(result.error, 0u) << result.text;
-        }
     }
 }
 
