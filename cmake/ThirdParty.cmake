@@ -1,6 +1,11 @@
 # The libraries scripts/setup cross-built into the cache, as imported targets.
-set(FOTIVA_DEPS_LIB ${FOTIVA_DEPS}/lib)
-set(FOTIVA_DEPS_INCLUDE ${FOTIVA_DEPS}/include)
+# They are reached through a link in the build folder: the cache's name
+# changes with its recipe, and a path the compiler cache takes relative to the
+# clone keeps every entry hitting while the headers stay the same.
+set(FOTIVA_DEPS_LINK ${CMAKE_BINARY_DIR}/deps)
+file(CREATE_LINK ${FOTIVA_DEPS} ${FOTIVA_DEPS_LINK} SYMBOLIC)
+set(FOTIVA_DEPS_LIB ${FOTIVA_DEPS_LINK}/lib)
+set(FOTIVA_DEPS_INCLUDE ${FOTIVA_DEPS_LINK}/include)
 
 function(fotiva_import name file)
   add_library(${name} STATIC IMPORTED GLOBAL)
@@ -31,8 +36,8 @@ set_property(TARGET dep_gmock PROPERTY INTERFACE_LINK_LIBRARIES dep_gtest)
 # so the host's glibc headers never shadow mingw's.
 add_library(dep_boost INTERFACE IMPORTED GLOBAL)
 set_target_properties(dep_boost PROPERTIES
-  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${FOTIVA_DEPS}/boost-include
-  INTERFACE_INCLUDE_DIRECTORIES ${FOTIVA_DEPS}/boost-include
+  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${FOTIVA_DEPS_LINK}/boost-include
+  INTERFACE_INCLUDE_DIRECTORIES ${FOTIVA_DEPS_LINK}/boost-include
   INTERFACE_COMPILE_DEFINITIONS "BOOST_ALL_NO_LIB")
 
-set(FOTIVA_7Z_DLL ${FOTIVA_DEPS}/bin/7z.dll)
+set(FOTIVA_7Z_DLL ${FOTIVA_DEPS_LINK}/bin/7z.dll)
