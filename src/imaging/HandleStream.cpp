@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,12 +67,11 @@ public:
             *read = 0;
         if (!data && count > 0)
             return STG_E_INVALIDPOINTER;
-        OVERLAPPED at = At(this->m_position);
         DWORD done = 0;
-        // A read at or past the end reads nothing, as a memory stream's does.
-        if (count > 0 && !::ReadFile(m_file->Get(), data, count, &done, &at) &&
-            ::GetLastError() != ERROR_HANDLE_EOF)
-            return LastErrorOrFail();
+        const HRESULT hr = kCached && count < kCacheBytes ? ReadCached(static_cast<BYTE*>(data), count, done)
+                                                          : ReadAt(this->m_position, data, count, done);
+        if (FAILED(hr))
+            return hr;
         this->m_position += done;
         if (read)
             *read = done;
@@ -143,8 +143,48 @@ public:
     void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { Create(out, m_file, position, m_name); }
 
 private:
+    // A read-only stream keeps the block around its last small read: a
+    // parser that reads a byte at a time (the platform's GIF reader, our
+    // checks of what a file states) otherwise paid a call into the system
+    // for each, which took a 2 MB GIF of 100,000 frames minutes. A stream
+    // that writes reads the file as it is.
+    static constexpr bool kCached = (TMode & (STGM_WRITE | STGM_READWRITE)) == 0;
+    static constexpr ULONG kCacheBytes = 64 * 1024;
+
+    HRESULT ReadAt(ULONGLONG position, void* data, ULONG count, DWORD& done) const
+    {
+        OVERLAPPED at = At(position);
+        done = 0;
+        // A read at or past the end reads nothing, as a memory stream's does.
+        if (count > 0 && !::ReadFile(m_file->Get(), data, count, &done, &at) && ::GetLastError() != ERROR_HANDLE_EOF)
+            return LastErrorOrFail();
+        return S_OK;
+    }
+
+    HRESULT ReadCached(BYTE* data, ULONG count, DWORD& done)
+    {
+        const ULONGLONG position = this->m_position;
+        if (position < m_cacheStart || position + count > m_cacheStart + m_cacheSize) {
+            m_cache.resize(kCacheBytes);
+            DWORD filled = 0;
+            const HRESULT hr = ReadAt(position, m_cache.data(), kCacheBytes, filled);
+            if (FAILED(hr))
+                return hr;
+            m_cacheStart = position;
+            m_cacheSize = filled;
+        }
+        const ULONGLONG offset = position - m_cacheStart;
+        done = static_cast<DWORD>(std::min<ULONGLONG>(count, m_cacheSize - std::min<ULONGLONG>(offset, m_cacheSize)));
+        if (done > 0)
+            std::memcpy(data, m_cache.data() + offset, done);
+        return S_OK;
+    }
+
     SharedFile m_file;
     std::wstring m_name;
+    std::vector<BYTE> m_cache;
+    ULONGLONG m_cacheStart = 0;
+    ULONG m_cacheSize = 0;
 };
 
 }  // namespace
