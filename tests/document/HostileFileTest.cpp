@@ -317,8 +317,9 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
         EXPECT_EQ(result.error, c.id) << result.text;
-        if (c.error)
+        if (c.error) {
             EXPECT_NE(result.text.find(c.error), std::string::npos) << result.text;
+        }
     }
 }
 
