@@ -56,6 +56,10 @@ void CFolderView::RestoreFolder()
             SelectIDList(list);
     } catch (...) {
     }
+    // The root lists what it holds: the tree's single top item has no
+    // expand button, so a root left closed (the Favorite tree's, with no
+    // saved folder inside it) looks empty.
+    Expand(GetRootItem(), TVE_EXPAND);
 }
 
 void CFolderView::SaveFolder()

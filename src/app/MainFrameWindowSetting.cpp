@@ -42,10 +42,15 @@ void StoreInitialPath(CInitialPathSetting& initial)
         return;
     if (!initial.Fixed)
         initial.Path = navi->JoinPath();
-    if (!initial.Fixed && navi->m_searchFilter)
+    if (!initial.Fixed && navi->m_searchFilter) {
         initial.SearchFilter = *navi->m_searchFilter;
-    else
-        initial.SearchFilter = CSearchText();
+    } else {
+        // Without a search only the pattern goes: the filter stays the
+        // template of the next typed search, which keeps the user's choice
+        // of plain text or expression and must stay in use.
+        initial.SearchFilter.SetPattern(std::wstring());
+        initial.SearchFilter.SetUse(true);
+    }
     initial.SortType = navi->m_sortType;
 }
 

@@ -302,16 +302,19 @@ void CMainView::UpdateCursorAutoHide(bool moved)
         resolution->SetTime(now);
     if (moved)
         m_cursorIdle.SetLast(now);
-    const AutoHideCursorType type = setting.UI.AutoHideCursorType;
-    const bool allowed = type == AutoHideCursorType::Always || (type == AutoHideCursorType::Playing && m_host.IsPlaying());
-    SetCursorHidden(allowed && m_cursorIdle.IsDue(now));
+    SetCursorHidden(IsCursorAutoHidden() && m_cursorIdle.IsDue(now));
+}
+
+bool CMainView::IsCursorAutoHidden() const
+{
+    const AutoHideCursorType type = GetSetting().UI.AutoHideCursorType;
+    return type == AutoHideCursorType::Always || (type == AutoHideCursorType::Playing && m_host.IsPlaying());
 }
 
 // The pointer is shown where a tick will hide it.
 bool CMainView::IsCursorHidePending() const
 {
-    const AutoHideCursorType type = GetSetting().UI.AutoHideCursorType;
-    return !m_cursorHidden && (type == AutoHideCursorType::Always || type == AutoHideCursorType::Playing);
+    return !m_cursorHidden && IsCursorAutoHidden();
 }
 
 bool CMainView::OnAnyMouseMessage(const MSG& msg)

@@ -240,6 +240,8 @@ private:
     LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnFrameTick(UINT, WPARAM, LPARAM, BOOL&);
     bool IsAtRest() const;
+    // The setting hides the pointer now: always, or while a slideshow plays.
+    bool IsCursorAutoHidden() const;
     bool IsCursorHidePending() const;
     void RestartTicks(UINT period);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);

@@ -177,6 +177,22 @@ TEST_F(FolderViewTest, TheFirstSwitchToFavoriteRestoresItsFolderAndOpensIt)
         EXPECT_EQ(0, m_router.m_opens[i].m_sideViewIndex) << "the Folder tree opens its own selection";
 }
 
+// On a first run nothing is saved: the Favorite tree lists its root's
+// folders rather than a lone root item without an expand button.
+TEST_F(FolderViewTest, AFavoriteTreeWithoutASavedFolderShowsWhatItsRootHolds)
+{
+    Tab().SelectTab(1, true);
+    ASSERT_TRUE(Favorite().IsInitialized());
+    const HTREEITEM root = Favorite().GetRootItem();
+    ASSERT_NE(nullptr, root);
+    std::wstring child;
+    EXPECT_TRUE(fvt_test::PollUntil([&] {
+        const HTREEITEM first = Favorite().GetChildItem(root);
+        return first && GetTreeItemText(Favorite().m_hWnd, first, child) && child == L"f1";
+    })) << "the root shows \"" << std::string(child.begin(), child.end()) << "\"";
+    EXPECT_TRUE(Favorite().GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
 TEST_F(FolderViewTest, ASwitchWhileAnOpenRunsOpensNothing)
 {
     m_host.m_doc.SetOpening(true);

@@ -240,7 +240,9 @@ TEST_F(MainFrameWindowSetting, SaveStoresTheWindowThePinsAndTheShownPlace)
         initial.Fixed = fixed;
         initial.Path = L"D:\\kept";
         initial.SortType = fvt::SortType::FNAME;
-        filter.SetPattern(L"old");
+        // Saved by an earlier run as not in use, with the user's choice of
+        // an inverted plain-text search.
+        filter.Set(false, fvt::SearchTextFlags::NOT | fvt::SearchTextFlags::ESCAPE_REGEX, L"", L"old");
         Frame().SaveSetting();
         EXPECT_FALSE(Setting().Maximized);
         EXPECT_FALSE(Setting().FullScreen);
@@ -249,6 +251,9 @@ TEST_F(MainFrameWindowSetting, SaveStoresTheWindowThePinsAndTheShownPlace)
         EXPECT_FALSE(Setting().IsScrollPinned) << "the scroll panel's own flag";
         EXPECT_EQ(initial.Path, fixed ? L"D:\\kept" : L"C:\\pictures\\b.png");
         EXPECT_EQ(filter.GetPattern(), fixed ? L"" : L"cat");
+        EXPECT_TRUE(filter.GetUse()) << "the next typed search would not filter";
+        EXPECT_EQ(filter.GetFlags(), fixed ? fvt::SearchTextFlags::NOT | fvt::SearchTextFlags::ESCAPE_REGEX : 0u)
+            << "without a search the template keeps the user's flags";
         EXPECT_EQ(initial.SortType, fvt::SortType::FILE_SIZE);
     }
 }

@@ -127,6 +127,35 @@ TEST_F(MenuBarTest, AWindowedFrameShowsTwoCaptionButtons)
     EXPECT_EQ(client.bottom - client.top, shown[1]->m_rect.bottom - shown[1]->m_rect.top);
 }
 
+// A bar about as wide as its menus: the buttons would lie over "Help", and a
+// click there must open the menu, not switch to full screen.
+TEST_F(MenuBarTest, CaptionButtonsNeverCoverAMenu)
+{
+    RECT last{};
+    ASSERT_TRUE(m_bar.GetItemRect(m_bar.GetButtonCount() - 1, &last));
+    RECT client{};
+    m_bar.GetClientRect(&client);
+    ASSERT_GT(client.right - last.right, 46) << "the frame is too narrow for this test";
+    const int wide = client.right;
+    const int height = client.bottom;
+    m_bar.SetWindowPos(nullptr, 0, 0, last.right + 10, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    fvt_test::PumpMessages();
+
+    const POINT help{last.right - 4, (last.top + last.bottom) / 2};
+    for (const auto& button : m_bar.GetShownButtons()) {
+        RECT overlap{};
+        EXPECT_FALSE(::IntersectRect(&overlap, &button->m_rect, &last)) << "a caption button covers the last menu";
+    }
+    EXPECT_LT(m_bar.GetShownButtons().HitTest(help), 0);
+
+    // Wide again, they come back.
+    m_bar.SetWindowPos(nullptr, 0, 0, wide, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    fvt_test::PumpMessages();
+    ASSERT_EQ(2u, m_bar.GetShownButtons().size());
+    const RECT& pin = m_bar.GetShownButtons()[1]->m_rect;
+    EXPECT_GT(pin.right - pin.left, 0) << "the pin stays hidden";
+}
+
 TEST_F(MenuBarTest, FullScreenShowsFourCaptionButtonsWithTheLeavingIcon)
 {
     CEventListenerList dpi;

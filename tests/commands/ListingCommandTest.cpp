@@ -6,6 +6,8 @@
 #include "archive/PasswordManager.h"
 #include "document/ListThread.h"
 #include "document/NaviHistory.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 #include "support/PngWriter.h"
 #include "support/PromptWindow.h"
 #include "support/TempDir.h"
@@ -77,6 +79,23 @@ TEST_F(ListingCommand, TypingAndRefiningMakeOneRecordAndClearingRemovesTheFilter
     Search(L"b", true);
     Search(L"ban", true);
     EXPECT_EQ(history.GetCount(), 4u) << "each pushed search is a record of its own";
+    EXPECT_TRUE(m_bed.m_msg.m_errors.empty());
+}
+
+// A settings file of an earlier run may hold the search template as not in
+// use; what the user types still filters, with the template's flags.
+TEST_F(ListingCommand, ATemplateSavedAsNotInUseStillFilters)
+{
+    for (const wchar_t* name : {L"apple.png", L"apricot.png", L"banana.png"})
+        m_dir.WriteFile(name, fvt_test::WritePng({fvt_test::SolidFrame(20, 20, 0xFF406080)}));
+    m_bed.Show(m_dir.Path().wstring());
+    fvt::CSearchText& initial = GetCurrentSetting().InitialPath.SearchFilter;
+    const fvt::CSearchText saved = initial;
+    initial.Set(false, fvt::SearchTextFlags::ESCAPE_REGEX | fvt::SearchTextFlags::NOT, L"", L"");
+    Search(L"ap");
+    initial = saved;
+    ASSERT_EQ(m_bed.m_view.GetShownTargets().size(), 1u);
+    EXPECT_EQ(m_bed.ShownName(0), L"banana.png") << "the template's NOT flag holds";
     EXPECT_TRUE(m_bed.m_msg.m_errors.empty());
 }
 

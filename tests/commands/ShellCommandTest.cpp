@@ -1,9 +1,11 @@
 #include "FileCommandBed.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
+#include "resources/strings/foundation.h"
 
 #include "commands/table/CommandTable.h"
 #include "foundation/AppInfo.h"
+#include "foundation/Exception.h"
 #include "foundation/ShellExecute.h"
 #include "settings/Setting.h"
 #include "view/MainView.h"
@@ -105,6 +107,28 @@ TEST_F(ShellCommandTest, HelpCommandsOpenTheReadmeBesideTheProgram)
     const std::wstring readme = GetProgramFolder() + L"README.md";
     EXPECT_EQ((Started{{readme, L""}, {readme, L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+}
+
+// As on a Windows, and Wine, where no program claims ".md": Notepad reads
+// it; any other failure is reported with the file it tried.
+TEST_F(ShellCommandTest, AReadmeWithoutAProgramOpensInNotepad)
+{
+    HRESULT failure = HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION);
+    SetShellExecuteFunction([&](const std::wstring& file, const std::wstring& parameters) {
+        m_started.emplace_back(file, parameters);
+        if (file.ends_with(L".md"))
+            throw my::CException(IDS_FAILED_SHELL_EXECUTE, failure, file + L" " + parameters);
+    });
+    m_bed.Command(ID_OPEN_USAGE);
+    const std::wstring readme = GetProgramFolder() + L"README.md";
+    EXPECT_EQ((Started{{readme, L""}, {L"notepad.exe", L"\"" + readme + L"\""}}), m_started);
+    EXPECT_TRUE(m_bed.Msg().m_errors.empty());
+
+    m_started.clear();
+    failure = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    m_bed.Command(ID_OPEN_USAGE);
+    EXPECT_EQ((Started{{readme, L""}}), m_started);
+    EXPECT_EQ(std::vector<UINT>{IDS_FAILED_SHELL_EXECUTE}, m_bed.Msg().m_errors);
 }
 
 std::wstring CurrentWallpaper()

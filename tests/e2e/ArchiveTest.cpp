@@ -120,7 +120,7 @@ TEST_F(Archives, AnEncryptedZipAsksForItsPasswordOnceWhileThePhotosLoad)
     CUserSession session({archive});
     const HWND prompt = session.Process().WaitForDialog(kPasswordCaption, kDeadline);
     ASSERT_NE(nullptr, prompt) << "no password prompt; keys go to " << session.KeyTarget();
-    session.ShotOf(prompt, L"prompt");
+    EXPECT_TRUE(session.ShotOfDrawn(prompt, L"prompt", DialogFace()));
     session.Shot(L"the frame behind the prompt");
     // The workers that wait for the answer share the one prompt.
     EXPECT_EQ(1u, session.Process().VisibleDialogs(kPasswordCaption).size()) << "more than one prompt";
@@ -146,7 +146,7 @@ TEST_F(Archives, AnEncryptedZipAsksForItsPasswordOnceWhileThePhotosLoad)
         kDeadline))
         << "the field holds " << ::SendMessageW(field, WM_GETTEXTLENGTH, 0, 0) << " characters, OK is "
         << (::IsWindowEnabled(ok) ? "enabled" : "disabled");
-    session.ShotOf(prompt, L"password typed");
+    EXPECT_TRUE(session.ShotOfDrawn(prompt, L"password typed", DialogFace()));
     PressKey(VK_RETURN);
     EXPECT_TRUE(fvt_test::PollUntil([prompt] { return !::IsWindowVisible(prompt); }, kDeadline))
         << "the prompt did not close";

@@ -46,7 +46,7 @@ void E2eTest::AnswerDialog(CUserSession& session, const std::wstring& caption, W
 {
     const HWND dialog = session.Process().WaitForDialog(caption, kDeadline);
     ASSERT_NE(nullptr, dialog) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
-    session.ShotOf(dialog, L"dialog " + caption);
+    EXPECT_TRUE(session.ShotOfDrawn(dialog, L"dialog " + caption, DialogFace()));
     ::SetForegroundWindow(dialog);
     ASSERT_TRUE(fvt_test::PollUntil([dialog] { return ::GetForegroundWindow() == dialog; }, kDeadline))
         << "the dialog did not come to the front";

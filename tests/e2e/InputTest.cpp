@@ -27,6 +27,8 @@ constexpr LONG kLoupeReach = 120;
 // most of it.
 constexpr double kMenuTitleShare = 0.03;
 constexpr double kMenuShare = 0.5;
+// Folded, the menu paints its title line alone.
+constexpr double kFoldedMenuFaceShare = 0.02;
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
 // A spot this near where a cell's centre was sits in that cell at rest: a
@@ -404,13 +406,13 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
     // mouse moves onto it; a window not drawn yet shows what lay under it.
     EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuTitleShare; }, kDeadline))
         << "the menu showed nothing";
-    Session().ShotOf(menu, L"menu title");
+    EXPECT_TRUE(Session().ShotOfDrawn(menu, L"menu title", MenuFace(), kFoldedMenuFaceShare));
     RECT menuRect{};
     ::GetWindowRect(menu, &menuRect);
     MoveMouse({(menuRect.left + menuRect.right) / 2, (menuRect.top + menuRect.bottom) / 2});
     EXPECT_TRUE(fvt_test::PollUntil([&] { return DrawnShare(before, view, menu) >= kMenuShare; }, kDeadline))
         << "the menu did not unfold";
-    Session().ShotOf(menu, L"menu");
+    EXPECT_TRUE(Session().ShotOfDrawn(menu, L"menu", MenuFace()));
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(fvt_test::PollUntil([&] { return Session().Process().VisibleWindows().size() == windows.size(); },
                                     kDeadline))

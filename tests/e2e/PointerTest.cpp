@@ -70,7 +70,7 @@ TEST_F(Pointer, OverTheViewItHidesWhenTheMouseRestsAndEveryMoveShowsIt)
     EXPECT_TRUE(shows()) << "no pointer over the menu";
     EXPECT_FALSE(fvt_test::PollUntil([&] { return !(pointer = PointerNow()).IsVisible(); }, kRestTime))
         << "the pointer vanished over the menu: cursor " << static_cast<const void*>(pointer.cursor);
-    session.ShotOf(menu, L"menu");
+    EXPECT_TRUE(session.ShotOfDrawn(menu, L"menu", MenuFace()));
     PressKey(VK_ESCAPE);
     EXPECT_EQ(1u, session.Close());
 }

@@ -24,8 +24,9 @@ HWND WaitForPrompt(CUserSession& session)
 {
     const HWND prompt = session.Process().WaitForDialog(kPasswordCaption, kDeadline);
     EXPECT_NE(nullptr, prompt) << "no password prompt; keys go to " << session.KeyTarget();
-    if (prompt)
-        session.ShotOf(prompt, L"prompt");
+    if (prompt) {
+        EXPECT_TRUE(session.ShotOfDrawn(prompt, L"prompt", DialogFace()));
+    }
     return prompt;
 }
 

@@ -150,7 +150,7 @@ void ShotOnceDrawn(CUserSession& session, HWND sheet, HWND control, const std::w
                                [&](uint32_t rgb) { return rgb != pixels.bits.front(); });
         },
         kDeadline);
-    session.ShotOf(sheet, step);
+    EXPECT_TRUE(session.ShotOfDrawn(sheet, step, DialogFace()));
 }
 
 // Opens the sheet from the File menu of the menu bar, as a user does with
@@ -163,12 +163,12 @@ HWND OpenSettings(CUserSession& session)
     EXPECT_TRUE(menu) << "Alt+F showed no File menu; keys go to " << session.KeyTarget();
     if (!menu)
         return nullptr;
-    session.ShotOf(ShownWindowOfClass(session, kPopupMenuClass), L"file menu");
+    EXPECT_TRUE(session.ShotOfDrawn(ShownWindowOfClass(session, kPopupMenuClass), L"file menu", MenuFace()));
     PressKey('S');
     const HWND sheet = session.Process().WaitForDialog(kSheetCaption, kDeadline);
     EXPECT_NE(nullptr, sheet) << "\"&Settings...\" showed no settings";
     if (sheet)
-        session.ShotOf(sheet, L"settings");
+        EXPECT_TRUE(session.ShotOfDrawn(sheet, L"settings", DialogFace()));
     return sheet;
 }
 

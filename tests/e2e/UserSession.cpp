@@ -196,6 +196,24 @@ void CUserSession::ShotOf(HWND window, const std::wstring& step)
     fvt_test::SavePng(fvt_test::CaptureWindow(window), NextShotPath(step));
 }
 
+::testing::AssertionResult CUserSession::ShotOfDrawn(HWND window, const std::wstring& step, const CWindowFace& face,
+                                                     double faceShare)
+{
+    fvt_test::CPixels pixels;
+    const bool drawn = fvt_test::PollUntil(
+        [&] {
+            pixels = fvt_test::CaptureWindow(window);
+            return ShowsFace(pixels, face, faceShare);
+        },
+        kDeadline);
+    fvt_test::SavePng(pixels, NextShotPath(step));
+    if (drawn)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen does not show the window " << ClassNameOf(window) << " \""
+                                         << std::string(step.begin(), step.end())
+                                         << "\" drawn: " << DescribeFace(pixels, face);
+}
+
 bool CUserSession::WaitForView(const std::wstring& step, const std::function<bool(const fvt_test::CPixels&)>& check,
                                std::chrono::milliseconds deadline)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "PhotoSpots.h"
+#include "WindowFaces.h"
 #include "support/Screenshot.h"
 #include "support/ViewerProcess.h"
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -59,6 +62,12 @@ public:
     fvt_test::CPixels Shot(const std::wstring& step);
     // Saves what the screen shows under the window (a dialog) as the step.
     void ShotOf(HWND window, const std::wstring& step);
+    // Waits until the screen shows the window drawn, its faces and its
+    // text's ink (a window reaches the screen a little after it painted),
+    // then saves what the screen shows under it as the step; a failure with
+    // what the last picture held at the deadline.
+    ::testing::AssertionResult ShotOfDrawn(HWND window, const std::wstring& step, const CWindowFace& face,
+                                           double faceShare = kDialogFaceShare);
     // Reads the view back until the check holds or the deadline passes,
     // then saves the last picture as the step; false at the deadline.
     bool WaitForView(const std::wstring& step, const std::function<bool(const fvt_test::CPixels&)>& check,

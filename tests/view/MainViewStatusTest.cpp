@@ -117,11 +117,28 @@ TEST_F(MainViewStatusTest, TicksSlowAtRestAndWakeOnInputOrWork)
     Bed().Paint();
     EXPECT_FALSE(View().AreTicksResting());
 
-    // A shown pointer that a tick is to hide keeps the rate up.
-    ui.AutoHideCursorType = fvt::AutoHideCursorType::Always;
-    View().SetCursorHidden(false);
-    Bed().Tick();
-    EXPECT_FALSE(View().AreTicksResting());
+    // A shown pointer that a tick is to hide keeps the rate up; "Playing"
+    // hides it only while a slideshow plays, so without one the view rests.
+    struct CHideCase
+    {
+        fvt::AutoHideCursorType type;
+        bool playing;
+        bool resting;
+    };
+    const CHideCase cases[] = {
+        {fvt::AutoHideCursorType::Always, false, false},
+        {fvt::AutoHideCursorType::Playing, false, true},
+        {fvt::AutoHideCursorType::Playing, true, false},
+    };
+    for (const CHideCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(c.type) << ", playing " << c.playing);
+        ui.AutoHideCursorType = c.type;
+        Bed().m_host.m_playing = c.playing;
+        View().SetCursorHidden(false);
+        Bed().Tick();
+        EXPECT_EQ(c.resting, View().AreTicksResting());
+    }
+    Bed().m_host.m_playing = false;
     ui.AutoHideCursorType = saved;
 }
 

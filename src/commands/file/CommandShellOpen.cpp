@@ -21,6 +21,8 @@ constexpr DWORD kWallpaperApply = 23;
 // The focused target, else the first selected one, else the page's only one.
 constexpr DWORD kTargetStrategy =
     fvt::CMainView::TargetFocused | fvt::CMainView::TargetFirstSelected | fvt::CMainView::TargetSingleSlot;
+// What opens a help text that no program is registered for.
+constexpr wchar_t kTextReader[] = L"notepad.exe";
 
 }  // namespace
 
@@ -47,7 +49,15 @@ void CCommandOpenUrl::ExecImpl(bool doIt)
     LoadResourceString(name, m_urlId);
     std::wstring path = GetProgramFolder();
     AppendBackslash(path, name);
-    ShellExecuteOpen(path, L"");
+    try {
+        ShellExecuteOpen(path, L"");
+    } catch (const my::CException& error) {
+        // A Markdown file often has no program of its own, yet it is plain
+        // text that every Windows has a reader for.
+        if (error.m_hr != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION))
+            throw;
+        ShellExecuteOpen(kTextReader, L"\"" + path + L"\"");
+    }
 }
 
 namespace fvt {

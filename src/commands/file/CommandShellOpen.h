@@ -53,7 +53,8 @@ public:
 }  // namespace fvt
 
 // Opens one of the program's help texts with the shell: the string-table
-// text of m_urlId names a file beside the program.
+// text of m_urlId names a file beside the program. A text whose kind has no
+// program of its own opens in Notepad.
 class CCommandOpenUrl : public CCommand, public IWebAddressCommand
 {
 public:

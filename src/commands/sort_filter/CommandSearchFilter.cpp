@@ -22,6 +22,10 @@ void CCommandSearchFilter::ExecImpl(bool doIt)
     // A copy: the history may hold the record itself now.
     auto filtered = std::make_shared<CNavi>(*navi);
     filtered->m_searchFilter = GetCurrentSetting().InitialPath.SearchFilter.FromText(m_text);
+    // The template gives the flags; a typed text always filters, even when
+    // a settings file saved the template as not in use.
+    if (filtered->m_searchFilter)
+        filtered->m_searchFilter->SetUse(true);
     if (!hadFilter || m_push)
         history.Push(filtered);
     else

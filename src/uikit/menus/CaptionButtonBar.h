@@ -56,7 +56,9 @@ public:
     }
 
     // 23 x 21 at a client height of 21, scaled to the bar's height,
-    // right-aligned; each image then at its best size.
+    // right-aligned; each image then at its best size. On a bar too narrow
+    // for both, a button that would cover a menu stays hidden: a click on
+    // the menu's name must open the menu.
     void LayoutClientButtons()
     {
         RECT client{};
@@ -64,8 +66,12 @@ public:
         const int height = client.bottom - client.top;
         const SIZE size{::MulDiv(23, height, 21), ::MulDiv(21, height, 21)};
         m_clientButtons.Layout(1, 0, client, size, ::MulDiv(0, height, 21));
-        for (const auto& button : m_clientButtons)
+        const LONG menusRight = MenusRight();
+        for (const auto& button : m_clientButtons) {
+            if (button->m_rect.left < menusRight)
+                button->m_rect = RECT{};
             SetButtonIcon(*button);
+        }
     }
 
     void OnFrameFullScreenChanged()
@@ -84,6 +90,14 @@ protected:
     CClientButtons m_clientButtons;  // the shown ones, in order
 
 private:
+    // Where the last menu's name ends in the bar's client area.
+    LONG MenusRight() const
+    {
+        const int count = this->GetButtonCount();
+        RECT last{};
+        return count > 0 && this->GetItemRect(count - 1, &last) ? last.right : 0;
+    }
+
     void OnSize(UINT, SIZE)
     {
         this->DefWindowProc();
