@@ -77,14 +77,22 @@ bool ReadXmlFileTime(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& n
     return true;
 }
 
+// The fields of an entry's value, found in one walk: a cache holds a
+// hundred thousand of them. A field found is read as its own node, a
+// missing one by its name, which then names it in the error.
 bool ReadEntry(CSimpleErr& err, IXMLDOMNode* value, CFolderCache& entry)
 {
+    static constexpr const wchar_t* kFields[] = {L"ArchiverName", L"FirstName", L"FileCount", L"UpdateTime"};
+    CXmlNodePtr fields[std::size(kFields)];
+    FindXmlChildren(value, kFields, fields, std::size(kFields));
+    const auto node = [&](size_t i) -> IXMLDOMNode* { return fields[i] ? fields[i].p : value; };
+    const auto name = [&](size_t i) { return std::wstring(fields[i] ? L"" : kFields[i]); };
     std::wstring archiverName;
     std::wstring firstName;
     int fileCount = -1;
     FILETIME time{};
-    if (!ReadXmlText(err, value, L"ArchiverName", archiverName) || !ReadXmlText(err, value, L"FirstName", firstName) ||
-        !ReadXmlInt(err, value, L"FileCount", fileCount, 0) || !ReadXmlFileTime(err, value, L"UpdateTime", time))
+    if (!ReadXmlText(err, node(0), name(0), archiverName) || !ReadXmlText(err, node(1), name(1), firstName) ||
+        !ReadXmlInt(err, node(2), name(2), fileCount, 0) || !ReadXmlFileTime(err, node(3), name(3), time))
         return false;
     entry.SetArchiverName(std::move(archiverName));
     entry.SetFirstName(std::move(firstName));

@@ -94,6 +94,9 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
     wic::GetSourceSize(source, width, height);
     if (SwapsDimensions(frame.m_orientation))
         std::swap(width, height);
+    // Nothing would ever be shown for it, not even the loading's end.
+    if ((width < 1 || height < 1) && info.m_width == 0 && info.m_height == 0)
+        throw my::CException(IDS_IMAGE_HAS_NO_PIXELS, std::to_wstring(width), std::to_wstring(height));
     if (i == 0 && info.m_width == 0 && info.m_height == 0) {
         info.m_width = width;
         info.m_height = height;

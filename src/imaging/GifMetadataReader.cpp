@@ -71,6 +71,12 @@ public:
 
     int Frame() const { return m_frame; }
 
+    void Resume(const CGifFrameCursor& cursor)
+    {
+        SeekStream(m_stream, static_cast<LONGLONG>(cursor.position), STREAM_SEEK_SET);
+        m_frame = cursor.frame;
+    }
+
     void ReadHeader(std::string* header)
     {
         std::string bytes(kHeaderSize, '\0');
@@ -335,7 +341,8 @@ HRESULT CGifMetadataReader::GetFrameValue(LPCWSTR name, PROPVARIANT* value) cons
     return WINCODEC_ERR_PROPERTYNOTFOUND;
 }
 
-void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out)
+void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out,
+                             CGifFrameCursor* cursor)
 {
     ATL::CComPtr<IWICMetadataQueryReader> reader;
     auto* object = CreateComObject<CGifMetadataReader>(reader, L"wic::CGifMetadataReader",
@@ -349,11 +356,15 @@ void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetada
         blocks.ReadContainer(object->m_header, object->m_appData);
     } else {
         blocks.Check();
+        if (cursor && cursor->frame >= 0 && cursor->frame <= index)
+            blocks.Resume(*cursor);
         blocks.SeekFrame(index);
         blocks.Check();
         if (blocks.Frame() < 0)
             blocks.SkipHeader();
         blocks.ReadFrameBlocks(&object->m_imageDescriptor, &object->m_graphicControl, false);
+        if (cursor)
+            *cursor = {index + 1, GetStreamPosition(stream)};
     }
     out = reader;
 }

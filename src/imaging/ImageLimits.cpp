@@ -2,6 +2,7 @@
 
 #include "foundation/Exception.h"
 #include "imaging/ImageStream.h"
+#include "imaging/TiffDirectories.h"
 #include "resources/strings/imaging.h"
 
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 // Segments looked through for a JPEG's frame header; real files put it
 // within the first few.
 constexpr int kMaxJpegSegments = 4096;
+// The bytes up to a BMP's stated height.
+constexpr ULONG kBmpSizeEnd = 26;
 
 uint64_t Magnitude(int64_t value)
 {
@@ -148,6 +151,32 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
     }
 }
 
+int32_t LittleEndian32(const BYTE* bytes)
+{
+    return static_cast<int32_t>(bytes[0] | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) |
+                                (uint32_t{bytes[3]} << 24));
+}
+
+// A BMP's info header after the file header: its own size, then width and
+// height, 16-bit in the oldest form, else 32-bit (a negative height is a
+// top-down image). Run-length coded pixels may end the image early, so
+// the size stands for no data.
+bool ReadBmpSize(const BYTE* head, CDeclaredSize& size)
+{
+    const int32_t headerSize = LittleEndian32(head + 14);
+    if (headerSize == 12) {
+        size.width = head[18] | (head[19] << 8);
+        size.height = head[20] | (head[21] << 8);
+    } else if (headerSize >= 40) {
+        size.width = LittleEndian32(head + 18);
+        size.height = LittleEndian32(head + 22);
+    } else {
+        return false;
+    }
+    size.backedByData = false;
+    return true;
+}
+
 bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredSize& size)
 {
     static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -164,7 +193,7 @@ bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredS
     }
     if (count >= 2 && head[0] == 0xFF && head[1] == 0xD8)
         return SUCCEEDED(TrySeekStream(stream, 2, STREAM_SEEK_SET)) && ReadJpegSize(stream, size);
-    return false;
+    return count >= kBmpSizeEnd && head[0] == 'B' && head[1] == 'M' && ReadBmpSize(head, size);
 }
 
 }  // namespace
@@ -206,16 +235,21 @@ void CheckDeclaredImageSize(IStream* stream)
     if (!stream || FAILED(TryGetStreamSize(stream, fileBytes)))
         return;
     StreamPositionGuard position(stream);
-    BYTE head[24] = {};
+    BYTE head[kBmpSizeEnd] = {};
     ULONG read = 0;
     CDeclaredSize size;
-    if (FAILED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) || FAILED(stream->Read(head, sizeof(head), &read)) ||
-        !ReadDeclaredSize(stream, head, read, size))
+    if (FAILED(TrySeekStream(stream, 0, STREAM_SEEK_SET)) || FAILED(stream->Read(head, sizeof(head), &read)))
+        return;
+    if (IsTiffHeader(head, read)) {
+        CheckTiffDirectories(stream);
+        return;
+    }
+    if (!ReadDeclaredSize(stream, head, read, size))
         return;
     if (size.backedByData)
         CheckImageFitsFile(size.width, size.height, fileBytes);
     if (!size.reducible)
         CheckImageBytes(size.width, size.height, 4);
-    if (!size.backedByData)
+    if (head[0] == 'G')
         CheckGifFrames(stream, head);
 }

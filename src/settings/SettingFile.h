@@ -20,8 +20,7 @@ constexpr DWORD MakeVersion(BYTE a, BYTE b, BYTE c, BYTE d)
 constexpr DWORD SettingFileVersion = MakeVersion(1, 0, 8, 0);
 
 // A settings file with every list full is below 1 MiB; a larger one is
-// refused before parsing, whose time grows with the square of the size
-// under Wine.
+// refused before parsing.
 constexpr ULONGLONG kMaxSettingFileBytes = 16ull << 20;
 
 // One read of the settings file. The section readers record their failure

@@ -211,6 +211,46 @@ TEST(CXmlDocument, EmptyNamesStandForTheParent)
     EXPECT_EQ(built.doc.m_err.m_id, 0u);
 }
 
+// A file is read from its bytes in any of the encodings a file names, and
+// a value is its element's first child of the name, not a deeper one of
+// the same name nor a comment before it.
+TEST(CXmlDocument, FilesOfEachEncodingLoadAndChildrenAreFoundByName)
+{
+    const std::string body = "<Root><!-- Name --><Deep><Name>deep</Name></Deep><Other/><Name>first</Name>"
+                             "<Name>second</Name></Root>";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "<?xml version=\"1.0\" encoding=\"utf-16\"?>" + body)
+        utf16 += std::string{c, '\0'};
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
+        {"UTF-16 with its mark", utf16},
+    };
+    fvt_test::CTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlDocument doc;
+        ASSERT_TRUE(doc.Load(dir.WriteFile(L"file.xml", c.bytes), 1 << 20)) << doc.m_err.m_text;
+        CXmlNodePtr root;
+        ASSERT_TRUE(doc.SelectNode(L"Root", root));
+        std::wstring text;
+        EXPECT_TRUE(ReadXmlText(doc.m_err, root, L"Name", text));
+        EXPECT_EQ(text, L"first");
+        const wchar_t* const names[] = {L"Other", L"Name", L"None"};
+        CXmlNodePtr nodes[3];
+        FindXmlChildren(root, names, nodes, 3);
+        EXPECT_TRUE(nodes[0]);
+        ASSERT_TRUE(nodes[1]);
+        EXPECT_TRUE(ReadXmlText(doc.m_err, nodes[1], L"", text));
+        EXPECT_EQ(text, L"first");
+        EXPECT_FALSE(nodes[2]);
+    }
+}
+
 TEST(CXmlDocument, SaveFailsIntoAMissingFolderAndLeavesNoFile)
 {
     fvt_test::CTempDir temp;

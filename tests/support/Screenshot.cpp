@@ -1,13 +1,15 @@
 #include "support/Screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace fvt_test {
 
+// A window that is gone (its process ended) gives an empty picture.
 CPixels CaptureClient(HWND hwnd)
 {
-    RECT rc;
+    RECT rc{};
     ::GetClientRect(hwnd, &rc);
     POINT origin = {0, 0};
     ::ClientToScreen(hwnd, &origin);
@@ -17,7 +19,7 @@ CPixels CaptureClient(HWND hwnd)
 
 CPixels CaptureWindow(HWND hwnd)
 {
-    RECT rc;
+    RECT rc{};
     ::GetWindowRect(hwnd, &rc);
     return CaptureScreen(rc);
 }
@@ -26,8 +28,8 @@ CPixels CaptureScreen(const RECT& rect)
 {
     const POINT origin = {rect.left, rect.top};
     CPixels pixels;
-    pixels.width = rect.right - rect.left;
-    pixels.height = rect.bottom - rect.top;
+    pixels.width = std::max<LONG>(rect.right - rect.left, 0);
+    pixels.height = std::max<LONG>(rect.bottom - rect.top, 0);
     pixels.bits.resize(static_cast<size_t>(pixels.width) * pixels.height);
 
     HDC screen = ::GetDC(nullptr);
