@@ -1,6 +1,7 @@
 #include "imaging/ImageLimits.h"
 
 #include "foundation/Exception.h"
+#include "imaging/ByteReading.h"
 #include "imaging/ImageStream.h"
 #include "imaging/TiffDirectories.h"
 #include "resources/strings/imaging.h"
@@ -41,17 +42,6 @@ struct CDeclaredSize
     bool reducible = false;
 };
 
-uint32_t BigEndian32(const BYTE* bytes)
-{
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
-
-bool ReadBytes(IStream* stream, BYTE* buffer, ULONG count)
-{
-    ULONG read = 0;
-    return SUCCEEDED(stream->Read(buffer, count, &read)) && read == count;
-}
-
 bool IsJpegFrameMarker(BYTE marker)
 {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -67,21 +57,21 @@ bool ReadJpegSize(IStream* stream, CDeclaredSize& size)
 {
     for (int i = 0; i < kMaxJpegSegments; ++i) {
         BYTE marker[2] = {};
-        if (!ReadBytes(stream, marker, 2) || marker[0] != 0xFF)
+        if (!ReadExactly(stream, marker, 2) || marker[0] != 0xFF)
             return false;
         while (marker[1] == 0xFF) {
-            if (!ReadBytes(stream, &marker[1], 1))
+            if (!ReadExactly(stream, &marker[1], 1))
                 return false;
         }
         if (IsJpegStandaloneMarker(marker[1]))
             continue;
         BYTE length[2] = {};
-        if (!ReadBytes(stream, length, 2))
+        if (!ReadExactly(stream, length, 2))
             return false;
         const int segment = (length[0] << 8) | length[1];
         if (IsJpegFrameMarker(marker[1])) {
             BYTE frame[5] = {};
-            if (!ReadBytes(stream, frame, sizeof(frame)))
+            if (!ReadExactly(stream, frame, sizeof(frame)))
                 return false;
             size.height = (frame[1] << 8) | frame[2];
             size.width = (frame[3] << 8) | frame[4];
@@ -101,7 +91,7 @@ bool SkipSubBlocks(IStream* stream, uint64_t& dataBytes)
 {
     for (;;) {
         BYTE length = 0;
-        if (!ReadBytes(stream, &length, 1))
+        if (!ReadExactly(stream, &length, 1))
             return false;
         if (length == 0)
             return true;
@@ -126,9 +116,9 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
         return;
     for (;;) {
         BYTE block[2] = {};
-        if (!ReadBytes(stream, block, 1) || block[0] != 0x2C) {
+        if (!ReadExactly(stream, block, 1) || block[0] != 0x2C) {
             uint64_t ignored = 0;
-            if (block[0] != 0x21 || !ReadBytes(stream, &block[1], 1) || !SkipSubBlocks(stream, ignored))
+            if (block[0] != 0x21 || !ReadExactly(stream, &block[1], 1) || !SkipSubBlocks(stream, ignored))
                 return;
             continue;
         }
@@ -136,9 +126,9 @@ void CheckGifFrames(IStream* stream, const BYTE* head)
         // size that starts the image data.
         BYTE descriptor[9] = {};
         BYTE codeSize = 0;
-        if (!ReadBytes(stream, descriptor, sizeof(descriptor)) ||
+        if (!ReadExactly(stream, descriptor, sizeof(descriptor)) ||
             FAILED(TrySeekStream(stream, ColorTableBytes(descriptor[8]), STREAM_SEEK_CUR)) ||
-            !ReadBytes(stream, &codeSize, 1))
+            !ReadExactly(stream, &codeSize, 1))
             return;
         const int64_t width = descriptor[4] | (descriptor[5] << 8);
         const int64_t height = descriptor[6] | (descriptor[7] << 8);
@@ -181,8 +171,8 @@ bool ReadDeclaredSize(IStream* stream, const BYTE* head, ULONG count, CDeclaredS
 {
     static constexpr BYTE kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     if (count >= 24 && std::memcmp(head, kPng, sizeof(kPng)) == 0) {
-        size.width = BigEndian32(head + 16);
-        size.height = BigEndian32(head + 20);
+        size.width = ReadBigEndian32(head + 16);
+        size.height = ReadBigEndian32(head + 20);
         return true;
     }
     if (count >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {

@@ -1,6 +1,7 @@
 #include "imaging/PngChunks.h"
 
 #include "foundation/Exception.h"
+#include "imaging/ByteReading.h"
 #include "imaging/ImageStream.h"
 #include "resources/strings/imaging.h"
 
@@ -80,17 +81,6 @@ bool InflatesPastBound(const BYTE* bytes, size_t count)
     return total > kMaxMetadataBytes;
 }
 
-bool ReadExact(IStream* stream, void* buffer, ULONG count)
-{
-    ULONG read = 0;
-    return SUCCEEDED(stream->Read(buffer, count, &read)) && read == count;
-}
-
-uint32_t BigEndian32(const BYTE* bytes)
-{
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
-
 // Whether one metadata chunk, whose data the stream stands at, is too large.
 bool IsOversizedMetadata(IStream* stream, const BYTE* type, uint32_t length)
 {
@@ -99,7 +89,7 @@ bool IsOversizedMetadata(IStream* stream, const BYTE* type, uint32_t length)
     if (!IsType(type, "zTXt") && !IsType(type, "iTXt") && !IsType(type, "iCCP"))
         return false;
     std::vector<BYTE> data(length);
-    if (!ReadExact(stream, data.data(), length))
+    if (!ReadExactly(stream, data.data(), length))
         return false;
     const size_t start = CompressedStart(type, data);
     return start < data.size() && InflatesPastBound(data.data() + start, data.size() - start);
@@ -117,9 +107,9 @@ bool CheckPngChunks(IStream* stream)
     for (uint64_t at = kSignatureBytes; at + kChunkHeadBytes <= size;) {
         BYTE head[kChunkHeadBytes] = {};
         if (FAILED(TrySeekStream(stream, static_cast<LONGLONG>(at), STREAM_SEEK_SET)) ||
-            !ReadExact(stream, head, sizeof(head)))
+            !ReadExactly(stream, head, sizeof(head)))
             break;
-        const uint32_t length = BigEndian32(head);
+        const uint32_t length = ReadBigEndian32(head);
         const BYTE* type = head + 4;
         const uint64_t left = size - at - kChunkHeadBytes;
         if (IsType(type, "IEND"))
