@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -89,20 +88,14 @@ bool IsDefault(HWND dialog, int id)
     return (::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
-// The dialog's client once the screen shows it: Wine hands a painted window
-// to the screen a little later, so the capture is taken again until the
-// point above the button band has the window's colour.
-fvt_test::CPixels CaptureShownDialog(HWND dialog, int bandTop)
+// The dialog's client as it painted it. Read from the screen it could still
+// show a dialog that stood there before: under Wine a window reaches the
+// screen a little later, and a test bed without a window manager was seen
+// to keep the former dialog's text at the edge of a narrower one.
+fvt_test::CPixels PaintedDialog(HWND dialog)
 {
     ::UpdateWindow(dialog);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
-    while (pixels.At(pixels.width - 3, bandTop - 3) != SysColorRgb(COLOR_WINDOW) &&
-           std::chrono::steady_clock::now() < giveUp) {
-        ::Sleep(10);
-        pixels = fvt_test::CaptureClient(dialog);
-    }
-    return pixels;
+    return fvt_test::CapturePainted(dialog);
 }
 
 bool IsShown(HWND dialog, int id)
@@ -145,7 +138,7 @@ TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
     driver.Then(L"Layout", [&](HWND dialog) {
         EXPECT_TRUE(IsShown(dialog, kIcon));
         const int band = CheckIconOkCancelLayout(dialog, L"Hi");
-        const fvt_test::CPixels pixels = CaptureShownDialog(dialog, band);
+        const fvt_test::CPixels pixels = PaintedDialog(dialog);
         EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
         EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
 
@@ -245,7 +238,7 @@ TEST(CMsgDlg, TheTextIsNeverClipped)
         driver.Then(L"Clip", [&](HWND dialog) {
             EXPECT_EQ(FamilyOf(dialog), L"Liberation Sans");
             const RECT textRect = msg.m_dlg.GetTextRect();
-            const fvt_test::CPixels pixels = CaptureShownDialog(dialog, msg.m_dlg.GetBandTop());
+            const fvt_test::CPixels pixels = PaintedDialog(dialog);
             const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
             const int width = textRect.right - textRect.left;
             EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
