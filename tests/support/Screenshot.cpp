@@ -26,14 +26,16 @@ CPixels CaptureWindow(HWND hwnd)
 
 namespace {
 
-// The pixels of a device context's rectangle at the origin.
-CPixels CaptureDc(HDC source, POINT origin, LONG width, LONG height)
+// The pixels of a rectangle of the window's device context (the screen's
+// for null) at the origin.
+CPixels CaptureDc(HWND window, POINT origin, LONG width, LONG height)
 {
     CPixels pixels;
     pixels.width = std::max<LONG>(width, 0);
     pixels.height = std::max<LONG>(height, 0);
     pixels.bits.resize(static_cast<size_t>(pixels.width) * pixels.height);
 
+    HDC source = ::GetDC(window);
     HDC memory = ::CreateCompatibleDC(source);
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -52,6 +54,7 @@ CPixels CaptureDc(HDC source, POINT origin, LONG width, LONG height)
     ::SelectObject(memory, old);
     ::DeleteObject(dib);
     ::DeleteDC(memory);
+    ::ReleaseDC(window, source);
     if (!copied)
         throw std::runtime_error("cannot read the pixels back");
     for (auto& px : pixels.bits)
@@ -63,30 +66,14 @@ CPixels CaptureDc(HDC source, POINT origin, LONG width, LONG height)
 
 CPixels CaptureScreen(const RECT& rect)
 {
-    HDC screen = ::GetDC(nullptr);
-    try {
-        CPixels pixels = CaptureDc(screen, {rect.left, rect.top}, rect.right - rect.left, rect.bottom - rect.top);
-        ::ReleaseDC(nullptr, screen);
-        return pixels;
-    } catch (...) {
-        ::ReleaseDC(nullptr, screen);
-        throw;
-    }
+    return CaptureDc(nullptr, {rect.left, rect.top}, rect.right - rect.left, rect.bottom - rect.top);
 }
 
 CPixels CapturePainted(HWND hwnd)
 {
     RECT rc{};
     ::GetClientRect(hwnd, &rc);
-    HDC dc = ::GetDC(hwnd);
-    try {
-        CPixels pixels = CaptureDc(dc, {0, 0}, rc.right, rc.bottom);
-        ::ReleaseDC(hwnd, dc);
-        return pixels;
-    } catch (...) {
-        ::ReleaseDC(hwnd, dc);
-        throw;
-    }
+    return CaptureDc(hwnd, {0, 0}, rc.right, rc.bottom);
 }
 
 std::wstring ColorText(uint32_t rgb)
