@@ -1,11 +1,15 @@
 #include "uikit/messages/MsgDlg.h"
 
 #include "support/DialogDriver.h"
+#include "support/PngWriter.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -220,34 +224,108 @@ std::wstring FamilyOf(HWND dialog)
     return family;
 }
 
+namespace {
+
+const std::wstring kLongTexts[] = {
+    L"Specified file is not found.\nUse the first file of the folder alternatively",
+    L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
+    L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
+};
+
+// The painted text reaches as far as the same text drawn unclipped in the
+// dialog's font, and stays inside the dialog's margin.
+void ExpectTextWhole(HWND dialog, const CMsgDlg& dlg, const std::wstring& text, const fvt_test::CPixels& pixels)
+{
+    const RECT textRect = dlg.GetTextRect();
+    const int ink = InkRight(pixels, textRect.left, dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
+    const int width = textRect.right - textRect.left;
+    EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
+    EXPECT_LT(ink, pixels.width - 1);
+}
+
+}  // namespace
+
 // Under Wine a line's glyphs reach past the width the text measures: drawn
 // clipped to it, "alternatively" lost its "y" and a long path its last
 // letters. The dialog font is the test prefixes' own face, whatever fonts
 // the machine has.
 TEST(CMsgDlg, TheTextIsNeverClipped)
 {
-    const std::wstring texts[] = {
-        L"Specified file is not found.\nUse the first file of the folder alternatively",
-        L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
-        L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
-    };
     CMsgDlgMsg msg(kMessageDialog);
-    for (const std::wstring& text : texts) {
+    for (const std::wstring& text : kLongTexts) {
         SCOPED_TRACE(testing::Message() << text.size());
         fvt_test::CDialogDriver driver;
         driver.Then(L"Clip", [&](HWND dialog) {
             EXPECT_EQ(FamilyOf(dialog), L"Liberation Sans");
-            const RECT textRect = msg.m_dlg.GetTextRect();
-            const fvt_test::CPixels pixels = PaintedDialog(dialog);
-            const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
-            const int width = textRect.right - textRect.left;
-            EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
-            // Inside the dialog's own margin.
-            EXPECT_LT(ink, pixels.width - 1);
+            ExpectTextWhole(dialog, msg.m_dlg, text, PaintedDialog(dialog));
             ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(msg.ShowMessage(text, L"Clip", MB_OK | MB_ICONERROR), IDOK);
         EXPECT_TRUE(driver.Finished());
+    }
+}
+
+namespace {
+
+// Keeps a picture of what a test saw beside the test program, for a person
+// to look at; the checks do not depend on it.
+void SaveShot(const fvt_test::CPixels& pixels, const std::wstring& name)
+{
+    fvt_test::CPngFrame frame{pixels.width, pixels.height, pixels.bits};
+    for (uint32_t& pixel : frame.pixels)
+        pixel |= 0xFF000000;
+    const std::filesystem::path folder = L"shots";
+    std::filesystem::create_directories(folder);
+    const std::string png = fvt_test::WritePng({frame});
+    std::ofstream(folder / (name + L".png"), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+}
+
+}  // namespace
+
+// Other machines give the dialog font other sans faces (the sets Ghostscript,
+// DejaVu and Noto bring); in each, the dialog measures and draws with that
+// one face and shows every line whole. scripts/setup installs these fonts.
+TEST(CMsgDlg, EveryLineIsWholeInTheSansFacesOfOtherFontSets)
+{
+    struct CFace
+    {
+        const wchar_t* file;
+        const wchar_t* family;
+        const wchar_t* shot;
+    };
+    const CFace faces[] = {
+        {L"Z:\\usr\\share\\fonts\\opentype\\urw-base35\\NimbusSans-Regular.otf", L"Nimbus Sans", L"msgdlg-nimbus-sans"},
+        {L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", L"DejaVu Sans", L"msgdlg-dejavu-sans"},
+        {L"Z:\\usr\\share\\fonts\\truetype\\noto\\NotoSans-Regular.ttf", L"Noto Sans", L"msgdlg-noto-sans"},
+    };
+    const HDC screen = ::GetDC(nullptr);
+    const int height = -::MulDiv(8, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    for (const CFace& face : faces) {
+        SCOPED_TRACE(testing::Message() << face.family);
+        ASSERT_GT(::AddFontResourceExW(face.file, FR_PRIVATE, nullptr), 0) << "the font is not installed";
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynW(logFont.lfFaceName, face.family, LF_FACESIZE);
+        const HFONT font = ::CreateFontIndirectW(&logFont);
+        for (size_t i = 0; i < std::size(kLongTexts); ++i) {
+            CRefontedMsgDlg dlg;
+            dlg.m_font = font;
+            fvt_test::CDialogDriver driver;
+            driver.Then(L"Face", [&](HWND dialog) {
+                EXPECT_EQ(FamilyOf(dialog), face.family);
+                const fvt_test::CPixels pixels = PaintedDialog(dialog);
+                ExpectTextWhole(dialog, dlg, kLongTexts[i], pixels);
+                SaveShot(pixels, face.shot + std::to_wstring(i + 1));
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            });
+            EXPECT_EQ(dlg.Run(nullptr, kLongTexts[i], L"Face", MB_OK | MB_ICONERROR), IDOK);
+            EXPECT_TRUE(driver.Finished());
+        }
+        ::DeleteObject(font);
+        ::RemoveFontResourceExW(face.file, FR_PRIVATE, nullptr);
     }
 }
 
