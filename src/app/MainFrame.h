@@ -12,6 +12,7 @@
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
 #include "foundation/ScopedListener.h"
+#include "resources/Pictures.h"
 #include "settings/AutoScrollPlan.h"
 #include "uikit/windows/Dpi.h"
 #include "uikit/windows/FocusFollower.h"
@@ -67,7 +68,8 @@ class CMainFrame : public WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMain
                    public IMsgBandHost
 {
 public:
-    static constexpr UINT kResourceId = 137;
+    // The frame's icon.
+    static constexpr UINT kResourceId = IDI_PROGRAM;
     // Sent by the password cache from any thread.
     static constexpr UINT kPasswordRequest = WM_APP + 1;
     static constexpr size_t kMenuBar = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Pictures.h"
 #include "uikit/controls/ClientButton.h"
 
 #include <windows.h>
@@ -7,7 +8,7 @@
 namespace fvt {
 
 // The pin picture of the side, play and scroll panels.
-constexpr UINT kPinIconId = 321;
+constexpr UINT kPinIconId = IDI_CAPTION_PIN;
 
 // Makes button the pin button of the panel host: drawn on the host's client
 // area with the pin picture, inverted on light text.

@@ -90,10 +90,10 @@ void CCommandFilter::ExecImpl(bool doIt)
         return;
     const CDialogRunners& runners = GetDialogRunners();
     if (kind == FilterFlags::Unsharp) {
-        RunFilterDialog<CUnsharpSetting>(runners.unsharp, &CFilterSetting::Unsharp, saved,
+        RunFilterDialog<CUnsharpSetting>(runners.filters.Of<CUnsharpSetting>(), &CFilterSetting::Unsharp, saved,
                                          [this](const CUnsharpSetting& record) { OnUnsharpChanged(record); });
     } else if (kind == FilterFlags::Mosaic) {
-        RunFilterDialog<CMosaicSetting>(runners.mosaic, &CFilterSetting::Mosaic, saved,
+        RunFilterDialog<CMosaicSetting>(runners.filters.Of<CMosaicSetting>(), &CFilterSetting::Mosaic, saved,
                                         [this](const CMosaicSetting& record) { OnMosaicChanged(record); });
     }
 }
@@ -133,11 +133,11 @@ void CCommandCc::ExecImpl(bool doIt)
         return;
     const CDialogRunners& runners = GetDialogRunners();
     if (kind == FilterFlags::Level) {
-        RunFilterDialog<CLevelSetting>(runners.level, &CFilterSetting::Level, saved,
+        RunFilterDialog<CLevelSetting>(runners.filters.Of<CLevelSetting>(), &CFilterSetting::Level, saved,
                                        [this](const CLevelSetting& record) { OnLevelChanged(record); });
     } else if (kind == FilterFlags::ColorBalance) {
         RunFilterDialog<CColorBalanceSetting>(
-            runners.colorBalance, &CFilterSetting::ColorBalance, saved,
+            runners.filters.Of<CColorBalanceSetting>(), &CFilterSetting::ColorBalance, saved,
             [this](const CColorBalanceSetting& record) { OnColorBalanceChanged(record); });
     }
 }

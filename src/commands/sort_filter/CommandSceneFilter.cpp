@@ -32,7 +32,8 @@ void CCommandSceneFilter::ExecImpl(bool doIt)
     StoreFilterFlags(NextToggledFlags(saved, static_cast<DWORD>(m_kind), right));
     if (!right)
         return;
-    RunFilterDialog<CSpotlightSetting>(GetDialogRunners().spotlight, &CFilterSetting::Spotlight, saved,
+    RunFilterDialog<CSpotlightSetting>(GetDialogRunners().filters.Of<CSpotlightSetting>(), &CFilterSetting::Spotlight,
+                                       saved,
                                        [this](const CSpotlightSetting& record) { OnSpotlightChanged(record); });
 }
 
