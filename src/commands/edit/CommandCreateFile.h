@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 
 #include <windows.h>
@@ -70,7 +71,7 @@ namespace fvt {
 
 // The folder tree's "Create folder...": runs only while the side panel has
 // the focus (IDS_FOLDER_VIEW_NO_FOCUS otherwise).
-class CCommandCreateFile : public CCommand
+class CCommandCreateFile : public CCommand, public IRunningCommand
 {
 public:
     CCommandCreateFile(::CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
@@ -78,7 +79,7 @@ public:
     void ExecImpl(bool doIt) override;
     // True while a run is under way, its dialog included: the side panel
     // stays open meanwhile.
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const override { return m_running; }
 
 private:
     bool m_folder;

@@ -2,6 +2,7 @@
 
 #include "app/DialogRunners.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
 #include "commands/table/SlotFactory.h"
 #include "render/renderers/LoupeRenderer.h"
@@ -131,6 +132,18 @@ void CCommandLoupeSizeInOut::ExecImpl(bool doIt)
     const int width =
         StepRateTable(InitLoupeSizeTable(), static_cast<int>(GetCurrentSetting().Loupe.Size.cx), m_out ? -1 : 1);
     CCommandLoupeSize(m_msg, width).ExecImpl(doIt);
+}
+
+void RegisterCommandLoupe(CCommandRegistry& registry)
+{
+    registry.Slot(kShowLoupeSlot, ID_SHOW_LOUPE, &MakeSlotCommand<CCommandLoupe, 0>, &CCommandLoupe::UpdateUI);
+    registry.Slot(kLoupeSettingsSlot, 0, &MakeSlotCommand<CCommandLoupe, 2>);
+    registry.Slot(kLoupeRateInSlot, ID_LOUPE_RATE_IN, &MakeSlotCommand<CCommandLoupeRateInOut, false>);
+    registry.Slot(kLoupeRateOutSlot, ID_LOUPE_RATE_OUT, &MakeSlotCommand<CCommandLoupeRateInOut, true>);
+    registry.Slot(kLoupeSizeInSlot, ID_LOUPE_SIZE_IN, &MakeSlotCommand<CCommandLoupeSizeInOut, false>);
+    registry.Slot(kLoupeSizeOutSlot, ID_LOUPE_SIZE_OUT, &MakeSlotCommand<CCommandLoupeSizeInOut, true>);
+    registry.Range(ID_LOUPE_RATE_1_10, ID_LOUPE_RATE_10_1, &CCommandLoupeRate::Create, &CCommandLoupeRate::UpdateUI);
+    registry.Range(ID_LOUPE_SIZE_100, ID_LOUPE_SIZE_900, &CCommandLoupeSize::Create, &CCommandLoupeSize::UpdateUI);
 }
 
 }  // namespace fvt

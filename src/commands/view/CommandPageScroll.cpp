@@ -1,9 +1,12 @@
 #include "commands/view/CommandPageScroll.h"
 
 #include "app/KeyDispatch.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
 #include "foundation/Exception.h"
 #include "render/layout/Layout.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
@@ -80,6 +83,21 @@ void CCommandAsFirst::ExecImpl(bool doIt)
         index = view.ResolveCommandTarget(flags);
     }
     RunViewAction(CActionScrollTo::Create(index, ActionFlags::AnchorLeadingEdge), doIt);
+}
+
+void RegisterCommandPageScroll(CCommandRegistry& registry)
+{
+    registry.Slot(kPrevPageSlot, 0, &MakeSlotCommand<CCommandPage, 17>);
+    registry.Slot(kNextPageSlot, 0, &MakeSlotCommand<CCommandPage, 16>);
+    registry.Slot(kPageUpSlot, ID_PAGE_UP, &MakeSlotCommand<CCommandPage, 1>);
+    registry.Slot(kPageDownSlot, ID_PAGE_DOWN, &MakeSlotCommand<CCommandPage, 0>);
+    registry.Slot(kScrollUpSlot, ID_SCROLL_UP, &MakeSlotCommand<CCommandScroll, 0>);
+    registry.Slot(kScrollDownSlot, ID_SCROLL_DOWN, &MakeSlotCommand<CCommandScroll, 2>);
+    registry.Slot(kScrollLeftSlot, ID_SCROLL_LEFT, &MakeSlotCommand<CCommandScroll, 3>);
+    registry.Slot(kScrollRightSlot, ID_SCROLL_RIGHT, &MakeSlotCommand<CCommandScroll, 1>);
+    registry.Slot(kFrameUpSlot, ID_FRAME_UP, &MakeSlotCommand<CCommandFrame, 1>);
+    registry.Slot(kFrameDownSlot, ID_FRAME_DOWN, &MakeSlotCommand<CCommandFrame, 0>);
+    registry.Slot(kAsFirstSlot, ID_AS_FIRST, &MakeSlotCommand<CCommandAsFirst>);
 }
 
 }  // namespace fvt
