@@ -119,7 +119,7 @@ void CCommandCreateFile::ExecImpl(bool doIt)
 
 void RegisterCommandCreateFile(CCommandRegistry& registry)
 {
-    registry.Slot(kCreateFolderSlot, ID_CREATE_FOLDER, &MakeSlotCommand<CCommandCreateFile, true>);
+    registry.Slot(kCreateFolderSlot, ID_CREATE_FOLDER, &MakeSlotCommand<CCommandCreateFile, CreateKind::Folder>);
 }
 
 }  // namespace fvt

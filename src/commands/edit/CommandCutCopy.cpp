@@ -95,8 +95,8 @@ void CCommandCutCopy::ExecImpl(bool doIt)
 
 void RegisterCommandCutCopy(CCommandRegistry& registry)
 {
-    registry.Slot(kCutSlot, ID_EDIT_CUT, &MakeSlotCommand<CCommandCutCopy, true>);
-    registry.Slot(kCopySlot, ID_EDIT_COPY, &MakeSlotCommand<CCommandCutCopy, false>);
+    registry.Slot(kCutSlot, ID_EDIT_CUT, &MakeSlotCommand<CCommandCutCopy, ClipboardVerb::Cut>);
+    registry.Slot(kCopySlot, ID_EDIT_COPY, &MakeSlotCommand<CCommandCutCopy, ClipboardVerb::Copy>);
 }
 
 }  // namespace fvt

@@ -82,8 +82,8 @@ void CCommandRename::ExecImpl(bool doIt)
 
 void RegisterCommandDelete(CCommandRegistry& registry)
 {
-    registry.Slot(kDeleteSlot, ID_DELETE, &MakeSlotCommand<CCommandDelete, false>);
-    registry.Slot(kDeleteFolderSlot, ID_DELETE_FOLDER, &MakeSlotCommand<CCommandDelete, true>);
+    registry.Slot(kDeleteSlot, ID_DELETE, &MakeSlotCommand<CCommandDelete, ItemsOrFolder::Items>);
+    registry.Slot(kDeleteFolderSlot, ID_DELETE_FOLDER, &MakeSlotCommand<CCommandDelete, ItemsOrFolder::Folder>);
     registry.Slot(kRenameSlot, ID_RENAME, &MakeSlotCommand<CCommandRename>);
 }
 

@@ -54,8 +54,8 @@ void CCommandPaste::ExecImpl(bool doIt)
 
 void RegisterCommandPaste(CCommandRegistry& registry)
 {
-    registry.Slot(kPasteSlot, ID_EDIT_PASTE, &MakeSlotCommand<CCommandPaste, false>);
-    registry.Slot(kPasteLinkSlot, ID_EDIT_PASTE_LINK, &MakeSlotCommand<CCommandPaste, true>);
+    registry.Slot(kPasteSlot, ID_EDIT_PASTE, &MakeSlotCommand<CCommandPaste, PasteKind::Files>);
+    registry.Slot(kPasteLinkSlot, ID_EDIT_PASTE_LINK, &MakeSlotCommand<CCommandPaste, PasteKind::Link>);
 }
 
 }  // namespace fvt

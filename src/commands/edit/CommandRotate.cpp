@@ -92,9 +92,9 @@ void CCommandRotate::ExecImpl(bool doIt)
 
 void RegisterCommandRotate(CCommandRegistry& registry)
 {
-    registry.Slot(kRotate90Slot, ID_ROTATE_90, &MakeSlotCommand<CCommandRotate, 6>);
-    registry.Slot(kRotate270Slot, ID_ROTATE_270, &MakeSlotCommand<CCommandRotate, 8>);
-    registry.Slot(kRotate180Slot, ID_ROTATE_180, &MakeSlotCommand<CCommandRotate, 3>);
+    registry.Slot(kRotate90Slot, ID_ROTATE_90, &MakeSlotCommand<CCommandRotate, ORIENTATION_RIGHT_TOP>);
+    registry.Slot(kRotate270Slot, ID_ROTATE_270, &MakeSlotCommand<CCommandRotate, ORIENTATION_LEFT_BOTTOM>);
+    registry.Slot(kRotate180Slot, ID_ROTATE_180, &MakeSlotCommand<CCommandRotate, ORIENTATION_BOTTOM_RIGHT>);
 }
 
 }  // namespace fvt

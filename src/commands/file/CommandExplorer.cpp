@@ -101,8 +101,8 @@ void CCommandExplorerFavorite::ExecImpl(bool doIt)
 
 void RegisterCommandExplorer(CCommandRegistry& registry)
 {
-    registry.Slot(kExplorerSlot, ID_EXPLORER, &MakeSlotCommand<CCommandExplorer, false>);
-    registry.Slot(kExplorerFolderSlot, ID_EXPLORER_FOLDER, &MakeSlotCommand<CCommandExplorer, true>);
+    registry.Slot(kExplorerSlot, ID_EXPLORER, &MakeSlotCommand<CCommandExplorer, ItemsOrFolder::Items>);
+    registry.Slot(kExplorerFolderSlot, ID_EXPLORER_FOLDER, &MakeSlotCommand<CCommandExplorer, ItemsOrFolder::Folder>);
     registry.Slot(kExplorerBookmarkSlot, ID_EXPLORER_BOOKMARK, &MakeSlotCommand<CCommandExplorerBookmark>);
     registry.Slot(kExplorerFavoriteSlot, ID_EXPLORER_FAVORITE, &MakeSlotCommand<CCommandExplorerFavorite>);
 }

@@ -180,8 +180,8 @@ void CCommandAddFavorite::CollectFiles(CStringList& paths, bool& visibleUsed) co
 
 void RegisterCommandAddFavorite(CCommandRegistry& registry)
 {
-    registry.Slot(kAddFavoriteSlot, ID_ADD_FAVORITE, &MakeSlotCommand<CCommandAddFavorite, false>);
-    registry.Slot(kAddFavoriteFolderSlot, ID_ADD_FAVORITE_FOLDER, &MakeSlotCommand<CCommandAddFavorite, true>);
+    registry.Slot(kAddFavoriteSlot, ID_ADD_FAVORITE, &MakeSlotCommand<CCommandAddFavorite, ItemsOrFolder::Items>);
+    registry.Slot(kAddFavoriteFolderSlot, ID_ADD_FAVORITE_FOLDER, &MakeSlotCommand<CCommandAddFavorite, ItemsOrFolder::Folder>);
 }
 
 }  // namespace fvt
