@@ -42,16 +42,12 @@ void CPlayPanel::SetSlideshowTime(DWORD ms)
 
 void CPlayPanel::SetAutoSkip(bool on)
 {
-    m_play.AutoSkip = on;
-    if (on)
-        m_play.Loop = false;
+    m_play.SetAutoSkip(on);
 }
 
 void CPlayPanel::SetLoop(bool on)
 {
-    m_play.Loop = on;
-    if (on)
-        m_play.AutoSkip = false;
+    m_play.SetLoop(on);
 }
 
 void CPlayPanel::OnTick(void*, void* argument)
