@@ -2,7 +2,6 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
-#include "app/MainFrame.h"
 #include "app/PinButton.h"
 #include "document/Doc.h"
 #include "foundation/ResString.h"
@@ -94,7 +93,7 @@ void AddRow(CDlgCtrls& row, const CtrlRow (&ctrls)[N])
 
 }  // namespace
 
-CPlayPanel::CPlayPanel(CMainFrame& frame, CDoc& doc) : m_frame(frame), m_doc(doc)
+CPlayPanel::CPlayPanel(IPlayPanelHost& frame, CDoc& doc) : m_frame(frame), m_doc(doc)
 {
     BuildRows();
 }
@@ -213,7 +212,7 @@ void CPlayPanel::RegisterOnce()
     }
     m_listeners.emplace_back(&m_doc.GetTargetListeners(), this, &CPlayPanel::OnTargetsChanged);
     m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CPlayPanel::OnDpiChanged);
-    if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kPlayBar))
+    if (CAutoHideManager* manager = m_frame.GetPlayPanelAutoHide())
         m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CPlayPanel::CanHide);
     m_frame.AddInputKey(this);
 }
@@ -281,7 +280,7 @@ LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         if (ICommandRouter* router = ICommandRouter::Instance)
             router->RunSlot(kPlayMenuSlot);
     } else if (std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands)) {
-        m_frame.PostMessage(WM_COMMAND, wParam, lParam);
+        ::PostMessageW(m_frame.GetCommandWindow(), WM_COMMAND, wParam, lParam);
     } else {
         // The bound period box takes its own notifications back.
         handled = FALSE;

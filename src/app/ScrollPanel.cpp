@@ -1,6 +1,5 @@
 #include "app/ScrollPanel.h"
 
-#include "app/MainFrame.h"
 #include "app/PinButton.h"
 #include "atl/AtlModule.h"
 #include "settings/CurrentSetting.h"
@@ -24,7 +23,7 @@ constexpr DWORD kFromWheel = 16;
 
 }  // namespace
 
-CScrollPanel::CScrollPanel(CMainFrame& frame) : m_frame(frame) {}
+CScrollPanel::CScrollPanel(IScrollPanelHost& frame) : m_frame(frame) {}
 
 CScrollPanel::~CScrollPanel() = default;
 
@@ -57,7 +56,7 @@ void CScrollPanel::ApplySetting()
         return;
     m_registered = true;
     m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CScrollPanel::OnDpiChanged);
-    if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kScrollBar))
+    if (CAutoHideManager* manager = m_frame.GetScrollPanelAutoHide())
         m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CScrollPanel::CanHide);
     if (CMainView* view = m_frame.GetMainView())
         m_listeners.emplace_back(&view->GetStepListeners(), this, &CScrollPanel::OnViewStep);

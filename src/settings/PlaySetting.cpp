@@ -27,6 +27,19 @@ void CPlaySetting::CheckScrollDirs(const std::wstring& text)
     ParseScrollDirs(text, scratch);
 }
 
+void CPlaySetting::SetAutoSkip(bool on)
+{
+    AutoSkip = on;
+    Normalize();
+}
+
+void CPlaySetting::SetLoop(bool on)
+{
+    Loop = on;
+    if (on)
+        AutoSkip = false;
+}
+
 void CPlaySetting::Normalize()
 {
     if (AutoSkip)

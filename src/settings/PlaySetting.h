@@ -25,7 +25,11 @@ struct CPlaySetting
     static void CheckScrollDirs(const std::wstring& text);
     const fvt::CScrollSteps& GetAutoScrollDirs() const { return m_autoScrollDirs; }
 
-    // AutoSkip and Loop exclude each other; AutoSkip wins.
+    // AutoSkip and Loop exclude each other: switching one on switches the
+    // other off.
+    void SetAutoSkip(bool on);
+    void SetLoop(bool on);
+    // The same rule for values read together; AutoSkip wins.
     void Normalize();
     // The low two bits of AutoScrollFlags.
     DWORD GetAutoScrollMode() const { return AutoScrollFlags & 3; }

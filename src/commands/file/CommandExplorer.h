@@ -47,7 +47,7 @@ namespace fvt {
 class CCommandExplorer : public CMainViewCommand
 {
 public:
-    CCommandExplorer(::CMsg* msg, bool folder) : CMainViewCommand(msg), m_folder(folder) {}
+    CCommandExplorer(::CMsg* msg, ItemsOrFolder target) : CMainViewCommand(msg), m_folder(target == ItemsOrFolder::Folder) {}
 
     void ExecImpl(bool doIt) override;
 

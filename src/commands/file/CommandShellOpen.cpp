@@ -1,11 +1,14 @@
 #include "commands/file/CommandShellOpen.h"
 
 #include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Target.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "foundation/ShellExecute.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
@@ -83,6 +86,13 @@ void CCommandAsWallpaper::ExecImpl(bool doIt)
         throw my::CException(IDS_COMMAND_TARGET_NONE);
     if (doIt)
         SetWallpaper(target->m_item->GetPath(), kWallpaperApply);
+}
+
+void RegisterCommandShellOpen(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenUrlSlot, 0, &MakeSlotCommand<::CCommandOpenUrl>);
+    registry.Slot(kAsWallpaperSlot, ID_AS_WALLPAPER, &MakeSlotCommand<CCommandAsWallpaper>);
+    registry.Slot(kShellOpenSlot, ID_SHELL_OPEN, &MakeSlotCommand<CCommandShellOpen>);
 }
 
 }  // namespace fvt

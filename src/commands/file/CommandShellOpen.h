@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "resources/strings/foundation.h"
 

@@ -1,4 +1,6 @@
 #include "commands/menus/CommandMenus.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "resources/strings/app.h"
 
 #include "app/FrameCommandHost.h"
@@ -150,6 +152,11 @@ void CCommandMainViewMenu::Track(HMENU popup)
     if (view)
         view->SetInvokingButtons(m_rightButton ? MK_RBUTTON : MK_LBUTTON);
     SendChosenId(id);
+}
+
+void RegisterCommandMainViewMenu(CCommandRegistry& registry)
+{
+    registry.Slot(kMainViewMenuSlot, 0, &MakeSlotCommand<CCommandMainViewMenu>);
 }
 
 }  // namespace fvt

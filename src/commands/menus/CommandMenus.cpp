@@ -8,6 +8,9 @@
 #include "app/PlayPanel.h"
 #include "atl/AtlModule.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/CommandTable.h"
+#include "commands/table/SlotFactory.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -153,6 +156,14 @@ void CCommandCustomButton::ExecImpl(bool doIt)
     }
     }
     ThrowInternalError(L"unknown CustomButtonType is specified: " + std::to_wstring(static_cast<DWORD>(type)));
+}
+
+void RegisterCommandMenus(CCommandRegistry& registry)
+{
+    registry.Slot(kSearchMenuSlot, 0, &MakeSlotCommand<CCommandSearchMenu>);
+    registry.Slot(kPlayMenuSlot, 0, &MakeSlotCommand<CCommandPlayMenu>);
+    registry.Slot(kFolderViewMenuSlot, 0, &MakeSlotCommand<CCommandFolderViewMenu>);
+    registry.Slot(kCustomButtonSlot, ID_CUSTOM_BUTTON, &MakeSlotCommand<CCommandCustomButton>);
 }
 
 }  // namespace fvt

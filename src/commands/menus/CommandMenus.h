@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "foundation/ScopedListener.h"
 #include "uikit/windows/Dpi.h"
@@ -108,11 +108,12 @@ public:
 // kFolderViewMenuSlot: the folder trees' menu (141) at a screen point. An item
 // other than the current one under the point is drop-highlighted while the
 // menu and the chosen command run, which the tree commands act on first.
-class CCommandFolderViewMenu : public CCommandResourceMenu
+class CCommandFolderViewMenu : public CCommandResourceMenu, public IPointMenuCommand
 {
 public:
     explicit CCommandFolderViewMenu(::CMsg* msg) : CCommandResourceMenu(msg, 141) {}
     void ExecImpl(bool doIt) override;
+    void SetPoint(POINT screen) override { m_point = screen; }
 
     POINT m_point{};
 };

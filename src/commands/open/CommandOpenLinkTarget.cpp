@@ -2,13 +2,15 @@
 
 #include "app/FolderView.h"
 #include "app/SideTab.h"
+#include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/Path.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LinkTarget.h"
-#include "archive/FileItem.h"
 #include "view/MainView.h"
 
 namespace fvt {
@@ -96,6 +98,12 @@ std::shared_ptr<::CCommand> MakeCommandOpenLinkTarget(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandOpenFolderLinkTarget(::CMsg* msg)
 {
     return std::make_shared<CCommandOpenLinkTarget>(msg, true);
+}
+
+void RegisterCommandOpenLinkTarget(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenLinkTargetSlot, ID_OPEN_LINK_TARGET, &MakeCommandOpenLinkTarget);
+    registry.Slot(kOpenFolderLinkTargetSlot, ID_OPEN_FOLDER_LINK_TARGET, &MakeCommandOpenFolderLinkTarget);
 }
 
 }  // namespace fvt

@@ -5,6 +5,7 @@
 #include "app/FrameCommandHost.h"
 #include "app/PlayPanel.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
@@ -231,6 +232,17 @@ std::shared_ptr<::CCommand> MakeCommandLoop(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandAutoSkip(::CMsg* msg)
 {
     return std::make_shared<CCommandAutoSkip>(msg);
+}
+
+void RegisterCommandSlideshow(CCommandRegistry& registry)
+{
+    registry.Slot(kPlaySlot, ID_PLAY, &MakeCommandPlay, &CCommandPlay::UpdateUI);
+    registry.Slot(kStopSlot, ID_STOP, &MakeCommandStop);
+    registry.Slot(kLoopSlot, ID_LOOP, &MakeCommandLoop, &CCommandLoop::UpdateUI);
+    registry.Slot(kAutoSkipSlot, ID_AUTO_SKIP, &MakeCommandAutoSkip);
+    registry.Range(ID_SLIDESHOW_TIME_0, ID_SLIDESHOW_TIME_300000, &CCommandSlideshowTime::Create, &CCommandSlideshowTime::UpdateUI);
+    registry.Range(ID_TRANSITION_TIME_100, ID_TRANSITION_TIME_5000, &CCommandTransitionTime::Create, &CCommandTransitionTime::UpdateUI);
+    registry.Range(ID_TRANSITION_NONE, ID_TRANSITION_RIPPLE_FADE, &CCommandTransition::Create, &CCommandTransition::UpdateUI);
 }
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/sort_filter/FilterDialogSequence.h"
+#include "commands/table/CommandRegistry.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -187,6 +188,13 @@ std::shared_ptr<::CCommand> MakeCommandCc(::CMsg* msg, UINT id)
 std::shared_ptr<::CCommand> MakeCommandInvert(::CMsg* msg, UINT id)
 {
     return CCommandInvert::Create(id, msg);
+}
+
+void RegisterCommandFilter(CCommandRegistry& registry)
+{
+    registry.Range(ID_FILTER_NONE, ID_FILTER_MOSAIC, &MakeCommandFilter, &CCommandFilter::UpdateUI);
+    registry.Range(ID_CC_BALANCE, ID_CC_INVERT, &MakeCommandCc, &CCommandCc::UpdateUI);
+    registry.Range(ID_INVERT_NONE, ID_INVERT_XY, &MakeCommandInvert, &CCommandInvert::UpdateUI);
 }
 
 }  // namespace fvt

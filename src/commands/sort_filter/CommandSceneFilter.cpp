@@ -2,6 +2,7 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/sort_filter/FilterDialogSequence.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/ErrorGuard.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
@@ -70,6 +71,12 @@ std::shared_ptr<::CCommand> MakeCommandSceneFilter(::CMsg* msg, UINT id)
 std::shared_ptr<::CCommand> MakeCommandFileFilter(::CMsg* msg, UINT id)
 {
     return CCommandFileFilter::Create(id, msg);
+}
+
+void RegisterCommandSceneFilter(CCommandRegistry& registry)
+{
+    registry.Range(ID_SPOTLIGHT, ID_SPOTLIGHT, &MakeCommandSceneFilter, &CCommandSceneFilter::UpdateUI);
+    registry.Range(ID_FILE_FILTER_FIRST, ID_FILE_FILTER_LAST, &MakeCommandFileFilter);
 }
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
@@ -90,6 +91,11 @@ void CCommandSort::ExecImpl(bool doIt)
     CDocChangeEvent event;
     event.m_navi = std::make_shared<CNavi>(*sorted);
     doc.FireTargetsChanged(event);
+}
+
+void RegisterCommandSort(CCommandRegistry& registry)
+{
+    registry.Range(ID_SORT_FNAME, ID_SORT_RANDOM, &CCommandSort::Create, &CCommandSort::UpdateUI);
 }
 
 }  // namespace fvt

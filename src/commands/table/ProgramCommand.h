@@ -7,6 +7,9 @@
 
 namespace fvt {
 
+// What a file command acts on: the items the user means, or their folder.
+enum class ItemsOrFolder { Items, Folder };
+
 class CMainView;
 
 // Base of the program's own commands. Its run-and-report sends the notices

@@ -1,6 +1,7 @@
 #include "commands/view/CommandRows.h"
 
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
 #include "foundation/AppInfo.h"
@@ -109,6 +110,14 @@ std::wstring FormatMarginText(const CLayout* layout)
     std::wstring text;
     TryLoadString(text, IDS_NO_MARGIN, false);
     return text;
+}
+
+void RegisterCommandRows(CCommandRegistry& registry)
+{
+    registry.Slot(kIncMarginSlot, ID_INC_MARGIN_CX, &MakeSlotCommand<CCommandAddMargin, 1>);
+    registry.Slot(kDecMarginSlot, ID_DEC_MARGIN_CX, &MakeSlotCommand<CCommandAddMargin, -1>);
+    registry.Range(ID_MODE_NORMAL, ID_MODE_OPEN_RIGHT, &CCommandOpenMode::Create, &CCommandOpenMode::UpdateUI);
+    registry.Range(ID_SET_ROWS_01, ID_SET_ROWS_10, &CCommandRows::Create, &CCommandRows::UpdateUI);
 }
 
 }  // namespace fvt
