@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/FontElements.h"
 #include "settings/LayoutAccess.h"
 #include "settings/SearchTextElements.h"
 #include "settings/SettingExchange.h"
@@ -44,7 +45,7 @@ bool ExchangeValue(Io& io, IXMLDOMNode* node, const wchar_t* key, V& value)
     else if constexpr (std::is_same_v<T, fvt::CImagePos>)
         return io.Point(node, key, value.x, value.y);
     else if constexpr (std::is_same_v<T, CSimpleFontSettingEx>)
-        return io.FontEx(node, key, value);
+        return ExchangeFontEx(io, node, key, value);
     else if constexpr (std::is_same_v<T, CAccels>)
         return io.Accels(node, key, value);
     else if constexpr (std::is_same_v<T, CMouseActionSetting>)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/FontElements.h"
 #include "settings/ListElements.h"
 #include "settings/VocabularyElements.h"
 #include "settings/XmlValues.h"
@@ -61,10 +60,6 @@ struct CXmlIn
     bool Point(IXMLDOMNode* node, const std::wstring& name, double& x, double& y)
     {
         return ReadXmlPoint(err, node, name, x, y);
-    }
-    bool FontEx(IXMLDOMNode* node, const std::wstring& name, CSimpleFontSettingEx& font)
-    {
-        return ExchangeFontEx(*this, node, name, font);
     }
     template <class T, class Format, class Parse>
     bool Coded(IXMLDOMNode* node, const std::wstring& name, T& value, Format, Parse parse)
@@ -150,10 +145,6 @@ struct CXmlOut
     bool Point(IXMLDOMNode* node, const std::wstring& name, double x, double y)
     {
         return doc.AppendPoint(node, name, x, y);
-    }
-    bool FontEx(IXMLDOMNode* node, const std::wstring& name, const CSimpleFontSettingEx& font)
-    {
-        return ExchangeFontEx(*this, node, name, font);
     }
     template <class T, class Format, class Parse>
     bool Coded(IXMLDOMNode* node, const std::wstring& name, const T& value, Format format, Parse)
