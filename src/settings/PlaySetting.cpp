@@ -2,8 +2,6 @@
 
 #include "foundation/Exception.h"
 
-#include <initializer_list>
-
 const DWORD kAutoScrollSpeedPresets[13] = {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 420, 600, 900};
 
 CPlaySetting::CPlaySetting()
@@ -44,13 +42,4 @@ void CPlaySetting::Normalize()
 {
     if (AutoSkip)
         Loop = false;
-}
-
-void CPlaySetting::ClampToRanges()
-{
-    SlideshowTime = kRunTime.Clamp(SlideshowTime);
-    AutoScrollTime = kRunTime.Clamp(AutoScrollTime);
-    AutoScrollSpeed = kSpeed.Clamp(AutoScrollSpeed);
-    for (DWORD* pause : {&AutoScrollStartTime, &AutoScrollTurnTime, &AutoScrollEndTime})
-        *pause = kPause.Clamp(*pause);
 }
