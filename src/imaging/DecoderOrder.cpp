@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Terminable.h"
+#include "imaging/DeclaredImageSize.h"
 #include "imaging/DecoderSignature.h"
 #include "imaging/ImageDecoderLibPng.h"
 #include "imaging/ImageDecoderSpi.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <objidl.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -38,11 +37,3 @@ void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64
 // Whether an error is one of those above: the file lies, and no other
 // decoder is to be tried on it.
 bool IsImageLimitError(UINT id);
-
-// Reads the size a PNG, JPEG, GIF or BMP header declares (a GIF's logical
-// screen) and checks it with the two rules above (a JPEG, which can be
-// decoded reduced, and a BMP, whose run-length codes may end it early, only
-// one of them), a GIF's frames each, and a TIFF's directories (CheckTiffDirectories); other formats pass. The
-// stream is left where it was. Decoders that allocate as soon as they open a
-// stream are handed it only after this check.
-void CheckDeclaredImageSize(IStream* stream);

@@ -2,7 +2,6 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
-#include "uikit/dialog_templates/DlgTemplate.h"
 
 #include <cstring>
 #include <iomanip>
