@@ -15,7 +15,6 @@ namespace fvt {
 
 namespace {
 
-constexpr DWORD kSpatialMask = FilterFlags::Unsharp | FilterFlags::Mosaic;
 constexpr DWORD kInvertMask = FilterFlags::InvertX | FilterFlags::InvertY;
 
 // The kinds by id minus the first id of each range.
@@ -75,7 +74,7 @@ std::shared_ptr<CCommandFilter> CCommandFilter::Create(UINT id, ::CMsg* msg)
 
 void CCommandFilter::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & kSpatialMask);
+    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & FilterFlags::kSpatial);
 }
 
 void CCommandFilter::ExecImpl(bool doIt)
@@ -85,8 +84,8 @@ void CCommandFilter::ExecImpl(bool doIt)
     const DWORD saved = GetFilterSetting().Flags;
     const bool right = GetCommandOrigin() == MK_RBUTTON;
     const DWORD kind = static_cast<DWORD>(m_kind);
-    const DWORD spatial = kind == (saved & kSpatialMask) && !right ? 0 : kind;
-    StoreFilterFlags(spatial | (saved & ~kSpatialMask));
+    const DWORD spatial = kind == (saved & FilterFlags::kSpatial) && !right ? 0 : kind;
+    StoreFilterFlags(spatial | (saved & ~FilterFlags::kSpatial));
     if (!right)
         return;
     const CDialogRunners& runners = GetDialogRunners();
