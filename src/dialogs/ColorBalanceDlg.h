@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FilterDialogSpecs.h"
+#include "dialogs/FilterDialogForms.h"
 
 namespace fvt {
 

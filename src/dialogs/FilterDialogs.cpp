@@ -1,6 +1,6 @@
 #include "dialogs/FilterDialogs.h"
 
-#include "dialogs/FilterDialogSpecs.h"
+#include "dialogs/FilterDialogForms.h"
 
 #include <tuple>
 #include <type_traits>

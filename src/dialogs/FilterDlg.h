@@ -123,11 +123,11 @@ template <class TRecord, int Digits>
 using CDoublePair = CValuePair<CComboBoxDouble<TRecord, Digits>, CTrackBarDouble<TRecord>>;
 
 // What the parameter dialog of a display filter is made of, by the record it
-// edits (dialogs/FilterDialogSpecs.h): its template IDD, the decimals kDigits
+// edits (dialogs/FilterDialogForms.h): its template IDD, the decimals kDigits
 // of its lists, a row per field in kRows and, for a rule across the fields,
 // a Validate(dialog) that OK runs after the rows.
 template <class TRecord>
-struct CFilterDialogSpec;
+struct CFilterDialogForm;
 
 // The controls of a field of type TValue, its lists shown with Digits decimals.
 template <class TRecord, class TValue, int Digits>
@@ -144,7 +144,7 @@ struct CFilterPairOf<TRecord, double, Digits>
 };
 
 // The shape of every display-filter dialog: a working record, a pair of
-// controls per row of the record's spec and OK validating the rows that say
+// controls per row of the record's form and OK validating the rows that say
 // so. The opener copies the record into the live settings on every change
 // and restores them unless the dialog ends with OK.
 template <class TRecord>
@@ -152,16 +152,16 @@ class CFilterDlg : public CToolDlgImpl<CFilterDlg<TRecord>>
 {
 public:
     using Record = TRecord;
-    using Spec = CFilterDialogSpec<TRecord>;
-    using Value = typename std::remove_cvref_t<decltype(Spec::kRows[0])>::Value;
-    using Pair = typename CFilterPairOf<TRecord, Value, Spec::kDigits>::type;
-    static constexpr WORD IDD = Spec::IDD;
-    static constexpr size_t kRowCount = std::size(Spec::kRows);
+    using Form = CFilterDialogForm<TRecord>;
+    using Value = typename std::remove_cvref_t<decltype(Form::kRows[0])>::Value;
+    using Pair = typename CFilterPairOf<TRecord, Value, Form::kDigits>::type;
+    static constexpr WORD IDD = Form::IDD;
+    static constexpr size_t kRowCount = std::size(Form::kRows);
 
     void InitControls()
     {
         for (size_t i = 0; i < kRowCount; ++i) {
-            m_pairs[i].Bind(this->m_hWnd, &m_record, Spec::kRows[i], Spec::kDigits,
+            m_pairs[i].Bind(this->m_hWnd, &m_record, Form::kRows[i], Form::kDigits,
                             [this] { this->FireChanged(nullptr); });
         }
     }
@@ -169,11 +169,11 @@ public:
     void ValidateCtrls() override
     {
         for (size_t i = 0; i < kRowCount; ++i) {
-            if (Spec::kRows[i].validated)
+            if (Form::kRows[i].validated)
                 m_pairs[i].m_combo.Commit(false, true);
         }
-        if constexpr (requires { Spec::Validate(*this); })
-            Spec::Validate(*this);
+        if constexpr (requires { Form::Validate(*this); })
+            Form::Validate(*this);
     }
 
     TRecord m_record;

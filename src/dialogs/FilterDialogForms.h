@@ -9,15 +9,15 @@
 
 #include <tuple>
 
-// The parameter dialogs of the display filters: one spec per record. A new
-// filter dialog is its template in FilterDialogs.rc, a spec here and its
+// The parameter dialogs of the display filters: one form per record. A new
+// filter dialog is its template in FilterDialogs.rc, a form here and its
 // record in FilterDialogRecords.
 namespace fvt {
 
 // The unsharp mask: Amount from "< Blur" to "Sharp >", and the Radius of its
 // blur, each shown with one decimal.
 template <>
-struct CFilterDialogSpec<CUnsharpSetting>
+struct CFilterDialogForm<CUnsharpSetting>
 {
     static constexpr WORD IDD = IDD_FILTER_UNSHARP;
     static constexpr int kDigits = 1;
@@ -44,7 +44,7 @@ struct CFilterDialogSpec<CUnsharpSetting>
 // The mosaic's block Size (below 2 draws no mosaic) and the spacing of its
 // Grid lines.
 template <>
-struct CFilterDialogSpec<CMosaicSetting>
+struct CFilterDialogForm<CMosaicSetting>
 {
     static constexpr WORD IDD = IDD_FILTER_MOSAIC;
     static constexpr int kDigits = 0;
@@ -87,7 +87,7 @@ constexpr CValuePairRow<CColorBalanceSetting, double> ColorBalanceChannelRow(int
 // The colour balance: each channel is scaled by 2 to the power of its field,
 // shown with two decimals.
 template <>
-struct CFilterDialogSpec<CColorBalanceSetting>
+struct CFilterDialogForm<CColorBalanceSetting>
 {
     static constexpr WORD IDD = IDD_FILTER_COLOR_BALANCE;
     static constexpr int kDigits = 2;
@@ -115,7 +115,7 @@ constexpr CValuePairRow<CLevelSetting, int> LevelRow(int comboId, int trackBarId
 // The levels: the Lower value turns black and the Upper one white; both in
 // range, and apart.
 template <>
-struct CFilterDialogSpec<CLevelSetting>
+struct CFilterDialogForm<CLevelSetting>
 {
     static constexpr WORD IDD = IDD_FILTER_LEVEL;
     static constexpr int kDigits = 0;
@@ -129,7 +129,7 @@ struct CFilterDialogSpec<CLevelSetting>
 
 // The filter's gain is 255 / (Upper - Lower): equal values would divide by
 // zero. Lower above Upper is a gain below zero, which stays allowed.
-inline void CFilterDialogSpec<CLevelSetting>::Validate(const CFilterDlg<CLevelSetting>& dialog)
+inline void CFilterDialogForm<CLevelSetting>::Validate(const CFilterDlg<CLevelSetting>& dialog)
 {
     if (dialog.m_record.Min != dialog.m_record.Max)
         return;
@@ -142,7 +142,7 @@ inline void CFilterDialogSpec<CLevelSetting>::Validate(const CFilterDlg<CLevelSe
 // The spotlight around the cursor: its Radius, the Lower value the rest
 // darkens to (of 255) and the Edge sharpness (2 to its power).
 template <>
-struct CFilterDialogSpec<CSpotlightSetting>
+struct CFilterDialogForm<CSpotlightSetting>
 {
     static constexpr WORD IDD = IDD_FILTER_SPOTLIGHT;
     static constexpr int kDigits = 0;
