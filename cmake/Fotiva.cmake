@@ -6,6 +6,13 @@ add_link_options(-static -static-libgcc -static-libstdc++ -municode)
 # Warnings belong to our code only, never to third-party headers.
 function(fotiva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # In a unity batch each file reads as an included one, and GCC takes a
+  # file's class that holds one of its file-local types for a header's; and
+  # a batch is long enough that GCC would stop tracking columns, which its
+  # warnings about indentation and macro bodies need.
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage -flarge-source-files)
+  endif()
 endfunction()
 
 # The platform headers most files include, precompiled once and reused by

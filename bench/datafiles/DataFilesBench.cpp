@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -82,6 +83,14 @@ void BenchFolderCache(int count)
         if (!cache.Save(doc, path))
             throw my::CException(doc.m_err);
         PrintLine(L"folder cache save", count, path, watch.Seconds());
+    }
+    {
+        // The parse alone, of which the load's reading of the entries is the rest.
+        CXmlDocument parsed;
+        const CStopwatch watch;
+        if (!parsed.Load(path, ULLONG_MAX))
+            throw my::CException(parsed.m_err);
+        PrintLine(L"folder cache parse", count, path, watch.Seconds());
     }
     fvt::CFolderCaches loaded;
     CXmlDocument doc;

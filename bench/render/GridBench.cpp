@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
-constexpr double kRunSeconds = 3.0;
+constexpr int kGridWidth = 1280;
+constexpr int kGridHeight = 1024;
+constexpr double kGridRunSeconds = 3.0;
 
 fvt::CLayoutPtr Page(const fvt::CTargets& targets)
 {
     // The fewest rows whose page holds every target.
     fvt::CLayoutRequest request;
-    request.viewSize = {kWidth, kHeight};
+    request.viewSize = {kGridWidth, kGridHeight};
     fvt::CLayoutParam param;
     for (request.rows = 1;; ++request.rows) {
         param.Calc(fvt::CLayoutSetting(), request);
@@ -46,15 +46,15 @@ void Measure(dx::CDeviceState& state, HWND window, dx::CRenderResources& resourc
     setting.Layout.ShowInfo = true;
     CCurrentSettingScope current(setting);
     fvt::CSettingManager manager;
-    CBenchScene scene(state, resources, window, {kWidth, kHeight});
+    CBenchScene scene(state, resources, window, {kGridWidth, kGridHeight});
     const fvt::CTargets targets = ThumbnailTargets(count);
     scene.m_layout = Page(targets);
     scene.m_focused = targets.front();
     fvt::CSceneRenderer renderer(scene);
     const double first = DrawFrame(renderer, scene, *scene.m_layout);
-    const double rate = StepsPerSecond(kRunSeconds, [&] { DrawFrame(renderer, scene, *scene.m_layout); });
+    const double rate = StepsPerSecond(kGridRunSeconds, [&] { DrawFrame(renderer, scene, *scene.m_layout); });
     std::printf("grid of %d thumbnails at %d x %d (%zu cells, %d rows), with tags and selection marks\n", count,
-                kWidth, kHeight, scene.m_layout->m_cells.size(), scene.m_layout->m_rows);
+                kGridWidth, kGridHeight, scene.m_layout->m_cells.size(), scene.m_layout->m_rows);
     std::printf("first frame (with uploads): %8.2f ms\n", first * 1000);
     std::printf("steady frames: %8.1f frames/s %8.2f ms/frame\n", rate, 1000 / rate);
 }
@@ -67,6 +67,6 @@ int RunGridBench(int count)
         std::fwprintf(stderr, L"render grid: the count must lie between 1 and 10000\n");
         return 2;
     }
-    return RunOnBenchDevice({kWidth, kHeight}, [count](dx::CDeviceState& state, dx::CRenderResources& resources,
+    return RunOnBenchDevice({kGridWidth, kGridHeight}, [count](dx::CDeviceState& state, dx::CRenderResources& resources,
                                                        HWND window) { Measure(state, window, resources, count); });
 }

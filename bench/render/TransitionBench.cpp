@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-constexpr double kRunSeconds = 2.0;
+constexpr double kTransitionRunSeconds = 2.0;
 
 // Pages of 4 × 3 cells: the first page and the second.
 struct CPages
@@ -70,7 +70,7 @@ void Transitions(dx::CDeviceState& state, dx::CRenderResources& resources, HWND 
         const dx::CTexture& oldPage = pool.Get(device, 0, scene.GetBackBufferFormat(), kWidth, kHeight, 1);
         const dx::CTexture& newPage = pool.Get(device, 1, scene.GetBackBufferFormat(), kWidth, kHeight, 1);
         int frame = 0;
-        const double rate = StepsPerSecond(kRunSeconds, [&] {
+        const double rate = StepsPerSecond(kTransitionRunSeconds, [&] {
             motion->m_progress = (frame++ % 100) / 100.0;
             BenchFrame(device, [&] { motion->Compose(scene, renderer, oldPage, newPage); });
         });

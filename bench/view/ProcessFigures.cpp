@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
-
 // A stack is a private allocation with a guard page below its committed top.
 struct CAllocation
 {

@@ -22,5 +22,7 @@ struct CMemoryBreakdown
     size_t threads = 0;
 };
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
 CMemoryBreakdown ReadMemoryBreakdown();
 void PrintMemoryBreakdown(const char* when, const CMemoryBreakdown& memory);

@@ -49,7 +49,6 @@ constexpr UINT kWatchPeriodMs = 10;
 // The scroll's last motion ends and the pointer leaves before the rest counts.
 constexpr UINT kSettleMs = 2000;
 constexpr UINT kRestMs = 10000;
-constexpr double kMiB = 1024.0 * 1024.0;
 
 // The data folder of the run is a temporary one: set as soon as the run has
 // filled in the program's record, before any step reads it. Each step's

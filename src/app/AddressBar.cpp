@@ -6,6 +6,7 @@
 #include "document/Navi.h"
 #include "document/NaviHistory.h"
 #include "imaging/IconImg.h"
+#include "resources/Pictures.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LocationText.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
 // A long path scrolls in its box rather than stopping the typing.
 constexpr DWORD kComboStyle = kChildStyle | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-constexpr UINT kBackImage = 307;
-constexpr UINT kForwardImage = 309;
-constexpr UINT kSearchMenuImage = 311;
-constexpr UINT kSearchHintIcon = 289;
 
 HWND CreateChild(HWND parent, const wchar_t* className, DWORD style, UINT id, int width)
 {
@@ -100,7 +97,7 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_searchCombo.m_enter.Add(MakeMemfunListener(this, &CAddressBar::OnSearchEnter));
     m_searchCombo.m_killFocus.Add(MakeMemfunListener(this, &CAddressBar::OnSearchFocusLost));
     LoadSearchHint();
-    m_searchMenu.LoadImages(kSearchMenuImage, L"IMAGE");
+    m_searchMenu.LoadImages(IDB_BUTTON_MENU, L"IMAGE");
     m_searchMenu.SubclassWindow(GetDlgItem(ID_SEARCH_MENU));
     AttachListeners();
     OnHistoryChanged(nullptr, nullptr);
@@ -118,9 +115,9 @@ void CAddressBar::CreateChildren()
     CreateChild(m_hWnd, L"COMBOBOX", kComboStyle, kPathId, 0);
     CreateChild(m_hWnd, L"COMBOBOX", kComboStyle, kSearchId, searchWidth);
     CreateChild(m_hWnd, L"BUTTON", kChildStyle, ID_SEARCH_MENU, 0);
-    m_back.LoadImages(kBackImage, L"IMAGE");
+    m_back.LoadImages(IDB_BUTTON_BACK, L"IMAGE");
     m_back.SubclassWindow(GetDlgItem(ID_BACK));
-    m_forward.LoadImages(kForwardImage, L"IMAGE");
+    m_forward.LoadImages(IDB_BUTTON_FORWARD, L"IMAGE");
     m_forward.SubclassWindow(GetDlgItem(ID_FORWARD));
 }
 
@@ -137,7 +134,7 @@ void CAddressBar::LoadSearchHint()
     RECT client{};
     m_searchCombo.GetClientRect(&client);
     const int size = ::MulDiv(client.bottom - client.top, 13, 21);
-    m_searchCombo.m_edit.m_cue = size > 0 ? LoadIconImg(MAKEINTRESOURCEW(kSearchHintIcon), size, size) : nullptr;
+    m_searchCombo.m_edit.m_cue = size > 0 ? LoadIconImg(MAKEINTRESOURCEW(IDI_SEARCH_HINT), size, size) : nullptr;
     if (m_searchCombo.m_edit.IsWindow())
         m_searchCombo.m_edit.Invalidate(TRUE);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
 #include "foundation/EventListener.h"
@@ -54,7 +55,7 @@ class CAddressBar : public ATL::CDialogImpl<CAddressBar>,
                     public CMessageFilterImpl
 {
 public:
-    enum { IDD = 148 };
+    enum { IDD = IDD_ADDRESS_BAR };
     static constexpr UINT kPathId = 392;
     static constexpr UINT kSearchId = 393;
     static constexpr DWORD kSearchDelay = 500;

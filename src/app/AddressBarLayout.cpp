@@ -5,8 +5,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/dialog_templates/WindowPos.h"
-
-#include <windowsx.h>
+#include "uikit/windows/InputUtil.h"
 
 #include <algorithm>
 
@@ -105,7 +104,7 @@ bool CAddressBar::HitSplitter(POINT point) const
 LRESULT CAddressBar::OnSetCursor(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
     const DWORD position = ::GetMessagePos();
-    POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    POINT point = PointFromLParam(position);
     ScreenToClient(&point);
     if (reinterpret_cast<HWND>(wParam) != m_hWnd || !HitSplitter(point)) {
         handled = FALSE;
@@ -117,7 +116,7 @@ LRESULT CAddressBar::OnSetCursor(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 
 LRESULT CAddressBar::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const POINT point = PointFromLParam(lParam);
     if (!HitSplitter(point)) {
         handled = FALSE;
         return 0;
@@ -130,7 +129,7 @@ LRESULT CAddressBar::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 LRESULT CAddressBar::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 {
     handled = FALSE;
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const POINT point = PointFromLParam(lParam);
     if (::GetCapture() != m_hWnd || (point.x == m_splitterAnchor.x && point.y == m_splitterAnchor.y))
         return 0;
     CWindowPosBatch batch;

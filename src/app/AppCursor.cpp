@@ -1,11 +1,9 @@
 #include "app/AppCursor.h"
 
 #include "atl/AtlModule.h"
+#include "resources/Pictures.h"
 
 namespace {
-
-constexpr UINT kHandIcon = 287;
-constexpr UINT kGrabIcon = 288;
 
 HCURSOR SystemCursor(LPCWSTR id)
 {
@@ -22,9 +20,9 @@ HCURSOR LoadAppCursor(int kind, int size)
     case 1:
         return SystemCursor(IDC_HAND);
     case 2:
-        return MakeCursorFromIcon(kHandIcon, size);
+        return MakeCursorFromIcon(IDI_CURSOR_HAND, size);
     case 3:
-        return MakeCursorFromIcon(kGrabIcon, size);
+        return MakeCursorFromIcon(IDI_CURSOR_GRAB, size);
     case 4:
         return SystemCursor(IDC_SIZEWE);
     default:

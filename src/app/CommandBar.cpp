@@ -1,6 +1,6 @@
 #include "app/CommandBar.h"
 
-#include "app/MainFrame.h"  // CDpiChange
+#include "app/DpiChange.h"
 #include "foundation/EventListener.h"
 #include "foundation/Tokens.h"
 #include "resources/CommandIds.h"

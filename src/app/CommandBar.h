@@ -24,7 +24,7 @@ class CCommandBar : public qzr::CCaptionButtonBarImpl<CCommandBar>, public CIsIn
 
 public:
     // The toolbar resource whose commands give the menu items their icons.
-    static constexpr UINT kMenuImages = 137;
+    static constexpr UINT kMenuImages = IDR_COMMAND_TOOLBAR;
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_LIST
                                     | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE;
 

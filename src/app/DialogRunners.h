@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
+#include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 class CBookmarkMenuItem;
 class CSetting;
@@ -44,6 +48,33 @@ using CustomRatioDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleF
 template <class TRecord>
 using FilterDialogRunner = std::function<INT_PTR(HWND owner, const CSimpleFontSetting& dialogFont, TRecord& record,
                                                  const std::function<void(const TRecord&)>& changed)>;
+// The parameter dialogs of the display filters, one runner per record type,
+// so that a new filter's dialog needs no entry here.
+class CFilterDialogRunners
+{
+public:
+    // The runner of the record's dialog, empty until one is put in.
+    template <class TRecord>
+    FilterDialogRunner<TRecord>& Of()
+    {
+        std::any& runner = m_runners[std::type_index(typeid(TRecord))];
+        if (!runner.has_value())
+            runner = FilterDialogRunner<TRecord>();
+        return std::any_cast<FilterDialogRunner<TRecord>&>(runner);
+    }
+
+    template <class TRecord>
+    FilterDialogRunner<TRecord> Of() const
+    {
+        const auto found = m_runners.find(std::type_index(typeid(TRecord)));
+        if (found == m_runners.end())
+            return {};
+        return std::any_cast<const FilterDialogRunner<TRecord>&>(found->second);
+    }
+
+private:
+    std::map<std::type_index, std::any> m_runners;
+};
 // What the settings sheet is opened with besides the settings.
 struct CSettingDialogRequest
 {
@@ -101,11 +132,7 @@ struct CDialogRunners
     AboutDialogRunner about;
     LoupeDialogRunner loupe;
     CustomRatioDialogRunner customRatio;
-    FilterDialogRunner<CUnsharpSetting> unsharp;
-    FilterDialogRunner<CMosaicSetting> mosaic;
-    FilterDialogRunner<CColorBalanceSetting> colorBalance;
-    FilterDialogRunner<CLevelSetting> level;
-    FilterDialogRunner<CSpotlightSetting> spotlight;
+    CFilterDialogRunners filters;
     SettingDialogRunner setting;
     WipeDialogRunner wipe;
     CreateFileDialogRunner createFile;

@@ -87,6 +87,7 @@ enum class Mark
 enum class StepKind
 {
     Probe,  // enable id by the probe of slot
+    ProbeId,  // enable id by the probe of the command only the id runs
     Range,  // the range command class of first id sets its ids
     Mark,   // check id by mark
 };
@@ -102,6 +103,10 @@ constexpr CIdleStep Probe(UINT id, CommandSlot slot)
 {
     return {StepKind::Probe, id, slot};
 }
+constexpr CIdleStep ProbeId(UINT id)
+{
+    return {StepKind::ProbeId, id, 0};
+}
 constexpr CIdleStep Range(UINT firstId)
 {
     return {StepKind::Range, firstId, 0};
@@ -111,8 +116,7 @@ constexpr CIdleStep Check(UINT id, Mark mark)
     return {StepKind::Mark, id, static_cast<size_t>(mark)};
 }
 
-// The pass in its order: 38 probes (the three rotations share kRotate90Slot),
-// 17 range updates, 7 marks.
+// The pass in its order; the three rotations share one probe.
 constexpr CIdleStep kIdleSteps[] = {
     Check(ID_SKIP_EMPTY_FOLDER, Mark::SkipEmptyFolder),
     Probe(ID_OPEN_PARENT, kOpenParentSlot),
@@ -222,6 +226,9 @@ void RunIdleUpdate(WTL::CUpdateUIBase& ui, ICommandRouter* router, const CSettin
             ui.UIEnable(static_cast<int>(step.id), found->second);
             break;
         }
+        case StepKind::ProbeId:
+            ui.UIEnable(static_cast<int>(step.id), router && router->Probe(step.id));
+            break;
         case StepKind::Range:
             if (router)
                 router->UpdateRangeUI(step.id, ui);

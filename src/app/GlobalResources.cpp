@@ -1,14 +1,12 @@
 #include "app/GlobalResources.h"
 
 #include "atl/AtlModule.h"
+#include "resources/Menus.h"
 #include "resources/strings/app.h"
 #include "resources/strings/settings.h"
 #include "resources/strings/view.h"
 
 namespace {
-
-constexpr UINT kNamesMenu = 143;
-constexpr UINT kMainMenu = 144;
 
 CGlobalResources* g_globalResources = nullptr;
 
@@ -27,7 +25,7 @@ const UINT CGlobalResources::kTextIds[TEXT_COUNT] = {
     IDS_TIP_OPEN,             IDS_TIP_CLOSE};
 
 CGlobalResources::CGlobalResources()
-    : m_namesMenu(LoadAppMenu(kNamesMenu)), m_mainMenu(LoadAppMenu(kMainMenu))
+    : m_namesMenu(LoadAppMenu(IDR_COMMAND_NAMES)), m_mainMenu(LoadAppMenu(IDR_MAIN_MENU))
 {
     if (m_mainMenu) {
         m_commands.NameCommandsFromMenu(m_mainMenu.get(), L"", L" > ");

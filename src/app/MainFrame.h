@@ -2,8 +2,11 @@
 
 #include "app/AutoHideList.h"
 #include "app/CursorSet.h"
+#include "app/DpiChange.h"
 #include "app/MsgBandHost.h"
+#include "app/PlayPanelHost.h"
 #include "app/RoutedViewCommands.h"
+#include "app/ScrollPanelHost.h"
 #include "app/SidePanelHost.h"
 #include "atl/AtlApp.h"
 #include "atl/AtlCrack.h"
@@ -12,6 +15,7 @@
 #include "foundation/EventListener.h"
 #include "foundation/Idle.h"
 #include "foundation/ScopedListener.h"
+#include "resources/Pictures.h"
 #include "settings/AutoScrollPlan.h"
 #include "uikit/windows/Dpi.h"
 #include "uikit/windows/FocusFollower.h"
@@ -41,14 +45,6 @@ class CPlayPanel;
 class CScrollPanel;
 class CSidePanel;
 
-// A DPI change as WM_DPICHANGED delivers it.
-struct CDpiChange
-{
-    INT32 m_dpiX = 96;
-    INT32 m_dpiY = 96;
-    RECT m_suggested{};
-};
-
 using CMainFrameWinTraits = ATL::CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                             WS_EX_APPWINDOW | WS_EX_WINDOWEDGE>;
 
@@ -64,10 +60,13 @@ class CMainFrame : public WTL::CFrameWindowImpl<CMainFrame, ATL::CWindowW, CMain
                    public WTL::CIdleHandler,
                    public IMainFrameHost,
                    public ISidePanelHost,
+                   public IPlayPanelHost,
+                   public IScrollPanelHost,
                    public IMsgBandHost
 {
 public:
-    static constexpr UINT kResourceId = 137;
+    // The frame's icon.
+    static constexpr UINT kResourceId = IDI_PROGRAM;
     // Sent by the password cache from any thread.
     static constexpr UINT kPasswordRequest = WM_APP + 1;
     static constexpr size_t kMenuBar = 0;
@@ -149,10 +148,10 @@ public:
     HWND GetMenuPanelWindow() const override { return GetBarWindow(kMenuBar); }
     HWND GetAddressBarWindow() const override;
 
-    CMainView* GetMainView() const { return m_mainView.get(); }
+    CMainView* GetMainView() const override { return m_mainView.get(); }
     const std::shared_ptr<CDropOpenCtrler>& GetDropTarget() const { return m_dropTarget; }
     HFONT GetUIFont() const { return m_font; }
-    const TEXTMETRICW& GetTextMetric() const { return m_textMetric; }
+    const TEXTMETRICW& GetTextMetric() const override { return m_textMetric; }
     CDpiPair GetDpiPair() const { return m_dpi; }
 
     // Layout and the auto-hiding bars.
@@ -169,10 +168,12 @@ public:
     void SetMenuPanelPinned(bool pinned);
     bool IsSidePanelPinned() const;
     void SetSidePanelPinned(bool pinned);
-    bool IsScrollPanelPinned() const;
-    void SetScrollPanelPinned(bool pinned);
-    bool IsPlayPanelPinned() const;
-    void SetPlayPanelPinned(bool pinned);
+    bool IsScrollPanelPinned() const override;
+    void SetScrollPanelPinned(bool pinned) override;
+    CAutoHideManager* GetScrollPanelAutoHide() const override { return m_autoHide.At(kScrollBar); }
+    bool IsPlayPanelPinned() const override;
+    void SetPlayPanelPinned(bool pinned) override;
+    CAutoHideManager* GetPlayPanelAutoHide() const override { return m_autoHide.At(kPlayBar); }
     void OnAutoHideShowing(void* sender, void* argument);
 
     // Window state and settings.

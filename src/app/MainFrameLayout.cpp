@@ -4,10 +4,9 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/controls/AutoHideManager.h"
+#include "uikit/windows/InputUtil.h"
 #include "uikit/windows/WindowUtil.h"
 #include "view/MainView.h"
-
-#include <windowsx.h>
 
 namespace fvt {
 
@@ -76,7 +75,7 @@ void CMainFrame::TrackAutoHide(DWORD now)
         return;
     m_autoHideIdle.SetLast(now);
     const DWORD position = ::GetMessagePos();
-    POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    POINT point = PointFromLParam(position);
     ScreenToClient(&point);
     m_autoHide.TrackCursor(point);
 }

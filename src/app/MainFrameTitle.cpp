@@ -3,6 +3,7 @@
 #include "document/Doc.h"
 #include "document/Navi.h"
 #include "foundation/Exception.h"
+#include "resources/strings/foundation.h"
 #include "shell/LocationText.h"
 #include "uikit/windows/WindowUtil.h"
 
@@ -21,7 +22,7 @@ void CMainFrame::UpdateTitle(void*, void* argument)
     if (!title.empty())
         title += L" - ";
     std::wstring appTitle;
-    if (!LoadResourceString(appTitle, kResourceId, false))
+    if (!LoadResourceString(appTitle, IDS_PROGRAM_TITLE, false))
         return;
     title += appTitle;
     // The same text is not set again: the caption would repaint for nothing.

@@ -2,7 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
-#include "app/MainFrame.h"
+#include "app/PinButton.h"
 #include "document/Doc.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
@@ -24,7 +24,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPinIconId = 321;
 constexpr const wchar_t* kImageType = L"IMAGE";
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -94,7 +93,7 @@ void AddRow(CDlgCtrls& row, const CtrlRow (&ctrls)[N])
 
 }  // namespace
 
-CPlayPanel::CPlayPanel(CMainFrame& frame, CDoc& doc) : m_frame(frame), m_doc(doc)
+CPlayPanel::CPlayPanel(IPlayPanelHost& frame, CDoc& doc) : m_frame(frame), m_doc(doc)
 {
     BuildRows();
 }
@@ -140,10 +139,7 @@ LRESULT CPlayPanel::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 
 void CPlayPanel::SetUpPinButton()
 {
-    m_pinButton.m_hWnd = m_hWnd;
-    m_pinButton.m_rect = RECT{0, 0, 32, 32};
-    m_pinButton.SetInvertOnLightText(true);
-    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CPlayPanel::OnPinClicked));
 }
 
@@ -216,7 +212,7 @@ void CPlayPanel::RegisterOnce()
     }
     m_listeners.emplace_back(&m_doc.GetTargetListeners(), this, &CPlayPanel::OnTargetsChanged);
     m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CPlayPanel::OnDpiChanged);
-    if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kPlayBar))
+    if (CAutoHideManager* manager = m_frame.GetPlayPanelAutoHide())
         m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CPlayPanel::CanHide);
     m_frame.AddInputKey(this);
 }
@@ -284,7 +280,7 @@ LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         if (ICommandRouter* router = ICommandRouter::Instance)
             router->RunSlot(kPlayMenuSlot);
     } else if (std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands)) {
-        m_frame.PostMessage(WM_COMMAND, wParam, lParam);
+        ::PostMessageW(m_frame.GetCommandWindow(), WM_COMMAND, wParam, lParam);
     } else {
         // The bound period box takes its own notifications back.
         handled = FALSE;

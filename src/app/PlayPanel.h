@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PlayPanelHost.h"
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
 #include "foundation/Idle.h"
@@ -26,7 +27,6 @@ class CMsg;
 namespace fvt {
 
 class CDoc;
-class CMainFrame;
 struct CTickStatus;
 
 // The gate of the call that keeps the display on while a slideshow plays.
@@ -84,7 +84,7 @@ public:
     END_MSG_MAP()
 
     // The frame and the document outlive the panel; no window is made.
-    CPlayPanel(CMainFrame& frame, CDoc& doc);
+    CPlayPanel(IPlayPanelHost& frame, CDoc& doc);
     ~CPlayPanel() override;
 
     // Settings: the first call also registers the panel's listeners and key
@@ -147,7 +147,7 @@ private:
     void Advance();
     void OnSliderScroll(bool rows, int code, int position);
 
-    CMainFrame& m_frame;
+    IPlayPanelHost& m_frame;
     CDoc& m_doc;
     CNeedDisplayIdle m_needDisplayIdle;
     CSlideShowIdle m_slideShowIdle;

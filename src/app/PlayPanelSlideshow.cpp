@@ -5,7 +5,6 @@
 #include "resources/strings/commands.h"
 
 #include "app/CommandRouter.h"
-#include "app/MainFrame.h"
 #include "app/SlideshowHold.h"
 #include "document/Doc.h"
 #include "foundation/Exception.h"
@@ -43,16 +42,12 @@ void CPlayPanel::SetSlideshowTime(DWORD ms)
 
 void CPlayPanel::SetAutoSkip(bool on)
 {
-    m_play.AutoSkip = on;
-    if (on)
-        m_play.Loop = false;
+    m_play.SetAutoSkip(on);
 }
 
 void CPlayPanel::SetLoop(bool on)
 {
-    m_play.Loop = on;
-    if (on)
-        m_play.AutoSkip = false;
+    m_play.SetLoop(on);
 }
 
 void CPlayPanel::OnTick(void*, void* argument)
@@ -109,8 +104,8 @@ void CPlayPanel::Advance()
     // Run from the view's tick, which starts no idle pass of its own: the
     // posted message has the frame show the states the step changed (the
     // play button when the show ends).
-    if (m_frame.IsWindow())
-        m_frame.PostMessageW(WM_NULL);
+    if (const HWND frame = m_frame.GetCommandWindow(); ::IsWindow(frame))
+        ::PostMessageW(frame, WM_NULL, 0, 0);
     if (router->ProbeSlot(kNextPageSlot)) {
         router->RunSlot(kNextPageSlot);
         return;

@@ -1,6 +1,6 @@
 #include "app/ScrollPanel.h"
 
-#include "app/MainFrame.h"
+#include "app/PinButton.h"
 #include "atl/AtlModule.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -16,7 +16,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPinIconId = 321;
 // The line height at which the panel is as wide as the system scroll bar.
 constexpr int kReferenceLineHeight = 18;
 // Wheel input is told apart from the bar's own steps.
@@ -24,7 +23,7 @@ constexpr DWORD kFromWheel = 16;
 
 }  // namespace
 
-CScrollPanel::CScrollPanel(CMainFrame& frame) : m_frame(frame) {}
+CScrollPanel::CScrollPanel(IScrollPanelHost& frame) : m_frame(frame) {}
 
 CScrollPanel::~CScrollPanel() = default;
 
@@ -37,10 +36,7 @@ LRESULT CScrollPanel::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&
     m_scrollBar = ::CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, rect.left, rect.top,
                                     rect.right - rect.left, rect.bottom - rect.top, m_hWnd, nullptr,
                                     ATL::_AtlBaseModule.GetModuleInstance(), nullptr);
-    m_pinButton.m_hWnd = m_hWnd;
-    m_pinButton.m_rect = RECT{0, 0, 32, 32};
-    m_pinButton.SetInvertOnLightText(true);
-    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CScrollPanel::OnPinClicked));
     return result;
 }
@@ -60,7 +56,7 @@ void CScrollPanel::ApplySetting()
         return;
     m_registered = true;
     m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CScrollPanel::OnDpiChanged);
-    if (CAutoHideManager* manager = m_frame.GetAutoHide().At(CMainFrame::kScrollBar))
+    if (CAutoHideManager* manager = m_frame.GetScrollPanelAutoHide())
         m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CScrollPanel::CanHide);
     if (CMainView* view = m_frame.GetMainView())
         m_listeners.emplace_back(&view->GetStepListeners(), this, &CScrollPanel::OnViewStep);

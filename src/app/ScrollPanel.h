@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScrollPanelHost.h"
 #include "atl/AtlMsgMap.h"
 #include "atl/AtlWin.h"
 #include "foundation/ScopedListener.h"
@@ -13,7 +14,6 @@
 
 namespace fvt {
 
-class CMainFrame;
 
 using CScrollPanelWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
 
@@ -36,7 +36,7 @@ public:
     END_MSG_MAP()
 
     // The frame outlives the panel; no window is made.
-    explicit CScrollPanel(CMainFrame& frame);
+    explicit CScrollPanel(IScrollPanelHost& frame);
     ~CScrollPanel() override;
 
     // Sets the width; the first call also registers the panel's listeners.
@@ -65,7 +65,7 @@ private:
     LRESULT OnVScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void OnPinClicked(void* sender, void* argument);
 
-    CMainFrame& m_frame;
+    IScrollPanelHost& m_frame;
     bool m_registered = false;
     std::vector<CScopedListener> m_listeners;
 };

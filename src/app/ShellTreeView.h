@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ShellTreeData.h"
+#include "app/ShellTreeNodes.h"
 #include "app/ShellTreeViewDropTarget.h"
 #include "app/ShellTreeViewThread.h"
 #include "app/ShellTreeViewUpdater.h"
@@ -29,7 +30,8 @@ class CShellTreeView : public ATL::CWindowImpl<CShellTreeView, WTL::CTreeViewCtr
                        public CShellTreeViewTimer,
                        public CTreeViewCutImpl<CShellTreeView>,
                        public CTreeViewIsInputKeyImpl<CShellTreeView>,
-                       public CTreeViewFixAlphaImpl<CShellTreeView>
+                       public CTreeViewFixAlphaImpl<CShellTreeView>,
+                       public IShellTreeNodes
 {
 public:
     DECLARE_WND_SUPERCLASS(nullptr, WC_TREEVIEWW)
@@ -58,17 +60,29 @@ public:
     void SetRoot(const std::wstring& path);
     void SetListClient(CShellListTaskClient* client) { m_thread->SetListClient(client); }
 
-    CShellTreeData* GetNode(HTREEITEM item) const;
-    // Absolute; the empty list (the desktop) for TVI_ROOT.
-    void GetItemIDList(HTREEITEM item, CItemIDList& list) const;
-    HRESULT GetItemPath(HTREEITEM item, std::wstring& path) const;
+    HTREEITEM GetRootItem() const override { return WTL::CTreeViewCtrlW::GetRootItem(); }
+    HTREEITEM GetParentItem(HTREEITEM item) const override { return WTL::CTreeViewCtrlW::GetParentItem(item); }
+    HTREEITEM GetChildItem(HTREEITEM item) const override { return WTL::CTreeViewCtrlW::GetChildItem(item); }
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const override { return WTL::CTreeViewCtrlW::GetNextSiblingItem(item); }
+    HTREEITEM GetFirstVisibleItem() const override { return WTL::CTreeViewCtrlW::GetFirstVisibleItem(); }
+    HTREEITEM GetNextVisibleItem(HTREEITEM item) const override { return WTL::CTreeViewCtrlW::GetNextVisibleItem(item); }
+    HTREEITEM GetSelectedItem() const override { return WTL::CTreeViewCtrlW::GetSelectedItem(); }
+    UINT GetItemState(HTREEITEM item, UINT mask) const override { return WTL::CTreeViewCtrlW::GetItemState(item, mask); }
+    BOOL EnsureVisible(HTREEITEM item) override { return WTL::CTreeViewCtrlW::EnsureVisible(item); }
+
+    CShellTreeData* GetNode(HTREEITEM item) const override;
+    void GetItemIDList(HTREEITEM item, CItemIDList& list) const override;
+    HRESULT GetItemPath(HTREEITEM item, std::wstring& path) const override;
     HRESULT GetSelectedPath(std::wstring& path) const;
     HRESULT GetItemFileTime(HTREEITEM item, FILETIME& time) const;
-    HTREEITEM FindItem(const CItemIDListHandle& list) const;
+    HTREEITEM FindItem(const CItemIDListHandle& list) const override;
 
     HTREEITEM SelectIDList(const CItemIDListHandle& list);
     HTREEITEM ExpandToIDList(const CItemIDListHandle& list);
-    void UpdateChildren(HTREEITEM item, bool merge);
+    void UpdateChildren(HTREEITEM item, bool merge) override;
+    SHCONTF GetListFlags() const override { return m_enumFlags | (m_showFiles ? SHCONTF_NONFOLDERS : 0); }
+    bool IsSelecting() const override { return m_selecting; }
+    void ReplanListings() override { m_thread->Replan(); }
     void MergeChildren(HTREEITEM item);
     HTREEITEM InsertNode(HTREEITEM parent, IShellFolder* folder, CShellTreeData* node, HTREEITEM after);
     void SetChildCount(HTREEITEM item);

@@ -1,6 +1,7 @@
 #include "app/ShellTreeViewThread.h"
 
-#include "app/ShellTreeView.h"
+#include "app/ShellTreeData.h"
+#include "app/ShellTreeNodes.h"
 #include "resources/strings/foundation.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
@@ -56,7 +57,7 @@ std::shared_ptr<CShellListTask> CShellTreeViewThread::CreateTask(const CItemIDLi
 {
     auto task = std::make_shared<CShellListTask>();
     task->m_folder.Assign(folder);
-    task->m_flags = m_tree->m_enumFlags | (m_tree->m_showFiles ? SHCONTF_NONFOLDERS : 0);
+    task->m_flags = m_tree->GetListFlags();
     task->m_sort = true;
     task->m_skip = skip;
     task->SetClient(this);
@@ -150,7 +151,7 @@ void CShellTreeViewThread::ApplyFinished()
         if (const HTREEITEM selected = m_tree->GetSelectedItem())
             m_tree->EnsureVisible(selected);
     }
-    if (replan && !m_tree->m_selecting)
+    if (replan && !m_tree->IsSelecting())
         Replan();
 }
 

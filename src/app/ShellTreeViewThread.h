@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class CShellTreeView;
+class IShellTreeNodes;
 
 // The tree's listings: one idle-priority worker lists the planned folders,
 // the tree applies the finished ones at its timer tick.
@@ -24,7 +24,7 @@ public:
     // leaves it to end on its own.
     static constexpr DWORD kStopWaitMilliseconds = 2000;
 
-    explicit CShellTreeViewThread(CShellTreeView* tree) : m_tree(tree) {}
+    explicit CShellTreeViewThread(IShellTreeNodes* tree) : m_tree(tree) {}
     ~CShellTreeViewThread() override = default;
 
     void SetListClient(CShellListTaskClient* client) { m_listClient = client; }
@@ -49,7 +49,7 @@ private:
               CTaskQueue<CShellListTask>& probes);
     bool Apply(CShellListTask& task, bool& showSelection);
 
-    CShellTreeView* m_tree;
+    IShellTreeNodes* m_tree;
     CShellListTaskClient* m_listClient = nullptr;
     CTaskQueue<CShellListTask> m_finished;
     bool m_busy = false;

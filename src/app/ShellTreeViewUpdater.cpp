@@ -1,6 +1,7 @@
 #include "app/ShellTreeViewUpdater.h"
 
-#include "app/ShellTreeView.h"
+#include "app/ShellTreeData.h"
+#include "app/ShellTreeNodes.h"
 #include "atl/AtlComPtr.h"
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
@@ -86,7 +87,7 @@ std::wstring GetChangedFolder(DirectoryChangeType type, const std::wstring& full
     }
 }
 
-CShellTreeViewUpdater::CShellTreeViewUpdater(CShellTreeView* tree) : m_tree(tree) {}
+CShellTreeViewUpdater::CShellTreeViewUpdater(IShellTreeNodes* tree) : m_tree(tree) {}
 
 std::wstring CShellTreeViewUpdater::GetItemPathOrEmpty(HTREEITEM item) const
 {
@@ -165,8 +166,8 @@ void CShellTreeViewUpdater::ApplyChanges()
             }
         }
     }
-    if (marked && !m_tree->m_selecting)
-        m_tree->GetThread().Replan();
+    if (marked && !m_tree->IsSelecting())
+        m_tree->ReplanListings();
 }
 
 void CShellTreeViewUpdater::Stop()

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class CShellTreeView;
+class IShellTreeNodes;
 
 // Keeps the tree in step with the disk: watches the folders of the root, the
 // expanded items and the selection, and once the notifications settle marks
@@ -24,7 +24,7 @@ public:
                                            | FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_LAST_WRITE;
     static constexpr DWORD kLongestWaitMs = 5000;
 
-    explicit CShellTreeViewUpdater(CShellTreeView* tree);
+    explicit CShellTreeViewUpdater(IShellTreeNodes* tree);
 
     void UpdateWatchList();
     void OnTimer(DWORD now);
@@ -59,7 +59,7 @@ private:
     std::wstring GetItemPathOrEmpty(HTREEITEM item) const;
 
     CIdle m_quiet{kLongestWaitMs};
-    CShellTreeView* m_tree;
+    IShellTreeNodes* m_tree;
     std::shared_ptr<CDirectoryMonitor> m_monitor = std::make_shared<CDirectoryMonitor>();
     std::vector<std::wstring> m_watchPaths;
 };

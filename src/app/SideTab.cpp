@@ -1,5 +1,6 @@
 #include "app/SideTab.h"
 
+#include "app/PinButton.h"
 #include "app/SidePanelHost.h"
 #include "document/Doc.h"
 #include "document/ListTaskChecker.h"
@@ -37,10 +38,7 @@ LRESULT CSideTab::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
     } catch (const my::CException&) {
     }
     CreateView(*m_favoriteView, kFavoriteTextId);
-    m_pinButton.m_hWnd = m_hWnd;
-    m_pinButton.m_rect = RECT{0, 0, 32, 32};
-    m_pinButton.SetInvertOnLightText(true);
-    m_pinButton.m_imageId = MAKEINTRESOURCEW(kPinIconId);
+    PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CSideTab::OnPinClicked));
     m_docListener = CScopedListener(&m_host.GetSideDoc().GetTargetListeners(), this, &CSideTab::SyncToDocument);
     return result;

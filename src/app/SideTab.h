@@ -33,7 +33,6 @@ public:
     static constexpr DWORD kTreeEnumFlags = 0xE0;
     static constexpr UINT kFolderTextId = IDS_SIDE_TAB_FOLDER;
     static constexpr UINT kFavoriteTextId = IDS_SIDE_TAB_FAVORITE;
-    static constexpr UINT kPinIconId = 321;
     // The pin button's width to height.
     static constexpr SIZE kPinAspect{22, 20};
 

@@ -105,6 +105,24 @@ lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
     return archive;
 }
 
+// The library decodes a solid block with a thread per processor, each with
+// buffers of its own: one 1 GiB entry cost 2.2 GB before its first bytes
+// reached us. One entry is extracted at a time, and only its head is read
+// unless a decoder claims it: one thread does. A format without the
+// property refuses it, and has nothing to limit.
+void DecodeWithOneThread(lzma::IInArchive* archive)
+{
+    ATL::CComPtr<lzma::ISetProperties> properties;
+    if (!archive || FAILED(archive->QueryInterface(__uuidof(lzma::ISetProperties),
+                                                   reinterpret_cast<void**>(&properties))))
+        return;
+    const wchar_t* const names[] = {L"mt"};
+    PROPVARIANT values[1] = {};
+    values[0].vt = VT_UI4;
+    values[0].ulVal = 1;
+    properties->SetProperties(names, values, 1);
+}
+
 void ForgetPassword(const std::wstring& path)
 {
     if (CPasswordManager* cache = CPasswordManager::GetInstance())
@@ -115,6 +133,7 @@ void ForgetPassword(const std::wstring& path)
 
 CArchiverLzma::CArchiverLzma(lzma::IInArchive* archive) : m_archive(archive)
 {
+    DecodeWithOneThread(m_archive);
 }
 
 CArchiverLzma::~CArchiverLzma()

@@ -1,5 +1,6 @@
 #include "archive/ArchiverZip.h"
 
+#include "archive/ArchiverManager.h"
 #include "archive/EntrySink.h"
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kCodePageUtf8 = 65001;
+// The name of the 7-Zip library's zip format among the registry's factories.
+constexpr wchar_t kSevenZipZipFormat[] = L"zip";
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr INT64 kUnixEpochSeconds = 11644473600LL;
 constexpr INT64 kFileTimeTicksPerSecond = 10000000LL;
@@ -189,7 +191,7 @@ std::wstring CZipArchive::GetName(zip_uint64_t index) const
         // from code page 437, so it equals the raw bytes only when flagged.
         const char* strict = zip_get_name(Get(), index, ZIP_FL_ENC_STRICT);
         if (strict && std::strcmp(strict, raw) == 0)
-            codePage = kCodePageUtf8;
+            codePage = CP_UTF8;
     }
     std::wstring name;
     ToWide(static_cast<UINT>(codePage), raw, length, name);
@@ -273,6 +275,12 @@ void ReadEntryInto(const CZipArchive& zip, zip_file_t* file, zip_uint64_t size, 
         sink.Write(chunk.data(), static_cast<size_t>(read));
         left -= static_cast<zip_uint64_t>(read);
     }
+    // libzip compares the checksum only once a read meets the entry's end:
+    // without this one, a stored entry whose bytes were damaged showed
+    // damaged with no word of why.
+    BYTE beyond = 0;
+    if (zip_fread(file, &beyond, 1) < 0)
+        throw CZipException(zip_file_get_error(file), zip.GetPath());
 }
 
 bool IsPasswordError(const CZipException& e)
@@ -326,16 +334,45 @@ CArchiverZip::~CArchiverZip()
 
 void CArchiverZip::Open(const CItemIDListHandle& place)
 {
+    m_sevenZip.reset();
     m_location.Assign(place);
     std::wstring path;
     const HRESULT hr = GetPathFromIDList(m_location, path);
     if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
-    m_zip->Open(path);
+    try {
+        m_zip->Open(path);
+    } catch (const CZipException& e) {
+        // libzip refuses the whole archive for one entry of its directory it
+        // finds inconsistent (a name flagged UTF-8 that is not, an extra
+        // field it cannot parse), good pictures included.
+        if (e.m_zipError != ZIP_ER_INCONS || !OpenWithSevenZip(place))
+            throw;
+    }
+}
+
+// The 7-Zip library's zip handler, when the library is loaded, reads the
+// entries it can. Its items name this archiver's factory, so that they are
+// opened again the same way.
+bool CArchiverZip::OpenWithSevenZip(const CItemIDListHandle& place)
+{
+    std::shared_ptr<CArchiver> other = CArchiverManager::GetInstance().CreateArchiver(kSevenZipZipFormat, this);
+    if (!other)
+        return false;
+    other->SetFactory(GetFactory());
+    CSimpleErr err;
+    InvokeCapturingError(err, [&] { other->Open(place); });
+    if (err.m_id != 0)
+        return false;
+    m_sevenZip = std::move(other);
+    return true;
 }
 
 void CArchiverZip::Close()
 {
+    if (m_sevenZip)
+        m_sevenZip->Close();
+    m_sevenZip.reset();
     m_zip->Close();
 }
 
@@ -358,6 +395,10 @@ std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const
 
 void CArchiverZip::GetItems(CFileItemList& items)
 {
+    if (m_sevenZip) {
+        m_sevenZip->GetItems(items);
+        return;
+    }
     items.clear();
     const zip_int64_t count = m_zip->GetCount();
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -370,11 +411,19 @@ void CArchiverZip::GetItems(CFileItemList& items)
 
 void CArchiverZip::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name)
 {
+    if (m_sevenZip) {
+        m_sevenZip->GetItem(item, name);
+        return;
+    }
     item = MakeItem(m_zip->FindIndex(name));
 }
 
-void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG)
+void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit)
 {
+    if (m_sevenZip) {
+        m_sevenZip->OpenStream(stream, item, memoryLimit);
+        return;
+    }
     CheckTerminated();
     const auto* entry = dynamic_cast<const CArchiveItem*>(&item);
     if (!entry)

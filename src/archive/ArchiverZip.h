@@ -29,6 +29,8 @@ private:
 
 // Lists the file entries of a zip file and reads one whole.
 // Encrypted entries get their password from the process's password cache.
+// A zip whose directory libzip finds inconsistent is read through the
+// 7-Zip library's zip format of the registry when there is one.
 class CArchiverZip : public CArchiver
 {
 public:
@@ -50,10 +52,13 @@ public:
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
 
 private:
+    bool OpenWithSevenZip(const CItemIDListHandle& place);
     std::shared_ptr<CFileItem> MakeItem(INT64 index) const;
 
     CItemIDList m_location;
     std::shared_ptr<CZipArchive> m_zip;
+    // Lists and reads in libzip's place a zip libzip refuses whole.
+    std::shared_ptr<CArchiver> m_sevenZip;
 };
 
 // Takes files whose extension is "zip".

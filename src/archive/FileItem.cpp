@@ -1,12 +1,6 @@
 #include "archive/FileItem.h"
 
-#include "archive/Archiver.h"
-#include "archive/ArchiverManager.h"
-#include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
-#include "imaging/ImageStream.h"
-#include "resources/strings/archive.h"
-#include "resources/strings/shell.h"
 #include "shell/LinkTarget.h"
 #include "shell/ShellFolder.h"
 
@@ -43,38 +37,6 @@ int CFileItem::Compare(const CFileItem& other) const
     if (other.IsArchiveItem())
         return -1;
     return CompareIDLists(m_idList, other.m_idList);
-}
-
-void CFileItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const
-{
-    CheckCancelled(canceller);
-    std::wstring subPath;
-    const std::wstring path = ResolvePath(subPath);
-    CheckCancelled(canceller);
-    if (subPath.empty()) {
-        OpenFileStream(stream, path, memoryLimit);
-        return;
-    }
-    // A shortcut to an entry inside an archive.
-    std::wstring extension;
-    GetFileExt(path, extension);
-    CItemIDList archiveList;
-    const HRESULT hr = archiveList.ParseDisplayName(path);
-    if (FAILED(hr))
-        throw my::CException(IDS_FAILED_GET_ID_LIST_FROM_PATH, hr, path);
-    CheckCancelled(canceller);
-    const std::shared_ptr<CArchiver> archiver =
-        CArchiverManager::GetInstance().CreateArchiver(archiveList, path, extension, canceller);
-    if (!archiver)
-        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, path);
-    CheckCancelled(canceller);
-    archiver->Open(archiveList);
-    CheckCancelled(canceller);
-    std::shared_ptr<CFileItem> entry;
-    archiver->GetItem(entry, subPath);
-    CheckCancelled(canceller);
-    entry->OpenStream(stream, memoryLimit, canceller);
-    CheckCancelled(canceller);
 }
 
 void CFileItem::GetAttributes(SFGAOF& mask) const
@@ -129,21 +91,6 @@ int CArchiveItem::Compare(const CFileItem& other) const
         return 1;
     const int archives = CompareIDLists(GetIDList(), entry->GetIDList());
     return archives != 0 ? archives : CompareEntry(*entry);
-}
-
-void CArchiveItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit,
-                              const CTerminable* canceller) const
-{
-    CheckCancelled(canceller);
-    const std::shared_ptr<CArchiver> archiver = GetFactory() ? GetFactory()->CreateArchiver() : nullptr;
-    if (!archiver)
-        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, GetPathFromIDListOrThrow(GetIDList()));
-    archiver->SetParent(canceller);
-    archiver->SetFactory(GetFactory());
-    archiver->Open(GetIDList());
-    CheckCancelled(canceller);
-    archiver->OpenStream(stream, *this, memoryLimit);
-    CheckCancelled(canceller);
 }
 
 void CArchiveItem::GetAttributes(SFGAOF& mask) const

@@ -99,6 +99,13 @@ struct IInArchive : public IUnknown
                                                              VARTYPE* type) = 0;
 };
 
+// Properties of a handler by name ("mt": the decoder's thread count).
+struct ISetProperties : public IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE SetProperties(const wchar_t* const* names, const PROPVARIANT* values,
+                                                    UINT32 count) = 0;
+};
+
 }  // namespace lzma
 
 #define FOTIVA_LZMA_UUID(type, group, id) \
@@ -114,5 +121,6 @@ FOTIVA_LZMA_UUID(lzma::IArchiveOpenCallback, 0x06, 0x10)
 FOTIVA_LZMA_UUID(lzma::IArchiveExtractCallback, 0x06, 0x20)
 FOTIVA_LZMA_UUID(lzma::ICryptoGetTextPassword, 0x05, 0x10)
 FOTIVA_LZMA_UUID(lzma::IInArchive, 0x06, 0x60)
+FOTIVA_LZMA_UUID(lzma::ISetProperties, 0x06, 0x03)
 
 #undef FOTIVA_LZMA_UUID

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "atl/AtlCrack.h"
 #include "dialogs/CloseCmdHandler.h"
 #include "resources/CommandIds.h"
@@ -13,10 +14,10 @@
 class CAboutDlg : public CTemplateDlgImpl<CAboutDlg>
 {
 public:
-    static constexpr WORD IDD = 53250;
-    static constexpr int kIconId = 53283;
-    static constexpr int kVersionId = 53284;
-    static constexpr int kLegalNoticeId = 53285;
+    static constexpr WORD IDD = IDD_ABOUT;
+    static constexpr int kIconId = IDC_DIALOG_ICON;
+    static constexpr int kVersionId = IDC_ABOUT_VERSION;
+    static constexpr int kLegalNoticeId = IDC_ABOUT_LEGAL;
     static constexpr int kLinkId = ID_OPEN_HOMEPAGE;  // the link opens the homepage
 
     CAboutDlg() = default;

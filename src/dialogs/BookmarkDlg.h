@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "dialogs/CloseCmdHandler.h"
 #include "uikit/bound_controls/BoundEdits.h"
 #include "uikit/bound_controls/BoundListCombo.h"
@@ -22,13 +23,13 @@
 class CBookmarkDlg : public CTemplateDlgImpl<CBookmarkDlg>
 {
 public:
-    static constexpr WORD IDD = 157;
-    static constexpr int kEditingId = 53321;
-    static constexpr int kNameId = 53322;
-    static constexpr int kTargetId = 53323;
-    static constexpr int kNoteId = 53324;
-    static constexpr int kDeleteId = 53325;
-    static constexpr int kSetFirstOfFolderId = 53326;
+    static constexpr WORD IDD = IDD_BOOKMARK;
+    static constexpr int kEditingId = IDC_BOOKMARK_EDITING;
+    static constexpr int kNameId = IDC_BOOKMARK_NAME;
+    static constexpr int kTargetId = IDC_BOOKMARK_TARGET;
+    static constexpr int kNoteId = IDC_BOOKMARK_NOTE;
+    static constexpr int kDeleteId = IDC_BOOKMARK_DELETE;
+    static constexpr int kSetFirstOfFolderId = IDC_BOOKMARK_SET_FIRST_OF_FOLDER;
 
     CBookmarkDlg() = default;
     CBookmarkDlg(const CBookmarkDlg&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "dialogs/CloseCmdHandler.h"
 #include "uikit/bound_controls/BoundEdits.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
@@ -16,8 +17,8 @@
 class CCreateFileDlg : public CTemplateDlgImpl<CCreateFileDlg>
 {
 public:
-    static constexpr WORD IDD = 53253;
-    static constexpr int kNameId = 53317;
+    static constexpr WORD IDD = IDD_CREATE_FILE;
+    static constexpr int kNameId = IDC_CREATE_FILE_NAME;
 
     explicit CCreateFileDlg(bool folderMode) : m_folderMode(folderMode) {}
     CCreateFileDlg(const CCreateFileDlg&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "settings_dialog/ToolDlg.h"
 #include "uikit/bound_controls/BoundEdits.h"
 #include "uikit/bound_controls/BoundTrackBars.h"
@@ -13,13 +14,13 @@ namespace fvt {
 class CCustomRatioDlg : public CToolDlgImpl<CCustomRatioDlg>
 {
 public:
-    static constexpr WORD IDD = 149;
+    static constexpr WORD IDD = IDD_CUSTOM_RATIO;
 
     enum : int
     {
-        kHorizontalEdit = 406,
-        kVerticalEdit = 407,
-        kPositionBar = 408,
+        kHorizontalEdit = IDC_RATIO_HORIZONTAL,
+        kVerticalEdit = IDC_RATIO_VERTICAL,
+        kPositionBar = IDC_RATIO_POSITION,
     };
     static constexpr int kMinPosition = -20;
     static constexpr int kMaxPosition = 20;

@@ -1,20 +1,25 @@
 #include "dialogs/FilterDialogs.h"
 
-#include "dialogs/ColorBalanceDlg.h"
-#include "dialogs/LevelDlg.h"
-#include "dialogs/MosaicDlg.h"
-#include "dialogs/SpotlightDlg.h"
-#include "dialogs/UnsharpDlg.h"
+#include "dialogs/FilterDialogForms.h"
+
+#include <tuple>
+#include <type_traits>
 
 namespace fvt {
 
+namespace {
+
+template <class... TRecords>
+void RegisterEach(CDialogRunners& runners, std::type_identity<std::tuple<TRecords...>>)
+{
+    ((runners.filters.Of<TRecords>() = RunFilterDlg<CFilterDlg<TRecords>>), ...);
+}
+
+}  // namespace
+
 void RegisterFilterDialogs(CDialogRunners& runners)
 {
-    runners.unsharp = RunFilterDlg<CUnsharpDlg>;
-    runners.mosaic = RunFilterDlg<CMosaicDlg>;
-    runners.colorBalance = RunFilterDlg<CColorBalanceDlg>;
-    runners.level = RunFilterDlg<CLevelDlg>;
-    runners.spotlight = RunFilterDlg<CSpotlightDlg>;
+    RegisterEach(runners, std::type_identity<FilterDialogRecords>());
 }
 
 }  // namespace fvt

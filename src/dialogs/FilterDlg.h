@@ -14,7 +14,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <type_traits>
 
 namespace fvt {
 
@@ -32,6 +34,8 @@ struct CComboListRange
 template <class TRecord, class TValue>
 struct CValuePairRow
 {
+    using Value = TValue;
+
     int comboId = 0;
     int trackBarId = 0;
     CSettingAccessor<TRecord, TValue> field{};
@@ -118,33 +122,62 @@ using CIntPair = CValuePair<CComboBoxInt<TRecord>, CTrackBarInt<TRecord, int>>;
 template <class TRecord, int Digits>
 using CDoublePair = CValuePair<CComboBoxDouble<TRecord, Digits>, CTrackBarDouble<TRecord>>;
 
+// What the parameter dialog of a display filter is made of, by the record it
+// edits (dialogs/FilterDialogForms.h): its template IDD, the decimals kDigits
+// of its lists, a row per field in kRows and, for a rule across the fields,
+// a Validate(dialog) that OK runs after the rows.
+template <class TRecord>
+struct CFilterDialogForm;
+
+// The controls of a field of type TValue, its lists shown with Digits decimals.
+template <class TRecord, class TValue, int Digits>
+struct CFilterPairOf;
+template <class TRecord, int Digits>
+struct CFilterPairOf<TRecord, int, Digits>
+{
+    using type = CIntPair<TRecord>;
+};
+template <class TRecord, int Digits>
+struct CFilterPairOf<TRecord, double, Digits>
+{
+    using type = CDoublePair<TRecord, Digits>;
+};
+
 // The shape of every display-filter dialog: a working record, a pair of
-// controls per row of T's table (T::kRows, T::kDigits decimals in the
-// lists) and OK validating the rows that say so. The opener copies the
-// record into the live settings on every change and restores them unless
-// the dialog ends with OK.
-template <class T, class TRecord, class TPair, size_t N>
-class CFilterDlgImpl : public CToolDlgImpl<T>
+// controls per row of the record's form and OK validating the rows that say
+// so. The opener copies the record into the live settings on every change
+// and restores them unless the dialog ends with OK.
+template <class TRecord>
+class CFilterDlg : public CToolDlgImpl<CFilterDlg<TRecord>>
 {
 public:
     using Record = TRecord;
+    using Form = CFilterDialogForm<TRecord>;
+    using Value = typename std::remove_cvref_t<decltype(Form::kRows[0])>::Value;
+    using Pair = typename CFilterPairOf<TRecord, Value, Form::kDigits>::type;
+    static constexpr WORD IDD = Form::IDD;
+    static constexpr size_t kRowCount = std::size(Form::kRows);
 
     void InitControls()
     {
-        for (size_t i = 0; i < N; ++i)
-            m_pairs[i].Bind(this->m_hWnd, &m_record, T::kRows[i], T::kDigits, [this] { this->FireChanged(nullptr); });
+        for (size_t i = 0; i < kRowCount; ++i) {
+            m_pairs[i].Bind(this->m_hWnd, &m_record, Form::kRows[i], Form::kDigits,
+                            [this] { this->FireChanged(nullptr); });
+        }
     }
 
     void ValidateCtrls() override
     {
-        for (size_t i = 0; i < N; ++i) {
-            if (T::kRows[i].validated)
+        for (size_t i = 0; i < kRowCount; ++i) {
+            if (Form::kRows[i].validated)
                 m_pairs[i].m_combo.Commit(false, true);
         }
+        if constexpr (requires { Form::Validate(*this); })
+            Form::Validate(*this);
     }
 
     TRecord m_record;
-    std::array<TPair, N> m_pairs;
+    std::array<Pair, kRowCount> m_pairs;
 };
 
 // Runs a filter dialog of class TDlg over record, owned by owner and in the

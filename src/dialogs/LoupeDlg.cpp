@@ -22,7 +22,7 @@ constexpr const wchar_t* kRateTexts[] = {L"1/5", L"1/4", L"1/3", L"1/2", L"0.75"
 // The typed fields take the range the Loupe section declares where the
 // dialog sets no bound of its own, so that no huge value reaches the
 // renderer; the line width and the edge keep their own lower bounds.
-constexpr CSettingRange<int> kPowerRange{-3, CLoupeSetting::kPower.max};
+constexpr CSettingRange<int> kLoupePowerRange{-3, CLoupeSetting::kPower.max};
 
 // An enum field seen as the index of its list entry.
 template <auto Field>
@@ -144,7 +144,7 @@ void CLoupeDlg::InitLine()
                 [this] { Changed(false); });
 
     m_power.Bind(GetDlgItem(kPowerCombo), &m_record, FieldAccessor<&CLoupeSetting::Power>());
-    m_power.SetRange(kPowerRange);
+    m_power.SetRange(kLoupePowerRange);
     FillComboRange(m_power, -3, 10, 1, 0);
     m_power.ShowValue();
     m_powerBar.Bind(GetDlgItem(kPowerBar), &m_record, FieldAccessor<&CLoupeSetting::Power>());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "settings/LoupeSetting.h"
 #include "settings_dialog/ToolDlg.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -15,28 +16,28 @@ namespace fvt {
 class CLoupeDlg : public CToolDlgImpl<CLoupeDlg>
 {
 public:
-    static constexpr WORD IDD = 156;
+    static constexpr WORD IDD = IDD_LOUPE;
 
     enum : int
     {
-        kRateCombo = 442,
-        kRateBar = 443,
-        kShapeList = 444,
-        kPosList = 445,
-        kInvertPosCheck = 446,
-        kForceInsideCheck = 447,
-        kMarginCombo = 448,
-        kMarginBar = 449,
-        kWidthCombo = 450,
-        kWidthBar = 451,
-        kUseHeightCheck = 452,
-        kHeightCombo = 453,
-        kHeightBar = 454,
-        kLineWidthCombo = 455,
-        kLineWidthBar = 456,
-        kLineColorButton = 457,
-        kPowerCombo = 458,
-        kPowerBar = 459,
+        kRateCombo = IDC_LOUPE_RATE,
+        kRateBar = IDC_LOUPE_RATE_BAR,
+        kShapeList = IDC_LOUPE_SHAPE,
+        kPosList = IDC_LOUPE_POSITION,
+        kInvertPosCheck = IDC_LOUPE_INVERT_POSITION,
+        kForceInsideCheck = IDC_LOUPE_FORCE_INSIDE,
+        kMarginCombo = IDC_LOUPE_MARGIN,
+        kMarginBar = IDC_LOUPE_MARGIN_BAR,
+        kWidthCombo = IDC_LOUPE_WIDTH,
+        kWidthBar = IDC_LOUPE_WIDTH_BAR,
+        kUseHeightCheck = IDC_LOUPE_USE_HEIGHT,
+        kHeightCombo = IDC_LOUPE_HEIGHT,
+        kHeightBar = IDC_LOUPE_HEIGHT_BAR,
+        kLineWidthCombo = IDC_LOUPE_LINE_WIDTH,
+        kLineWidthBar = IDC_LOUPE_LINE_WIDTH_BAR,
+        kLineColorButton = IDC_LOUPE_LINE_COLOR,
+        kPowerCombo = IDC_LOUPE_POWER,
+        kPowerBar = IDC_LOUPE_POWER_BAR,
     };
 
     void InitControls();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "atl/AtlDialog.h"
 #include "dialogs/CloseCmdHandler.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -18,10 +19,10 @@ class CMsg;
 class CPasswordDlg : public ATL::CDialogImpl<CPasswordDlg>
 {
 public:
-    static constexpr WORD IDD = 173;
-    static constexpr int kPathId = 53328;
-    static constexpr int kPasswordId = 53329;
-    static constexpr int kHideId = 53330;
+    static constexpr WORD IDD = IDD_PASSWORD;
+    static constexpr int kPathId = IDC_PASSWORD_PATH;
+    static constexpr int kPasswordId = IDC_PASSWORD_TEXT;
+    static constexpr int kHideId = IDC_PASSWORD_HIDE;
 
     // Errors of OK go to msg.
     explicit CPasswordDlg(CMsg& msg);

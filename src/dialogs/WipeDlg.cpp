@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD kStepTexts[] = {1, 15, 30, 45, 60, 90, 180, 360};
 
 // The edge runs from dull to sharp; the section's range caps what is typed.
-constexpr CSettingRange<int> kPowerRange{0, CWipeSetting::kPower.max};
+constexpr CSettingRange<int> kWipePowerRange{0, CWipeSetting::kPower.max};
 
 }  // namespace
 
@@ -19,7 +19,7 @@ void CWipeDlg::InitControls()
 {
     const auto changed = [this] { FireChanged(nullptr); };
     m_power.Bind(GetDlgItem(kPowerCombo), &m_record, FieldAccessor<&CWipeSetting::Power>());
-    m_power.SetRange(kPowerRange);
+    m_power.SetRange(kWipePowerRange);
     FillComboRange(m_power, 0, 10, 1, 0);
     m_power.ShowValue();
     m_powerBar.Bind(GetDlgItem(kPowerBar), &m_record, FieldAccessor<&CWipeSetting::Power>());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "settings/MotionSetting.h"
 #include "settings_dialog/ToolDlg.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -14,19 +15,19 @@ namespace fvt {
 class CWipeDlg : public CToolDlgImpl<CWipeDlg>
 {
 public:
-    static constexpr WORD IDD = 155;
+    static constexpr WORD IDD = IDD_WIPE;
 
     enum : int
     {
-        kPowerCombo = 433,
-        kPowerBar = 434,
-        kStartCombo = 435,
-        kStartBar = 436,
-        kInvertOnBackCheck = 437,
-        kInvertOnRightCheck = 438,
-        kCyclicCheck = 439,
-        kStepCombo = 440,
-        kStepBar = 441,
+        kPowerCombo = IDC_WIPE_POWER,
+        kPowerBar = IDC_WIPE_POWER_BAR,
+        kStartCombo = IDC_WIPE_START,
+        kStartBar = IDC_WIPE_START_BAR,
+        kInvertOnBackCheck = IDC_WIPE_INVERT_ON_BACK,
+        kInvertOnRightCheck = IDC_WIPE_INVERT_ON_RIGHT,
+        kCyclicCheck = IDC_WIPE_CYCLIC,
+        kStepCombo = IDC_WIPE_STEP,
+        kStepBar = IDC_WIPE_STEP_BAR,
     };
 
     void InitControls();

@@ -66,6 +66,7 @@ public:
     void Clear();
     void Dump(std::wostream& out, int indent, const wchar_t* label) const;
 
+    // Load and Save live beside the file format (DatabaseFile.cpp).
     // Reads "db.dat"; on any error the table is empty and the error thrown.
     void Load(const std::wstring& path);
     // Writes through a temporary file. After a failed load of the same path

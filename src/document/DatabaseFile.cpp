@@ -1,6 +1,8 @@
 #include "document/DatabaseFile.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/Path.h"
+#include "foundation/TempFileWrite.h"
 #include "resources/strings/document.h"
 #include "resources/strings/shell.h"
 
@@ -87,6 +89,36 @@ void CSerializer::Save(const std::wstring& path)
         Write(record->m_orientation);
     }
     Close();
+}
+
+void CDatabase::Load(const std::wstring& path)
+{
+    try {
+        CSerializer(*this).Load(path);
+        m_failedPath.clear();
+    } catch (...) {
+        m_failedPath = path;
+        throw;
+    }
+}
+
+bool CDatabase::Save(const std::wstring& path)
+{
+    if (!m_failedPath.empty() && IsSamePathNoCase(m_failedPath, path)) {
+        if (m_table.empty())
+            return false;
+        // The user's records in the unreadable file survive under the kept
+        // name; the new table takes the file's place.
+        KeepFileAsideOrThrow(path);
+        m_failedPath.clear();
+    }
+    const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
+        CSerializer(*this).Save(temp);
+        return S_OK;
+    });
+    if (FAILED(hr))
+        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
+    return true;
 }
 
 }  // namespace fvt

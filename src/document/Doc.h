@@ -2,6 +2,8 @@
 
 #include "atl/AtlWin.h"
 #include "document/DeadlineIdle.h"
+#include "document/DocChangeEvent.h"
+#include "document/ListThreadHost.h"
 #include "document/Target.h"
 #include "foundation/EventListener.h"
 #include "uikit/clipboard_drop/ClipboardWatcher.h"
@@ -17,29 +19,6 @@ struct CInitialPathSetting;
 namespace fvt {
 
 class CListThread;
-class CNavi;
-
-// The bits of CDocChangeEvent::m_flags. 0: the list, or the way it is shown,
-// changed as a whole (a new place, sort type or search filter).
-struct DocChangeEventFlags
-{
-    enum : INT32 {
-        Canceled = 1,  // an open was cancelled; the list did not change
-        Update = 2,    // the same place listed again; keep the layout
-        Reload = 4,    // with Update: asked by the reload command
-    };
-};
-
-// What the document's target listeners receive as their argument (the
-// sender is the document).
-struct CDocChangeEvent
-{
-    INT32 m_flags = 0;
-    // The record the list belongs to.
-    std::shared_ptr<CNavi> m_navi;
-    // The control that caused the change, which its owner does not rewrite.
-    void* m_origin = nullptr;
-};
 
 // What the document needs of the global resources: the Direct3D objects
 // shared by the renderers, released while the device still exists.
@@ -60,7 +39,8 @@ protected:
 // that of the view's current record (CNavi::GetCurrent).
 class CDoc : public ATL::CWindowImpl<CDoc, ATL::CWindowW, ATL::CWinTraits<0x56000000, 0>>,
              public CSingleTimerImpl<CDoc, 100, 1>,
-             public CClipboardWatcherImpl<CDoc>
+             public CClipboardWatcherImpl<CDoc>,
+             public IListThreadHost
 {
 public:
     using Targets = CTargets;
@@ -86,7 +66,7 @@ public:
 
     // The list becomes a copy of targets (unless it is the list itself), is
     // renumbered, and the target listeners hear of it.
-    void SetTargets(const Targets& targets, const CDocChangeEvent& event);
+    void SetTargets(const Targets& targets, const CDocChangeEvent& event) override;
     void FireTargetsChanged(const CDocChangeEvent& event);
     // Marks exactly these targets cut; empty clears every mark. The window
     // is in the clipboard chain while any target is marked.
@@ -101,7 +81,7 @@ public:
     // The view's tick: merges a finished listing; true when one was applied.
     bool PollCompletion();
 
-    const Targets& GetTargets() const { return m_targets; }
+    const Targets& GetTargets() const override { return m_targets; }
     const std::shared_ptr<CListThread>& GetListThread() const { return m_listThread; }
     // Fired with (the document, CDocChangeEvent*).
     CEventListenerList& GetTargetListeners() { return m_targetListeners; }
@@ -117,7 +97,7 @@ public:
     // The current settings' section whose seed orders new targets of a
     // re-listing under the random order; borrowed, null gives seed 0.
     void SetInitialPath(const CInitialPathSetting* initialPath) { m_initialPath = initialPath; }
-    DWORD GetRandomSortSeed() const;
+    DWORD GetRandomSortSeed() const override;
     // Empty: the stamp of the last frame tick.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 

@@ -19,11 +19,6 @@ constexpr Gdiplus::ARGB kErrText = 0xFFFFFFFF;
 // The text is a twelfth of the picture's height.
 constexpr int kTextLines = 12;
 
-bool IsEmptyRect(const RECT& rect)
-{
-    return rect.left == rect.right || rect.top == rect.bottom;
-}
-
 // Placeholders drawn so far, by text, font, drawn size and final size. An
 // entry lives as long as some target holds its picture; entries whose
 // picture went are swept as the map grows.
@@ -107,8 +102,7 @@ void CSetErrImgTask::Body()
     if (index >= info.m_frameInfos.size() || !info.m_frameInfos[index])
         throw std::out_of_range("invalid vector subscript");
     CImgInfoPerFrame& frame = *info.m_frameInfos[index];
-    if (IsEmptyRect(frame.m_bounds))
-        frame.m_bounds = {0, 0, pixels.cx, pixels.cy};
+    frame.CoverWhenUnbounded(pixels.cx, pixels.cy);
     // A whole-image failure is kept in the information itself.
     if (m_frameIndex >= 0)
         frame.m_err = m_error;

@@ -13,6 +13,7 @@
 #include "settings/ListElements.h"
 #include "settings/SettingFile.h"
 #include "settings/XmlDocument.h"
+#include "settings/XmlExchange.h"
 #include "settings/XmlValues.h"
 #include "shell/ShellFolder.h"
 #include "shell/ShellPath.h"
@@ -60,55 +61,61 @@ bool FormatFileTime(const FILETIME& time, std::wstring& text)
     return true;
 }
 
-bool ReadXmlFileTime(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, FILETIME& time)
+// The time of a value's "UpdateTime" text; a text that is no time, or no
+// file time, fails naming the element.
+FILETIME ParseUpdateTime(IXMLDOMNode* value, const std::wstring& text)
+{
+    CSimpleErr err;
+    CPreciseSystemTime st;
+    FILETIME time{};
+    if (!ParseDateTime(text, st))
+        SetXmlValueError(err, IDS_FAILED_PARSE_TIME_XML_NODE, text, value, L"UpdateTime");
+    else if (!st.ToFileTime(time))
+        err.Set(IDS_FAILED_PARSE_FILE_TIME_XML_NODE);
+    if (err.m_id != 0)
+        throw my::CException(err);
+    return time;
+}
+
+std::wstring FormatUpdateTime(const FILETIME& time)
 {
     std::wstring text;
-    if (!ReadXmlText(err, parent, name, text))
-        return false;
-    CPreciseSystemTime st;
-    if (!ParseDateTime(text, st)) {
-        SetXmlValueError(err, IDS_FAILED_PARSE_TIME_XML_NODE, text, parent, name);
-        return false;
-    }
-    if (!st.ToFileTime(time)) {
-        err.Set(IDS_FAILED_PARSE_FILE_TIME_XML_NODE);
-        return false;
-    }
-    return true;
+    if (!FormatFileTime(time, text))
+        throw my::CException(IDS_FAILED_APPEND_FILE_TIME);
+    return text;
+}
+
+// The fields of an entry's value, each through the entry's setter, for
+// either side of the exchange.
+template <class Io, class Entry>
+bool ExchangeEntryValue(Io& io, IXMLDOMNode* value, Entry& entry)
+{
+    const auto parseTime = [value](const std::wstring& text) { return ParseUpdateTime(value, text); };
+    return io.Via(entry, &CFolderCache::GetArchiverName, &CFolderCache::SetArchiverName,
+                  [&](std::wstring& name) { return io.Text(value, L"ArchiverName", name); }) &&
+           io.Via(entry, &CFolderCache::GetFirstName, &CFolderCache::SetFirstName,
+                  [&](std::wstring& name) { return io.Text(value, L"FirstName", name); }) &&
+           io.Via(entry, &CFolderCache::GetFileCount, &CFolderCache::SetFileCount,
+                  [&](int& count) { return io.Int(value, L"FileCount", count); }) &&
+           io.Via(entry, &CFolderCache::GetUpdateTime, &CFolderCache::SetUpdateTime, [&](FILETIME& time) {
+               return io.Coded(value, L"UpdateTime", time, FormatUpdateTime, parseTime);
+           });
 }
 
 bool ReadEntry(CSimpleErr& err, IXMLDOMNode* value, CFolderCache& entry)
 {
-    std::wstring archiverName;
-    std::wstring firstName;
-    int fileCount = -1;
-    FILETIME time{};
-    if (!ReadXmlText(err, value, L"ArchiverName", archiverName) || !ReadXmlText(err, value, L"FirstName", firstName) ||
-        !ReadXmlInt(err, value, L"FileCount", fileCount, 0) || !ReadXmlFileTime(err, value, L"UpdateTime", time))
-        return false;
-    entry.SetArchiverName(std::move(archiverName));
-    entry.SetFirstName(std::move(firstName));
-    entry.SetFileCount(fileCount);
-    entry.SetUpdateTime(time);
-    return true;
+    CXmlIn in{err};
+    return ExchangeEntryValue(in, value, entry);
 }
 
 bool WriteEntry(CXmlDocument& doc, IXMLDOMNode* list, const std::wstring& key, const CFolderCache& entry)
 {
-    std::wstring time;
-    if (!FormatFileTime(entry.GetUpdateTime(), time)) {
-        doc.m_err.Set(IDS_FAILED_APPEND_FILE_TIME);
-        return false;
-    }
+    CXmlOut out{doc};
     CXmlNodePtr element;
     CXmlNodePtr value;
     return doc.CreateElement(L"FolderCache", element) && doc.AppendTextElement(element, L"key", key) &&
-           doc.CreateElement(L"value", value) &&
-           doc.AppendTextElement(value, L"ArchiverName", entry.GetArchiverName()) &&
-           doc.AppendTextElement(value, L"FirstName", entry.GetFirstName()) &&
-           doc.AppendInt(value, L"FileCount", entry.GetFileCount(), 0) &&
-           doc.AppendTextElement(value, L"UpdateTime", time) && doc.AppendChild(element, value) &&
-           doc.AppendChild(list, element);
+           doc.CreateElement(L"value", value) && ExchangeEntryValue(out, value, entry) &&
+           doc.AppendChild(element, value) && doc.AppendChild(list, element);
 }
 
 void WriteIndent(std::wostream& out, int indent, const wchar_t* label)

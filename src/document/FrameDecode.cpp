@@ -32,11 +32,6 @@ CImgInfoPerFrame& FrameInfoAt(CImgInfo& info, int i)
     return *info.m_frameInfos[i];
 }
 
-bool IsEmptyRect(const RECT& rect)
-{
-    return rect.left == rect.right || rect.top == rect.bottom;
-}
-
 std::shared_ptr<CImg> Transformed(const CImg& image, int width, int height, WICBitmapTransformOptions options)
 {
     auto result = image.CloneHeader();
@@ -100,12 +95,14 @@ void CLoadTask::ReadFrame(CImageDecoder& decoder, int i)
     wic::GetSourceSize(source, width, height);
     if (SwapsDimensions(frame.m_orientation))
         std::swap(width, height);
+    // Nothing would ever be shown for it, not even the loading's end.
+    if ((width < 1 || height < 1) && info.m_width == 0 && info.m_height == 0)
+        throw my::CException(IDS_IMAGE_HAS_NO_PIXELS, std::to_wstring(width), std::to_wstring(height));
     if (i == 0 && info.m_width == 0 && info.m_height == 0) {
         info.m_width = width;
         info.m_height = height;
     }
-    if (IsEmptyRect(frame.m_bounds))
-        frame.m_bounds = {0, 0, width, height};
+    frame.CoverWhenUnbounded(width, height);
 
     CheckTerminated();
     if (info.m_compose && frame.m_disposal == DISPOSAL_BACKGROUND && info.m_bk >= 0 && info.m_bk < kPaletteSize) {

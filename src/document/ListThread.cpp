@@ -1,6 +1,7 @@
 #include "document/ListThread.h"
 
-#include "document/Doc.h"
+#include "document/DocChangeEvent.h"
+#include "document/ListThreadHost.h"
 #include "document/LoadTask.h"
 #include "document/Navi.h"
 #include "document/Target.h"
@@ -35,7 +36,7 @@ bool IsPlaceMissing(const CItemIDListHandle& place)
 
 }  // namespace
 
-CListThread::CListThread(CDoc& doc) : m_doc(doc)
+CListThread::CListThread(IListThreadHost& doc) : m_doc(doc)
 {
     SetTask(std::make_shared<CListTask>());
 }

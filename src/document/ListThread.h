@@ -11,7 +11,7 @@
 
 namespace fvt {
 
-class CDoc;
+class IListThreadHost;
 class CNavi;
 class CTarget;
 
@@ -28,7 +28,7 @@ public:
     enum State { IDLE = 0, RUNNING = 1, RESTART = 2 };
 
     // The document outlives the thread object.
-    explicit CListThread(CDoc& doc);
+    explicit CListThread(IListThreadHost& doc);
     // Ends a running listing.
     ~CListThread() override;
 
@@ -71,7 +71,7 @@ private:
     void SetDocTargets(const std::vector<std::shared_ptr<CTarget>>& targets, const std::shared_ptr<CNavi>& navi,
                        UINT8 kind);
 
-    CDoc& m_doc;
+    IListThreadHost& m_doc;
     State m_state = IDLE;
     bool m_requested = false;
     UINT8 m_kind = REFRESH;

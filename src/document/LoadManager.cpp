@@ -21,9 +21,11 @@ constexpr int kLateRingPages = 100;
 // What each frame of an animation takes besides its pixels: its slots and
 // its information record.
 constexpr INT64 kFrameRecordBytes = 1024;
-// A shown animation may take more than the budget, up to this share of the
-// machine's memory.
+// A shown animation may take more than the budget, up to this much, or this
+// share of the machine's memory when that is less: one file alone must not
+// take the machine's memory however many frames it has.
 constexpr uint64_t kAnimationMemoryShare = 4;
+constexpr uint64_t kAnimationCeiling = uint64_t{256} << 20;
 
 INT64 Area(SIZE size)
 {
@@ -126,7 +128,7 @@ uint64_t GetAnimationCeiling(uint64_t budget)
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
     const uint64_t share = ::GlobalMemoryStatusEx(&status) ? status.ullTotalPhys / kAnimationMemoryShare : 0;
-    return std::max(budget, share);
+    return std::max(budget, std::min(share, kAnimationCeiling));
 }
 
 // A thumbnail task of the same target also makes the Resized frame from the
@@ -338,8 +340,15 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
                          IsInLoupe(index),
                          inVisible || ok};
     INT32 flags = 0;
-    for (int i = firstFrame; i < frameEnd; ++i)
-        flags |= CollectFrameFlags(set, wanted, i);
+    // An animation's task starts at the first frame that needs work: the
+    // one before may have stopped part way (see CLoadTask::Exec).
+    int firstNeeded = frameEnd;
+    for (int i = firstFrame; i < frameEnd; ++i) {
+        const INT32 frameFlags = CollectFrameFlags(set, wanted, i);
+        if (frameFlags != 0 && firstNeeded == frameEnd)
+            firstNeeded = i;
+        flags |= frameFlags;
+    }
     if (flags == 0)
         return;
     if ((mode & 1) == 0) {
@@ -354,7 +363,7 @@ void CLoadManager::CreateTask(Tasks& tasks, int kind, int mode, int index)
     task->SetTarget(*target);
     task->m_flags = flags;
     task->m_sizeRule = rule;
-    task->m_firstFrame = firstFrame;
+    task->m_firstFrame = firstNeeded;
     task->m_frameEnd = frameEnd;
     task->m_targetIndex = index;
     task->m_settings = m_taskSettings;

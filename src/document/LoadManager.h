@@ -19,8 +19,8 @@ namespace fvt {
 // away. Each pass makes tasks of one kind only, the first that has work:
 // quick thumbnails, full-quality thumbnails, resized frames, the other
 // frames of animations. An animation whose frames would take more than the
-// animation ceiling (the budget, or a quarter of the machine's memory when
-// that is more) is never loaded beyond its first frame and is marked held.
+// animation ceiling (the budget, or 256 MiB or a quarter of the machine's
+// memory, whichever is less, when that is more) is never loaded beyond its first frame and is marked held.
 // User-interface thread only.
 class CLoadManager
 {

@@ -24,6 +24,9 @@ constexpr INT32 kAnyFrame = NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
 // as the decoder asks, so an information read stops after the header.
 constexpr ULONGLONG kFrameStreamLimit = 100 * 1024 * 1024;
 constexpr ULONGLONG kInfoStreamLimit = 100 * 1024;
+// How long one task decodes the frames of its range before it leaves the
+// rest to a later one.
+constexpr ULONGLONG kFrameRunMs = 2000;
 
 // The error text goes into a one-line message: every run of line feeds
 // becomes one blank.
@@ -90,6 +93,10 @@ void CLoadTask::SetTarget(const CTarget& target)
 
 void CLoadTask::Run()
 {
+    if (m_images.m_info && m_images.m_info->m_err.m_id != 0) {
+        ShowKeptFailure();
+        return;
+    }
     CSimpleErr local;
     InvokeCapturingError(local, [this] { Body(); });
     RecycleDecodes();
@@ -112,6 +119,26 @@ void CLoadTask::Run()
         SetErrorImage(PlaceholderError(m_err, local), -1);
     }
     NotifyClient();
+}
+
+// A file that failed as a whole fails alike on every pass, and reading it
+// again costs as much as the first time (an archive's entry is extracted
+// again): its kept failure is drawn for the kinds now asked instead.
+void CLoadTask::ShowKeptFailure()
+{
+    m_err = m_images.m_info->m_err;
+    // The clone leaves the error out, as a new decode starts without one.
+    m_images.m_info = m_images.m_info->Clone();
+    m_images.m_info->m_err = m_err;
+    const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
+    CSimpleErr shown = m_err;
+    if (!name.empty() && shown.m_text.ends_with(name))
+        shown.m_text.resize(shown.m_text.size() - name.size());
+    while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
+        shown.m_text.pop_back();
+    SetErrorImage(shown, -1);
+    if (!IsTerminated())
+        NotifyClient();
 }
 
 void CLoadTask::Body()
@@ -159,7 +186,13 @@ void CLoadTask::Exec(const std::shared_ptr<CFileItem>& item)
     // "<" rather than "!=": a range given backwards must not run forever.
     // Frames past the file's last are not there to decode.
     const int end = std::min(m_frameEnd, info.m_frames);
+    const ULONGLONG started = ::GetTickCount64();
     for (int i = std::max(0, m_firstFrame); i < end; ++i) {
+        // An animation of thousands of frames would hold its worker for
+        // minutes while every other file waited: the frames it did not reach
+        // are the next pass's, after the work of the other files.
+        if (i > m_firstFrame && ::GetTickCount64() - started > kFrameRunMs)
+            break;
         CSimpleErr err;
         InvokeCapturingError(err, [&] { ReadFrame(*decoder, i); });
         if (err.m_id == IDS_TERMINATED_BY_USER)

@@ -74,7 +74,9 @@ public:
     void SetTarget(const CTarget& target);
 
     // Runs Body; a failure becomes the task's error (IDS_FAILED_LOAD_IMAGE)
-    // and the placeholder of the whole image. Notifies the client unless
+    // and the placeholder of the whole image. A target whose whole image
+    // failed before keeps that failure: the file is not read again, its
+    // placeholder is drawn for what is asked. Notifies the client unless
     // terminated.
     void Run();
     // Prepares the information and the item and decodes; throws.
@@ -94,6 +96,7 @@ public:
     std::shared_ptr<CDecodeArenas> m_arenas;
 
 private:
+    void ShowKeptFailure();
     void Exec(const std::shared_ptr<CFileItem>& item);
     std::shared_ptr<CImageDecoder> OpenDecoder(const CFileItem& item, IStream* stream);
     void ReadImageInfo(CImageDecoder& decoder);

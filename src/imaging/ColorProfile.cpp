@@ -2,6 +2,7 @@
 
 #include "atl/AtlFile.h"
 #include "foundation/LastError.h"
+#include "imaging/ByteReading.h"
 #include "imaging/Img.h"
 #include "foundation/Strings.h"
 #include "resources/strings/imaging.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr TAGTYPE kDescriptionTag = 0x64657363;  // 'desc'
-
-uint32_t ReadBigEndian32(const BYTE* bytes)
-{
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 bool HasTypeSignature(const std::vector<BYTE>& data, const char* signature)
 {

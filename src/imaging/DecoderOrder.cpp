@@ -2,13 +2,18 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Terminable.h"
+#include "imaging/DeclaredImageSize.h"
 #include "imaging/DecoderSignature.h"
 #include "imaging/ImageDecoderLibPng.h"
 #include "imaging/ImageDecoderSpi.h"
 #include "imaging/ImageDecoderWicIjg.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
+#include "imaging/PngChunks.h"
+#include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
+
+#include <optional>
 
 namespace {
 
@@ -44,6 +49,12 @@ constexpr CTriedDecoder kTriedDecoders[] = {
     {&NewWicIjgDecoder, &IsClaimedByWicDecoder},
 };
 
+// What the plug-in decoder throws when no plug-in reads the file.
+bool IsNoDecoderError(const my::CException& e)
+{
+    return e.m_id == IDS_WIC_FAILED_CREATE_DECODER_STREAM && e.m_hr == E_NOTIMPL;
+}
+
 }  // namespace
 
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller)
@@ -52,6 +63,16 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     SeekStream(stream, 0, STREAM_SEEK_SET);
     // Before any decoder: WIC may decode the whole image as it opens it.
     CheckDeclaredImageSize(stream);
+    // The platform's PNG decoder would read a text or profile chunk whole,
+    // however far it inflates; libpng is told to skip them.
+    if (IsPngSignature(stream) && CheckPngChunks(stream)) {
+        auto decoder = std::make_shared<CImageDecoderLibPng>();
+        decoder->CreateFromStream(name, stream, canceller);
+        return decoder;
+    }
+    // The error of the first decoder that claimed the file: where no
+    // plug-in reads it either, that is the reason, not "Not implemented".
+    std::optional<my::CException> claimedError;
     for (const CTriedDecoder& tried : kTriedDecoders) {
         if (!tried.claims(stream))
             continue;
@@ -62,8 +83,10 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
         } catch (const my::CException& e) {
             // A header that lies is the file's error, not a format another
             // decoder may read (an animation's default image, say).
-            if (IsImageLimitError(e.m_id))
+            if (IsImageLimitError(e.m_id) || e.m_id == IDS_TERMINATED_BY_USER)
                 throw;
+            if (!claimedError)
+                claimedError = e;
         } catch (...) {
             // The next decoder may read it.
         }
@@ -73,7 +96,13 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     SeekStream(stream, 0, STREAM_SEEK_SET);
     CheckCancelled(canceller);
     std::shared_ptr<CImageDecoder> decoder = NewSpiDecoder();
-    decoder->CreateFromStream(name, stream, canceller);
+    try {
+        decoder->CreateFromStream(name, stream, canceller);
+    } catch (const my::CException& e) {
+        if (claimedError && IsNoDecoderError(e))
+            throw *claimedError;
+        throw;
+    }
     return decoder;
 }
 

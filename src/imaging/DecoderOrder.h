@@ -9,9 +9,10 @@ class CTerminable;
 
 // Opens the stream with the first decoder that reads it, in the load tasks'
 // order: libpng for animated PNG only, then WIC (JPEG pixels through libjpeg),
-// then the plug-ins. The earlier decoders' errors are swallowed; the plug-in
-// decoder's error is the load error (IDS_WIC_FAILED_CREATE_DECODER_STREAM when
-// no plug-in reads the file). A declared size or frame count that the file
+// then the plug-ins; a PNG whose text or profile is too large to read
+// (CheckPngChunks) by libpng alone. The plug-in decoder's error is the load
+// error; when no plug-in reads the file, the error of the first decoder that
+// claimed it, else IDS_WIC_FAILED_CREATE_DECODER_STREAM. A declared size or frame count that the file
 // cannot hold or memory not allow is the error (IDS_IMAGE_TOO_LARGE to
 // IDS_FRAME_COUNT_BEYOND_FILE), before or instead of the next decoder. Throws
 // IDS_TERMINATED_BY_USER when cancelled, IDS_FAILED_SEEK_STREAM when the

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 
 namespace wic {
 namespace {
@@ -71,6 +70,12 @@ public:
     }
 
     int Frame() const { return m_frame; }
+
+    void Resume(const CGifFrameCursor& cursor)
+    {
+        SeekStream(m_stream, static_cast<LONGLONG>(cursor.position), STREAM_SEEK_SET);
+        m_frame = cursor.frame;
+    }
 
     void ReadHeader(std::string* header)
     {
@@ -276,11 +281,6 @@ HRESULT SetBytesValue(PROPVARIANT* value, const void* bytes, size_t count)
     return S_OK;
 }
 
-bool Is(LPCWSTR name, LPCWSTR expected)
-{
-    return std::wcscmp(name, expected) == 0;
-}
-
 }  // namespace
 
 CGifMetadataReader::CGifMetadataReader() : CMetadataReaderImpl(GUID_ContainerFormatGif) {}
@@ -298,17 +298,17 @@ STDMETHODIMP CGifMetadataReader::GetMetadataByName(LPCWSTR name, PROPVARIANT* va
 
 HRESULT CGifMetadataReader::GetContainerValue(LPCWSTR name, PROPVARIANT* value) const
 {
-    if (Is(name, L"/logscrdesc/Width"))
+    if (IsQueryName(name, L"/logscrdesc/Width"))
         return SetNumberValue(value, Word(m_header, 6));
-    if (Is(name, L"/logscrdesc/Height"))
+    if (IsQueryName(name, L"/logscrdesc/Height"))
         return SetNumberValue(value, Word(m_header, 8));
-    if (Is(name, L"/logscrdesc/BackgroundColorIndex"))
+    if (IsQueryName(name, L"/logscrdesc/BackgroundColorIndex"))
         return SetByteValue(value, Byte(m_header, 11));
-    if (Is(name, L"/logscrdesc/PixelAspectRatio"))
+    if (IsQueryName(name, L"/logscrdesc/PixelAspectRatio"))
         return SetByteValue(value, Byte(m_header, 12));
-    if (Is(name, L"/appext/application") && !m_appData.empty())
+    if (IsQueryName(name, L"/appext/application") && !m_appData.empty())
         return SetBytesValue(value, m_appData[0].data(), m_appData[0].size());
-    if (Is(name, L"/appext/data") && m_appData.size() >= 2) {
+    if (IsQueryName(name, L"/appext/data") && m_appData.size() >= 2) {
         // WIC's layout: each data sub-block's size byte, then its bytes.
         std::string data;
         for (size_t i = 1; i < m_appData.size(); ++i) {
@@ -323,25 +323,26 @@ HRESULT CGifMetadataReader::GetContainerValue(LPCWSTR name, PROPVARIANT* value) 
 HRESULT CGifMetadataReader::GetFrameValue(LPCWSTR name, PROPVARIANT* value) const
 {
     if (m_graphicControl.size() >= 4) {
-        if (Is(name, L"/grctlext/Delay"))
+        if (IsQueryName(name, L"/grctlext/Delay"))
             return SetNumberValue(value, Word(m_graphicControl, 1));
-        if (Is(name, L"/grctlext/Disposal"))
+        if (IsQueryName(name, L"/grctlext/Disposal"))
             return SetByteValue(value, (Byte(m_graphicControl, 0) >> 2) & 7);
     }
     if (m_imageDescriptor.size() >= kDescriptorSize) {
-        if (Is(name, L"/imgdesc/Left"))
+        if (IsQueryName(name, L"/imgdesc/Left"))
             return SetNumberValue(value, Word(m_imageDescriptor, 0));
-        if (Is(name, L"/imgdesc/Top"))
+        if (IsQueryName(name, L"/imgdesc/Top"))
             return SetNumberValue(value, Word(m_imageDescriptor, 2));
-        if (Is(name, L"/imgdesc/Width"))
+        if (IsQueryName(name, L"/imgdesc/Width"))
             return SetNumberValue(value, Word(m_imageDescriptor, 4));
-        if (Is(name, L"/imgdesc/Height"))
+        if (IsQueryName(name, L"/imgdesc/Height"))
             return SetNumberValue(value, Word(m_imageDescriptor, 6));
     }
     return WINCODEC_ERR_PROPERTYNOTFOUND;
 }
 
-void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out)
+void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out,
+                             CGifFrameCursor* cursor)
 {
     ATL::CComPtr<IWICMetadataQueryReader> reader;
     auto* object = CreateComObject<CGifMetadataReader>(reader, L"wic::CGifMetadataReader",
@@ -355,11 +356,15 @@ void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetada
         blocks.ReadContainer(object->m_header, object->m_appData);
     } else {
         blocks.Check();
+        if (cursor && cursor->frame >= 0 && cursor->frame <= index)
+            blocks.Resume(*cursor);
         blocks.SeekFrame(index);
         blocks.Check();
         if (blocks.Frame() < 0)
             blocks.SkipHeader();
         blocks.ReadFrameBlocks(&object->m_imageDescriptor, &object->m_graphicControl, false);
+        if (cursor)
+            *cursor = {index + 1, GetStreamPosition(stream)};
     }
     out = reader;
 }

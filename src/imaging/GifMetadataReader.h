@@ -32,10 +32,22 @@ private:
     HRESULT GetFrameValue(LPCWSTR name, PROPVARIANT* value) const;
 };
 
+// Where the blocks of a frame start. A decoder keeps the one after the frame
+// it read last, so that reading its frames in order costs each frame's
+// blocks alone rather than those of every frame before: an animation of
+// 100,000 frames took billions of block reads.
+struct CGifFrameCursor
+{
+    int frame = -1;  // none yet
+    ULONGLONG position = 0;
+};
+
 // Parses the stream for the container (index -1) or frame index and leaves the
-// stream where it was. Throws IDS_FAILED_READ_IMAGE for what is not GIF or
-// lacks the frame, IDS_FAILED_READ_STREAM-IDS_FAILED_SEEK_STREAM for stream
-// failures, IDS_FAILED_CREATE_COM_OBJECT/IDS_FAILED_CAST_COM_OBJECT.
-void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out);
+// stream where it was; a cursor at or before the frame is where the search
+// starts, and is left after it. Throws IDS_FAILED_READ_IMAGE for what is not
+// GIF or lacks the frame, IDS_FAILED_READ_STREAM-IDS_FAILED_SEEK_STREAM for
+// stream failures, IDS_FAILED_CREATE_COM_OBJECT/IDS_FAILED_CAST_COM_OBJECT.
+void CreateGifMetadataReader(IStream* stream, int index, ATL::CComPtr<IWICMetadataQueryReader>& out,
+                             CGifFrameCursor* cursor = nullptr);
 
 }  // namespace wic

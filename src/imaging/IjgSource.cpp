@@ -4,6 +4,7 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
+#include "imaging/SourceError.h"
 #include "imaging/WicRect.h"
 #include "resources/strings/imaging.h"
 
@@ -35,10 +36,17 @@ constexpr int kExifMarker = JPEG_APP0 + 1;
 constexpr int kIccMarker = JPEG_APP0 + 2;
 constexpr char kExifPrefix[] = "Exif\0";  // with its terminator, the six bytes before the TIFF header
 
+// A progressive JPEG may repeat its scans without end, each a full pass over
+// the image's coefficients: real files have a few dozen.
+constexpr int kMaxJpegScans = 500;
+
 struct IjgErrorManager
 {
     jpeg_error_mgr pub;
     std::jmp_buf jumpBuffer;
+    // Why the last call failed: libjpeg's text, unless the scans ran out.
+    char message[JMSG_LENGTH_MAX];
+    bool tooManyScans;
 };
 
 struct IjgStreamSource
@@ -56,7 +64,20 @@ struct IjgStreamSource
 
 void IjgErrorExit(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<IjgErrorManager*>(cinfo->err)->jumpBuffer, 1);
+    auto* errors = reinterpret_cast<IjgErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jumpBuffer, 1);
+}
+
+// Called before each step of the input: ends a decompression whose scans
+// passed the bound.
+void IjgProgressMonitor(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* errors = reinterpret_cast<IjgErrorManager*>(cinfo->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jumpBuffer, 1);
 }
 
 // Warnings and traces have nowhere to go in a windowed program.
@@ -138,9 +159,12 @@ public:
     CIjgLoader()
     {
         std::memset(&m_cinfo, 0, sizeof(m_cinfo));
+        std::memset(&m_errors, 0, sizeof(m_errors));
+        std::memset(&m_progress, 0, sizeof(m_progress));
         jpeg_std_error(&m_errors.pub);
         m_errors.pub.error_exit = &IjgErrorExit;
         m_errors.pub.output_message = &IjgOutputMessage;
+        m_progress.progress_monitor = &IjgProgressMonitor;
         m_cinfo.err = &m_errors.pub;
     }
     ~CIjgLoader()
@@ -154,6 +178,7 @@ public:
     ATL::CComPtr<IStream> m_stream;
     jpeg_decompress_struct m_cinfo;
     IjgErrorManager m_errors;
+    jpeg_progress_mgr m_progress;
     bool m_created = false;
     // The decompression is started on the first pixels asked for, so a
     // source that is only measured decodes nothing.
@@ -172,6 +197,7 @@ bool ArmedCreate(CIjgLoader& loader, UINT32 offset, bool keepMarkers)
         return false;
     jpeg_create_decompress(cinfo);
     loader.m_created = true;
+    cinfo->progress = &loader.m_progress;
     auto* source = static_cast<IjgStreamSource*>(
         (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(IjgStreamSource)));
     source->buffer = static_cast<JOCTET*>(
@@ -518,6 +544,20 @@ HRESULT CIjgSource::SkipRows(int count)
 }
 
 STDMETHODIMP CIjgSource::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer)
+{
+    const HRESULT hr = CopyRows(rect, stride, bufferSize, buffer);
+    if (hr != WINCODEC_ERR_BADIMAGE || !m_loader)
+        return hr;
+    const IjgErrorManager& errors = m_loader->m_errors;
+    std::wstring reason;
+    if (errors.tooManyScans)
+        FormatResourceString(reason, IDS_JPEG_TOO_MANY_SCANS, std::to_wstring(kMaxJpegScans));
+    else if (errors.message[0] != '\0')
+        reason = L"libjpeg: " + std::wstring(errors.message, errors.message + std::strlen(errors.message));
+    return reason.empty() ? hr : FailWithReason(hr, reason);
+}
+
+HRESULT CIjgSource::CopyRows(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer)
 {
     if (!m_loader)
         return E_POINTER;

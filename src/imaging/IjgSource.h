@@ -33,6 +33,8 @@ public:
     STDMETHOD(GetResolution)(double* dpiX, double* dpiY) override;
     STDMETHOD(CopyPalette)(IWICPalette* palette) override;
     // A row libjpeg fails on fails the call: no stale rows are handed out.
+    // libjpeg's reason, or that the scans ran past the bound, is left for
+    // the caller (see SourceError.h).
     STDMETHOD(CopyPixels)(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
 
     std::shared_ptr<CIjgLoader> m_loader;
@@ -44,6 +46,7 @@ public:
     int m_rowsRead = 0;
 
 private:
+    HRESULT CopyRows(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer);
     HRESULT Restart();
     HRESULT ReadRows(BYTE* first, size_t stride, int count);
     HRESULT SkipRows(int count);

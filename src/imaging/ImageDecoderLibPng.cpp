@@ -4,6 +4,7 @@
 #include "foundation/Exception.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
+#include "imaging/PngChunks.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicSources.h"
 #include "resources/strings/imaging.h"
@@ -108,6 +109,18 @@ bool ArmedReadEnd(png_structp png, png_infop info)
     return true;
 }
 
+// Texts are never read, profiles only up to the bound: libpng reads past
+// what it skips, where it would otherwise allocate a chunk whole by the
+// length the file states, or inflate it however far it goes. A chunk it
+// refuses is a warning, not the file's end.
+void SkipLargeMetadata(png_structp png)
+{
+    static constexpr png_byte kTextChunks[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(kMaxMetadataBytes));
+    png_set_benign_errors(png, 1);
+}
+
 void PngReadCallback(png_structp png, png_bytep data, size_t length)
 {
     if (!ReadPngInput(*static_cast<CImageDecoderLibPng*>(png_get_io_ptr(png)), data, length))
@@ -189,6 +202,7 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
     png_infop info = reader->m_info;
     png_set_read_fn(png, this, &PngReadCallback);
     png_set_sig_bytes(png, sizeof(signature));
+    SkipLargeMetadata(png);
     if (!ArmedReadInfo(png, info))
         ThrowLibPngError(kAtCreate);
     const bool animated = png_get_valid(png, info, PNG_INFO_acTL) != 0;

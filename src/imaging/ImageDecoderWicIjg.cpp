@@ -127,6 +127,7 @@ void CImageDecoderWicIjg::Finalize()
     m_stream.Release();
     m_isJpeg = false;
     m_isGif = false;
+    m_gifCursor = {};
 }
 
 IWICBitmapDecoder* CImageDecoderWicIjg::GetWicDecoder()
@@ -258,7 +259,7 @@ void CImageDecoderWicIjg::GetFrameMetadataReader(UINT index, IWICMetadataQueryRe
     if (m_isGif) {
         if (index > static_cast<UINT>(INT_MAX))
             ThrowCastError(L"UINT", L"int", ToDecString(index));
-        wic::CreateGifMetadataReader(m_stream, static_cast<int>(index), found);
+        wic::CreateGifMetadataReader(m_stream, static_cast<int>(index), found, &m_gifCursor);
     } else if (m_jpeg) {
         CheckJpegFrame(index);
         std::shared_ptr<CWicDecoderHolder> holder = m_decoder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlComPtr.h"
+#include "imaging/GifMetadataReader.h"
 #include "imaging/ImageDecoder.h"
 
 #include <memory>
@@ -55,4 +56,5 @@ private:
     bool m_isJpeg = false;
     bool m_isGif = false;
     std::unique_ptr<wic::CJpegHeader> m_jpeg;
+    wic::CGifFrameCursor m_gifCursor;
 };

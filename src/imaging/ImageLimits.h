@@ -1,6 +1,5 @@
 #pragma once
 
-#include <objidl.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -35,13 +34,6 @@ void CheckImageFitsFile(int64_t width, int64_t height, uint64_t fileBytes);
 // frames of at least bytesPerFrame bytes each.
 void CheckFrameCountFitsFile(uint64_t frameCount, uint64_t bytesPerFrame, uint64_t fileBytes);
 
-// Whether an error is one of the three above: the file lies, and no other
+// Whether an error is one of those above: the file lies, and no other
 // decoder is to be tried on it.
 bool IsImageLimitError(UINT id);
-
-// Reads the size a PNG, JPEG or GIF header declares (a GIF's logical screen)
-// and checks it with the two rules above (a JPEG, which can be decoded
-// reduced, only against its file); other formats pass. The stream is
-// left where it was. Decoders that allocate as soon as they open a stream
-// are handed it only after this check.
-void CheckDeclaredImageSize(IStream* stream);

@@ -6,6 +6,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
 #include "imaging/GlobalMemory.h"
+#include "imaging/HandleStream.h"
 #include "imaging/ReadBufferStream.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
@@ -28,7 +29,16 @@ HRESULT StreamOnBlock(ATL::CComPtr<IStream>& out, CGlobalMemory& block)
 
 HRESULT TryCreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
 {
-    return ::SHCreateStreamOnFileW(path.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, &out);
+    out.Release();
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastErrorOrFail();
+    auto owner = std::make_shared<CHandleOwner>(file);
+    return ATL::AtlGuardComMethod([&] {
+        CreateHandleStream(out, std::move(owner), false, path);
+        return S_OK;
+    });
 }
 
 void CreateFileReadStream(ATL::CComPtr<IStream>& out, const std::wstring& path)

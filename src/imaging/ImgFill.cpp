@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Terminable.h"
 #include "imaging/ColorProfile.h"
+#include "imaging/SourceError.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicFrame.h"
@@ -17,6 +18,17 @@
 using ATL::CComPtr;
 
 namespace {
+
+// The source's own reason where it left one, else the text of hr.
+[[noreturn]] void ThrowDecodeError(HRESULT hr)
+{
+    const std::wstring reason = TakeFailureReason();
+    if (reason.empty())
+        throw my::CException(IDS_WIC_FAILED_DECODE_IMAGE, hr);
+    my::CException error(IDS_WIC_FAILED_DECODE_IMAGE, reason);
+    error.m_hr = hr;
+    throw error;
+}
 
 bool IsRgbFormat(ImgFormat format)
 {
@@ -182,6 +194,8 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
     AllocBits();
     const UINT stride = GetStride();
     HRESULT hr = S_OK;
+    // A reason left by an earlier failure is not this one's.
+    TakeFailureReason();
     if (!canceller) {
         hr = source->CopyPixels(nullptr, stride, CheckedSizeToUint(m_bits.size()), m_bits.data());
     } else {
@@ -193,7 +207,7 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
         }
     }
     if (FAILED(hr))
-        throw my::CException(IDS_WIC_FAILED_DECODE_IMAGE, hr);
+        ThrowDecodeError(hr);
 }
 
 void CImg::ReadSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller)
@@ -252,7 +266,7 @@ void CopyChannels(IWICBitmapSource* source, int s0, int s1, CImg& img, int d0, i
         const WICRect rect = {0, y, SizeToInt(static_cast<size_t>(width)), 1};
         const HRESULT hr = source->CopyPixels(&rect, rowBytes, rowBytes, row.data());
         if (FAILED(hr))
-            throw my::CException(IDS_WIC_FAILED_DECODE_IMAGE, hr);
+            ThrowDecodeError(hr);
         BYTE* target = img.m_bits.data() + static_cast<size_t>(img.GetStride()) * y;
         for (int x = 0; x < width; ++x)
             std::memcpy(target + static_cast<size_t>(x) * dstBytes + d0,

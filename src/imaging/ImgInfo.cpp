@@ -51,6 +51,12 @@ bool CImgInfoPerFrame::Equals(const std::shared_ptr<CImgInfoPerFrame>& a, const 
            a->m_bkColor == b->m_bkColor && a->m_replace == b->m_replace;
 }
 
+void CImgInfoPerFrame::CoverWhenUnbounded(LONG width, LONG height)
+{
+    if (m_bounds.left == m_bounds.right || m_bounds.top == m_bounds.bottom)
+        m_bounds = {0, 0, width, height};
+}
+
 std::shared_ptr<CImgInfoPerFrame> CImgInfoPerFrame::Clone(const std::shared_ptr<CImgInfoPerFrame>& info)
 {
     if (!info)

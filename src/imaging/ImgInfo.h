@@ -47,6 +47,9 @@ public:
     // (GIF-style names); a value missing or out of range leaves its field.
     // Never throws on account of a value.
     static void ReadMetadata(IWICMetadataQueryReader* reader, CImgInfoPerFrame& info);
+    // A frame whose rectangle is empty (none was read) covers the whole
+    // width x height image.
+    void CoverWhenUnbounded(LONG width, LONG height);
 
     CSimpleErr m_err;
     bool m_lq = false;

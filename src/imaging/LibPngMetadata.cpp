@@ -3,15 +3,8 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/ImgInfo.h"
 
-#include <cwchar>
-
 namespace wic {
 namespace {
-
-bool Is(LPCWSTR name, LPCWSTR expected)
-{
-    return std::wcscmp(name, expected) == 0;
-}
 
 // Hundredths of a second; a denominator of 0 means 100.
 UINT32 DelayHundredths(const CLibPngFrameMetadata& frame)
@@ -48,9 +41,9 @@ HRESULT CLibPngMetadataReader::GetContainerValue(LPCWSTR name, PROPVARIANT* valu
 {
     if (!m_metadata)
         return WINCODEC_ERR_UNKNOWNIMAGEFORMAT;
-    if (Is(name, L"/acTL/NumFrames"))
+    if (IsQueryName(name, L"/acTL/NumFrames"))
         return SetNumberValue(value, m_metadata->m_numFrames);
-    if (Is(name, L"/acTL/NumPlays"))
+    if (IsQueryName(name, L"/acTL/NumPlays"))
         return SetNumberValue(value, m_metadata->m_numPlays);
     return WINCODEC_ERR_PROPERTYNOTFOUND;
 }
@@ -62,19 +55,19 @@ HRESULT CLibPngMetadataReader::GetFrameValue(LPCWSTR name, PROPVARIANT* value) c
     if (!m_frameMetadata)
         return WINCODEC_ERR_UNKNOWNIMAGEFORMAT;
     const CLibPngFrameMetadata& frame = *m_frameMetadata;
-    if (Is(name, L"/grctlext/Delay"))
+    if (IsQueryName(name, L"/grctlext/Delay"))
         return SetNumberValue(value, DelayHundredths(frame));
-    if (Is(name, L"/grctlext/Disposal"))
+    if (IsQueryName(name, L"/grctlext/Disposal"))
         return SetByteValue(value, static_cast<BYTE>(ApngDisposal(frame.m_disposeOp)));
-    if (Is(name, L"/fcTL/BlendOp"))
+    if (IsQueryName(name, L"/fcTL/BlendOp"))
         return SetByteValue(value, frame.m_blendOp);
-    if (Is(name, L"/imgdesc/Left"))
+    if (IsQueryName(name, L"/imgdesc/Left"))
         return SetNumberValue(value, frame.m_xOffset);
-    if (Is(name, L"/imgdesc/Top"))
+    if (IsQueryName(name, L"/imgdesc/Top"))
         return SetNumberValue(value, frame.m_yOffset);
-    if (Is(name, L"/imgdesc/Width"))
+    if (IsQueryName(name, L"/imgdesc/Width"))
         return SetNumberValue(value, frame.m_width);
-    if (Is(name, L"/imgdesc/Height"))
+    if (IsQueryName(name, L"/imgdesc/Height"))
         return SetNumberValue(value, frame.m_height);
     return WINCODEC_ERR_PROPERTYNOTFOUND;
 }

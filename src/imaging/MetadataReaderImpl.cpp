@@ -1,5 +1,7 @@
 #include "imaging/MetadataReaderImpl.h"
 
+#include <cwchar>
+
 namespace wic {
 
 STDMETHODIMP CMetadataReaderImpl::GetContainerFormat(GUID* format)
@@ -41,6 +43,11 @@ HRESULT SetByteValue(PROPVARIANT* value, BYTE number)
     value->vt = VT_UI1;
     value->bVal = number;
     return S_OK;
+}
+
+bool IsQueryName(LPCWSTR name, LPCWSTR expected)
+{
+    return std::wcscmp(name, expected) == 0;
 }
 
 }  // namespace wic

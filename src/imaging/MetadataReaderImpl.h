@@ -32,4 +32,7 @@ private:
 HRESULT SetNumberValue(PROPVARIANT* value, UINT32 number);
 HRESULT SetByteValue(PROPVARIANT* value, BYTE number);
 
+// True when the query name asked for is exactly expected.
+bool IsQueryName(LPCWSTR name, LPCWSTR expected);
+
 }  // namespace wic

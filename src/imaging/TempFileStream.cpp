@@ -1,23 +1,11 @@
 #include "imaging/TempFileStream.h"
 
 #include "foundation/Exception.h"
-#include "foundation/HandleOwner.h"
 #include "foundation/LastError.h"
-#include "imaging/ComObjectCreate.h"
-#include "imaging/PositionedStream.h"
+#include "imaging/HandleStream.h"
 #include "resources/strings/foundation.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <utility>
-
 namespace {
-
-// Bytes moved per call of CopyTo.
-constexpr ULONG kCopyChunk = 1024 * 1024;
-
-using SharedFile = std::shared_ptr<CHandleOwner>;
 
 // The file is opened for deletion on close: no name is left behind when a
 // stream leaks or the program is ended.
@@ -38,122 +26,9 @@ SharedFile CreateTempFile()
     return std::make_shared<CHandleOwner>(file);
 }
 
-OVERLAPPED At(ULONGLONG position)
-{
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(position);
-    at.OffsetHigh = static_cast<DWORD>(position >> 32);
-    return at;
-}
-
-// Reads and writes name their offset, never the handle's shared pointer, so
-// that clones keep positions of their own.
-class CTempFileStream : public CPositionedStream<CTempFileStream>
-{
-public:
-    BEGIN_COM_MAP(CTempFileStream)
-    COM_INTERFACE_ENTRY(IStream)
-    COM_INTERFACE_ENTRY(ISequentialStream)
-    END_COM_MAP()
-
-    static constexpr DWORD kMode = STGM_READWRITE | STGM_SHARE_DENY_NONE;
-
-    static void Create(ATL::CComPtr<IStream>& out, SharedFile file, ULONGLONG position)
-    {
-        auto* object = CreateComObject<CTempFileStream>(out, L"CTempFileStream", L"CTempFileStream -> IStream");
-        object->m_file = std::move(file);
-        object->m_position = position;
-    }
-
-    STDMETHOD(Read)(void* data, ULONG count, ULONG* read) override
-    {
-        if (read)
-            *read = 0;
-        if (!data && count > 0)
-            return STG_E_INVALIDPOINTER;
-        OVERLAPPED at = At(m_position);
-        DWORD done = 0;
-        // A read at or past the end reads nothing, as a memory stream's does.
-        if (count > 0 && !::ReadFile(m_file->Get(), data, count, &done, &at) &&
-            ::GetLastError() != ERROR_HANDLE_EOF)
-            return LastErrorOrFail();
-        m_position += done;
-        if (read)
-            *read = done;
-        return S_OK;
-    }
-
-    STDMETHOD(Write)(const void* data, ULONG count, ULONG* written) override
-    {
-        if (written)
-            *written = 0;
-        if (!data && count > 0)
-            return STG_E_INVALIDPOINTER;
-        OVERLAPPED at = At(m_position);
-        DWORD done = 0;
-        if (count > 0 && !::WriteFile(m_file->Get(), data, count, &done, &at))
-            return LastErrorOrFail();
-        m_position += done;
-        if (written)
-            *written = done;
-        return done == count ? S_OK : STG_E_MEDIUMFULL;
-    }
-
-    STDMETHOD(SetSize)(ULARGE_INTEGER size) override
-    {
-        FILE_END_OF_FILE_INFO end{};
-        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size.QuadPart);
-        if (!::SetFileInformationByHandle(m_file->Get(), FileEndOfFileInfo, &end, sizeof(end)))
-            return LastErrorOrFail();
-        return S_OK;
-    }
-
-    STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override
-    {
-        if (!target)
-            return STG_E_INVALIDPOINTER;
-        return ATL::AtlGuardComMethod([&] {
-            auto buffer = std::make_unique<BYTE[]>(kCopyChunk);
-            ULONGLONG taken = 0;
-            ULONGLONG put = 0;
-            HRESULT hr = S_OK;
-            while (taken < count.QuadPart && SUCCEEDED(hr)) {
-                ULONG got = 0;
-                const auto wanted = static_cast<ULONG>(std::min<ULONGLONG>(count.QuadPart - taken, kCopyChunk));
-                hr = Read(buffer.get(), wanted, &got);
-                if (FAILED(hr) || got == 0)
-                    break;
-                taken += got;
-                ULONG stored = 0;
-                hr = target->Write(buffer.get(), got, &stored);
-                put += stored;
-            }
-            if (read)
-                read->QuadPart = taken;
-            if (written)
-                written->QuadPart = put;
-            return hr;
-        });
-    }
-
-    HRESULT GetSize(ULONGLONG& size) const
-    {
-        LARGE_INTEGER bytes{};
-        if (!::GetFileSizeEx(m_file->Get(), &bytes))
-            return LastErrorOrFail();
-        size = static_cast<ULONGLONG>(bytes.QuadPart);
-        return S_OK;
-    }
-
-    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { Create(out, m_file, position); }
-
-private:
-    SharedFile m_file;
-};
-
 }  // namespace
 
 void CreateTempFileStream(ATL::CComPtr<IStream>& out)
 {
-    CTempFileStream::Create(out, CreateTempFile(), 0);
+    CreateHandleStream(out, CreateTempFile(), true);
 }

@@ -2,6 +2,7 @@
 
 #include "atl/AtlComPtr.h"
 #include "imaging/Img.h"
+#include "imaging/WicImagingFactory.h"
 
 #include <icm.h>
 #include <wincodec.h>
@@ -11,14 +12,6 @@
 #undef CreateColorTransform
 
 namespace wic {
-
-// The process-wide imaging factory: created by start-up, released by
-// shut-down, shared by every thread in between.
-void CreateImagingFactory();
-void ReleaseImagingFactory();
-// The factory; throws IDS_WIC_FAILED_CREATE_IMAGING_FACTORY when start-up has
-// not created it.
-IWICImagingFactory* GetImagingFactory();
 
 // The WIC pixel format of an image format (IDS_UNSUPPORTED_IMAGE_FORMAT for an
 // unknown code), and back (-1 as ImgFormat for any other GUID).

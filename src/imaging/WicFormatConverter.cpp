@@ -3,7 +3,7 @@
 #include "atl/AtlCom.h"
 #include "atl/AtlComPtr.h"
 #include "foundation/Exception.h"
-#include "imaging/WicFactory.h"
+#include "imaging/WicImagingFactory.h"
 #include "imaging/WicRect.h"
 #include "resources/strings/imaging.h"
 

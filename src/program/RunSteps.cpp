@@ -17,6 +17,7 @@
 #include "render/dx/DxInit.h"
 #include "render/filters/FilterManager.h"
 #include "render/filters/SceneFilter.h"
+#include "resources/Pictures.h"
 #include "resources/strings/foundation.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -30,7 +31,6 @@ CRunObjects::~CRunObjects() = default;
 
 namespace {
 
-constexpr WORD kIconId = 137;
 constexpr UINT kTimerPeriodMs = 1;
 
 // Free functions rather than lambdas: each step reads as its own line of
@@ -38,7 +38,7 @@ constexpr UINT kTimerPeriodMs = 1;
 void MakeLoop(CRunObjects& o) { o.loop.emplace(_Module); }
 void ReleaseLoop(CRunObjects& o) { o.loop.reset(); }
 
-void InitAppInfo(CRunObjects&) { GetAppInfo().Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, kIconId); }
+void InitAppInfo(CRunObjects&) { GetAppInfo().Init(IDS_COMPANY_NAME, IDS_PRODUCT_NAME, IDS_PROGRAM_TITLE, IDI_PROGRAM); }
 void SetHomepage(CRunObjects&) { GetAppInfo().SetHomepageId(IDS_HOMEPAGE_ADDRESS); }
 
 void MakeDpi(CRunObjects& o)
@@ -141,27 +141,27 @@ void MakeCommands(CRunObjects& o) { o.commands = std::make_unique<CCommandTable>
 void ReleaseCommands(CRunObjects& o) { o.commands.reset(); }
 
 const CRunStep kRunSteps[] = {
-    {&MakeLoop, &ReleaseLoop},  // 1
-    {&InitAppInfo, nullptr},  // 2
-    {&SetHomepage, nullptr},  // 3
-    {&MakeDpi, &ReleaseDpi},  // 4
-    {&StartGdiplus, &ShutdownGdiplus},  // 5
-    {&MakeImagingFactory, &ReleaseImagingFactory},  // 6
-    {&MakeD3D, &ReleaseD3D},  // 7
-    {&CheckD3D, nullptr},  // 8
-    {&MakeResources, &ReleaseResources},  // 9
-    {&MakeTips, &ReleaseTips},  // 10
-    {&MakeSetting, &ReleaseSetting},  // 11
-    {&MakeSettingManager, &ReleaseSettingManager},  // 12
-    {&MakeFolderCaches, &ReleaseFolderCaches},  // 13
-    {&MakeFilterManager, &ReleaseFilterManager},  // 14
-    {&MakeSceneFilters, &ReleaseSceneFilters},  // 15
-    {&MakeTimerResolution, &ReleaseTimerResolution},  // 16
-    {&MakeSevenZip, &ReleaseSevenZip},  // 17
-    {&MakeDatabase, &ReleaseDatabase},  // 18
-    {&MakeDoc, &ReleaseDoc},  // 19
-    {&MakeFrame, &ReleaseFrame},  // 20
-    {&MakeCommands, &ReleaseCommands},  // 21
+    {&MakeLoop, &ReleaseLoop},
+    {&InitAppInfo, nullptr},
+    {&SetHomepage, nullptr},
+    {&MakeDpi, &ReleaseDpi},
+    {&StartGdiplus, &ShutdownGdiplus},
+    {&MakeImagingFactory, &ReleaseImagingFactory},
+    {&MakeD3D, &ReleaseD3D},
+    {&CheckD3D, nullptr},
+    {&MakeResources, &ReleaseResources},
+    {&MakeTips, &ReleaseTips},
+    {&MakeSetting, &ReleaseSetting},
+    {&MakeSettingManager, &ReleaseSettingManager},
+    {&MakeFolderCaches, &ReleaseFolderCaches},
+    {&MakeFilterManager, &ReleaseFilterManager},
+    {&MakeSceneFilters, &ReleaseSceneFilters},
+    {&MakeTimerResolution, &ReleaseTimerResolution},
+    {&MakeSevenZip, &ReleaseSevenZip},
+    {&MakeDatabase, &ReleaseDatabase},
+    {&MakeDoc, &ReleaseDoc},
+    {&MakeFrame, &ReleaseFrame},
+    {&MakeCommands, &ReleaseCommands},
 };
 
 }  // namespace

@@ -2,12 +2,25 @@
 
 #include "resources/strings/foundation.h"
 #include "settings/ListElements.h"
-#include "settings/XmlValues.h"
+#include "settings/XmlExchange.h"
 
 namespace {
 
 constexpr wchar_t kAccelItem[] = L"Accel";
 constexpr wchar_t kTemplatesName[] = L"AccelTemplates";
+
+// "fVirt", "key" and the command by its symbolic name.
+template <class Io, class Accel>
+bool ExchangeAccel(Io& io, const CNamedIdMap& table, IXMLDOMNode* parent, const std::wstring& itemName,
+                   Accel& accel)
+{
+    const auto format = [&](WORD id) { return LookupCommandName(table, id); };
+    const auto parse = [&](const std::wstring& name) { return LookupCommandId(table, name); };
+    return io.Element(parent, itemName, [&](IXMLDOMNode* node) {
+        return io.Byte(node, L"fVirt", accel.fVirt) && io.Word(node, L"key", accel.key) &&
+               io.Coded(node, L"cmd", accel.cmd, format, parse);
+    });
+}
 
 }  // namespace
 
@@ -39,17 +52,8 @@ bool AppendXmlAccels(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring&
 bool AppendXmlAccel(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& itemName, const CAccel& accel,
                     const CNamedIdMap& table)
 {
-    std::wstring command;
-    try {
-        command = LookupCommandName(table, accel.cmd);
-    } catch (const my::CException& e) {
-        doc.m_err = e;
-        return false;
-    }
-    CXmlNodePtr element;
-    return doc.CreateChildIfNamed(parent, itemName, element) && doc.AppendByte(element, L"fVirt", accel.fVirt) &&
-           doc.AppendWord(element, L"key", accel.key) && doc.AppendTextElement(element, L"cmd", command) &&
-           doc.AppendChildIfNew(parent, element);
+    CXmlOut out{doc};
+    return ExchangeAccel(out, table, parent, itemName, accel);
 }
 
 bool ReadXmlAccels(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& listName, CAccels& accels,
@@ -64,18 +68,9 @@ bool ReadXmlAccels(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& lis
 bool ReadXmlAccel(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& itemName, CAccel& accel,
                   const CNamedIdMap& table, const CAccels* templates)
 {
-    CXmlNodePtr element;
-    std::wstring command;
-    if (!CXmlDocument::SelectChildIfNamed(err, parent, itemName, element) ||
-        !ReadXmlByte(err, element, L"fVirt", accel.fVirt) || !ReadXmlWord(err, element, L"key", accel.key) ||
-        !ReadXmlText(err, element, L"cmd", command))
+    CXmlIn in{err};
+    if (!ExchangeAccel(in, table, parent, itemName, accel))
         return false;
-    try {
-        accel.cmd = LookupCommandId(table, command);
-    } catch (const my::CException& e) {
-        err = e;
-        return false;
-    }
     if (!templates)
         return true;
     const CAccel* found = templates->FindCommand(accel.cmd);

@@ -3,12 +3,12 @@
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "resources/Accelerators.h"
+#include "resources/Menus.h"
 #include "resources/strings/foundation.h"
 
 namespace {
 
-constexpr UINT kCommandNameMenu = 143;
-constexpr UINT kDefaultAccels = 144;
 
 const CCommandNames* g_commandNames = nullptr;
 
@@ -50,13 +50,13 @@ void CCommandNames::Publish()
 
 void CCommandNames::Load(const CAccels* allCommands)
 {
-    const CMenuHolder menu(LoadMenuW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(kCommandNameMenu)));
+    const CMenuHolder menu(LoadMenuW(ATL::_AtlBaseModule.GetResourceInstance(), MAKEINTRESOURCEW(IDR_COMMAND_NAMES)));
     if (!menu.Get())
-        throw my::CException(IDS_RESOURCE_DATA_MISSING, LastErrorHresult(), L"MENU", ToDecString(kCommandNameMenu));
+        throw my::CException(IDS_RESOURCE_DATA_MISSING, LastErrorHresult(), L"MENU", ToDecString(IDR_COMMAND_NAMES));
     CollectMenuTexts(m_menuIds, menu.Get());
     if (allCommands)
         m_commandTemplates.Assign(*allCommands);
-    m_defaultKeys.LoadResource(kDefaultAccels, allCommands, false);
+    m_defaultKeys.LoadResource(IDR_DEFAULT_KEYS, allCommands, false);
 }
 
 const CCommandNames& GetCommandNames()

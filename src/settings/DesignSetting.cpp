@@ -31,34 +31,6 @@ CDesignSetting::CDesignSetting() : ScrollBarWidth(GetSystemMetricsForDpi(SM_CXVS
     LinkParents();
 }
 
-CDesignSetting& CDesignSetting::operator=(const CDesignSetting& other)
-{
-    Font.AssignKeepParent(other.Font);
-    DlgFont.AssignKeepParent(other.DlgFont);
-    TagFont.AssignKeepParent(other.TagFont);
-    NoFont.AssignKeepParent(other.NoFont);
-    ErrFont.AssignKeepParent(other.ErrFont);
-    ScrollBarWidth = other.ScrollBarWidth;
-    InfoTagTextColor = other.InfoTagTextColor;
-    InfoTagBkType = other.InfoTagBkType;
-    InfoTagMargin = other.InfoTagMargin;
-    FolderTagMargin = other.FolderTagMargin;
-    BkType = other.BkType;
-    BkPath = other.BkPath;
-    BkColor = other.BkColor;
-    FrameType = other.FrameType;
-    SelectType = other.SelectType;
-    return *this;
-}
-
-void CDesignSetting::ClampToRanges()
-{
-    for (CSimpleFontSettingEx* font : {&Font, &DlgFont, &TagFont, &NoFont, &ErrFont})
-        font->m_size = kFontSize.Clamp(font->m_size);
-    InfoTagMargin.ClampToRanges();
-    FolderTagMargin.ClampToRanges();
-}
-
 void CDesignSetting::LinkParents()
 {
     Font.m_parent = nullptr;

@@ -2,9 +2,18 @@
 
 #include "settings/Margin.h"
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/drawing/FontSetting.h"
 
 #include <string>
+
+namespace fvt {
+struct CDesignSetting;
+}
+
+// Before 1.0.5.0 only the tag and error fonts were stored, without the
+// custom-face flag.
+bool ReadOlderFonts(CSettingIn& in, IXMLDOMNode* node, fvt::CDesignSetting& setting);
 
 namespace fvt {
 
@@ -18,13 +27,17 @@ struct CDesignSetting
     // Copies would point at the fonts of the original.
     CDesignSetting(const CDesignSetting&) = delete;
     // The parent links stay those of this record.
-    CDesignSetting& operator=(const CDesignSetting& other);
+    CDesignSetting& operator=(const CDesignSetting& other)
+    {
+        AssignFields(*this, other);
+        return *this;
+    }
     void Assign(const CDesignSetting& other) { *this = other; }
 
     // Font sizes in points; a size far out of it makes no font at all.
     static constexpr CSettingRange<int> kFontSize{-1000, 1000};
 
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     // "General:", the parent of DlgFont and TagFont.
     CSimpleFontSettingEx Font;
@@ -34,7 +47,7 @@ struct CDesignSetting
     // The selection numbers.
     CSimpleFontSettingEx NoFont;
     CSimpleFontSettingEx ErrFont;
-    // SM_CXVSCROLL at 96 DPI; not stored.
+    // SM_CXVSCROLL at 96 DPI.
     int ScrollBarWidth = 0;
     COLORREF InfoTagTextColor = 0xFFFFFF;
     TagBkType InfoTagBkType = TagBkType::DarkGrayVelvet;
@@ -45,6 +58,26 @@ struct CDesignSetting
     COLORREF BkColor = 0x323232;
     ::FrameType FrameType = ::FrameType::SHADOW;
     ::SelectType SelectType = ::SelectType::WHITE_LIGHT;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{SinceElse(MakeVersion(1, 0, 5, 0), &ReadOlderFonts,
+                                    Field(L"Font", &CDesignSetting::Font, kFontSize),
+                                    Field(L"DlgFont", &CDesignSetting::DlgFont, kFontSize),
+                                    Field(L"TagFont", &CDesignSetting::TagFont, kFontSize),
+                                    Field(L"NoFont", &CDesignSetting::NoFont, kFontSize),
+                                    Field(L"ErrFont", &CDesignSetting::ErrFont, kFontSize)),
+                          NotStored(&CDesignSetting::ScrollBarWidth),
+                          Color(L"InfoTagTextColor", &CDesignSetting::InfoTagTextColor),
+                          Field(L"InfoTagBkType", &CDesignSetting::InfoTagBkType),
+                          Field(L"InfoTagMargin", &CDesignSetting::InfoTagMargin),
+                          Field(L"FolderTagMargin", &CDesignSetting::FolderTagMargin),
+                          Field(L"BkType", &CDesignSetting::BkType),
+                          Field(L"BkPath", &CDesignSetting::BkPath),
+                          Color(L"BkColor", &CDesignSetting::BkColor),
+                          Field(L"FrameType", &CDesignSetting::FrameType),
+                          Field(L"SelectType", &CDesignSetting::SelectType)};
+    }
 
 private:
     void LinkParents();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
-
-#include <initializer_list>
 
 namespace fvt {
 
@@ -16,6 +15,13 @@ struct CColorBalanceSetting
     double R = 0;
     double G = 0;
     double B = 0;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"R", &CColorBalanceSetting::R, kChannel),
+                          Field(L"G", &CColorBalanceSetting::G, kChannel),
+                          Field(L"B", &CColorBalanceSetting::B, kChannel)};
+    }
 };
 
 struct CLevelSetting
@@ -24,6 +30,11 @@ struct CLevelSetting
 
     int Min = 0;
     int Max = 255;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"Min", &CLevelSetting::Min, kLevel), Field(L"Max", &CLevelSetting::Max, kLevel)};
+    }
 };
 
 struct CUnsharpSetting
@@ -35,6 +46,12 @@ struct CUnsharpSetting
 
     double Radius = 0.5;
     double Amount = 1.0;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"Radius", &CUnsharpSetting::Radius, kRadius),
+                          Field(L"Amount", &CUnsharpSetting::Amount, kAmount)};
+    }
 };
 
 struct CMosaicSetting
@@ -46,6 +63,12 @@ struct CMosaicSetting
 
     int Size = 4;
     int GridSize = 4;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"Size", &CMosaicSetting::Size, kSize),
+                          Field(L"GridSize", &CMosaicSetting::GridSize, kGridSize)};
+    }
 };
 
 struct CSpotlightSetting
@@ -60,6 +83,13 @@ struct CSpotlightSetting
     int Radius = 300;
     int Min = 50;
     int Power = 7;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"Radius", &CSpotlightSetting::Radius, kRadius),
+                          Field(L"Min", &CSpotlightSetting::Min, kMin),
+                          Field(L"Power", &CSpotlightSetting::Power, kPower)};
+    }
 };
 
 }  // namespace fvt
@@ -74,18 +104,15 @@ struct CFilterSetting
     fvt::CMosaicSetting Mosaic;
     fvt::CSpotlightSetting Spotlight;
 
-    void ClampToRanges()
+    void ClampToRanges() { ClampFields(*this); }
+
+    static constexpr auto Fields()
     {
-        Level.Min = fvt::CLevelSetting::kLevel.Clamp(Level.Min);
-        Level.Max = fvt::CLevelSetting::kLevel.Clamp(Level.Max);
-        for (double* channel : {&ColorBalance.R, &ColorBalance.G, &ColorBalance.B})
-            *channel = fvt::CColorBalanceSetting::kChannel.Clamp(*channel);
-        Unsharp.Radius = fvt::CUnsharpSetting::kRadius.Clamp(Unsharp.Radius);
-        Unsharp.Amount = fvt::CUnsharpSetting::kAmount.Clamp(Unsharp.Amount);
-        Mosaic.Size = fvt::CMosaicSetting::kSize.Clamp(Mosaic.Size);
-        Mosaic.GridSize = fvt::CMosaicSetting::kGridSize.Clamp(Mosaic.GridSize);
-        Spotlight.Radius = fvt::CSpotlightSetting::kRadius.Clamp(Spotlight.Radius);
-        Spotlight.Min = fvt::CSpotlightSetting::kMin.Clamp(Spotlight.Min);
-        Spotlight.Power = fvt::CSpotlightSetting::kPower.Clamp(Spotlight.Power);
+        return std::tuple{FlagBits<FilterFlags>(L"Flags", &CFilterSetting::Flags),
+                          Field(L"ColorBalance", &CFilterSetting::ColorBalance),
+                          Field(L"Level", &CFilterSetting::Level),
+                          Field(L"Unsharp", &CFilterSetting::Unsharp),
+                          Field(L"Mosaic", &CFilterSetting::Mosaic),
+                          Field(L"Spotlight", &CFilterSetting::Spotlight)};
     }
 };

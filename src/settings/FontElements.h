@@ -13,6 +13,27 @@ std::wstring FormatFontStyle(DWORD style);
 // included.
 DWORD ParseFontStyle(const std::wstring& text);
 
+// Either side of the exchange (XmlExchange.h): the element's children are
+// stored as soon as each is read.
+template <class Io, class Font>
+bool ExchangeFont(Io& io, IXMLDOMNode* parent, const std::wstring& name, Font& font)
+{
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return io.Text(node, L"Face", font.m_face) &&
+               io.Coded(node, L"Style", font.m_style, FormatFontStyle, ParseFontStyle) &&
+               io.Int(node, L"Size", font.m_size);
+    });
+}
+
+template <class Io, class Font>
+bool ExchangeFontEx(Io& io, IXMLDOMNode* parent, const std::wstring& name, Font& font)
+{
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return ExchangeFont(io, node, std::wstring(), font) &&
+               io.Bool(node, L"UseCustomFace", font.m_useCustomFace);
+    });
+}
+
 bool AppendXmlFont(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,
                    const CSimpleFontSetting& font);
 bool AppendXmlFontEx(CXmlDocument& doc, IXMLDOMNode* parent, const std::wstring& name,

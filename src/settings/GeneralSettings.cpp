@@ -34,17 +34,6 @@ std::wstring DataSubfolder(std::wstring folder, UINT nameId)
 
 CInitialPathSetting::CInitialPathSetting() : Path(DefaultStartPath()), RandomSortSeed(::GetTickCount()) {}
 
-CInitialPathSetting& CInitialPathSetting::operator=(const CInitialPathSetting& other)
-{
-    Fixed = other.Fixed;
-    Path = other.Path;
-    SideViewIndex = other.SideViewIndex;
-    SortType = other.SortType;
-    FolderViewPath = other.FolderViewPath;
-    FavoriteViewPath = other.FavoriteViewPath;
-    return *this;
-}
-
 std::wstring CInitialPathSetting::GetStartPath() const
 {
     return IsShellPath(Path) ? ShellPathToFileSystemPath(Path) : Path;
@@ -71,17 +60,6 @@ CSystemSetting::CSystemSetting()
       DatabasePath(DataSubfolder(GetAppInfo().m_dataFolder, IDS_DATABASE_FOLDER_NAME))
 {
     SetResourceString(SpecialFnameFirst, IDS_SPECIAL_FIRST_NAMES);
-}
-
-void CSystemSetting::ClampToRanges()
-{
-    ThreadCount = kThreadCount.Clamp(ThreadCount);
-    CacheSize = kCacheSize.Clamp(CacheSize);
-    PreloadCount = kPreloadCount.Clamp(PreloadCount);
-    for (SIZE* size : {&ThumbnailSize, &ErrImgSize}) {
-        size->cx = kImageSize.Clamp(size->cx);
-        size->cy = kImageSize.Clamp(size->cy);
-    }
 }
 
 CLoadSetting::CLoadSetting()

@@ -3,6 +3,7 @@
 #include "settings/Accel.h"
 #include "settings/SearchText.h"
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
@@ -19,7 +20,11 @@ struct CInitialPathSetting
     CInitialPathSetting(const CInitialPathSetting&) = delete;
     // Everything but RandomSortSeed and SearchFilter: the running program's
     // random order and search filter survive the settings dialog.
-    CInitialPathSetting& operator=(const CInitialPathSetting& other);
+    CInitialPathSetting& operator=(const CInitialPathSetting& other)
+    {
+        AssignFields(*this, other);
+        return *this;
+    }
     void Assign(const CInitialPathSetting& other) { *this = other; }
 
     // Path as a file-system path; a shell-location text ("::...") is
@@ -38,6 +43,18 @@ struct CInitialPathSetting
     fvt::SortType SortType = fvt::SortType::FNAME;
     DWORD RandomSortSeed;
     fvt::CSearchText SearchFilter{true, fvt::SearchTextFlags::ESCAPE_REGEX, std::wstring(), std::wstring()};
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"Fixed", &CInitialPathSetting::Fixed),
+                          Field(L"Path", &CInitialPathSetting::Path),
+                          Field(L"FolderViewPath", &CInitialPathSetting::FolderViewPath),
+                          Field(L"FavoriteViewPath", &CInitialPathSetting::FavoriteViewPath),
+                          Field(L"SideViewIndex", &CInitialPathSetting::SideViewIndex),
+                          Field(L"SortType", &CInitialPathSetting::SortType),
+                          KeptOnAssign(Field(L"RandomSortSeed", &CInitialPathSetting::RandomSortSeed)),
+                          KeptOnAssign(Field(L"SearchFilter", &CInitialPathSetting::SearchFilter))};
+    }
 };
 
 // The main frame's window state and the user's shortcut keys.
@@ -62,6 +79,22 @@ struct CMainFrameSetting
     bool TopMost = false;
     bool TopMostOnFullscreen = false;
     CAccels Accels;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"FullScreen", &CMainFrameSetting::FullScreen),
+                          Field(L"Maximized", &CMainFrameSetting::Maximized),
+                          Field(L"NormalBounds", &CMainFrameSetting::NormalBounds),
+                          Field(L"IsMenuPinned", &CMainFrameSetting::IsMenuPinned),
+                          Field(L"IsSidePinned", &CMainFrameSetting::IsSidePinned),
+                          Field(L"IsScrollPinned", &CMainFrameSetting::IsScrollPinned),
+                          Field(L"IsPlayPinned", &CMainFrameSetting::IsPlayPinned),
+                          Field(L"SidePanelWidth", &CMainFrameSetting::SidePanelWidth),
+                          Field(L"SearchCtrlWidth", &CMainFrameSetting::SearchCtrlWidth),
+                          Field(L"TopMost", &CMainFrameSetting::TopMost),
+                          Field(L"TopMostOnFullscreen", &CMainFrameSetting::TopMostOnFullscreen),
+                          Field(L"Accels", &CMainFrameSetting::Accels)};
+    }
 };
 
 // Folders and resource limits.
@@ -79,7 +112,7 @@ struct CSystemSetting
 
     // The folders below the data folder; SpecialFnameFirst "^".
     CSystemSetting();
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     std::wstring FavoritePath;
     std::wstring BookmarkPath;
@@ -91,6 +124,19 @@ struct CSystemSetting
     int PreloadCount = 12;
     SIZE ThumbnailSize = {320, 320};
     SIZE ErrImgSize = {400, 400};
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"FavoritePath", &CSystemSetting::FavoritePath),
+                          Field(L"BookmarkPath", &CSystemSetting::BookmarkPath),
+                          Since(MakeVersion(1, 0, 2, 0), Field(L"DatabasePath", &CSystemSetting::DatabasePath)),
+                          Field(L"SpecialFnameFirst", &CSystemSetting::SpecialFnameFirst),
+                          Field(L"ThreadCount", &CSystemSetting::ThreadCount, kThreadCount),
+                          Field(L"CacheSize", &CSystemSetting::CacheSize, kCacheSize),
+                          Field(L"PreloadCount", &CSystemSetting::PreloadCount, kPreloadCount),
+                          Field(L"ThumbnailSize", &CSystemSetting::ThumbnailSize, kImageSize),
+                          Field(L"ErrImgSize", &CSystemSetting::ErrImgSize, kImageSize)};
+    }
 };
 
 // Assignment deep-copies the filters (fvt::CSearchTexts copies are deep).
@@ -101,6 +147,12 @@ struct CLoadSetting
 
     DWORD Flags = 0;
     fvt::CSearchTexts TitleFilters;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"TitleFilters", &CLoadSetting::TitleFilters),
+                          Since(MakeVersion(1, 0, 1, 0), FlagBits<fvt::LoadFlags>(L"Flags", &CLoadSetting::Flags))};
+    }
 };
 
 struct CSearchSetting
@@ -111,6 +163,12 @@ struct CSearchSetting
     bool KeepText = false;
     // A name that a filter in use matches is not shown.
     fvt::CSearchTexts FileFilters;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"KeepText", &CSearchSetting::KeepText),
+                          Field(L"FileFilters", &CSearchSetting::FileFilters)};
+    }
 };
 
 // Clears target, then appends the items of source (shared again) that

@@ -1,7 +1,6 @@
 #include "settings/LayoutSetting.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 CMargin ClampCellMargin(const CMargin& margin, int rows)
 {
@@ -77,19 +76,6 @@ void CLayoutSetting::StoreFromLayout(const ILayoutAccess& layout, bool keepImage
         if (rects.hasEntry)
             ImagePos = ImagePosAtCellCentre(rects);
     }
-}
-
-void CLayoutSetting::ClampToRanges()
-{
-    Ratio = kRatio.Clamp(Ratio);
-    CustomRatio = kRatio.Clamp(CustomRatio);
-    for (int* rows : {&Rows, &ZoomedRows, &SingledRows})
-        *rows = kRows.Clamp(*rows);
-    Rate = kRate.Clamp(Rate);
-    ImagePos.x = kImagePos.Clamp(ImagePos.x);
-    ImagePos.y = kImagePos.Clamp(ImagePos.y);
-    for (CMargin* margin : {&Margin, &Margin0, &Margin1, &CellMargin, &CellMargin1})
-        margin->ClampToRanges();
 }
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "settings/LayoutAccess.h"
 #include "settings/Margin.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 namespace fvt {
@@ -34,7 +35,7 @@ struct CLayoutSetting
     // layout holds exactly one cell, with an entry; else the centre.
     void StoreFromLayout(const ILayoutAccess& layout, bool keepImagePos);
 
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     ::RatioType RatioType = ::RatioType::Mean;
     double Ratio = 1.0;
@@ -58,6 +59,31 @@ struct CLayoutSetting
     bool UseCellMargin1 = false;
     bool ShowInfo = false;
     bool ShowScrollBar = true;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"RatioType", &CLayoutSetting::RatioType),
+                          Field(L"Ratio", &CLayoutSetting::Ratio, kRatio),
+                          Field(L"CustomRatio", &CLayoutSetting::CustomRatio, kRatio),
+                          Field(L"Rows", &CLayoutSetting::Rows, kRows),
+                          Field(L"ZoomedRows", &CLayoutSetting::ZoomedRows, kRows),
+                          Field(L"SingledRows", &CLayoutSetting::SingledRows, kRows),
+                          Field(L"IsOpen", &CLayoutSetting::IsOpen),
+                          Field(L"FromRight", &CLayoutSetting::FromRight),
+                          Field(L"RateType", &CLayoutSetting::RateType),
+                          Field(L"Rate", &CLayoutSetting::Rate, kRate),
+                          Field(L"ImagePos", &CLayoutSetting::ImagePos, kImagePos),
+                          Field(L"Margin", &CLayoutSetting::Margin),
+                          Field(L"Margin0", &CLayoutSetting::Margin0),
+                          Field(L"Margin1", &CLayoutSetting::Margin1),
+                          Field(L"CellMargin", &CLayoutSetting::CellMargin),
+                          Field(L"CellMargin1", &CLayoutSetting::CellMargin1),
+                          Field(L"UseMargin1", &CLayoutSetting::UseMargin1),
+                          Field(L"UseCellMargin", &CLayoutSetting::UseCellMargin),
+                          Field(L"UseCellMargin1", &CLayoutSetting::UseCellMargin1),
+                          Field(L"ShowInfo", &CLayoutSetting::ShowInfo),
+                          Field(L"ShowScrollBar", &CLayoutSetting::ShowScrollBar)};
+    }
 };
 
 }  // namespace fvt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 namespace fvt {
@@ -30,14 +31,19 @@ struct CLoupeSetting
     COLORREF LineColor = 0;
     int Power = 0;
 
-    void ClampToRanges()
+    void ClampToRanges() { ClampFields(*this); }
+
+    static constexpr auto Fields()
     {
-        Rate = kRate.Clamp(Rate);
-        Size.cx = kSize.Clamp(Size.cx);
-        Size.cy = kSize.Clamp(Size.cy);
-        PosMargin = kPosMargin.Clamp(PosMargin);
-        LineWidth = kLineWidth.Clamp(LineWidth);
-        Power = kPower.Clamp(Power);
+        return std::tuple{FlagBits<LoupeFlags>(L"Flags", &CLoupeSetting::Flags),
+                          Field(L"Rate", &CLoupeSetting::Rate, kRate),
+                          Field(L"Shape", &CLoupeSetting::Shape),
+                          Field(L"Pos", &CLoupeSetting::Pos),
+                          Field(L"PosMargin", &CLoupeSetting::PosMargin, kPosMargin),
+                          Field(L"Size", &CLoupeSetting::Size, kSize),
+                          Field(L"LineWidth", &CLoupeSetting::LineWidth, kLineWidth),
+                          Color(L"LineColor", &CLoupeSetting::LineColor),
+                          Field(L"Power", &CLoupeSetting::Power, kPower)};
     }
 };
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
-
-#include <initializer_list>
 
 namespace fvt {
 
@@ -23,11 +22,13 @@ struct CWipeSetting
     int Start = 190;
     DWORD Flags = WipeFlags::InvertOnBack | WipeFlags::InvertOnRight;
 
-    void ClampToRanges()
+    void ClampToRanges() { ClampFields(*this); }
+
+    static constexpr auto Fields()
     {
-        Power = kPower.Clamp(Power);
-        Step = kStep.Clamp(Step);
-        Start = kStart.Clamp(Start);
+        return std::tuple{Field(L"Power", &CWipeSetting::Power, kPower), Field(L"Step", &CWipeSetting::Step, kStep),
+                          Field(L"Start", &CWipeSetting::Start, kStart),
+                          FlagBits<WipeFlags>(L"Flags", &CWipeSetting::Flags)};
     }
 };
 
@@ -51,13 +52,19 @@ struct CMotionSetting
     TransitionType Transition = TransitionType::Overlap;
     CWipeSetting Wipe;
 
-    void ClampToRanges()
+    void ClampToRanges() { ClampFields(*this); }
+
+    static constexpr auto Fields()
     {
-        RefreshRate = kRefreshRate.Clamp(RefreshRate);
-        for (DWORD* period : {&DefaultPeriod, &ScrollPeriod, &ScrollPosPeriod, &PagePeriod})
-            *period = kPeriod.Clamp(*period);
-        ScrollPosDelta = kScrollPosDelta.Clamp(ScrollPosDelta);
-        Wipe.ClampToRanges();
+        return std::tuple{Field(L"RefreshRate", &CMotionSetting::RefreshRate, kRefreshRate),
+                          Field(L"UseMultimediaTimer", &CMotionSetting::UseMultimediaTimer),
+                          Field(L"DefaultPeriod", &CMotionSetting::DefaultPeriod, kPeriod),
+                          Field(L"ScrollPeriod", &CMotionSetting::ScrollPeriod, kPeriod),
+                          Field(L"ScrollPosPeriod", &CMotionSetting::ScrollPosPeriod, kPeriod),
+                          Field(L"ScrollPosDelta", &CMotionSetting::ScrollPosDelta, kScrollPosDelta),
+                          Field(L"PagePeriod", &CMotionSetting::PagePeriod, kPeriod),
+                          Field(L"Transition", &CMotionSetting::Transition),
+                          Field(L"Wipe", &CMotionSetting::Wipe)};
     }
 };
 

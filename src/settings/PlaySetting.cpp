@@ -2,8 +2,6 @@
 
 #include "foundation/Exception.h"
 
-#include <initializer_list>
-
 const DWORD kAutoScrollSpeedPresets[13] = {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 420, 600, 900};
 
 CPlaySetting::CPlaySetting()
@@ -27,17 +25,21 @@ void CPlaySetting::CheckScrollDirs(const std::wstring& text)
     ParseScrollDirs(text, scratch);
 }
 
+void CPlaySetting::SetAutoSkip(bool on)
+{
+    AutoSkip = on;
+    Normalize();
+}
+
+void CPlaySetting::SetLoop(bool on)
+{
+    Loop = on;
+    if (on)
+        AutoSkip = false;
+}
+
 void CPlaySetting::Normalize()
 {
     if (AutoSkip)
         Loop = false;
-}
-
-void CPlaySetting::ClampToRanges()
-{
-    SlideshowTime = kRunTime.Clamp(SlideshowTime);
-    AutoScrollTime = kRunTime.Clamp(AutoScrollTime);
-    AutoScrollSpeed = kSpeed.Clamp(AutoScrollSpeed);
-    for (DWORD* pause : {&AutoScrollStartTime, &AutoScrollTurnTime, &AutoScrollEndTime})
-        *pause = kPause.Clamp(*pause);
 }

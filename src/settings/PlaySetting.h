@@ -2,6 +2,7 @@
 
 #include "settings/ScrollDirs.h"
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 #include <string>
@@ -25,13 +26,17 @@ struct CPlaySetting
     static void CheckScrollDirs(const std::wstring& text);
     const fvt::CScrollSteps& GetAutoScrollDirs() const { return m_autoScrollDirs; }
 
-    // AutoSkip and Loop exclude each other; AutoSkip wins.
+    // AutoSkip and Loop exclude each other: switching one on switches the
+    // other off.
+    void SetAutoSkip(bool on);
+    void SetLoop(bool on);
+    // The same rule for values read together; AutoSkip wins.
     void Normalize();
     // The low two bits of AutoScrollFlags.
     DWORD GetAutoScrollMode() const { return AutoScrollFlags & 3; }
     void SetAutoScrollMode(DWORD mode) { AutoScrollFlags = (AutoScrollFlags & ~DWORD{3}) | (mode & 3); }
 
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     DWORD SlideshowTime = 1000;
     bool AutoSkip = false;
@@ -44,8 +49,26 @@ struct CPlaySetting
     DWORD AutoScrollEndTime = 1000;
     std::wstring AutoScrollDirsString;
 
+    // The settings file's elements in file order, each number with its range.
+    static constexpr auto Fields()
+    {
+        return std::tuple{
+            Field(L"SlideshowTime", &CPlaySetting::SlideshowTime, kRunTime),
+            Field(L"AutoSkip", &CPlaySetting::AutoSkip),
+            Field(L"Loop", &CPlaySetting::Loop),
+            Since(MakeVersion(1, 0, 4, 0),
+                  FlagBits<fvt::AutoScrollFlags>(L"AutoScrollFlags", &CPlaySetting::AutoScrollFlags),
+                  Field(L"AutoScrollSpeed", &CPlaySetting::AutoScrollSpeed, kSpeed),
+                  Field(L"AutoScrollTime", &CPlaySetting::AutoScrollTime, kRunTime),
+                  Field(L"AutoScrollStartTime", &CPlaySetting::AutoScrollStartTime, kPause),
+                  Field(L"AutoScrollTurnTime", &CPlaySetting::AutoScrollTurnTime, kPause),
+                  Field(L"AutoScrollEndTime", &CPlaySetting::AutoScrollEndTime, kPause),
+                  Via(L"AutoScrollDirsString", &CPlaySetting::AutoScrollDirsString, &CPlaySetting::SetAutoScrollDirs)),
+            NotStored(&CPlaySetting::m_autoScrollDirs)};
+    }
+
 private:
-    // AutoScrollDirsString parsed; not stored.
+    // AutoScrollDirsString parsed.
     fvt::CScrollSteps m_autoScrollDirs;
 };
 

@@ -1,65 +1,63 @@
 #include "settings/PushActionElements.h"
 
 #include "settings/AccelElements.h"
-#include "settings/VocabularyElements.h"
+#include "settings/XmlExchange.h"
+
+namespace {
+
+// The command by its symbolic name, the empty text for none.
+template <class Io, class Action>
+bool ExchangePushAction(Io& io, const CNamedIdMap& menuIds, IXMLDOMNode* parent, const std::wstring& name,
+                        Action& action)
+{
+    const auto format = [&](WORD cmd) { return cmd == 0 ? std::wstring() : LookupCommandName(menuIds, cmd); };
+    const auto parse = [&](const std::wstring& text) {
+        return text.empty() ? WORD{0} : LookupCommandId(menuIds, text);
+    };
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return io.template Flags<fvt::PushActionFlags>(node, L"Flags", action.Flags) &&
+               io.Enum(node, L"Type", action.Type) && io.Coded(node, L"Cmd", action.Cmd, format, parse);
+    });
+}
+
+template <class Io, class Actions>
+bool ExchangePushActions(Io& io, const CNamedIdMap& menuIds, IXMLDOMNode* parent, const std::wstring& name,
+                         Actions& actions)
+{
+    return io.Element(parent, name, [&](IXMLDOMNode* node) {
+        return ExchangePushAction(io, menuIds, node, L"Click", actions.Click) &&
+               ExchangePushAction(io, menuIds, node, L"DblClk", actions.DblClk) &&
+               ExchangePushAction(io, menuIds, node, L"LongPush", actions.LongPush) &&
+               io.Enum(node, L"Drag", actions.Drag);
+    });
+}
+
+}  // namespace
 
 bool ReadPushActions(const CPushActionReadContext& context, IXMLDOMNode* parent, const std::wstring& name,
                      CMouseActionSetting& actions)
 {
-    CXmlNodePtr element;
-    return CXmlDocument::SelectChildIfNamed(context.err, parent, name, element) &&
-           ReadPushAction(context, element, L"Click", actions.Click) &&
-           ReadPushAction(context, element, L"DblClk", actions.DblClk) &&
-           ReadPushAction(context, element, L"LongPush", actions.LongPush) &&
-           ReadEnumElement(context.err, element, L"Drag", actions.Drag);
+    CXmlIn in{context.err};
+    return ExchangePushActions(in, context.menuIds, parent, name, actions);
 }
 
 bool ReadPushAction(const CPushActionReadContext& context, IXMLDOMNode* parent, const std::wstring& name,
                     CPushAction& action)
 {
-    CXmlNodePtr element;
-    std::wstring command;
-    if (!CXmlDocument::SelectChildIfNamed(context.err, parent, name, element) ||
-        !ReadFlagsElement<fvt::PushActionFlags>(context.err, element, L"Flags", action.Flags) ||
-        !ReadEnumElement(context.err, element, L"Type", action.Type) ||
-        !ReadXmlText(context.err, element, L"Cmd", command))
-        return false;
-    try {
-        action.Cmd = command.empty() ? 0 : LookupCommandId(context.menuIds, command);
-    } catch (const my::CException& e) {
-        context.err = e;
-        return false;
-    }
-    return true;
+    CXmlIn in{context.err};
+    return ExchangePushAction(in, context.menuIds, parent, name, action);
 }
 
 bool WritePushActions(const CPushActionWriteContext& context, IXMLDOMNode* parent, const std::wstring& name,
                       const CMouseActionSetting& actions)
 {
-    CXmlDocument& doc = context.doc;
-    CXmlNodePtr element;
-    return doc.CreateChildIfNamed(parent, name, element) &&
-           WritePushAction(context, element, L"Click", actions.Click) &&
-           WritePushAction(context, element, L"DblClk", actions.DblClk) &&
-           WritePushAction(context, element, L"LongPush", actions.LongPush) &&
-           WriteEnumElement(doc, element, L"Drag", actions.Drag) && doc.AppendChildIfNew(parent, element);
+    CXmlOut out{context.doc};
+    return ExchangePushActions(out, context.menuIds, parent, name, actions);
 }
 
 bool WritePushAction(const CPushActionWriteContext& context, IXMLDOMNode* parent, const std::wstring& name,
                      const CPushAction& action)
 {
-    CXmlDocument& doc = context.doc;
-    std::wstring command;
-    try {
-        if (action.Cmd != 0)
-            command = LookupCommandName(context.menuIds, action.Cmd);
-    } catch (const my::CException& e) {
-        doc.m_err = e;
-        return false;
-    }
-    CXmlNodePtr element;
-    return doc.CreateChildIfNamed(parent, name, element) &&
-           WriteFlagsElement<fvt::PushActionFlags>(doc, element, L"Flags", action.Flags) &&
-           WriteEnumElement(doc, element, L"Type", action.Type) &&
-           doc.AppendTextElement(element, L"Cmd", command) && doc.AppendChildIfNew(parent, element);
+    CXmlOut out{context.doc};
+    return ExchangePushAction(out, context.menuIds, parent, name, action);
 }

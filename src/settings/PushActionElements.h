@@ -27,7 +27,7 @@ bool ReadPushAction(const CPushActionReadContext& context, IXMLDOMNode* parent, 
                     CPushAction& action);
 bool WritePushActions(const CPushActionWriteContext& context, IXMLDOMNode* parent, const std::wstring& name,
                       const CMouseActionSetting& actions);
-// A command without a name fails with IDS_VALUE_NOT_FOUND before anything is
-// created.
+// A command without a name fails with IDS_VALUE_NOT_FOUND; the element is
+// then not attached.
 bool WritePushAction(const CPushActionWriteContext& context, IXMLDOMNode* parent, const std::wstring& name,
                      const CPushAction& action);

@@ -19,14 +19,14 @@ class CSetting
 public:
     CSetting() = default;
     CSetting(const CSetting&) = delete;
-    CSetting& operator=(const CSetting&) = delete;
-
     // Section by section, each with its own assignment.
-    void Assign(const CSetting& other);
+    CSetting& operator=(const CSetting&) = default;
+
+    void Assign(const CSetting& other) { *this = other; }
     // Clamps every section's values to their valid ranges; readers of a
     // stored file call it so that a bad file cannot reach the code that
     // divides by them.
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     CInitialPathSetting InitialPath;
     CMainFrameSetting MainFrame;
@@ -42,4 +42,23 @@ public:
     CFilterSetting Filter;
     CMruStrings OpenPathes;
     CMruStrings SearchTexts;
+
+    // The sections of the settings file in its order.
+    static constexpr auto Fields()
+    {
+        return std::tuple{Field(L"InitialPath", &CSetting::InitialPath),
+                          Field(L"MainFrame", &CSetting::MainFrame),
+                          Field(L"System", &CSetting::System),
+                          Field(L"Load", &CSetting::Load),
+                          Field(L"Search", &CSetting::Search),
+                          Field(L"Play", &CSetting::Play),
+                          Field(L"UI", &CSetting::UI),
+                          Since(MakeVersion(1, 0, 7, 0), Field(L"Loupe", &CSetting::Loupe)),
+                          Field(L"Design", &CSetting::Design),
+                          Field(L"Layout", &CSetting::Layout),
+                          Field(L"Motion", &CSetting::Motion),
+                          Field(L"Filter", &CSetting::Filter),
+                          Field(L"OpenPathes", &CSetting::OpenPathes),
+                          Field(L"SearchTexts", &CSetting::SearchTexts)};
+    }
 };

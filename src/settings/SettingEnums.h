@@ -91,6 +91,9 @@ struct FilterFlags
         InvertY = 0x40,
         Spotlight = 0x80,
         ColorBalance = 0x100,
+        // The filters that read neighbouring pixels: one at a time, and none
+        // in the loupe.
+        kSpatial = Unsharp | Mosaic,
     };
 };
 

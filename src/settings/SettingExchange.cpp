@@ -2,7 +2,7 @@
 
 #include "settings/AccelElements.h"
 #include "settings/PushActionElements.h"
-#include "settings/SettingSections.h"
+#include "settings/SearchTextElements.h"
 
 bool CSettingIn::Accels(IXMLDOMNode* node, const std::wstring& name, CAccels& accels)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingFile.h"
+#include "settings/SettingContext.h"
 #include "settings/XmlExchange.h"
 
 // The settings file's two sides of the one-list exchange (XmlExchange.h).

@@ -1,64 +1,20 @@
 #pragma once
 
-#include "settings/Accel.h"
 #include "settings/Setting.h"
-#include "settings/XmlDocument.h"
-#include "uikit/menus/NamedIdMap.h"
+#include "settings/SettingContext.h"
 
+#include <algorithm>
 #include <string>
 
 class CMsg;
 
-// a.b.c.d packed with a in the top byte, so packed versions compare as
-// numbers.
-constexpr DWORD MakeVersion(BYTE a, BYTE b, BYTE c, BYTE d)
-{
-    return (DWORD{a} << 24) | (DWORD{b} << 16) | (DWORD{c} << 8) | DWORD{d};
-}
-
-// The format this program writes.
-constexpr DWORD SettingFileVersion = MakeVersion(1, 0, 8, 0);
+// The format this program writes: a field declared behind a newer version
+// gate raises it.
+constexpr DWORD SettingFileVersion = std::max(MakeVersion(1, 0, 8, 0), NewestFieldVersion<CSetting>());
 
 // A settings file with every list full is below 1 MiB; a larger one is
-// refused before parsing, whose time grows with the square of the size
-// under Wine.
+// refused before parsing.
 constexpr ULONGLONG kMaxSettingFileBytes = 16ull << 20;
-
-// One read of the settings file. The section readers record their failure
-// in m_doc.m_err and compare m_version with their version gates. Shortcut
-// keys and mouse actions name their commands through menuIds; templates,
-// when given, complete the read shortcut keys.
-class CSettingReader
-{
-public:
-    explicit CSettingReader(const CNamedIdMap& menuIds, const CAccels* templates = nullptr)
-        : m_menuIds(menuIds), m_templates(templates)
-    {
-    }
-    CSettingReader(const CSettingReader&) = delete;
-    CSettingReader& operator=(const CSettingReader&) = delete;
-
-    CSimpleErr& Err() { return m_doc.m_err; }
-    // The file's version is at least a.b.c.d.
-    bool IsAtLeast(BYTE a, BYTE b, BYTE c, BYTE d) const { return m_version >= MakeVersion(a, b, c, d); }
-
-    CXmlDocument m_doc;
-    DWORD m_version = MakeVersion(1, 0, 0, 0);
-    const CNamedIdMap& m_menuIds;
-    const CAccels* m_templates;
-};
-
-// One write of the settings file.
-class CSettingWriter
-{
-public:
-    explicit CSettingWriter(const CNamedIdMap& menuIds) : m_menuIds(menuIds) {}
-    CSettingWriter(const CSettingWriter&) = delete;
-    CSettingWriter& operator=(const CSettingWriter&) = delete;
-
-    CXmlDocument m_doc;
-    const CNamedIdMap& m_menuIds;
-};
 
 // Reads the file into setting in place, section by section: when a read
 // fails, the values before the failing one are the file's and the rest keep

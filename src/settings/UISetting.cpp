@@ -43,11 +43,4 @@ CUISetting::CUISetting()
     OuterRAction.Drag = DragAction::Select;
 }
 
-void CUISetting::ClampToRanges()
-{
-    MaxRows = kMaxRows.Clamp(MaxRows);
-    WheelSense = kWheelSense.Clamp(WheelSense);
-    MaxHistory = kMaxHistory.Clamp(MaxHistory);
-}
-
 }  // namespace fvt

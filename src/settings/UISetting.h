@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingEnums.h"
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 // What one push of a mouse button does.
@@ -30,6 +31,14 @@ struct CMouseActionSetting
 CPushAction DefaultPushCommand(LongPushAction kind);
 
 namespace fvt {
+struct CUISetting;
+}
+
+// Files before 1.0.3.0 kept one long-push choice for the left button and one
+// drag choice for the right one instead of the four mouse actions.
+bool ReadOlderMouseActions(CSettingIn& in, IXMLDOMNode* node, fvt::CUISetting& setting);
+
+namespace fvt {
 
 // How the main view reacts to the user.
 struct CUISetting
@@ -45,7 +54,7 @@ struct CUISetting
 
     // True when every bit of mask is set in EditFlags.
     bool HasEditFlags(DWORD mask) const { return (EditFlags & mask) == mask; }
-    void ClampToRanges();
+    void ClampToRanges() { ClampFields(*this); }
 
     DWORD UIFlags = 0;
     DWORD EditFlags = fvt::EditFlags::CanDragDropEdit | fvt::EditFlags::CanEditCommand |
@@ -78,6 +87,39 @@ struct CUISetting
     fvt::SortType DefaultSortType = fvt::SortType::FNAME;
     fvt::AutoHideCursorType AutoHideCursorType = fvt::AutoHideCursorType::Always;
     DWORD AutoHideCursorTime = 2000;
+
+    static constexpr auto Fields()
+    {
+        return std::tuple{
+            Since(MakeVersion(1, 0, 4, 0), FlagBits<fvt::UIFlags>(L"UIFlags", &CUISetting::UIFlags)),
+            FlagBits<fvt::EditFlags>(L"EditFlags", &CUISetting::EditFlags),
+            Field(L"SkipEmptyFolder", &CUISetting::SkipEmptyFolder),
+            Field(L"MaxRows", &CUISetting::MaxRows, kMaxRows),
+            Field(L"SaveHistory", &CUISetting::SaveHistory),
+            Field(L"MaxHistory", &CUISetting::MaxHistory, kMaxHistory),
+            SinceElse(MakeVersion(1, 0, 3, 0), &ReadOlderMouseActions, Field(L"LAction", &CUISetting::LAction),
+                      Field(L"RAction", &CUISetting::RAction), Field(L"OuterLAction", &CUISetting::OuterLAction),
+                      Field(L"OuterRAction", &CUISetting::OuterRAction)),
+            Field(L"ZoomDirection", &CUISetting::ZoomDirection),
+            Field(L"WheelAction", &CUISetting::WheelAction),
+            Field(L"CtrlWheelAction", &CUISetting::CtrlWheelAction),
+            Field(L"AltWheelAction", &CUISetting::AltWheelAction),
+            Field(L"ShiftWheelAction", &CUISetting::ShiftWheelAction),
+            Field(L"ContextMenuWheelAction", &CUISetting::ContextMenuWheelAction),
+            Field(L"LoupeWheelAction", &CUISetting::LoupeWheelAction),
+            Field(L"LoupeCtrlWheelAction", &CUISetting::LoupeCtrlWheelAction),
+            Field(L"LoupeAltWheelAction", &CUISetting::LoupeAltWheelAction),
+            Field(L"LoupeShiftWheelAction", &CUISetting::LoupeShiftWheelAction),
+            Field(L"LoupeContextMenuWheelAction", &CUISetting::LoupeContextMenuWheelAction),
+            Field(L"WheelScrollCoolTime", &CUISetting::WheelScrollCoolTime),
+            Field(L"ReverseDragScroll", &CUISetting::ReverseDragScroll),
+            Field(L"WheelSense", &CUISetting::WheelSense, kWheelSense),
+            FlagBits<fvt::ContextMenuFlags>(L"ContextMenuFlags", &CUISetting::ContextMenuFlags),
+            Field(L"CustomButtonType", &CUISetting::CustomButtonType),
+            Since(MakeVersion(1, 0, 4, 0), Field(L"DefaultSortType", &CUISetting::DefaultSortType),
+                  Field(L"AutoHideCursorType", &CUISetting::AutoHideCursorType),
+                  Field(L"AutoHideCursorTime", &CUISetting::AutoHideCursorTime))};
+    }
 };
 
 }  // namespace fvt

@@ -6,9 +6,15 @@
 #include "resources/strings/settings.h"
 #include "settings/XmlWellFormed.h"
 
+#include <oleauto.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwchar>
 #include <functional>
+#include <memory>
 #include <vector>
 
 const wchar_t kXmlTextBegin[] = L"<![CDATA[";
@@ -181,8 +187,8 @@ bool HasCrowdedElement(const std::vector<BYTE>& bytes)
 }
 
 // What the parser would take too long over is refused before it starts:
-// a file above maxBytes (Wine's parser takes time growing with the square
-// of the size) or one with a crowded element. bytes receives the file.
+// a file above maxBytes or one with a crowded element. bytes receives the
+// file.
 bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBytes, std::vector<BYTE>& bytes)
 {
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -211,6 +217,57 @@ bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBy
         return false;
     }
     return true;
+}
+
+// UTF-8, with or without its mark, rather than UTF-16: the only text the
+// parser takes from an array of bytes.
+bool IsUtf8Text(const std::vector<BYTE>& bytes)
+{
+    return bytes.size() >= 2 && bytes[0] != 0 && bytes[1] != 0 && !(bytes[0] == 0xFF && bytes[1] == 0xFE) &&
+           !(bytes[0] == 0xFE && bytes[1] == 0xFF);
+}
+
+// Hands the parser the bytes already read. Given the path, Wine's document
+// copies the file into a memory block grown a page at a time, in time
+// growing with the square of its size: a folder cache of 100,000 entries
+// (22 MB) kept the program from its window for 48 s.
+HRESULT LoadBytes(IXMLDOMDocument* doc, const std::vector<BYTE>& bytes, VARIANT_BOOL& success)
+{
+    if (bytes.size() > ULONG_MAX)
+        return E_OUTOFMEMORY;
+    SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (!array)
+        return E_OUTOFMEMORY;
+    void* data = nullptr;
+    HRESULT hr = ::SafeArrayAccessData(array, &data);
+    if (SUCCEEDED(hr)) {
+        std::memcpy(data, bytes.data(), bytes.size());
+        ::SafeArrayUnaccessData(array);
+        VARIANT source;
+        ::VariantInit(&source);
+        source.vt = VT_ARRAY | VT_UI1;
+        source.parray = array;
+        hr = doc->load(source, &success);
+    }
+    ::SafeArrayDestroy(array);
+    return hr;
+}
+
+// A name of letters, digits and "_-." only, which as a query selects the
+// first child element of that name.
+bool IsPlainName(const std::wstring& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+               c == L'-' || c == L'.';
+    });
+}
+
+bool FindChildElement(IXMLDOMNode* parent, const std::wstring& name, CXmlNodePtr& node)
+{
+    const wchar_t* const names[] = {name.c_str()};
+    FindXmlChildren(parent, names, std::addressof(node), 1);
+    return node != nullptr;
 }
 
 }  // namespace
@@ -269,7 +326,7 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
     if (!CreateDocument(doc))
         return false;
     VARIANT_BOOL success = VARIANT_FALSE;
-    const HRESULT hr = doc->load(ATL::CComVariant(path), &success);
+    const HRESULT hr = IsUtf8Text(bytes) ? LoadBytes(doc, bytes, success) : doc->load(ATL::CComVariant(path), &success);
     if (FAILED(hr) && hr != E_FAIL) {
         m_err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, hr, path);
         return false;
@@ -379,9 +436,40 @@ bool CXmlDocument::AppendTextElement(IXMLDOMNode* parent, const std::wstring& na
     return CreateElement(name, element) && SetNodeText(element, text) && AppendChild(parent, element);
 }
 
+// Wine compiles a query for every selection, which made reading the values
+// of a folder cache of 100,000 entries take ten seconds: the children are
+// walked instead.
+void FindXmlChildren(IXMLDOMNode* parent, const wchar_t* const* names, CXmlNodePtr* nodes, size_t count)
+{
+    size_t left = count;
+    CXmlNodePtr child;
+    if (FAILED(parent->get_firstChild(&child)))
+        return;
+    while (child && left > 0) {
+        DOMNodeType type = NODE_INVALID;
+        ATL::CComBSTR name;
+        if (SUCCEEDED(child->get_nodeType(&type)) && type == NODE_ELEMENT && SUCCEEDED(child->get_nodeName(&name)) &&
+            name) {
+            for (size_t i = 0; i < count; ++i) {
+                if (!nodes[i] && std::wcscmp(names[i], name) == 0) {
+                    nodes[i] = child;
+                    --left;
+                    break;
+                }
+            }
+        }
+        CXmlNodePtr next;
+        if (FAILED(child->get_nextSibling(&next)))
+            return;
+        child = std::move(next);
+    }
+}
+
 bool SelectXmlChild(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CXmlNodePtr& node)
 {
     node.Release();
+    if (IsPlainName(name) && FindChildElement(parent, name, node))
+        return true;
     const HRESULT hr = parent->selectSingleNode(ATL::CComBSTR(name), &node);
     if (SUCCEEDED(hr) && node)
         return true;

@@ -81,6 +81,11 @@ private:
 };
 
 bool SelectXmlChild(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CXmlNodePtr& node);
+// The first child element of each name, in one walk over the children (a
+// name is a plain element name, no query); nodes[i] stays null when no
+// child has names[i]. Reading several values of one element so costs one
+// walk rather than one selection each.
+void FindXmlChildren(IXMLDOMNode* parent, const wchar_t* const* names, CXmlNodePtr* nodes, size_t count);
 bool SelectXmlChildren(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring& name, CXmlNodeListPtr& list);
 bool GetXmlNodeCount(CSimpleErr& err, IXMLDOMNodeList* list, long& count);
 bool GetXmlNodeItem(CSimpleErr& err, IXMLDOMNodeList* list, long index, CXmlNodePtr& node);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/FontElements.h"
 #include "settings/ListElements.h"
 #include "settings/VocabularyElements.h"
 #include "settings/XmlValues.h"
@@ -13,7 +12,9 @@
 // itself for an empty name) and, when writing, attaches it only after every
 // member was written. Via() exchanges a value kept behind a getter and a
 // setter: exchange gets a copy, which the reader hands to set once it was
-// read.
+// read. Coded() exchanges a value stored as a text: format and parse turn
+// one into the other and throw the system's exception for what they do not
+// know, which becomes the exchange's error.
 
 struct CXmlIn
 {
@@ -40,6 +41,8 @@ struct CXmlIn
         return ReadXmlDouble(err, node, name, value);
     }
     bool Bool(IXMLDOMNode* node, const std::wstring& name, bool& value) { return ReadXmlBool(err, node, name, value); }
+    bool Byte(IXMLDOMNode* node, const std::wstring& name, BYTE& value) { return ReadXmlByte(err, node, name, value); }
+    bool Word(IXMLDOMNode* node, const std::wstring& name, WORD& value) { return ReadXmlWord(err, node, name, value); }
     bool Dword(IXMLDOMNode* node, const std::wstring& name, DWORD& value)
     {
         return ReadXmlDword(err, node, name, value);
@@ -58,9 +61,19 @@ struct CXmlIn
     {
         return ReadXmlPoint(err, node, name, x, y);
     }
-    bool FontEx(IXMLDOMNode* node, const std::wstring& name, CSimpleFontSettingEx& font)
+    template <class T, class Format, class Parse>
+    bool Coded(IXMLDOMNode* node, const std::wstring& name, T& value, Format, Parse parse)
     {
-        return ReadXmlFontEx(err, node, name, font);
+        std::wstring text;
+        if (!ReadXmlText(err, node, name, text))
+            return false;
+        try {
+            value = parse(text);
+        } catch (const my::CException& e) {
+            err = e;
+            return false;
+        }
+        return true;
     }
     template <class TEnum>
     bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum& value)
@@ -110,6 +123,8 @@ struct CXmlOut
         return doc.AppendDouble(node, name, value);
     }
     bool Bool(IXMLDOMNode* node, const std::wstring& name, bool value) { return doc.AppendBool(node, name, value); }
+    bool Byte(IXMLDOMNode* node, const std::wstring& name, BYTE value) { return doc.AppendByte(node, name, value); }
+    bool Word(IXMLDOMNode* node, const std::wstring& name, WORD value) { return doc.AppendWord(node, name, value); }
     bool Dword(IXMLDOMNode* node, const std::wstring& name, DWORD value) { return doc.AppendDword(node, name, value); }
     bool Color(IXMLDOMNode* node, const std::wstring& name, COLORREF color)
     {
@@ -131,9 +146,17 @@ struct CXmlOut
     {
         return doc.AppendPoint(node, name, x, y);
     }
-    bool FontEx(IXMLDOMNode* node, const std::wstring& name, const CSimpleFontSettingEx& font)
+    template <class T, class Format, class Parse>
+    bool Coded(IXMLDOMNode* node, const std::wstring& name, const T& value, Format format, Parse)
     {
-        return AppendXmlFontEx(doc, node, name, font);
+        std::wstring text;
+        try {
+            text = format(value);
+        } catch (const my::CException& e) {
+            doc.m_err = e;
+            return false;
+        }
+        return doc.AppendTextElement(node, name, text);
     }
     template <class TEnum>
     bool Enum(IXMLDOMNode* node, const std::wstring& name, TEnum value)

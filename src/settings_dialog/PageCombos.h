@@ -1,6 +1,8 @@
 #pragma once
 
+#include "settings/SettingFields.h"
 #include "uikit/bound_controls/BoundValueCombo.h"
+#include "uikit/bound_controls/SettingAccessor.h"
 #include "uikit/bound_controls/SettingRange.h"
 
 #include <windows.h>
@@ -18,6 +20,14 @@ void BindNumberCombo(TCombo& combo, HWND window, typename TCombo::Record* record
     combo.Bind(window, record, accessor);
     fill(window);
     combo.ShowValue();
+}
+
+// The same for the field Member, bounded by the range its record declares
+// for it.
+template <auto Member, class TCombo, class TFill>
+void BindFieldCombo(TCombo& combo, HWND window, typename TCombo::Record* record, TFill&& fill)
+{
+    BindNumberCombo(combo, window, record, FieldAccessor<Member>(), RangeOf<Member>(), fill);
 }
 
 // The same without bounds beyond the field's type.

@@ -120,7 +120,7 @@ void CSettingPageDesign::BindFontGroup(int index)
         EnableFace(index);
     BindNames(m_hWnd, first + 1, group.style, font, FontStyleAccessor(), GetNamedValueLists().fontStyle);
     group.size.Bind(GetDlgItem(first + 2), &font, FontSizeAccessor());
-    group.size.SetRange(CDesignSetting::kFontSize);
+    group.size.SetRange(RangeOf<&CDesignSetting::Font>());
     FillComboRange(group.size, kFontSizeFirst, kFontSizeLast, 1, 0);
     group.size.ShowValue();
     if (index == kTagFont) {

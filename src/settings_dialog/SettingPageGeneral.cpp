@@ -38,14 +38,11 @@ std::wstring StartPathOrEmpty(const CInitialPathSetting& initialPath)
     return path;
 }
 
+// The share of the UI section this page edits.
 void CopyUIFields(const CUISetting& from, CUISetting& to)
 {
-    to.UIFlags = from.UIFlags;
-    to.ContextMenuFlags = from.ContextMenuFlags;
-    to.SaveHistory = from.SaveHistory;
-    to.MaxHistory = from.MaxHistory;
-    to.DefaultSortType = from.DefaultSortType;
-    to.CustomButtonType = from.CustomButtonType;
+    CopyFields(from, to, &CUISetting::UIFlags, &CUISetting::ContextMenuFlags, &CUISetting::SaveHistory,
+               &CUISetting::MaxHistory, &CUISetting::DefaultSortType, &CUISetting::CustomButtonType);
 }
 
 template <size_t N>
@@ -83,8 +80,8 @@ void CSettingPageGeneral::Load(const CSetting& setting)
 {
     m_initialPath = setting.InitialPath;
     CopyUIFields(setting.UI, m_ui);
-    m_openPathes.Assign(setting.OpenPathes);
-    m_searchTexts.Assign(setting.SearchTexts);
+    m_openPathes = setting.OpenPathes;
+    m_searchTexts = setting.SearchTexts;
     m_pathText = StartPathOrEmpty(m_initialPath);
 }
 
@@ -92,8 +89,8 @@ void CSettingPageGeneral::Store(CSetting& setting)
 {
     setting.InitialPath = m_initialPath;
     CopyUIFields(m_ui, setting.UI);
-    setting.OpenPathes.Assign(m_openPathes);
-    setting.SearchTexts.Assign(m_searchTexts);
+    setting.OpenPathes = m_openPathes;
+    setting.SearchTexts = m_searchTexts;
 }
 
 void CSettingPageGeneral::ValidateCtrls()
@@ -123,7 +120,7 @@ BOOL CSettingPageGeneral::OnInitDialog()
                   FieldAccessor<&CUISetting::ContextMenuFlags>());
 
     m_maxHistory.Bind(GetDlgItem(kMaxHistoryId), &m_ui, FieldAccessor<&CUISetting::MaxHistory>());
-    m_maxHistory.SetRange(CUISetting::kMaxHistory);
+    m_maxHistory.SetRange(RangeOf<&CUISetting::MaxHistory>());
     FillComboRange(m_maxHistory, 0, kMaxHistoryListLast, 1, 0);
     m_maxHistory.ShowValue();
 

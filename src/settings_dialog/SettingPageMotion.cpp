@@ -41,16 +41,15 @@ void CSettingPageMotion::Store(CSetting& setting)
 // value takes the section's ranges, which start at 1.
 BOOL CSettingPageMotion::OnInitDialog()
 {
-    BindNumberCombo(m_refreshRate, GetDlgItem(kRefreshRateId), &m_motion, FieldAccessor<&CMotionSetting::RefreshRate>(),
-                    CMotionSetting::kRefreshRate, &FillFrameRateCombo);
+    BindFieldCombo<&CMotionSetting::RefreshRate>(m_refreshRate, GetDlgItem(kRefreshRateId), &m_motion,
+                                                 &FillFrameRateCombo);
     m_multimediaTimer.Bind(GetDlgItem(kMultimediaTimerId), &m_motion, FieldAccessor<&CMotionSetting::UseMultimediaTimer>());
     m_multimediaTimer.ShowValue();
-    BindNumberCombo(m_pagePeriod, GetDlgItem(kPagePeriodId), &m_motion, FieldAccessor<&CMotionSetting::PagePeriod>(),
-                    CMotionSetting::kPeriod, &FillPeriodCombo);
-    BindNumberCombo(m_scrollPeriod, GetDlgItem(kScrollPeriodId), &m_motion,
-                    FieldAccessor<&CMotionSetting::ScrollPeriod>(), CMotionSetting::kPeriod, &FillPeriodCombo);
-    BindNumberCombo(m_defaultPeriod, GetDlgItem(kDefaultPeriodId), &m_motion,
-                    FieldAccessor<&CMotionSetting::DefaultPeriod>(), CMotionSetting::kPeriod, &FillPeriodCombo);
+    BindFieldCombo<&CMotionSetting::PagePeriod>(m_pagePeriod, GetDlgItem(kPagePeriodId), &m_motion, &FillPeriodCombo);
+    BindFieldCombo<&CMotionSetting::ScrollPeriod>(m_scrollPeriod, GetDlgItem(kScrollPeriodId), &m_motion,
+                                                  &FillPeriodCombo);
+    BindFieldCombo<&CMotionSetting::DefaultPeriod>(m_defaultPeriod, GetDlgItem(kDefaultPeriodId), &m_motion,
+                                                   &FillPeriodCombo);
     return TRUE;
 }
 

@@ -73,14 +73,13 @@ void CSettingPageOptimize::Store(CSetting& setting)
 // below -1 (every image).
 BOOL CSettingPageOptimize::OnInitDialog()
 {
-    BindNumberCombo(m_threadCount, GetDlgItem(kThreadCountId), &m_system,
-                    FieldAccessor<&CSystemSetting::ThreadCount>(), CSystemSetting::kThreadCount, &FillThreadCounts);
+    BindFieldCombo<&CSystemSetting::ThreadCount>(m_threadCount, GetDlgItem(kThreadCountId), &m_system,
+                                                 &FillThreadCounts);
     BindNumberCombo(m_thumbnailSize, GetDlgItem(kThumbnailSizeId), &m_system, kThumbnailSide,
-                    CSystemSetting::kImageSize, &FillThumbnailSizes);
-    BindNumberCombo(m_cacheSize, GetDlgItem(kCacheSizeId), &m_system, FieldAccessor<&CSystemSetting::CacheSize>(),
-                    CSystemSetting::kCacheSize, &FillCacheSizes);
-    BindNumberCombo(m_preloadCount, GetDlgItem(kPreloadCountId), &m_system,
-                    FieldAccessor<&CSystemSetting::PreloadCount>(), CSystemSetting::kPreloadCount, &FillPreloadCounts);
+                    RangeOf<&CSystemSetting::ThumbnailSize>(), &FillThumbnailSizes);
+    BindFieldCombo<&CSystemSetting::CacheSize>(m_cacheSize, GetDlgItem(kCacheSizeId), &m_system, &FillCacheSizes);
+    BindFieldCombo<&CSystemSetting::PreloadCount>(m_preloadCount, GetDlgItem(kPreloadCountId), &m_system,
+                                                  &FillPreloadCounts);
     m_topMostOnFullscreen.Bind(GetDlgItem(kTopMostOnFullscreenId), &m_mainFrame,
                                FieldAccessor<&CMainFrameSetting::TopMostOnFullscreen>());
     m_topMostOnFullscreen.ShowValue();

@@ -45,12 +45,19 @@ struct CTimeRow
     void (*fill)(HWND combo);
 };
 
-const CTimeRow kTimeRows[CSettingPageSlideshow::kTimeCount] = {
-    {kScrollTimeId, FieldAccessor<&CPlaySetting::AutoScrollTime>(), CPlaySetting::kRunTime, &FillPeriodCombo},
-    {kScrollSpeedId, FieldAccessor<&CPlaySetting::AutoScrollSpeed>(), CPlaySetting::kSpeed, &FillAutoScrollSpeedCombo},
-    {607, FieldAccessor<&CPlaySetting::AutoScrollStartTime>(), CPlaySetting::kPause, &FillPeriodCombo},
-    {608, FieldAccessor<&CPlaySetting::AutoScrollTurnTime>(), CPlaySetting::kPause, &FillPeriodCombo},
-    {609, FieldAccessor<&CPlaySetting::AutoScrollEndTime>(), CPlaySetting::kPause, &FillPeriodCombo},
+// The row of the field Member, with the range its record declares.
+template <auto Member>
+constexpr CTimeRow TimeRow(int id, void (*fill)(HWND combo))
+{
+    return {id, FieldAccessor<Member>(), RangeOf<Member>(), fill};
+}
+
+const CTimeRow kTimeRows[] = {
+    TimeRow<&CPlaySetting::AutoScrollTime>(kScrollTimeId, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollSpeed>(kScrollSpeedId, &FillAutoScrollSpeedCombo),
+    TimeRow<&CPlaySetting::AutoScrollStartTime>(607, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollTurnTime>(608, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollEndTime>(609, &FillPeriodCombo),
 };
 
 constexpr CSettingAccessor<CPlaySetting, std::wstring> kDirsText{
@@ -60,7 +67,8 @@ constexpr CSettingAccessor<CPlaySetting, std::wstring> kDirsText{
 }  // namespace
 
 CSettingPageSlideshow::CSettingPageSlideshow()
-    : m_delete(std::make_shared<CCommandAutoScrollDirsDelete>(&GetMsgSink(), *this)),
+    : m_times(std::size(kTimeRows)),
+      m_delete(std::make_shared<CCommandAutoScrollDirsDelete>(&GetMsgSink(), *this)),
       m_clear(std::make_shared<CCommandAutoScrollDirsClear>(&GetMsgSink(), *this))
 {
     for (int i = 0; i < kAddCount; ++i)
@@ -111,7 +119,7 @@ BOOL CSettingPageSlideshow::OnInitDialog()
 
 void CSettingPageSlideshow::BindTimes()
 {
-    for (int i = 0; i < kTimeCount; ++i) {
+    for (size_t i = 0; i < std::size(kTimeRows); ++i) {
         const CTimeRow& row = kTimeRows[i];
         BindNumberCombo(m_times[i], GetDlgItem(row.id), &m_play, row.accessor, row.range, row.fill);
     }

@@ -10,6 +10,7 @@
 #include "uikit/bound_controls/BoundValueCombo.h"
 #include "uikit/bound_controls/SameNamedStrings.h"
 
+#include <deque>
 #include <memory>
 
 class CSetting;
@@ -27,7 +28,6 @@ public:
     static constexpr WORD IDD = 168;
     static constexpr int kFirstAddId = 596;
     static constexpr int kAddCount = 8;
-    static constexpr int kTimeCount = 5;
 
     CSettingPageSlideshow();
 
@@ -49,8 +49,9 @@ public:
     CComboBoxString<CPlaySetting, CSameNamedStrings> m_dirs;
     CButtonFlags<CPlaySetting, DWORD> m_loopOnMovie;
     CComboBoxList2<CPlaySetting, CNamedDwords, DWORD> m_speedType;
-    // Scroll time, scroll speed, start, turn and end time.
-    CComboBoxDword<CPlaySetting> m_times[kTimeCount];
+    // Scroll time, scroll speed, start, turn and end time: one per row of
+    // the page's table.
+    std::deque<CComboBoxDword<CPlaySetting>> m_times;
     std::shared_ptr<CCommandAutoScrollDirsDelete> m_delete;
     std::shared_ptr<CCommandAutoScrollDirsClear> m_clear;
     // The buttons 596 to 603 in id order.

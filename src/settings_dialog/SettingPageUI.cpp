@@ -148,8 +148,7 @@ void CSettingPageUI::BindActions()
 // shows the nearest step above it.
 void CSettingPageUI::BindSense()
 {
-    BindNumberCombo(m_sense, GetDlgItem(kSenseId), &m_ui, FieldAccessor<&CUISetting::WheelSense>(),
-                    CUISetting::kWheelSense, &FillSenses);
+    BindFieldCombo<&CUISetting::WheelSense>(m_sense, GetDlgItem(kSenseId), &m_ui, &FillSenses);
     m_sense.m_changed.Add(MakeMemfunListener(this, &CSettingPageUI::OnSenseChanged));
     m_senseBar.Bind(GetDlgItem(kSenseBarId), this, FieldAccessor<&CSettingPageUI::m_sensePosition>());
     m_senseBar.m_changed.Add(MakeMemfunListener(this, &CSettingPageUI::OnSenseBarChanged));

@@ -11,7 +11,7 @@ __CRT_UUID_DECL(IUniformResourceLocatorW, 0xCABB0DA0, 0xDA57, 0x11CF, 0x99, 0x74
 namespace {
 
 const wchar_t kShortcutClassName[] = L"CLSID_InternetShortcut";
-const wchar_t kPersistCast[] = L"IUniformResourceLocatorW -> IPersistFile";
+const wchar_t kLocatorPersistCast[] = L"IUniformResourceLocatorW -> IPersistFile";
 
 void CreateInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut)
 {
@@ -29,13 +29,13 @@ void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
     const HRESULT hr = shortcut->SetURL(url.c_str(), 0);
     if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_SET_URL_SHORTCUT, hr);
-    SaveThroughPersistFile(shortcut, kPersistCast, path);
+    SaveThroughPersistFile(shortcut, kLocatorPersistCast, path);
 }
 
 void LoadInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut, const std::wstring& path)
 {
     CreateInternetShortcut(shortcut);
-    LoadThroughPersistFile(shortcut, kPersistCast, path);
+    LoadThroughPersistFile(shortcut, kLocatorPersistCast, path);
 }
 
 void ReadInternetShortcutUrl(std::wstring& url, const std::wstring& path)

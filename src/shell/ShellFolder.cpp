@@ -3,7 +3,6 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "resources/strings/shell.h"
-#include "shell/LocationParser.h"
 
 #include <cstring>
 
@@ -56,45 +55,6 @@ bool MayNameLongPath(const CItemIDListHandle& list)
     // Each character of a path, but for a few of its root, has two bytes in
     // the items, and each separator stands for an item of two bytes at least.
     return !list.IsNull() && list.GetSize() >= 2 * (MAX_PATH - 8);
-}
-
-namespace {
-
-// The shell under Wine lists nothing in a folder whose path has MAX_PATH
-// characters or more (its own buffers cut the path): the folder of the
-// short form stands in, whose children keep their long names. The folder
-// stays as bound when the short form cannot be had.
-void BindShortFormInstead(IShellFolder* desktop, const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder)
-{
-    std::wstring path;
-    if (!MayNameLongPath(list) || FAILED(GetPathFromIDList(list, path)) || path.size() < MAX_PATH)
-        return;
-    CSimpleErr err;
-    CItemIDList shortForm;
-    InvokeCapturingError(err, [&] { shortForm = ParseShortFormOfPath(path); });
-    ATL::CComPtr<IShellFolder> standIn;
-    if (err.m_id == 0 &&
-        SUCCEEDED(desktop->BindToObject(shortForm, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&standIn))))
-        folder = standIn;
-}
-
-}  // namespace
-
-HRESULT BindToFolder(const CItemIDListHandle& list, ATL::CComPtr<IShellFolder>& folder)
-{
-    folder.Release();
-    ATL::CComPtr<IShellFolder> desktop;
-    HRESULT hr = GetDesktopFolder(desktop);
-    if (FAILED(hr))
-        return hr;
-    if (list.IsNull() || list.IsEmpty()) {
-        folder = desktop;
-        return S_OK;
-    }
-    hr = desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
-    if (SUCCEEDED(hr))
-        BindShortFormInstead(desktop, list, folder);
-    return hr;
 }
 
 void BindToFolderOrThrow(ATL::CComPtr<IShellFolder>& folder, const CItemIDListHandle& list)

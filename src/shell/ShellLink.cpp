@@ -9,7 +9,7 @@
 namespace {
 
 const wchar_t kLinkClassName[] = L"CLSID_ShellLink";
-const wchar_t kPersistCast[] = L"IShellLink -> IPersistFile";
+const wchar_t kLinkPersistCast[] = L"IShellLink -> IPersistFile";
 
 void ThrowIfFailed(HRESULT hr, UINT id)
 {
@@ -42,7 +42,7 @@ void CreateShellLink(ATL::CComPtr<IShellLinkW>& link)
 void LoadShellLink(ATL::CComPtr<IShellLinkW>& link, const std::wstring& path)
 {
     CreateShellLink(link);
-    LoadThroughPersistFile(link, kPersistCast, path);
+    LoadThroughPersistFile(link, kLinkPersistCast, path);
     const HRESULT hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH);
     if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_RESOLVE_SHORTCUT, hr, path);
@@ -52,7 +52,7 @@ void SaveShellLink(IShellLinkW* link, const std::wstring& path)
 {
     if (!link)
         ThrowErrorText(IDS_COM_OBJECT_NOT_CREATED, kLinkClassName);
-    SaveThroughPersistFile(link, kPersistCast, path);
+    SaveThroughPersistFile(link, kLinkPersistCast, path);
 }
 
 std::wstring GetShellLinkPath(IShellLinkW* link)

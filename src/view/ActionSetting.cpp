@@ -16,8 +16,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPopupType = 16;
-
 int StepOf(DWORD flags)
 {
     return (flags & ActionFlags::Backward) ? -1 : 1;
@@ -93,7 +91,7 @@ void CActionMarginInOut::Apply(const CScene& scene, CLayoutPtr& newLayout, CMoti
     CLayoutParam param = *current;
     param.Calc(setting, current->GetRequest());
     newLayout = motion->BuildLayouts(param, current, current->m_first, false, targets);
-    scene.ShowInstantMsg(FormatPixelText(value), kPopupType);
+    scene.ShowInstantMsg(FormatPixelText(value), CScene::kPopupNoticeType);
 }
 
 CMotionPtr CActionLoupeInOut::CreateMotion(const CScene&) const
@@ -114,7 +112,7 @@ void CActionLoupeRateInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&,
     CLoupeSetting& loupe = scene.GetSetting().Loupe;
     const double rate = StepRateTable(InitLoupeRateTable(), loupe.Rate, StepOf(m_flags));
     if (doIt)
-        scene.ShowInstantMsg(SetLoupeRate(loupe, rate), kPopupType);
+        scene.ShowInstantMsg(SetLoupeRate(loupe, rate), CScene::kPopupNoticeType);
 }
 
 CActionPtr CActionLoupeSizeInOut::Create(int delta)
@@ -130,7 +128,7 @@ void CActionLoupeSizeInOut::Apply(const CScene& scene, CLayoutPtr&, CMotionPtr&,
     CLoupeSetting& loupe = scene.GetSetting().Loupe;
     const int width = StepRateTable(InitLoupeSizeTable(), static_cast<int>(loupe.Size.cx), StepOf(m_flags));
     if (doIt)
-        scene.ShowInstantMsg(SetLoupeWidth(loupe, width, scene.GetDpi()), kPopupType);
+        scene.ShowInstantMsg(SetLoupeWidth(loupe, width, scene.GetDpi()), CScene::kPopupNoticeType);
 }
 
 }  // namespace fvt

@@ -54,7 +54,8 @@ class CMainView : public dx::CWindowImpl<CMainView>,
                   public CHybridTimerImpl<CMainView, WM_APP, 1, 1000>,
                   public CScene,
                   public ILoadView,
-                  public CNaviView
+                  public CNaviView,
+                  public IMainViewDropHost
 {
 public:
     using CDeviceWindow = dx::CWindowImpl<CMainView>;
@@ -131,6 +132,9 @@ public:
         TargetPageStart = 64,
         TargetPageEnd = 128,
         TargetSingleSlot = 256,
+        // The one image the user means: the current one, the first
+        // selected, or the only one on the page.
+        TargetMeant = TargetFocused | TargetFirstSelected | TargetSingleSlot,
     };
     // IDS_TARGET_FILE_EMPTY for an empty list, IDS_NO_LAYOUT without a layout,
     // IDS_COMMAND_TARGET_NONE when nothing requested answers.
@@ -177,7 +181,7 @@ public:
     const CTickStatus& GetTickStatus() const { return m_tickStatus; }
     // Frames presented since creation, for the benchmarks.
     UINT64 GetPresentedFrameCount() const { return m_presentedFrames; }
-    const CLayoutPtr& GetLayout() const { return m_layout; }
+    const CLayoutPtr& GetLayout() const override { return m_layout; }
     const CMotionPtr& GetMotion() const { return m_motion; }
     const CActionPtr& GetAction() const { return m_action; }
     CLoadThread& GetLoadThread() const { return *m_loadThread; }
@@ -196,7 +200,7 @@ public:
     IMainViewCommands& GetCommands() const { return m_commands; }
     // Set by the view's own drag while it runs.
     void SetDragSource(bool dragSource) { m_dragSource = dragSource; }
-    bool IsDragSource() const { return m_dragSource; }
+    bool IsDragSource() const override { return m_dragSource; }
     CMainViewDropTargetImpl<CMainView>& GetDropTarget() { return m_dropTarget; }
 
     // CScene

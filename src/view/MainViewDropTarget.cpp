@@ -1,7 +1,6 @@
 #include "view/MainViewDropTarget.h"
 
 #include "archive/FileItem.h"
-#include "view/MainView.h"
 
 namespace fvt {
 
@@ -13,7 +12,7 @@ constexpr DWORD kMeaningfulKeys = 0x3E;
 
 }  // namespace
 
-CMainViewDropTarget::CMainViewDropTarget(CMainView& view) : m_view(view) {}
+CMainViewDropTarget::CMainViewDropTarget(IMainViewDropHost& view) : m_view(view) {}
 
 INT64 CMainViewDropTarget::ItemFromPoint(POINTL point) const
 {
@@ -21,7 +20,7 @@ INT64 CMainViewDropTarget::ItemFromPoint(POINTL point) const
     if (!layout)
         return kNoLayout;
     POINT client = {point.x, point.y};
-    ::ScreenToClient(m_view.m_hWnd, &client);
+    ::ScreenToClient(m_view.GetWindow(), &client);
     CCellPos pos;
     if (!layout->GetCellPos(client, pos))
         return kOpenFolder;
@@ -46,7 +45,7 @@ void CMainViewDropTarget::SetCurrentItem(INT64 item)
     SetHighlight(m_currentItem, false);
     m_currentItem = item;
     SetHighlight(m_currentItem, true);
-    ::InvalidateRect(m_view.m_hWnd, nullptr, TRUE);
+    ::InvalidateRect(m_view.GetWindow(), nullptr, TRUE);
 }
 
 CItemIDList CMainViewDropTarget::ListOfItem(INT64 item, DWORD keys) const
@@ -73,7 +72,7 @@ CItemIDList CMainViewDropTarget::ListOfItem(INT64 item, DWORD keys) const
 
 void CMainViewDropTarget::EnterItem(INT64 item, IDataObject* data, DWORD keys, POINTL point, DWORD& effect)
 {
-    m_forwarder.Enter(m_view.m_hWnd, ListOfItem(item, keys), data, keys, point, effect);
+    m_forwarder.Enter(m_view.GetWindow(), ListOfItem(item, keys), data, keys, point, effect);
 }
 
 void CMainViewDropTarget::OverItem(DWORD keys, POINTL point, DWORD& effect)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "atl/AtlComPtr.h"
+#include "document/Navi.h"
+#include "document/Target.h"
+#include "render/layout/Layout.h"
 #include "shell/ItemIDList.h"
 #include "shell/ShellDropTarget.h"
 #include "uikit/clipboard_drop/DropTarget.h"
@@ -9,7 +12,20 @@
 
 namespace fvt {
 
-class CMainView;
+// What the drop target reads of the main view; the view implements it.
+class IMainViewDropHost
+{
+public:
+    virtual HWND GetWindow() const = 0;
+    virtual const CLayoutPtr& GetLayout() const = 0;
+    virtual const CTargets& GetShownTargets() const = 0;
+    virtual CNaviPtr GetCurrentNavi() const = 0;
+    // The view's own selection is being dragged.
+    virtual bool IsDragSource() const = 0;
+
+protected:
+    ~IMainViewDropHost() = default;
+};
 
 // The items of the main view a drag is forwarded to: -2 no item (no
 // layout), -1 the open folder, 0 or more the shown index of a folder target,
@@ -20,7 +36,7 @@ public:
     static constexpr INT64 kNoLayout = -2;
     static constexpr INT64 kOpenFolder = -1;
 
-    explicit CMainViewDropTarget(CMainView& view);
+    explicit CMainViewDropTarget(IMainViewDropHost& view);
 
     INT64 GetCurrentItem() const { return m_currentItem; }
     bool HasShellDropTarget() const { return m_forwarder.HasTarget(); }
@@ -39,7 +55,7 @@ private:
     CItemIDList ListOfItem(INT64 item, DWORD keys) const;
     void SetHighlight(INT64 item, bool on) const;
 
-    CMainView& m_view;
+    IMainViewDropHost& m_view;
     INT64 m_currentItem = kNoLayout;
     CShellDropForwarder m_forwarder;  // to the current item's shell target
 };

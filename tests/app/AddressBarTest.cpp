@@ -33,7 +33,7 @@
 namespace {
 
 // What the bar asked of the command table.
-class CRecordingRouter : public fvt::ICommandRouter
+class CSearchRecordingRouter : public fvt::ICommandRouter
 {
 public:
     struct CSearch
@@ -73,7 +73,7 @@ std::vector<std::wstring> Texts(const CMruStrings& list)
     return texts;
 }
 
-std::wstring WindowText(HWND window)
+std::wstring WindowTextOf(HWND window)
 {
     wchar_t text[256] = {};
     GetWindowTextW(window, text, 256);
@@ -180,7 +180,7 @@ protected:
 
     CSetting m_setting;
     CCurrentSettingScope m_scope{m_setting};
-    CRecordingRouter m_router;
+    CSearchRecordingRouter m_router;
     DWORD m_now = 1000;
     fvt::CDoc m_doc;
     fvt::CNaviHistory m_history;
@@ -292,7 +292,7 @@ TEST_F(AddressBar, AListingShowsItsPathAndOnlyListingsEnterTheHistory)
     for (int i = 1; i <= 21; ++i)
         ReportListing(L"C:\\Folder" + std::to_wstring(i));
     EXPECT_EQ(Bar().GetPathText(), L"C:\\Folder21");
-    EXPECT_EQ(WindowText(Bar().GetPathCombo()), L"C:\\Folder21");
+    EXPECT_EQ(WindowTextOf(Bar().GetPathCombo()), L"C:\\Folder21");
     std::vector<std::wstring> texts = Texts(m_setting.OpenPathes);
     ASSERT_EQ(texts.size(), 20u);
     EXPECT_EQ(texts.front(), L"C:\\Folder21");
@@ -325,7 +325,7 @@ TEST_F(AddressBar, AShellLocationIsShownAndRememberedByItsPath)
         SCOPED_TRACE(c.listed);
         ReportListing(c.listed);
         EXPECT_EQ(Bar().GetPathText(), c.shown);
-        EXPECT_EQ(WindowText(Bar().GetPathCombo()), c.shown);
+        EXPECT_EQ(WindowTextOf(Bar().GetPathCombo()), c.shown);
         EXPECT_EQ(Texts(m_setting.OpenPathes).front(), c.shown);
     }
 }
@@ -362,7 +362,7 @@ TEST_F(AddressBar, LeavingThePathBoxRestoresThePath)
     Type(PathEdit(), L"C:\\Elsewhere");
     SetFocus(SearchEdit());
     fvt_test::PumpMessages();
-    EXPECT_EQ(WindowText(Bar().GetPathCombo()), L"C:\\Current");
+    EXPECT_EQ(WindowTextOf(Bar().GetPathCombo()), L"C:\\Current");
     EXPECT_TRUE(m_router.m_opened.empty());
 }
 
@@ -413,15 +413,15 @@ TEST_F(AddressBar, TheSearchBoxShowsTheListingsFilterUnlessItCausedTheListing)
     TypeSearch(L'b');
     ReportListing(L"C:\\Here", L"zzz", &Bar().GetSearchCombo());
     EXPECT_EQ(Bar().GetSearchText(), L"ab");
-    EXPECT_EQ(WindowText(Bar().GetSearchCombo()), L"ab");
-    EXPECT_EQ(WindowText(Bar().GetPathCombo()), L"C:\\Here");
+    EXPECT_EQ(WindowTextOf(Bar().GetSearchCombo()), L"ab");
+    EXPECT_EQ(WindowTextOf(Bar().GetPathCombo()), L"C:\\Here");
 
     ReportListing(L"C:\\There", L"*.png");
-    EXPECT_EQ(WindowText(Bar().GetSearchCombo()), L"*.png");
+    EXPECT_EQ(WindowTextOf(Bar().GetSearchCombo()), L"*.png");
     EXPECT_EQ(Texts(m_setting.SearchTexts), std::vector<std::wstring>{L"*.png"});
     ReportListing(L"C:\\There");
     EXPECT_EQ(Bar().GetSearchText(), L"");
-    EXPECT_EQ(WindowText(Bar().GetSearchCombo()), L"");
+    EXPECT_EQ(WindowTextOf(Bar().GetSearchCombo()), L"");
 }
 
 TEST_F(AddressBar, TheHintShowsOnlyInAnEmptyUnfocusedSearchBox)

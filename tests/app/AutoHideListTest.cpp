@@ -39,7 +39,7 @@ struct CTwoBars
     }
 };
 
-bool Visible(HWND window)
+bool IsShown(HWND window)
 {
     return ::IsWindowVisible(window) != FALSE;
 }
@@ -69,8 +69,8 @@ TEST(AutoHideListTest, ShowBarsShowsPinnedBarsWithoutTheFocusAndSkipsWhatIsMissi
     bars.list[1]->m_pinned = true;
     ::SetFocus(bars.host.Handle());
     bars.list.ShowBars();
-    EXPECT_TRUE(Visible(bars.left)) << "a pinned bar hidden by someone is shown again";
-    EXPECT_FALSE(Visible(bars.top)) << "an unpinned bar keeps its visibility";
+    EXPECT_TRUE(IsShown(bars.left)) << "a pinned bar hidden by someone is shown again";
+    EXPECT_FALSE(IsShown(bars.top)) << "an unpinned bar keeps its visibility";
     EXPECT_EQ(::GetFocus(), bars.host.Handle());
     EXPECT_EQ(::GetWindow(bars.host.Handle(), GW_CHILD), bars.top) << "the unpinned bar is raised";
 }
@@ -82,12 +82,12 @@ TEST(AutoHideListTest, TrackingVisitsEveryManager)
     bars.list.push_back(bars.Manager(nullptr, CAutoHideManager::EDGE_RIGHT));
     EXPECT_FALSE(bars.list.TrackCursor({100, 50})) << "nowhere near an edge";
     EXPECT_TRUE(bars.list.TrackCursor({0, 0})) << "the corner reaches both edges";
-    EXPECT_TRUE(Visible(bars.top));
-    EXPECT_TRUE(Visible(bars.left));
+    EXPECT_TRUE(IsShown(bars.top));
+    EXPECT_TRUE(IsShown(bars.left));
     EXPECT_FALSE(bars.list.TrackCursor({15, 15})) << "over both bars";
     EXPECT_TRUE(bars.list.TrackCursor({100, 60}));
-    EXPECT_FALSE(Visible(bars.top));
-    EXPECT_FALSE(Visible(bars.left));
+    EXPECT_FALSE(IsShown(bars.top));
+    EXPECT_FALSE(IsShown(bars.left));
 }
 
 TEST(AutoHideListTest, PinnedFlagsByIndex)

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr WORD ID_LETTER = 900;  // 'A'
-constexpr WORD ID_STOP = 901;    // Esc
-constexpr WORD ID_RIGHT = 902;   // the right arrow
+constexpr WORD kLetterId = 900;  // 'A'
+constexpr WORD kStopId = 901;    // Esc
+constexpr WORD kRightId = 902;   // the right arrow
 
 // A frame that writes down the commands its shortcut keys send, and whether
 // each came from a held key.
@@ -90,7 +90,7 @@ protected:
         m_edit = Child(m_panel, L"EDIT", 0, 0, 200, 24, WS_TABSTOP);
         m_bar = Child(m_frame, L"STATIC", 0, 40, 400, 24, SS_NOTIFY);
         m_view = Child(m_frame, L"EDIT", 0, 64, 400, 200, ES_READONLY);
-        ACCEL keys[] = {{FVIRTKEY, 'A', ID_LETTER}, {FVIRTKEY, VK_ESCAPE, ID_STOP}, {FVIRTKEY, VK_RIGHT, ID_RIGHT}};
+        ACCEL keys[] = {{FVIRTKEY, 'A', kLetterId}, {FVIRTKEY, VK_ESCAPE, kStopId}, {FVIRTKEY, VK_RIGHT, kRightId}};
         m_accel = CreateAcceleratorTableW(keys, 3);
         m_follower.m_top = m_frame;
         m_follower.m_excluded.push_back(m_bar);
@@ -152,9 +152,9 @@ TEST_F(FrameMessageFilterTest, KeysGoToTheFocusedFieldOrToTheirCommands)
     };
     const Case cases[] = {
         {"a shortcut letter types into the field", true, 'A', 0, false, {}},
-        {"a shortcut letter runs its command on the view", false, 'A', 0, true, {ID_LETTER}},
+        {"a shortcut letter runs its command on the view", false, 'A', 0, true, {kLetterId}},
         {"a key the user removed does nothing", false, 'B', 0, false, {}},
-        {"Esc runs the stop shortcut", false, VK_ESCAPE, 0, true, {ID_STOP}},
+        {"Esc runs the stop shortcut", false, VK_ESCAPE, 0, true, {kStopId}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

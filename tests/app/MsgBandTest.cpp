@@ -10,6 +10,7 @@
 #include "settings/SearchText.h"
 #include "settings/Setting.h"
 #include "support/HiddenWindow.h"
+#include "../uikit/RectText.h"
 #include "GpuFixture.h"
 #include "TestScene.h"
 #include "render/dx/DxDevice.h"
@@ -48,13 +49,7 @@ fvt::CNaviPtr NaviWithSearch(const std::wstring& pattern, DWORD flags)
     return navi;
 }
 
-std::string RectText(const RECT& rect)
-{
-    return std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) + ", " +
-           std::to_string(rect.bottom);
-}
-
-#define EXPECT_RECT_EQ(expected, actual) EXPECT_EQ(RectText(expected), RectText(actual))
+#define EXPECT_RECT_EQ(expected, actual) EXPECT_EQ(fvt_test::RectText(expected), fvt_test::RectText(actual))
 
 // The view's lists as plain vectors, so each count case is one line.
 class CTestBandHost : public fvt::IMsgBandHost

@@ -166,7 +166,7 @@ TEST_F(ShellTreeViewTest, RenameInPlace)
 }
 
 // Counts the events of one listener list.
-class CCountingListener : public CEventListener
+class CEventCounter : public CEventListener
 {
 public:
     void OnEvent(void*, void*) override { ++m_count; }
@@ -178,7 +178,7 @@ TEST_F(ShellTreeViewTest, AChangedWriteTimeOfTheSelectionIsReportedOnce)
     ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
     const HTREEITEM b = Child(m_root, L"b");
     m_tree.SelectItem(b);
-    auto counter = std::make_shared<CCountingListener>();
+    auto counter = std::make_shared<CEventCounter>();
     m_tree.m_selectionModifiedListeners.Add(counter);
 
     m_tree.UpdateChildren(m_root, true);

@@ -1,8 +1,11 @@
 #include "ArchiveTestSupport.h"
+#include "BombArchives.h"
 #include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"
 
 #include "archive/ArchiverLzma.h"
+#include "archive/ArchiverManager.h"
+#include "archive/ArchiverZip.h"
 #include "archive/EntrySink.h"
 #include "archive/LzmaDll.h"
 #include "archive/LzmaStreams.h"
@@ -250,6 +253,41 @@ TEST_F(ArchiverLzmaTest, TheRegistryOpensArchivesThroughTheFactories)
         archiver->GetItems(items);
         EXPECT_EQ(items.size(), 1u);
     }
+}
+
+// libzip refuses a whole zip for one name flagged UTF-8 that is not; the
+// library's zip format reads the good entries in its place, and the items
+// it lists open again through the zip archiver.
+TEST_F(ArchiverLzmaTest, AZipLibzipRefusesWholeIsReadThroughTheLibrarysZipFormat)
+{
+    const CDeflated good = DeflatedZeros(1, "good");
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(
+        L"odd.zip", ZipArchive({{"good.bin", good, static_cast<uint32_t>(good.size)},
+                                {"odd\xFF\xFE.bin", good, static_cast<uint32_t>(good.size), false, true}}));
+    auto zipFactory = std::make_shared<CArchiverFactoryZip>();
+    const auto open = [&] {
+        auto archiver = zipFactory->CreateArchiver();
+        archiver->SetFactory(zipFactory);
+        archiver->Open(ListOf(path));
+        return archiver;
+    };
+    CRegistryScope scope;
+    CArchiverManager::GetInstance().AddFactory(zipFactory);
+    EXPECT_EQ(ThrownId([&] { open(); }), IDS_ZIP_ERROR);
+
+    CArchiverManager::GetInstance().AddFactory(Factory(L"zip"));
+    CFileItemList items;
+    open()->GetItems(items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]->GetItemName(), L"good.bin");
+    EXPECT_EQ(items[0]->GetFactory(), zipFactory);
+    std::shared_ptr<CFileItem> item;
+    auto again = open();
+    again->GetItem(item, L"good.bin");
+    ATL::CComPtr<IStream> stream;
+    again->OpenStream(stream, *item, 0);
+    EXPECT_EQ(ReadAll(stream).substr(0, 4), "good");
 }
 
 TEST(LzmaStreamTest, InStreamReadsSeeksAndSizesTheHeldStream)

@@ -1,4 +1,5 @@
 #include "ArchiveTestSupport.h"
+#include "BombArchives.h"
 #include "resources/strings/archive.h"
 
 #include "archive/ArchiverZip.h"
@@ -185,6 +186,22 @@ TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
     CFileItemList items;
     EXPECT_EQ(ZipErrorOf([&] { closed.GetItems(items); }), ZIP_ER_INVAL);
     closed.Close();
+}
+
+// An entry read to its stated size has not met its end, where libzip
+// compares the checksum: a damaged entry read so came out with no error.
+TEST(ArchiverZipTest, AnEntryWhoseChecksumDiffersIsAnError)
+{
+    CDeflated damaged = DeflatedZeros(1, "head");
+    damaged.crc ^= 1;
+    const CDeflated good = DeflatedZeros(1, "good");
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(
+        L"damaged.zip", ZipArchive({{"damaged.bin", damaged, static_cast<uint32_t>(damaged.size)},
+                                    {"good.bin", good, static_cast<uint32_t>(good.size)}}));
+    auto archiver = OpenZip(path);
+    EXPECT_EQ(ZipErrorOf([&] { ReadEntry(*archiver, L"damaged.bin"); }), ZIP_ER_CRC);
+    EXPECT_EQ(ReadEntry(*archiver, L"good.bin").substr(0, 4), "good");
 }
 
 TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)

@@ -80,7 +80,7 @@ std::string ZipArchive(const std::vector<CZipEntry>& entries)
     std::string directory;
     for (const CZipEntry& entry : entries) {
         const uint32_t offset = static_cast<uint32_t>(file.size());
-        const uint32_t flags = entry.encrypted ? 1 : 0;
+        const uint32_t flags = (entry.encrypted ? 1 : 0) | (entry.utf8Name ? 0x800 : 0);
         // Shared by both headers from the version needed on.
         std::string common;
         Put16(common, kVersion);

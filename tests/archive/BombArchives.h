@@ -34,6 +34,8 @@ struct CZipEntry
     uint32_t statedSize = 0;
     // Flagged as encrypted: reading it would ask for a password.
     bool encrypted = false;
+    // Its name flagged as UTF-8, whatever its bytes are.
+    bool utf8Name = false;
 };
 
 // A zip file of deflated entries.

@@ -110,8 +110,9 @@ TEST_F(EntrySinkTest, KeepsBytesInMemoryThenInATemporaryFileUpToTheCeiling)
             ATL::CComPtr<IStream> stream;
             sink.TakeStream(stream);
             EXPECT_EQ(GetStreamSize(stream), written);
-            if (c.image)
+            if (c.image) {
                 EXPECT_TRUE(HoldsPattern(stream, written));
+            }
         }
         EXPECT_EQ(folder.EntryCount(), 0u) << "a temporary file was left";
     }

@@ -20,14 +20,14 @@ constexpr std::array<WTL::CUpdateUIEntry, 3> kMap{{
 }};
 
 // A tiny frame whose map chains to its UI-update part.
-class CTinyFrame : public ATL::CWindowImpl<CTinyFrame>, public WTL::CUpdateUI<CTinyFrame>
+class CTinyUIFrame : public ATL::CWindowImpl<CTinyUIFrame>, public WTL::CUpdateUI<CTinyUIFrame>
 {
 public:
     DECLARE_WND_CLASS(L"FotivaUpdateUITinyFrame")
     static std::span<const WTL::CUpdateUIEntry> GetUpdateUIMap() { return kMap; }
 
-    BEGIN_MSG_MAP(CTinyFrame)
-        CHAIN_MSG_MAP(WTL::CUpdateUI<CTinyFrame>)
+    BEGIN_MSG_MAP(CTinyUIFrame)
+        CHAIN_MSG_MAP(WTL::CUpdateUI<CTinyUIFrame>)
     END_MSG_MAP()
 };
 
@@ -65,7 +65,7 @@ protected:
     }
     void OpenPopup() { m_frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(m_popup), 0); }
 
-    CTinyFrame m_frame;
+    CTinyUIFrame m_frame;
     HMENU m_popup = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "support/ScriptedMsg.h"
 #include "TestFrame.h"
+#include "ViewCommandBed.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/foundation.h"
 
@@ -35,13 +36,6 @@ constexpr DWORD kInvertX = FilterFlags::InvertX;
 constexpr DWORD kInvertY = FilterFlags::InvertY;
 constexpr DWORD kSpotlight = FilterFlags::Spotlight;
 constexpr DWORD kColorBalance = FilterFlags::ColorBalance;
-
-// The frame's UI states alone.
-class CFrameUI : public WTL::CUpdateUIBase
-{
-public:
-    CFrameUI() : CUpdateUIBase(fvt::GetMainFrameUIMap()) {}
-};
 
 // Counts the filter or file-filter announcements and keeps the Flags each
 // one saw.
@@ -82,11 +76,11 @@ protected:
     void ScriptDialogsOk()
     {
         fvt::CDialogRunners& runners = fvt::GetDialogRunners();
-        runners.unsharp = Recording<fvt::CUnsharpSetting>("unsharp");
-        runners.mosaic = Recording<fvt::CMosaicSetting>("mosaic");
-        runners.colorBalance = Recording<fvt::CColorBalanceSetting>("colorBalance");
-        runners.level = Recording<fvt::CLevelSetting>("level");
-        runners.spotlight = Recording<fvt::CSpotlightSetting>("spotlight");
+        runners.filters.Of<fvt::CUnsharpSetting>() = Recording<fvt::CUnsharpSetting>("unsharp");
+        runners.filters.Of<fvt::CMosaicSetting>() = Recording<fvt::CMosaicSetting>("mosaic");
+        runners.filters.Of<fvt::CColorBalanceSetting>() = Recording<fvt::CColorBalanceSetting>("colorBalance");
+        runners.filters.Of<fvt::CLevelSetting>() = Recording<fvt::CLevelSetting>("level");
+        runners.filters.Of<fvt::CSpotlightSetting>() = Recording<fvt::CSpotlightSetting>("spotlight");
     }
 
     template <class TRecord>
@@ -185,8 +179,9 @@ TEST_F(FilterCommands, EveryDialogChangeIsShownAndCancelPutsFlagsAndRecordBack)
     m_setting.Filter.Flags = kMono;
     m_setting.Filter.ColorBalance.R = 1.5;
     std::vector<double> rootSeen;
-    fvt::GetDialogRunners().colorBalance = [&](HWND, const CSimpleFontSetting&, fvt::CColorBalanceSetting& record,
-                                               const std::function<void(const fvt::CColorBalanceSetting&)>& changed) {
+    fvt::GetDialogRunners().filters.Of<fvt::CColorBalanceSetting>() =
+        [&](HWND, const CSimpleFontSetting&, fvt::CColorBalanceSetting& record,
+            const std::function<void(const fvt::CColorBalanceSetting&)>& changed) {
         EXPECT_EQ(record.R, 1.5) << "the working record starts as the section's";
         for (const double r : {2.0, -3.0}) {
             record.R = r;
@@ -208,8 +203,9 @@ TEST_F(FilterCommands, EveryDialogChangeIsShownAndCancelPutsFlagsAndRecordBack)
 TEST_F(FilterCommands, OkKeepsTheLastValueTheDialogAnnounced)
 {
     m_setting.Filter.Flags = kUnsharp;
-    fvt::GetDialogRunners().mosaic = [](HWND, const CSimpleFontSetting&, fvt::CMosaicSetting& record,
-                                        const std::function<void(const fvt::CMosaicSetting&)>& changed) {
+    fvt::GetDialogRunners().filters.Of<fvt::CMosaicSetting>() =
+        [](HWND, const CSimpleFontSetting&, fvt::CMosaicSetting& record,
+           const std::function<void(const fvt::CMosaicSetting&)>& changed) {
         record.Size = 12;
         changed(record);
         return static_cast<INT_PTR>(IDOK);
@@ -239,10 +235,11 @@ TEST_F(FilterCommands, ADialogThatFailsOrIsMissingRestoresFlagsAndRecord)
         m_msg.m_errors.clear();
         m_setting.Filter.Flags = kLevel;
         m_setting.Filter.Spotlight.Radius = 300;
-        fvt::GetDialogRunners().spotlight = nullptr;
+        fvt::GetDialogRunners().filters.Of<fvt::CSpotlightSetting>() = nullptr;
         if (c.outcome) {
-            fvt::GetDialogRunners().spotlight = [&](HWND, const CSimpleFontSetting&, fvt::CSpotlightSetting& record,
-                                                    const std::function<void(const fvt::CSpotlightSetting&)>& changed) {
+            fvt::GetDialogRunners().filters.Of<fvt::CSpotlightSetting>() =
+                [&](HWND, const CSimpleFontSetting&, fvt::CSpotlightSetting& record,
+                    const std::function<void(const fvt::CSpotlightSetting&)>& changed) {
                 record.Radius = 40;
                 changed(record);
                 return c.outcome();
@@ -261,8 +258,9 @@ TEST_F(FilterCommands, TheDialogGetsTheDialogFont)
     m_setting.Design.DlgFont.m_face = L"Tahoma";
     m_setting.Design.DlgFont.m_useCustomFace = true;
     std::wstring face;
-    fvt::GetDialogRunners().unsharp = [&](HWND, const CSimpleFontSetting& font, fvt::CUnsharpSetting&,
-                                          const std::function<void(const fvt::CUnsharpSetting&)>&) {
+    fvt::GetDialogRunners().filters.Of<fvt::CUnsharpSetting>() =
+        [&](HWND, const CSimpleFontSetting& font, fvt::CUnsharpSetting&,
+            const std::function<void(const fvt::CUnsharpSetting&)>&) {
         face = font.GetFace();
         return static_cast<INT_PTR>(IDOK);
     };

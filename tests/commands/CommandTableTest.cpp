@@ -1,4 +1,5 @@
 #include "app/CommandSlots.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/CommandTable.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/archive.h"
@@ -116,6 +117,8 @@ std::shared_ptr<CCommand> MakeFailingRange(CMsg*, UINT)
     throw my::CException(IDS_INTERNAL_ERROR, L"cannot build");
 }
 
+void LogSortUpdate(WTL::CUpdateUIBase&);
+
 // Catches what the routing shows instead of opening the message dialog.
 class CShownErrors : public ::CMsg
 {
@@ -159,7 +162,9 @@ protected:
 TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
 {
     const CommandTableLayout& layout = GetProgramCommandTable();
-    ASSERT_EQ(layout.slots.size(), fvt::kCommandSlotCount);
+    CCommandRegistry registry;
+    fvt::RegisterProgramCommands(registry);
+    ASSERT_EQ(layout.slots.size(), fvt::kCommandSlotCount + registry.CountIdCommands());
     EXPECT_EQ(layout.ranges.size(), 16u);
     EXPECT_EQ(layout.slots[fvt::kUnusedSlot].id, 0u);
     std::set<UINT> ids;
@@ -183,6 +188,64 @@ TEST_F(CommandTable, ProgramDataHoldsEverySlotRangeAndFrameIdOnce)
     EXPECT_EQ(layout.slots[fvt::kClearClipboardSlot].id, 0u);
     EXPECT_EQ(layout.ranges.back().first, UINT{ID_FILE_FILTER_FIRST});
     EXPECT_EQ(layout.ranges.back().last, UINT{ID_FILE_FILTER_LAST});
+}
+
+namespace {
+
+// Registers every named slot empty, but page-up with its test command, in
+// reverse order (the slot's name decides its place, not the order), leaving
+// out the one slot given.
+void RegisterNamedSlots(CCommandRegistry& registry, size_t leftOut = fvt::kCommandSlotCount)
+{
+    for (size_t slot = fvt::kCommandSlotCount; slot-- > 0;) {
+        if (slot == leftOut)
+            continue;
+        const bool pageUp = slot == fvt::kPageUpSlot;
+        registry.Slot(fvt::CommandSlot(slot), pageUp ? ID_PAGE_UP : 0, pageUp ? &MakePageUp : nullptr);
+    }
+}
+
+}  // namespace
+
+TEST_F(CommandTable, RegistryPlacesNamedSlotsByNameAndIdCommandsAfterThemById)
+{
+    CCommandRegistry registry;
+    registry.Command(901, &MakeOpenUrl, &LogSortUpdate);
+    registry.Range(700, 709, &MakeLoupeRate);
+    RegisterNamedSlots(registry);
+    registry.Command(900, &MakePageUp);
+    registry.Range(600, 601, &MakeLoupeRate);
+    EXPECT_EQ(registry.CountIdCommands(), 2u);
+    const CommandTableLayout layout = registry.TakeLayout();
+
+    ASSERT_EQ(layout.slots.size(), fvt::kCommandSlotCount + 2);
+    EXPECT_EQ(layout.slots[fvt::kPageUpSlot].id, UINT{ID_PAGE_UP});
+    EXPECT_EQ(layout.slots[fvt::kPageUpSlot].make, &MakePageUp);
+    EXPECT_EQ(layout.slots[fvt::kCommandSlotCount].id, 900u);
+    EXPECT_EQ(layout.slots[fvt::kCommandSlotCount + 1].id, 901u);
+    ASSERT_EQ(layout.ranges.size(), 2u);
+    EXPECT_EQ(layout.ranges[0].first, 600u);
+    EXPECT_EQ(layout.ranges[1].first, 700u);
+    ASSERT_EQ(layout.updaters.size(), 1u);
+    EXPECT_EQ(layout.updaters[0].first, 901u);
+
+    // An id-only command is routed and probed like a named one.
+    CCommandTable table(layout);
+    g_log.clear();
+    EXPECT_TRUE(table.Route(901));
+    EXPECT_TRUE(table.Probe(900));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"run url", "probe page-up"}));
+}
+
+TEST_F(CommandTable, RegistryRefusesASlotRegisteredTwiceOrNever)
+{
+    CCommandRegistry twice;
+    twice.Slot(fvt::kPageUpSlot, ID_PAGE_UP, &MakePageUp);
+    EXPECT_THROW(twice.Slot(fvt::kPageUpSlot, ID_PAGE_DOWN, &MakePageUp), my::CException);
+
+    CCommandRegistry missing;
+    RegisterNamedSlots(missing, fvt::kStopSlot);
+    EXPECT_THROW(missing.TakeLayout(), my::CException);
 }
 
 TEST_F(CommandTable, EmptySlotsProbeFalseAndDropTheirIds)
@@ -236,14 +299,16 @@ TEST_F(CommandTable, RangeIdMakesAFreshCommandPerMessage)
     EXPECT_EQ(g_log, expected);
 }
 
-TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfSlot69)
+TEST_F(CommandTable, WebAddressIdsSelectTheAddressOfTheOpenUrlSlot)
 {
     CCommandTable table(TestLayout());
     g_log.clear();
     EXPECT_TRUE(table.Route(ID_OPEN_HOMEPAGE));
     EXPECT_TRUE(table.Route(ID_OPEN_USAGE));
     EXPECT_TRUE(table.Probe(ID_OPEN_USAGE));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"address 134", "run url", "address 135", "run url", "probe url"}));
+    const std::string homepage = "address " + std::to_string(IDS_HOMEPAGE_ADDRESS);
+    const std::string usage = "address " + std::to_string(IDS_USAGE_ADDRESS);
+    EXPECT_EQ(g_log, (std::vector<std::string>{homepage, "run url", usage, "run url", "probe url"}));
 }
 
 TEST_F(CommandTable, ViewCommandsReachTheMenuAndAsFirstSlots)

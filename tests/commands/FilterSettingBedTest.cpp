@@ -77,8 +77,9 @@ TEST_F(CommandsOnTheBed, ARightClickOpensTheDialogLiveAndItsCancelSwitchesTheFil
     const int min = setting.Filter.Level.Min;
     std::vector<bool> checkedWhileOpen;
     HWND owner = nullptr;
-    fvt::GetDialogRunners().level = [&](HWND dialogOwner, const CSimpleFontSetting&, fvt::CLevelSetting& record,
-                                        const std::function<void(const fvt::CLevelSetting&)>& changed) {
+    fvt::GetDialogRunners().filters.Of<fvt::CLevelSetting>() =
+        [&](HWND dialogOwner, const CSimpleFontSetting&, fvt::CLevelSetting& record,
+            const std::function<void(const fvt::CLevelSetting&)>& changed) {
         owner = dialogOwner;
         record.Min = min + 10;
         changed(record);

@@ -113,8 +113,9 @@ TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack
     std::vector<int> origins;
     bool openInside = false;
     bool throwInside = false;
-    fvt::GetDialogRunners().unsharp = [&](HWND, const CSimpleFontSetting&, fvt::CUnsharpSetting&,
-                                          const std::function<void(const fvt::CUnsharpSetting&)>&) -> INT_PTR {
+    fvt::GetDialogRunners().filters.Of<fvt::CUnsharpSetting>() =
+        [&](HWND, const CSimpleFontSetting&, fvt::CUnsharpSetting&,
+            const std::function<void(const fvt::CUnsharpSetting&)>&) -> INT_PTR {
         origins.push_back(fvt::GetCommandOrigin());
         openInside = m_bed.Table().IsContextMenuShowing();
         if (throwInside)

@@ -416,13 +416,20 @@ TEST_F(PreloadDlgTest, CancelDuringALongListingReturnsOnceTheListingEnded)
     ASSERT_EQ(made, 10000);
     CPreloadDlg dlg;
     int cancelledPhase = 0;
-
-    const int result = Run(dlg, Request(many.wstring()), [&] {
-        if (IsShown(dlg) && cancelledPhase == 0) {
-            cancelledPhase = dlg.GetPhase();
-            Press(dlg, IDCANCEL);
-        }
+    // Posted before the dialog starts the listing, so it comes ahead of the
+    // listing's end however long a busy machine keeps this thread waiting.
+    constexpr UINT kCancelNow = WM_APP + 10;
+    fvt_test::CHiddenWindow canceller([&](UINT msg, WPARAM, LPARAM, LRESULT& answer) {
+        if (msg != kCancelNow || !IsShown(dlg))
+            return false;
+        cancelledPhase = dlg.GetPhase();
+        Press(dlg, IDCANCEL);
+        answer = 0;
+        return true;
     });
+    ::PostMessageW(canceller.Handle(), kCancelNow, 0, 0);
+
+    const int result = Run(dlg, Request(many.wstring()));
 
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(cancelledPhase, CPreloadDlg::PHASE_LISTING);

@@ -23,7 +23,7 @@ using namespace dialogs_test;
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"About";
+constexpr wchar_t kAboutCaption[] = L"About";
 
 bool IsUnderlined(HWND control)
 {
@@ -70,7 +70,7 @@ protected:
 TEST_F(AboutDlg, ShowsTheVersionTheNoticeAndAnUnderlinedLinkInItsColour)
 {
     ASSERT_FALSE(m_homepage.empty());
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kAboutCaption, [&](HWND dialog) {
         ExpectTheRunsDpi();
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
         EXPECT_NE(IconOf(dialog), nullptr);
@@ -107,7 +107,7 @@ TEST_F(AboutDlg, ShowsTheVersionTheNoticeAndAnUnderlinedLinkInItsColour)
 TEST_F(AboutDlg, ADpiChangeReplacesTheIconAndUnderlinesTheLink)
 {
     GetAppInfo().m_homepage.clear();
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kAboutCaption, [&](HWND dialog) {
         const HWND link = ::GetDlgItem(dialog, CAboutDlg::kLinkId);
         EXPECT_EQ(Text(dialog, CAboutDlg::kLinkId), L"https://tembrakoda.example/fotiva/");
         EXPECT_FALSE(IsUnderlined(link));
@@ -152,7 +152,7 @@ TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
         if (file == L"refused:")
             throw my::CException(IDS_FAILED_SHELL_EXECUTE, E_FAIL, file);
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kAboutCaption, [&](HWND dialog) {
         ClickLink(dialog, L" \thttps://x.example/page \r\n");
         ClickLink(dialog, L"refused:");
         const HWND version = ::GetDlgItem(dialog, CAboutDlg::kVersionId);

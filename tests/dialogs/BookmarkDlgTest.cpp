@@ -30,19 +30,13 @@ using namespace dialogs_test;
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"Bookmark";
+constexpr wchar_t kBookmarkCaption[] = L"Bookmark";
 
 CItemIDList ListOf(const std::wstring& path)
 {
     CItemIDList list;
     list.ParseDisplayNameOrThrow(path);
     return list;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::wstring> ComboItems(HWND combo)
@@ -113,7 +107,7 @@ protected:
     // Names the bookmark and presses OK.
     void ThenNameAndOk(const std::wstring& name)
     {
-        m_driver.Then(kCaption, [name](HWND dialog) {
+        m_driver.Then(kBookmarkCaption, [name](HWND dialog) {
             Retype(NameEdit(dialog), name);
             Press(dialog, IDOK);
         });
@@ -121,7 +115,7 @@ protected:
 
     void ThenCancel()
     {
-        m_driver.Then(kCaption, [](HWND dialog) { Press(dialog, IDCANCEL); });
+        m_driver.Then(kBookmarkCaption, [](HWND dialog) { Press(dialog, IDCANCEL); });
     }
 
     fvt_test::CTempDir m_dir;
@@ -142,7 +136,7 @@ TEST_F(BookmarkDlg, ANewBookmarkProposesTheFileTitleAndItsFolder)
     WriteShellLink(InFolder(L"old.lnk"), m_picture);
     AddEntry(L"old.lnk", L"old");
     const CBookmarkMenuItemPtr added = AddNewEntry();
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [&](HWND dialog) {
         ExpectTheRunsDpi();
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
         EXPECT_EQ(ComboItems(::GetDlgItem(dialog, CBookmarkDlg::kEditingId)),
@@ -157,7 +151,7 @@ TEST_F(BookmarkDlg, ANewBookmarkProposesTheFileTitleAndItsFolder)
     });
     EXPECT_EQ(Run(added, m_picture), IDCANCEL);
 
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [&](HWND dialog) {
         EXPECT_TRUE(ComboItems(::GetDlgItem(dialog, CBookmarkDlg::kNameId)).empty());
         EXPECT_EQ(Text(dialog, CBookmarkDlg::kNameId), L"");
         Press(dialog, IDCANCEL);
@@ -193,7 +187,7 @@ TEST_F(BookmarkDlg, TheKindOfFileFollowsTheTarget)
             std::string expected = "\xFF\xFE";
             for (const wchar_t ch : c.target)
                 expected += {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
-            EXPECT_EQ(ReadBytes(path), expected);
+            EXPECT_EQ(fvt_test::ReadFileBytes(path), expected);
             std::wstring text;
             ReadTextLinkFile(text, path);
             EXPECT_EQ(text, c.target);
@@ -242,20 +236,20 @@ TEST_F(BookmarkDlg, AWriteThatFailsLeavesTheOldBookmark)
 TEST_F(BookmarkDlg, DecliningTheOverwriteKeepsTheDialogOpenAndTheFile)
 {
     WriteShellLink(InFolder(L"other.lnk"), L"C:\\elsewhere.jpg");
-    const std::string before = ReadBytes(InFolder(L"other.lnk"));
+    const std::string before = fvt_test::ReadFileBytes(InFolder(L"other.lnk"));
     m_msg.m_answer = false;
     ThenNameAndOk(L"other");
     ThenCancel();
     EXPECT_EQ(Run(AddNewEntry(), m_picture), IDCANCEL);
     EXPECT_EQ(m_msg.m_shown.size(), 1u);
     EXPECT_TRUE(m_msg.m_errors.empty());
-    EXPECT_EQ(ReadBytes(InFolder(L"other.lnk")), before);
+    EXPECT_EQ(fvt_test::ReadFileBytes(InFolder(L"other.lnk")), before);
 }
 
 TEST_F(BookmarkDlg, ANameThatLeavesTheFolderIsRefused)
 {
     ThenNameAndOk(L"..\\x");
-    m_driver.Then(kCaption, [](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [](HWND dialog) {
         const HWND focus = ::GetFocus();
         const HWND combo = ::GetDlgItem(dialog, CBookmarkDlg::kNameId);
         EXPECT_TRUE(focus == combo || ::IsChild(combo, focus));
@@ -270,7 +264,7 @@ TEST_F(BookmarkDlg, ANameThatLeavesTheFolderIsRefused)
 TEST_F(BookmarkDlg, WithoutEditingAllowedOkAndDeleteAreDisabled)
 {
     WriteShellLink(InFolder(L"old.lnk"), m_picture);
-    m_driver.Then(kCaption, [](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [](HWND dialog) {
         EXPECT_FALSE(Enabled(dialog, IDOK));
         EXPECT_FALSE(Enabled(dialog, CBookmarkDlg::kDeleteId));
         EXPECT_EQ(Text(dialog, CBookmarkDlg::kNoteId), CResString(IDS_EDIT_DISABLED_BY_SETTINGS).Get());
@@ -283,7 +277,7 @@ TEST_F(BookmarkDlg, WithoutEditingAllowedOkAndDeleteAreDisabled)
 TEST_F(BookmarkDlg, DeleteRemovesTheEditedBookmark)
 {
     WriteShellLink(InFolder(L"old.lnk"), m_picture);
-    m_driver.Then(kCaption, [](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [](HWND dialog) {
         EXPECT_EQ(Text(dialog, CBookmarkDlg::kEditingId), L"old");
         EXPECT_EQ(Text(dialog, CBookmarkDlg::kNameId), L"old");
         Press(dialog, CBookmarkDlg::kDeleteId);
@@ -297,8 +291,8 @@ TEST_F(BookmarkDlg, SetFirstOfFolderPointsAtTheFolderThatTheSpecialNameCompletes
     m_specialFnameFirst = L"first.jpg";
     const std::wstring first = m_dir.WriteFile(L"pics\\first.jpg", "the first picture");
     const std::wstring folder = first.substr(0, first.size() - m_specialFnameFirst.size());
-    m_driver.Then(kCaption, [](HWND dialog) { Press(dialog, CBookmarkDlg::kSetFirstOfFolderId); });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kBookmarkCaption, [](HWND dialog) { Press(dialog, CBookmarkDlg::kSetFirstOfFolderId); });
+    m_driver.Then(kBookmarkCaption, [&](HWND dialog) {
         EXPECT_EQ(Text(dialog, CBookmarkDlg::kTargetId), folder);
         Retype(NameEdit(dialog), L"pics");
         Press(dialog, IDOK);

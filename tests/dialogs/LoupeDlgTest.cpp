@@ -10,7 +10,7 @@ namespace {
 using namespace dialogs_test;
 using fvt::CLoupeDlg;
 
-constexpr wchar_t kCaption[] = L"Loupe";
+constexpr wchar_t kLoupeCaption[] = L"Loupe";
 
 class LoupeDlg : public CToolDlgTest<CLoupeDlg>
 {
@@ -20,7 +20,7 @@ class LoupeDlg : public CToolDlgTest<CLoupeDlg>
 
 TEST_F(LoupeDlg, TheDefaultsShowInEveryControlWithTheirEnabling)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         ExpectTheRunsDpi();
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
         EXPECT_EQ(Text(dialog, CLoupeDlg::kRateCombo), L"1");
@@ -61,7 +61,7 @@ TEST_F(LoupeDlg, TheDefaultsShowInEveryControlWithTheirEnabling)
 
 TEST_F(LoupeDlg, TheRateListIsEvaluatedAndTheTrackBarMapsTenths)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         Pick(dialog, CLoupeDlg::kRateCombo, L"1/5");
         EXPECT_DOUBLE_EQ(m_dlg.m_record.Rate, 0.2);
         EXPECT_EQ(Position(dialog, CLoupeDlg::kRateBar), 0);
@@ -70,13 +70,13 @@ TEST_F(LoupeDlg, TheRateListIsEvaluatedAndTheTrackBarMapsTenths)
         EXPECT_EQ(Text(dialog, CLoupeDlg::kRateCombo), L"1.5");
         Retype(dialog, CLoupeDlg::kRateCombo, L"2*1.25");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_DOUBLE_EQ(m_dlg.m_record.Rate, 2.5);
         EXPECT_EQ(Position(dialog, CLoupeDlg::kRateBar), 15);
         // Above the section's bound: refused as a value below it is.
         Retype(dialog, CLoupeDlg::kRateCombo, L"101");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_DOUBLE_EQ(m_dlg.m_record.Rate, 2.5);
         Retype(dialog, CLoupeDlg::kRateCombo, L"2");
         Press(dialog, IDOK);
@@ -89,12 +89,12 @@ TEST_F(LoupeDlg, TheRateListIsEvaluatedAndTheTrackBarMapsTenths)
 
 TEST_F(LoupeDlg, ARateOfZeroPreviewsNothingAndIsRefusedAtOk)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         Retype(dialog, CLoupeDlg::kRateCombo, L"0");
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too small: 0");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CLoupeDlg::kRateCombo));
         Press(dialog, IDCANCEL);
     });
@@ -106,10 +106,10 @@ TEST_F(LoupeDlg, ARateOfZeroPreviewsNothingAndIsRefusedAtOk)
 
 TEST_F(LoupeDlg, SizesBeyondTheListMoveTheTrackBarToItsEnd)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         Retype(dialog, CLoupeDlg::kWidthCombo, L"500");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_EQ(m_dlg.m_record.Size.cx, 500);
         EXPECT_EQ(Position(dialog, CLoupeDlg::kWidthBar), 300);
         Drag(dialog, CLoupeDlg::kWidthBar, 200);
@@ -119,13 +119,13 @@ TEST_F(LoupeDlg, SizesBeyondTheListMoveTheTrackBarToItsEnd)
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too large: 10001");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CLoupeDlg::kWidthCombo));
         Retype(dialog, CLoupeDlg::kWidthCombo, L"0");
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too small: 0");
-    m_driver.Then(kCaption, [&](HWND dialog) { Press(dialog, IDCANCEL); });
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) { Press(dialog, IDCANCEL); });
     EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(m_driver.Finished());
     EXPECT_EQ(m_dlg.m_record.Size.cx, 200);
@@ -133,10 +133,10 @@ TEST_F(LoupeDlg, SizesBeyondTheListMoveTheTrackBarToItsEnd)
 
 TEST_F(LoupeDlg, ALineWidthOfZeroSwapsTheColourForTheEdge)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         Retype(dialog, CLoupeDlg::kLineWidthCombo, L"0");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_EQ(m_dlg.m_record.LineWidth, 0);
         EXPECT_EQ(Position(dialog, CLoupeDlg::kLineWidthBar), 0);
         EXPECT_FALSE(Enabled(dialog, CLoupeDlg::kLineColorButton));
@@ -145,7 +145,7 @@ TEST_F(LoupeDlg, ALineWidthOfZeroSwapsTheColourForTheEdge)
         // Below the edge's bound: the field keeps its value, OK says nothing.
         Retype(dialog, CLoupeDlg::kPowerCombo, L"-4");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_EQ(m_dlg.m_record.Power, 0);
         Drag(dialog, CLoupeDlg::kLineWidthBar, 25);
         EXPECT_EQ(m_dlg.m_record.LineWidth, 25);
@@ -161,7 +161,7 @@ TEST_F(LoupeDlg, ALineWidthOfZeroSwapsTheColourForTheEdge)
 
 TEST_F(LoupeDlg, TheHeightIsValidatedOnlyWhileItIsUsed)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         Click(dialog, CLoupeDlg::kUseHeightCheck);
         EXPECT_TRUE(m_dlg.m_record.Flags & fvt::LoupeFlags::UseHeight);
         EXPECT_TRUE(Enabled(dialog, CLoupeDlg::kHeightCombo));
@@ -170,7 +170,7 @@ TEST_F(LoupeDlg, TheHeightIsValidatedOnlyWhileItIsUsed)
         Press(dialog, IDOK);
     });
     ThenError(L"Number format is invalid: abc");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CLoupeDlg::kHeightCombo));
         Click(dialog, CLoupeDlg::kUseHeightCheck);
         EXPECT_FALSE(Enabled(dialog, CLoupeDlg::kHeightCombo));

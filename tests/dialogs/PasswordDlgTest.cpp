@@ -21,7 +21,7 @@ using namespace dialogs_test;
 namespace {
 
 constexpr UINT kPrompt = WM_APP + 1;
-constexpr wchar_t kCaption[] = L"Password";
+constexpr wchar_t kPasswordCaption[] = L"Password";
 
 // The password cache of an owner window that answers its prompts through
 // the registered runner, keeping the reply as the main frame does; the
@@ -79,7 +79,7 @@ protected:
 TEST_F(PasswordDlg, OkFollowsTheTextAndHandsOnTheFocusBeforeItIsDisabled)
 {
     const std::wstring archive = m_dir / L"locked.zip";
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kPasswordCaption, [&](HWND dialog) {
         ExpectTheRunsDpi();
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
         EXPECT_EQ(Text(dialog, CPasswordDlg::kPathId), archive);
@@ -119,7 +119,7 @@ TEST_F(PasswordDlg, TheWorkerGetsTheTypedTextOnOkAndNothingOnCancel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button);
-        m_driver.Then(kCaption, [&](HWND dialog) {
+        m_driver.Then(kPasswordCaption, [&](HWND dialog) {
             const HWND edit = ::GetDlgItem(dialog, CPasswordDlg::kPasswordId);
             TypeChar(edit, L'p');
             TypeChar(edit, L'w');
@@ -136,7 +136,7 @@ TEST_F(PasswordDlg, TheWorkerGetsTheTypedTextOnOkAndNothingOnCancel)
 
 TEST_F(PasswordDlg, HideCharsShowsTheTextAndMasksItAgainWithTheEditsOwnCharacter)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kPasswordCaption, [&](HWND dialog) {
         const HWND edit = ::GetDlgItem(dialog, CPasswordDlg::kPasswordId);
         const HWND hide = ::GetDlgItem(dialog, CPasswordDlg::kHideId);
         TypeChar(edit, L'p');

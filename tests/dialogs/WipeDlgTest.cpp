@@ -10,7 +10,7 @@ namespace {
 using namespace dialogs_test;
 using fvt::CWipeDlg;
 
-constexpr wchar_t kCaption[] = L"Wipe";
+constexpr wchar_t kWipeCaption[] = L"Wipe";
 
 class WipeDlg : public CToolDlgTest<CWipeDlg>
 {
@@ -20,7 +20,7 @@ class WipeDlg : public CToolDlgTest<CWipeDlg>
 
 TEST_F(WipeDlg, RandomDirectionsSwapTheInversionsForTheStepRow)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         ExpectTheRunsDpi();
         EXPECT_TRUE(fvt_test::FitsWorkArea(dialog));
         EXPECT_EQ(Text(dialog, CWipeDlg::kPowerCombo), L"7");
@@ -58,10 +58,10 @@ TEST_F(WipeDlg, RandomDirectionsSwapTheInversionsForTheStepRow)
 TEST_F(WipeDlg, EachRowKeepsItsComboAndTrackBarInStep)
 {
     int afterTyping = 0;
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         Retype(dialog, CWipeDlg::kPowerCombo, L"5");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         afterTyping = m_changes;
         EXPECT_EQ(m_dlg.m_record.Power, 5);
         EXPECT_EQ(Position(dialog, CWipeDlg::kPowerBar), 5);
@@ -74,7 +74,7 @@ TEST_F(WipeDlg, EachRowKeepsItsComboAndTrackBarInStep)
         // Any whole number: the transition turns it into a direction.
         Retype(dialog, CWipeDlg::kStartCombo, L"-450");
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         EXPECT_EQ(m_dlg.m_record.Start, -450);
         EXPECT_EQ(Position(dialog, CWipeDlg::kStartBar), 0);
         Press(dialog, IDOK);
@@ -87,12 +87,12 @@ TEST_F(WipeDlg, EachRowKeepsItsComboAndTrackBarInStep)
 
 TEST_F(WipeDlg, ANegativeEdgeOrAStepOfZeroIsRefusedAtOk)
 {
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         Retype(dialog, CWipeDlg::kPowerCombo, L"-1");
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too small: -1");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CWipeDlg::kPowerCombo));
         EXPECT_EQ(m_dlg.m_record.Power, 7);
         Retype(dialog, CWipeDlg::kPowerCombo, L"3");
@@ -101,14 +101,14 @@ TEST_F(WipeDlg, ANegativeEdgeOrAStepOfZeroIsRefusedAtOk)
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too small: 0");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CWipeDlg::kStepCombo));
         EXPECT_EQ(m_dlg.m_record.Step, 30);
         Retype(dialog, CWipeDlg::kStepCombo, L"361");
         Press(dialog, IDOK);
     });
     ThenError(L"The number is too large: 361");
-    m_driver.Then(kCaption, [&](HWND dialog) {
+    m_driver.Then(kWipeCaption, [&](HWND dialog) {
         Retype(dialog, CWipeDlg::kStepCombo, L"45");
         Press(dialog, IDOK);
     });

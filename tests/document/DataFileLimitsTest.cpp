@@ -26,12 +26,6 @@ using database_test::U16;
 using database_test::U32;
 using fvt::CFolderCaches;
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A distinct 16-byte key per index.
 std::string KeyOf(UINT32 index)
 {
@@ -94,7 +88,7 @@ TEST(DataFileLimits, ALargeDatabaseLoadsAndSavesByteForByte)
         EXPECT_EQ(kCount, loaded.GetTable().size());
         const std::wstring again = dir / L"again.dat";
         ASSERT_TRUE(loaded.Save(again));
-        EXPECT_EQ(ReadAll(path), ReadAll(again));
+        EXPECT_EQ(fvt_test::ReadFileBytes(path), fvt_test::ReadFileBytes(again));
     });
 }
 
@@ -138,7 +132,7 @@ TEST(DataFileLimits, ALargeFolderCacheLoadsAndSavesByteForByte)
         const std::wstring again = dir / L"again.config";
         CXmlDocument saveDoc;
         ASSERT_TRUE(loaded.Save(saveDoc, again)) << saveDoc.m_err.m_text;
-        EXPECT_EQ(ReadAll(path), ReadAll(again));
+        EXPECT_EQ(fvt_test::ReadFileBytes(path), fvt_test::ReadFileBytes(again));
     });
 }
 

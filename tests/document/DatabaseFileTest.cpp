@@ -30,12 +30,6 @@ std::string Slot(INT64 size, const std::string& key, INT32 orientation)
            U32(static_cast<UINT32>(orientation));
 }
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::string kKeyA(16, '\x11');
 const std::string kKeyB(16, '\xEE');
 
@@ -62,7 +56,7 @@ TEST(DatabaseFileTest, WrittenByteForByteAndReadBack)
             db.Set(Record(record->m_size, record->m_key), record->m_orientation);
         const std::wstring path = dir / L"db.dat";
         EXPECT_TRUE(db.Save(path));
-        EXPECT_EQ(c.expected, ReadAll(path));
+        EXPECT_EQ(c.expected, fvt_test::ReadFileBytes(path));
 
         fvt::CDatabase loaded;
         loaded.Set(Record(77, "stale"), 2);
@@ -74,7 +68,7 @@ TEST(DatabaseFileTest, WrittenByteForByteAndReadBack)
 
         const std::wstring again = dir / L"again.dat";
         loaded.Save(again);
-        EXPECT_EQ(c.expected, ReadAll(again));
+        EXPECT_EQ(c.expected, fvt_test::ReadFileBytes(again));
     }
     EXPECT_EQ(19u, Header(0).size());
     EXPECT_EQ(34u, Slot(1, kKeyA, 2).size());
@@ -180,12 +174,12 @@ TEST(DatabaseFileTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         fvt::CDatabase db;
         EXPECT_THROW(db.Load(path), my::CException);
         EXPECT_FALSE(db.Save(path));
-        EXPECT_EQ(c.bytes, ReadAll(path));
+        EXPECT_EQ(c.bytes, fvt_test::ReadFileBytes(path));
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / L"db.dat.kept"));
 
         db.Set(Record(2000, kKeyB), 3);
         EXPECT_TRUE(db.Save(path));
-        EXPECT_EQ(c.bytes, ReadAll(dir / L"db.dat.kept"));
+        EXPECT_EQ(c.bytes, fvt_test::ReadFileBytes(dir / L"db.dat.kept"));
         fvt::CDatabase reread;
         reread.Load(path);
         EXPECT_EQ(3, reread.Find(*Record(2000, kKeyB))->m_orientation);
@@ -194,7 +188,7 @@ TEST(DatabaseFileTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         // stays as it is.
         db.Set(Record(3000, kKeyA), 6);
         EXPECT_TRUE(db.Save(path));
-        EXPECT_EQ(c.bytes, ReadAll(dir / L"db.dat.kept"));
+        EXPECT_EQ(c.bytes, fvt_test::ReadFileBytes(dir / L"db.dat.kept"));
     }
 }
 
@@ -205,7 +199,7 @@ TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)
     fvt::CDatabase db;
     db.Set(Record(1000, kKeyA), 6);
     EXPECT_TRUE(db.Save(path));
-    EXPECT_EQ(Header(1) + Slot(1000, kKeyA, 6), ReadAll(path));
+    EXPECT_EQ(Header(1) + Slot(1000, kKeyA, 6), fvt_test::ReadFileBytes(path));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / L"db.dat.tmp"));
 
     // A place that cannot take the file keeps what it had, and no temporary

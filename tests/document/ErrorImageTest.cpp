@@ -12,7 +12,7 @@ using namespace load_test;
 
 namespace {
 
-constexpr uint32_t kGrey = 0xFF646464;
+constexpr uint32_t kPlaceholderGrey = 0xFF646464;
 
 TEST(ErrorImageTest, PlaceholderStandsForTheKnownSize)
 {
@@ -107,7 +107,7 @@ TEST(ErrorImageTest, DrawsTheTextOnGrey)
     ASSERT_EQ(SizeOf(plain), (SIZE{60, 40}));
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 60; ++x)
-            ASSERT_EQ(PixelAt(*plain, x, y), kGrey) << x << "," << y;
+            ASSERT_EQ(PixelAt(*plain, x, y), kPlaceholderGrey) << x << "," << y;
     }
 
     const std::shared_ptr<CImg> text = fvt::DrawErrorImage(L"Broken", font, {240, 120});
@@ -117,7 +117,7 @@ TEST(ErrorImageTest, DrawsTheTextOnGrey)
             lighter += (PixelAt(*text, x, y) & 0xFF) > 0x64;
     }
     EXPECT_GT(lighter, 0);
-    EXPECT_EQ(PixelAt(*text, 0, 0), kGrey);
+    EXPECT_EQ(PixelAt(*text, 0, 0), kPlaceholderGrey);
 }
 
 }  // namespace

@@ -98,12 +98,6 @@ public:
     bool IsTerminated() const override { return true; }
 };
 
-std::string ReadFileBytes(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 FILETIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD ms, ULONGLONG ticks)
 {
     const SYSTEMTIME st{year, month, 0, day, hour, minute, second, ms};
@@ -306,7 +300,7 @@ TEST_F(FolderCacheTest, FileRoundTrip)
     EXPECT_EQ(CFolderCaches::GetFileName(), L"FolderCache64.config");
     CXmlDocument saveDoc;
     ASSERT_TRUE(m_cache.Save(saveDoc, path)) << saveDoc.m_err.m_text;
-    const std::string text = ReadFileBytes(path);
+    const std::string text = fvt_test::ReadFileBytes(path);
     EXPECT_NE(text.find("<FotivaFolderCache"), std::string::npos);
     EXPECT_NE(text.find("<Version>1.0.0.0</Version>"), std::string::npos);
     EXPECT_NE(text.find("<UpdateTime>2024-01-31T12:34:56.789Z</UpdateTime>"), std::string::npos);
@@ -417,7 +411,7 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         cache.Put(L"new", chosen, FILETIME{}, 1);
         CXmlDocument saveDoc;
         EXPECT_TRUE(cache.Save(saveDoc, path)) << saveDoc.m_err.m_text;
-        EXPECT_EQ(ReadFileBytes(m_dir / L"FolderCache64.config.kept"), c.text);
+        EXPECT_EQ(fvt_test::ReadFileBytes(m_dir / L"FolderCache64.config.kept"), c.text);
         CFolderCaches reloaded;
         CXmlDocument reloadDoc;
         EXPECT_TRUE(reloaded.Load(reloadDoc, path, version)) << reloadDoc.m_err.m_text;
@@ -425,7 +419,7 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
         // Elsewhere the cache is written as usual.
         const std::wstring other = m_dir / L"other.config";
         EXPECT_TRUE(cache.Save(saveDoc, other));
-        EXPECT_NE(ReadFileBytes(other).find("<key>new</key>"), std::string::npos);
+        EXPECT_NE(fvt_test::ReadFileBytes(other).find("<key>new</key>"), std::string::npos);
     }
 
     // With no file there is nothing to keep.
@@ -435,5 +429,5 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
     DWORD version = 0;
     EXPECT_FALSE(cache.Load(doc, missing, version));
     EXPECT_TRUE(cache.Save(doc, missing));
-    EXPECT_NE(ReadFileBytes(missing).find("<FotivaFolderCache"), std::string::npos);
+    EXPECT_NE(fvt_test::ReadFileBytes(missing).find("<FotivaFolderCache"), std::string::npos);
 }

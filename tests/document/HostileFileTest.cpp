@@ -1,5 +1,6 @@
 #include "LoadTestSupport.h"
 #include "resources/strings/document.h"
+#include "resources/strings/imaging.h"
 
 #include "document/LoadTask.h"
 #include "imaging/DecoderFixtures.h"
@@ -11,8 +12,12 @@
 
 #include <psapi.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,6 +82,69 @@ std::string LongAnimation()
     return gif.Trailer().Bytes();
 }
 
+// A PNG whose text chunk says it holds 2 GiB; the file ends soon after.
+std::string LyingTextLength()
+{
+    std::string png = StillPng(1, 1, 8, 2, {std::string(3, '\x40')}, {{"tEXt", "Comment\0" + std::string(4, 'x')}});
+    // The text chunk follows the signature and the header chunk.
+    png.replace(8 + 25, 4, BigEndian32(0x7FFFFFFF));
+    return png;
+}
+
+// A PNG whose compressed text inflates to 256 MiB of zeros.
+std::string InflatingText()
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const std::string zeros(1 << 20, '\0');
+    std::string compressed;
+    std::string out(1 << 16, '\0');
+    for (int i = 0; i <= 256; ++i) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = i < 256 ? static_cast<uInt>(zeros.size()) : 0;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, i < 256 ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return StillPng(1, 1, 8, 2, {std::string(3, '\x40')}, {{"zTXt", "Comment" + std::string(2, '\0') + compressed}});
+}
+
+// A GIF whose screen and only frame have no pixels.
+std::string EmptyGif()
+{
+    return CGifBuilder().Header(0, 0).GraphicControl(0, 10).Image(0, 0, 0, 0).Trailer().Bytes();
+}
+
+// A progressive JPEG whose smallest scan is repeated until it has 2,000.
+std::string EndlessScans()
+{
+    CJpegSettings settings;
+    settings.width = 256;
+    settings.height = 256;
+    settings.progressive = true;
+    const std::string jpeg = WriteJpeg(settings, [](int x, int y, int c) { return BYTE((x + 2 * y + 40 * c) & 0xFF); });
+    std::string smallest;
+    for (size_t at = jpeg.find("\xFF\xDA", 0, 2); at != std::string::npos;) {
+        // The scan runs to the next marker that is no restart marker or stuffed byte.
+        size_t end = at + 2;
+        while (end + 1 < jpeg.size() &&
+               !(jpeg[end] == '\xFF' && jpeg[end + 1] != 0 && (BYTE(jpeg[end + 1]) < 0xD0 || BYTE(jpeg[end + 1]) > 0xD7)))
+            ++end;
+        if (smallest.empty() || end - at < smallest.size())
+            smallest = jpeg.substr(at, end - at);
+        at = jpeg.find("\xFF\xDA", end, 2);
+    }
+    const size_t last = jpeg.rfind("\xFF\xD9", std::string::npos, 2);
+    std::string repeated;
+    for (int i = 0; i < 2000; ++i)
+        repeated += smallest;
+    return jpeg.substr(0, last) + repeated + jpeg.substr(last);
+}
+
 struct CChildReport
 {
     UINT error = 0;
@@ -86,8 +154,16 @@ struct CChildReport
     std::string text;
 };
 
-// Runs this program again for one file; false when it did not finish in time.
-bool RunChild(const std::wstring& file, const std::wstring& report, int frames)
+// How the child run ended: its exit code (none when it did not end in
+// time) and how long it took.
+struct CChildRun
+{
+    std::optional<DWORD> exitCode;
+    double seconds = 0;
+};
+
+// Runs this program again for one file.
+CChildRun RunChild(const std::wstring& file, const std::wstring& report, int frames)
 {
     ::SetEnvironmentVariableW(kFileVariable, file.c_str());
     ::SetEnvironmentVariableW(kReportVariable, report.c_str());
@@ -98,14 +174,20 @@ bool RunChild(const std::wstring& file, const std::wstring& report, int frames)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
+    CChildRun run;
+    const ULONGLONG started = ::GetTickCount64();
     if (!::CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
+        return run;
     const bool ended = ::WaitForSingleObject(process.hProcess, kChildDeadlineMs) == WAIT_OBJECT_0;
+    run.seconds = static_cast<double>(::GetTickCount64() - started) / 1000;
+    DWORD code = 0;
     if (!ended)
         ::TerminateProcess(process.hProcess, 1);
+    else if (::GetExitCodeProcess(process.hProcess, &code))
+        run.exitCode = code;
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    return ended;
+    return run;
 }
 
 CChildReport ReadReport(const std::wstring& path)
@@ -148,10 +230,14 @@ TEST(HostileFileTest, DISABLED_LoadOneFile)
     counters.cb = sizeof(counters);
     ASSERT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters)));
     std::ofstream out{std::filesystem::path(Variable(kReportVariable))};
-    std::wstring text = first->GetErr().m_text;
+    // A failure of the first frame alone is its placeholder's, not the task's.
+    CSimpleErr error = first->GetErr();
+    if (error.m_id == 0 && images.m_info && !images.m_info->m_frameInfos.empty() && images.m_info->m_frameInfos[0])
+        error = images.m_info->m_frameInfos[0]->m_err;
+    std::wstring text = error.m_text;
     for (wchar_t& c : text)
         c = c < 128 && c >= 32 ? c : L' ';
-    out << first->GetErr().m_id << ' ' << (images.m_info ? images.m_info->m_frames : -1) << ' '
+    out << error.m_id << ' ' << (images.m_info ? images.m_info->m_frames : -1) << ' '
         << images.m_original.GetSize() + images.m_resized.GetSize() << ' ' << counters.PeakPagefileUsage << ' '
         << std::string(text.begin(), text.end()) << '\n';
 }
@@ -179,7 +265,7 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
         const std::wstring file = dir.WriteFile(L"hostile.bin", c.bytes);
         const std::wstring report = dir / L"report.txt";
         ::DeleteFileW(report.c_str());
-        ASSERT_TRUE(RunChild(file, report, c.declaredFrames));
+        ASSERT_TRUE(RunChild(file, report, c.declaredFrames).exitCode);
         const CChildReport result = ReadReport(report);
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
@@ -193,4 +279,68 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
         // Slots for what was decoded, not for what the file declares.
         EXPECT_LE(result.slots, 2u);
     }
+}
+
+// The inputs that cost the real program a crash, gigabytes or a worker for
+// half a minute: each is now its placeholder, or its picture, within a
+// second or so and the test program's own memory, in a child run that must
+// end by itself.
+TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        UINT id;            // the error of the file or of its first frame
+        const char* error;  // a part of its text; null for none
+        double seconds;
+    } cases[] = {
+        {"self-referencing TIFF directory", TiffFile({1, 0}), IDS_FAILED_LOAD_IMAGE,
+         "lead back to the one at offset 10", 20},
+        {"PNG text of 2 GiB stated", LyingTextLength(), IDS_FAILED_LOAD_IMAGE, "says it holds 2147483647 bytes", 20},
+        {"PNG text inflating to 256 MiB", InflatingText(), 0, nullptr, 20},
+        {"GIF of 0 x 0", EmptyGif(), IDS_IMAGE_HAS_NO_PIXELS, "no pixels", 20},
+        {"progressive JPEG of 2,000 scans", EndlessScans(), IDS_WIC_FAILED_DECODE_IMAGE, "more than 500 scans", 20},
+    };
+    CTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = dir.WriteFile(L"hostile.bin", c.bytes);
+        const std::wstring report = dir / L"report.txt";
+        ::DeleteFileW(report.c_str());
+        const CChildRun run = RunChild(file, report, 1);
+        ASSERT_TRUE(run.exitCode) << "the child did not end";
+        // An exception ends a process with its code: 0xC0000005 for an access violation.
+        EXPECT_EQ(*run.exitCode, 0u) << std::hex << *run.exitCode;
+        EXPECT_LE(run.seconds, c.seconds);
+        const CChildReport result = ReadReport(report);
+        EXPECT_LE(result.peak, kMemoryCeiling);
+        EXPECT_GT(result.peak, 0u);
+        EXPECT_EQ(result.error, c.id) << result.text;
+        if (c.error) {
+            EXPECT_NE(result.text.find(c.error), std::string::npos) << result.text;
+        }
+    }
+}
+
+// A file past 4 GiB is read at its real offsets: the platform's file stream
+// seeks by the low 32 bits, and sampling the middle of a 4.5 GiB file for
+// its record failed with "Negative seek".
+TEST(HostileFileTest, AJpegPaddedPastFourGibLoads)
+{
+    CTempDir dir;
+    const std::wstring file =
+        dir.WriteFile(L"padded.jpg", WriteJpeg(CJpegSettings{}, [](int x, int y, int c) { return BYTE(x * 9 + y * 5 + c); }));
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = (LONGLONG{9} << 29);
+    const bool grown = ::SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+    ::CloseHandle(handle);
+    ASSERT_TRUE(grown);
+    auto task = load_test::MakeTask(load_test::FileItemOf(file), fvt::NEED_INFO | fvt::NEED_THUMBNAIL);
+    task->Run();
+    EXPECT_EQ(task->GetErr().m_id, 0u) << std::string(task->GetErr().m_text.begin(), task->GetErr().m_text.end());
+    ASSERT_TRUE(task->m_images.m_info);
+    EXPECT_EQ(task->m_images.m_info->m_width, 16);
 }

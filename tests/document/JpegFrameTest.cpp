@@ -15,13 +15,13 @@ using namespace load_test;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kJpegRed = 0xFFFF0000;
+constexpr uint32_t kJpegGreen = 0xFF00FF00;
+constexpr uint32_t kJpegBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // Quadrants of a stored picture: top left, top right, bottom left, bottom right.
-constexpr uint32_t kStored[4] = {kRed, kGreen, kBlue, kWhite};
+constexpr uint32_t kStored[4] = {kJpegRed, kJpegGreen, kJpegBlue, kWhite};
 
 BYTE Quadrants(int x, int y, int c)
 {
@@ -60,9 +60,9 @@ TEST(JpegFrameTest, ExifOrientationTurnsEveryKindOfFrame)
         bool swapped;
         uint32_t shown[4];
     } cases[] = {
-        {6, true, {kBlue, kRed, kWhite, kGreen}},
-        {3, false, {kWhite, kBlue, kGreen, kRed}},
-        {8, true, {kGreen, kWhite, kRed, kBlue}},
+        {6, true, {kJpegBlue, kJpegRed, kWhite, kJpegGreen}},
+        {3, false, {kWhite, kJpegBlue, kJpegGreen, kJpegRed}},
+        {8, true, {kJpegGreen, kWhite, kJpegRed, kJpegBlue}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);

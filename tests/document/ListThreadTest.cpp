@@ -125,7 +125,7 @@ protected:
     std::vector<INT32> m_events;
 };
 
-class ListThreadRefreshTest : public ListThreadTest, public ::testing::WithParamInterface<SortType>
+class ListThreadSortedRefreshTest : public ListThreadTest, public ::testing::WithParamInterface<SortType>
 {
 };
 
@@ -139,7 +139,7 @@ std::vector<INT32> KeysOf(const fvt::CTargets& targets)
 
 }  // namespace
 
-TEST_P(ListThreadRefreshTest, EntriesStillThereKeepSelectionCutMarkKeyAndImages)
+TEST_P(ListThreadSortedRefreshTest, EntriesStillThereKeepSelectionCutMarkKeyAndImages)
 {
     m_view.Show(m_shown, GetParam());
     Open();
@@ -179,7 +179,7 @@ TEST_P(ListThreadRefreshTest, EntriesStillThereKeepSelectionCutMarkKeyAndImages)
     EXPECT_EQ(m_events, std::vector<INT32>{DocChangeEventFlags::Update});
 }
 
-INSTANTIATE_TEST_SUITE_P(SortTypes, ListThreadRefreshTest, ::testing::Values(SortType::FNAME, SortType::RANDOM));
+INSTANTIATE_TEST_SUITE_P(SortTypes, ListThreadSortedRefreshTest, ::testing::Values(SortType::FNAME, SortType::RANDOM));
 
 TEST_F(ListThreadTest, ReloadDecodesUnchangedFilesAgain)
 {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace load_test;
 
 namespace {
@@ -105,6 +107,66 @@ TEST(LoadFailureTest, AFailedFullQualityThumbnailIsNotAskedForever)
 
     EXPECT_LT(runPasses(), 10) << "still asking for flags " << lastFlags;
     EXPECT_TRUE(target->m_imgCache.m_thumbnail.HasFrame(0));
+}
+
+// A file or archive entry that failed as a whole fails alike on every pass:
+// the later kinds (the resized frame after the quick thumbnail) get its
+// kept placeholder without the file being read, or the entry extracted,
+// again. Each is made readable after its failure: a pass that read it would
+// show the picture.
+TEST(LoadFailureTest, AFailedFileOrEntryIsNotReadAgainOnTheNextPass)
+{
+    fvt_test::CTempDir dir;
+    const std::string picture = fvt_test::WritePng({fvt_test::SolidFrame(64, 48, 0xFF336699)});
+    const std::wstring file = dir / L"p.png";
+    const std::wstring zip = dir / L"a.zip";
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<CFileItem>(const std::string& bytes)> write;
+    } cases[] = {
+        {"file",
+         [&](const std::string& bytes) {
+             dir.WriteFile(L"p.png", bytes);
+             return FileItemOf(file);
+         }},
+        {"zip entry",
+         [&](const std::string& bytes) {
+             WriteZip(zip, "p.png", bytes);
+             return ZipEntry(zip, L"p.png");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sched_test::CFakeLoadView view;
+        view.SetGrid(2, 1, {100, 100});
+        view.range = {0, 1};
+        auto target = std::make_shared<fvt::CTarget>();
+        target->m_item = c.write("no image");
+        view.targets.push_back(target);
+        fvt::CLoadManager manager(view, nullptr);
+        fvt::CLoadManager::Tasks tasks;
+        ASSERT_NE(manager.ScheduleVisible(tasks), 0);
+        ASSERT_EQ(tasks.size(), 1u);
+        tasks[0]->Run();
+        ASSERT_EQ(tasks[0]->GetErr().m_id, IDS_FAILED_LOAD_IMAGE);
+        fvt::ApplyLoadResult(*target, *tasks[0]);
+        const std::wstring failure = target->m_imgCache.m_info->m_err.m_text;
+
+        c.write(picture);
+        int passes = 0;
+        for (; passes < 10 && manager.ScheduleVisible(tasks) != 0; ++passes) {
+            for (const auto& task : tasks) {
+                task->Run();
+                EXPECT_EQ(task->GetErr().m_text, failure);
+                fvt::ApplyLoadResult(*target, *task);
+            }
+        }
+        EXPECT_LT(passes, 10);
+        const CImgFrames::Slot resized = target->m_imgCache.m_resized.GetSlot(0);
+        ASSERT_TRUE(resized && resized->m_img);
+        EXPECT_TRUE(resized->m_err) << "the picture was read again";
+    }
 }
 
 }  // namespace

@@ -200,6 +200,24 @@ TEST(LoadManagerTest, AnAnimationNoMemoryCouldHoldStaysOnItsFirstFrame)
     EXPECT_FALSE(set.m_held);
 }
 
+// A real animation of 8,000 frames of 256 x 256 (2 GiB decoded) fitted
+// within a quarter of a 16 GB machine's memory, and took 3 GB: however much
+// memory there is, one animation stays far below that.
+TEST(LoadManagerTest, AnAnimationOfGibibytesStaysOnItsFirstFrameOnAnyMachine)
+{
+    CFakeLoadView view;
+    view.range = {0, 1};
+    const CTargetPtr gif = KnownTarget({256, 256}, 1, 0);
+    gif->m_imgCache.m_info->m_frames = 8000;
+    view.targets = {gif};
+    Complete(view, *gif);
+    CLoadManager manager(view, nullptr);
+    CLoadManager::Tasks tasks;
+    manager.ScheduleVisible(tasks);
+    EXPECT_TRUE(tasks.empty());
+    EXPECT_TRUE(gif->m_imgCache.m_held);
+}
+
 TEST(LoadManagerTest, CompleteTargetsGiveNoWork)
 {
     CFakeLoadView view;

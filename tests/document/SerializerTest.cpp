@@ -25,12 +25,6 @@ public:
     void Save(const std::wstring&) override {}
 };
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void FillBlock(CGlobalMemory& block, const std::string& bytes)
 {
     ASSERT_TRUE(block.Alloc(bytes.size(), GMEM_MOVEABLE));
@@ -92,7 +86,7 @@ TEST(SerializerTest, EncodingsByteForByteAndBack)
         s.OpenWrite(path);
         WriteAll(s, block);
     }
-    ASSERT_EQ(kAllBytes, ReadAll(path));
+    ASSERT_EQ(kAllBytes, fvt_test::ReadFileBytes(path));
 
     CTestSerializer s;
     s.m_version = 0;

@@ -38,7 +38,7 @@ std::vector<int> SelectionOf(const CTargets& targets)
     return numbers;
 }
 
-std::vector<int> KeysOf(const CTargets& targets)
+std::vector<int> RandomKeysOf(const CTargets& targets)
 {
     std::vector<int> keys;
     for (const CTargetPtr& target : targets)
@@ -178,15 +178,15 @@ TEST(TargetListTest, ShuffleKeysFollowTheStoredSeed)
 
     CTargets targets = MakeTargets(5);
     fvt::ShuffleTargetsWithSeed(targets, 1, 10);
-    EXPECT_EQ((std::vector<int>{14, 11, 13, 12, 10}), KeysOf(targets));
+    EXPECT_EQ((std::vector<int>{14, 11, 13, 12, 10}), RandomKeysOf(targets));
 
     targets = MakeTargets(200);
     fvt::ShuffleTargetsWithSeed(targets, 0x9E3779B9u, 0);
-    EXPECT_EQ(ExpectedKeys(0x9E3779B9u, 200, 0), KeysOf(targets));
+    EXPECT_EQ(ExpectedKeys(0x9E3779B9u, 200, 0), RandomKeysOf(targets));
 
     targets = MakeTargets(1);
     fvt::ShuffleTargetsWithSeed(targets, 77, 42);
-    EXPECT_EQ(std::vector<int>{42}, KeysOf(targets));
+    EXPECT_EQ(std::vector<int>{42}, RandomKeysOf(targets));
     fvt::ShuffleTargetsWithSeed(CTargets(), 77, 0);
 
     CInitialPathSetting initialPath;
@@ -194,13 +194,13 @@ TEST(TargetListTest, ShuffleKeysFollowTheStoredSeed)
     targets = MakeTargets(30);
     fvt::ShuffleTargets(targets, false, 3, initialPath);
     EXPECT_EQ(123457u, initialPath.RandomSortSeed);
-    EXPECT_EQ(ExpectedKeys(123457, 30, 3), KeysOf(targets));
+    EXPECT_EQ(ExpectedKeys(123457, 30, 3), RandomKeysOf(targets));
 
     // Renewing stores the tick count first and shuffles with it.
     const DWORD before = ::GetTickCount();
     fvt::ShuffleTargets(targets, true, 0, initialPath);
     EXPECT_LE(initialPath.RandomSortSeed - before, ::GetTickCount() - before);
-    EXPECT_EQ(ExpectedKeys(initialPath.RandomSortSeed, 30, 0), KeysOf(targets));
+    EXPECT_EQ(ExpectedKeys(initialPath.RandomSortSeed, 30, 0), RandomKeysOf(targets));
 }
 
 TEST(TargetListTest, VisibleTargetsLoadedAfterEnoughAnimationPasses)

@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 // program usable within 10 s, ended within a second of its close, on a
 // loaded machine.
 constexpr std::chrono::seconds kUsableDeadline{30};
-constexpr std::chrono::seconds kEndDeadline{10};
+constexpr std::chrono::seconds kBombEndDeadline{10};
 constexpr SIZE_T kMiB = 1024 * 1024;
 constexpr SIZE_T kMemoryBound = 400 * kMiB;
 // The photos of the hostile archives: the colours of photos 3 and 7 (the
@@ -92,7 +92,7 @@ TEST_F(HostileArchives, ClosedWhileAnEntryIsExtractedTheProgramEnds)
     const bool loading = session.Process().WaitForDialog(L"", kDeadline) != nullptr;
     const Clock::time_point closed = Clock::now();
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(std::optional<DWORD>(1), session.Process().WaitForExit(kEndDeadline));
+    EXPECT_EQ(std::optional<DWORD>(1), session.Process().WaitForExit(kBombEndDeadline));
     std::printf("ended %.1f s after its close%s\n", SecondsSince(closed),
                 loading ? ", the loading dialog open" : "");
 }

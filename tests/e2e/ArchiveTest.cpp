@@ -1,6 +1,7 @@
 #include "E2eTest.h"
 
 #include "Colours.h"
+#include "PhotoSpots.h"
 #include "ProgramTestFolders.h"
 #include "UserInput.h"
 #include "support/MessagePump.h"
@@ -23,12 +24,10 @@ constexpr char kPassword[] = "fotiva";
 // The photos every archive holds: every fourth colour of the "photos"
 // folder, in name order.
 const std::vector<int> kArchived = {0, 4, 8, 12, 16, 20};
-// A photo fills the view's height within the view's own margins.
-constexpr double kFillShare = 0.85;
 // The loading animation's dots are white, within this of the photo's centre.
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kWhiteTolerance = 8;
-constexpr LONG kLoadingReach = 40;
+constexpr LONG kArchiveLoadingReach = 40;
 // The frame's thread answers a message within this while a prompt is open:
 // generous, for a loaded machine.
 constexpr UINT kAnswerMs = 20000;
@@ -81,10 +80,10 @@ bool SameGrid(const std::vector<CPhotoSpot>& a, const std::vector<CPhotoSpot>& b
 // for the view has not come yet. No photo has white in it.
 bool ShowsLoading(const fvt_test::CPixels& pixels, const CPhotoSpot& spot)
 {
-    const LONG bottom = std::min<LONG>(pixels.height, spot.centre.y + kLoadingReach);
-    const LONG right = std::min<LONG>(pixels.width, spot.centre.x + kLoadingReach);
-    for (LONG y = std::max(0L, spot.centre.y - kLoadingReach); y < bottom; ++y) {
-        for (LONG x = std::max(0L, spot.centre.x - kLoadingReach); x < right; ++x) {
+    const LONG bottom = std::min<LONG>(pixels.height, spot.centre.y + kArchiveLoadingReach);
+    const LONG right = std::min<LONG>(pixels.width, spot.centre.x + kArchiveLoadingReach);
+    for (LONG y = std::max(0L, spot.centre.y - kArchiveLoadingReach); y < bottom; ++y) {
+        for (LONG x = std::max(0L, spot.centre.x - kArchiveLoadingReach); x < right; ++x) {
             if (IsNear(pixels.At(x, y), kWhite, kWhiteTolerance))
                 return true;
         }

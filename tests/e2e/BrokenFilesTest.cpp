@@ -1,6 +1,7 @@
 #include "E2eTest.h"
 
 #include "Colours.h"
+#include "PhotoSpots.h"
 #include "UserInput.h"
 
 #include <cstdlib>
@@ -21,8 +22,6 @@ const std::vector<int> kCellOrder = {kFirstGood, kCut, kPlaceholder, kPlaceholde
 // A cut JPEG shows the rows before the cut: about half of them here.
 constexpr double kLeastCutShare = 0.3;
 constexpr double kMostCutShare = 0.7;
-// A photo fills the view's height within the view's own margins.
-constexpr double kFillShare = 0.85;
 // The view's background, flat but for a cell's edge next to its picture.
 constexpr uint32_t kBackground = 0x323232;
 constexpr int kBackgroundTolerance = 3;

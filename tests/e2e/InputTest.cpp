@@ -1,6 +1,7 @@
 #include "E2eTest.h"
 
 #include "Colours.h"
+#include "PhotoSpots.h"
 #include "UserInput.h"
 #include "support/MessagePump.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using fvt_test::CPixels;
 
-// A photo fills the view's height within the view's own margins.
-constexpr double kFillShare = 0.85;
 // A changed pixel differs from before by more than scaling and JPEG do.
 constexpr int kChangeTolerance = 24;
 // A patch the loupe shows: this many changed pixels around the mouse.
@@ -359,12 +358,18 @@ TEST_F(KeysWheelClicks, F5PlaysTheSlideshowAndEscStopsIt)
         return shown >= 0;
     });
     PressKey(VK_ESCAPE);
-    // The turn to that photo may still be under way; it ends with the photo
-    // alone at rest.
+    // The turn to that photo may still be under way, and on a slow machine
+    // further turns may start before the key arrives: it ends with a photo
+    // from there on alone at rest, before the last one, where the slideshow
+    // would have stopped by itself.
+    const int lastPhoto = static_cast<int>(PhotoColours().size()) - 1;
     std::vector<CPhotoSpot> stopped;
     std::vector<CPhotoSpot> last;
     WaitForSpots(L"stopped", [&](const std::vector<CPhotoSpot>& spots) {
-        const bool settled = Fills(spots, shown) && SamePlaces(spots, last);
+        const bool alone = std::any_of(spots.begin(), spots.end(), [&](const CPhotoSpot& spot) {
+            return spot.photo >= shown && spot.photo < lastPhoto && Fills(spots, spot.photo);
+        });
+        const bool settled = alone && SamePlaces(spots, last);
         last = spots;
         stopped = spots;
         return settled;

@@ -22,6 +22,10 @@ struct CPhotoSpot
     LONG Height() const { return bounds.bottom - bounds.top; }
 };
 
+// A photo shown alone fills at least this share of the view's height, within
+// the view's own margins.
+constexpr double kFillShare = 0.85;
+
 // The photos that show, each covering at least the share of the picture, in
 // reading order of their centres (rows of centres within a tolerance, left to
 // right in a row).

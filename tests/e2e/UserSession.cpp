@@ -61,6 +61,16 @@ CUserSession::CUserSession(std::vector<std::wstring> arguments)
 {
 }
 
+CUserSession::~CUserSession()
+{
+    // Whatever the test checked, a viewer that crashed fails it.
+    const std::optional<DWORD> code = m_viewer.WaitForExit(std::chrono::milliseconds(0));
+    if (code && fvt_test::IsCrashCode(*code)) {
+        const std::wstring text = fvt_test::DescribeExit(*code);
+        ADD_FAILURE() << std::string(text.begin(), text.end());
+    }
+}
+
 HWND CUserSession::Frame()
 {
     if (!m_frame)

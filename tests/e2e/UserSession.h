@@ -29,6 +29,9 @@ class CUserSession
 {
 public:
     explicit CUserSession(std::vector<std::wstring> arguments = {});
+    ~CUserSession();
+    CUserSession(const CUserSession&) = delete;
+    CUserSession& operator=(const CUserSession&) = delete;
 
     const fvt_test::CViewerProcess& Process() const { return m_viewer; }
 

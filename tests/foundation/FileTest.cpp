@@ -10,10 +10,10 @@
 
 namespace {
 
-class CFlag : public CTerminable
+class CFixedFlag : public CTerminable
 {
 public:
-    explicit CFlag(bool terminated) : m_terminated(terminated) {}
+    explicit CFixedFlag(bool terminated) : m_terminated(terminated) {}
     bool IsTerminated() const override { return m_terminated; }
 
 private:
@@ -81,7 +81,7 @@ TEST_F(FileTest, CreateErrorsNameDispositionAndPath)
 TEST_F(FileTest, OpenWithAndWithoutCanceller)
 {
     const std::wstring path = m_dir.WriteFile(L"data.bin", std::string(5000, 'a'));
-    const CFlag running(false);
+    const CFixedFlag running(false);
     for (const CTerminable* canceller : {static_cast<const CTerminable*>(nullptr), static_cast<const CTerminable*>(&running)}) {
         SCOPED_TRACE(canceller ? "worker" : "direct");
         qzr::CFile file;
@@ -107,7 +107,7 @@ TEST_F(FileTest, OpensFolders)
 TEST_F(FileTest, CancelledOpenFailsOrHasAlreadySucceeded)
 {
     const std::wstring path = m_dir.WriteFile(L"data.bin", "abc");
-    const CFlag cancelled(true);
+    const CFixedFlag cancelled(true);
     qzr::CFile file;
     try {
         file.Open(path, &cancelled);

@@ -46,7 +46,45 @@ std::string SubBlocks(const std::string& data)
     return out + '\0';
 }
 
+std::string LittleEndian32(uint32_t value)
+{
+    return LittleEndian16(static_cast<uint16_t>(value & 0xFFFF)) + LittleEndian16(static_cast<uint16_t>(value >> 16));
+}
+
+// One entry of a TIFF directory of a single value.
+std::string TiffEntry(uint16_t tag, uint16_t type, uint32_t value)
+{
+    const std::string field = type == 3 ? LittleEndian16(static_cast<uint16_t>(value)) + LittleEndian16(0)
+                                        : LittleEndian32(value);
+    return LittleEndian16(tag) + LittleEndian16(type) + LittleEndian32(1) + field;
+}
+
 }  // namespace
+
+std::string TiffFile(const CTiffChain& chain)
+{
+    // Header, then per directory: its pixel (padded to a word, where a
+    // directory starts), its entries, its next offset.
+    const uint32_t entries = chain.exifToItself ? 9 : 8;
+    const uint32_t directoryBytes = 2 + entries * 12 + 4;
+    const uint32_t step = 2 + directoryBytes;
+    const auto directoryAt = [&](int i) { return 8 + static_cast<uint32_t>(i) * step + 2; };
+    std::string tiff = std::string("II*\0", 4) + LittleEndian32(directoryAt(0));
+    for (int i = 0; i < chain.directories; ++i) {
+        tiff += "\x80\x80";
+        tiff += LittleEndian16(static_cast<uint16_t>(entries));
+        tiff += TiffEntry(256, 4, chain.width) + TiffEntry(257, 4, chain.height) + TiffEntry(258, 3, 8) +
+                TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, directoryAt(i) - 2) +
+                TiffEntry(278, 3, 1) + TiffEntry(279, 4, 1);
+        if (chain.exifToItself && i == 0)
+            tiff += TiffEntry(34665, 4, directoryAt(0));
+        else if (chain.exifToItself)
+            tiff += TiffEntry(305, 3, 0);
+        const bool last = i + 1 == chain.directories;
+        tiff += LittleEndian32(!last ? directoryAt(i + 1) : chain.loopTo >= 0 ? directoryAt(chain.loopTo) : 0);
+    }
+    return tiff;
+}
 
 std::string BigEndian32(uint32_t value)
 {

@@ -47,6 +47,20 @@ struct CApngFrame
 std::string AnimatedPng(uint32_t width, uint32_t height, const std::vector<CApngFrame>& frames, uint32_t plays,
                         const uint32_t* defaultArgb = nullptr);
 
+// A little-endian TIFF of directories one grey pixel each, width × height
+// as stated, chained in order. The last one's next offset points back at
+// directory loopTo (none when negative); with exifToItself the first one's
+// EXIF tag names the first directory itself.
+struct CTiffChain
+{
+    int directories = 1;
+    int loopTo = -1;
+    bool exifToItself = false;
+    uint32_t width = 1;
+    uint32_t height = 1;
+};
+std::string TiffFile(const CTiffChain& chain);
+
 // GIF blocks, appended in call order.
 class CGifBuilder
 {

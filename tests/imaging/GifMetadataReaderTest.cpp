@@ -21,7 +21,7 @@ ATL::CComPtr<IWICMetadataQueryReader> Reader(const std::string& gif, int index)
     return reader;
 }
 
-HRESULT Number(IWICMetadataQueryReader* reader, LPCWSTR name, UINT32& number)
+HRESULT GifNumber(IWICMetadataQueryReader* reader, LPCWSTR name, UINT32& number)
 {
     PROPVARIANT value;
     PropVariantInit(&value);
@@ -65,20 +65,20 @@ TEST(GifMetadataReader, ContainerReadsScreenAndApplicationExtension)
 {
     ATL::CComPtr<IWICMetadataQueryReader> reader = Reader(Animation(), -1);
     UINT32 value = 0;
-    ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/logscrdesc/Width", value));
+    ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/logscrdesc/Width", value));
     EXPECT_EQ(value, 40u);
-    ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/logscrdesc/Height", value));
+    ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/logscrdesc/Height", value));
     EXPECT_EQ(value, 30u);
-    ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/logscrdesc/BackgroundColorIndex", value));
+    ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/logscrdesc/BackgroundColorIndex", value));
     EXPECT_EQ(value, 1u);
-    ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/logscrdesc/PixelAspectRatio", value));
+    ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/logscrdesc/PixelAspectRatio", value));
     EXPECT_EQ(value, 49u);
     std::string bytes;
     ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/application", bytes));
     EXPECT_EQ(bytes, "NETSCAPE2.0");
     ASSERT_HRESULT_SUCCEEDED(Bytes(reader, L"/appext/data", bytes));
     EXPECT_EQ(bytes, std::string("\x03\x01\x00\x00", 4));
-    EXPECT_EQ(Number(reader, L"/grctlext/Delay", value), WINCODEC_ERR_PROPERTYNOTFOUND);
+    EXPECT_EQ(GifNumber(reader, L"/grctlext/Delay", value), WINCODEC_ERR_PROPERTYNOTFOUND);
     GUID format = {};
     ASSERT_HRESULT_SUCCEEDED(reader->GetContainerFormat(&format));
     EXPECT_TRUE(IsEqualGUID(format, GUID_ContainerFormatGif));
@@ -135,19 +135,19 @@ TEST(GifMetadataReader, FrameReadersFindTheirOwnBlocks)
         SCOPED_TRACE(c.index);
         ATL::CComPtr<IWICMetadataQueryReader> reader = Reader(gif, c.index);
         UINT32 value = 0;
-        EXPECT_EQ(Number(reader, L"/grctlext/Delay", value), c.delayResult);
+        EXPECT_EQ(GifNumber(reader, L"/grctlext/Delay", value), c.delayResult);
         if (c.delayResult == S_OK) {
             EXPECT_EQ(value, c.delay);
-            ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/grctlext/Disposal", value));
+            ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/grctlext/Disposal", value));
             EXPECT_EQ(value, c.disposal);
         }
-        ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/imgdesc/Left", value));
+        ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/imgdesc/Left", value));
         EXPECT_EQ(value, c.left);
-        ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/imgdesc/Top", value));
+        ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/imgdesc/Top", value));
         EXPECT_EQ(value, c.top);
-        ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/imgdesc/Width", value));
+        ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/imgdesc/Width", value));
         EXPECT_EQ(value, 1u);
-        EXPECT_EQ(Number(reader, L"/logscrdesc/Width", value), WINCODEC_ERR_PROPERTYNOTFOUND);
+        EXPECT_EQ(GifNumber(reader, L"/logscrdesc/Width", value), WINCODEC_ERR_PROPERTYNOTFOUND);
     }
 }
 
@@ -207,9 +207,9 @@ TEST(GifMetadataReader, AcceptsAnyVersionAndRestoresThePosition)
     wic::CreateGifMetadataReader(stream, -1, reader);
     EXPECT_EQ(GetStreamPosition(stream), 7u);
     UINT32 value = 0;
-    ASSERT_HRESULT_SUCCEEDED(Number(reader, L"/logscrdesc/Width", value));
+    ASSERT_HRESULT_SUCCEEDED(GifNumber(reader, L"/logscrdesc/Width", value));
     EXPECT_EQ(value, 3u);
-    EXPECT_EQ(Number(reader, L"/appext/application", value), WINCODEC_ERR_PROPERTYNOTFOUND);
+    EXPECT_EQ(GifNumber(reader, L"/appext/application", value), WINCODEC_ERR_PROPERTYNOTFOUND);
 }
 
 }  // namespace

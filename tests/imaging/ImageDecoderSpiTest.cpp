@@ -51,7 +51,7 @@ public:
     std::vector<BYTE> m_file;
 };
 
-class CCancelled : public CTerminable
+class CSpiCancelled : public CTerminable
 {
 public:
     bool IsTerminated() const override { return true; }
@@ -98,7 +98,7 @@ TEST(ImageDecoderSpi, CancellationStopsTheSearch)
 {
     const CSusiePlugIns plugIns = {std::make_shared<CFakePlugIn>(true)};
     CImageDecoderSpi decoder(plugIns);
-    CCancelled cancelled;
+    CSpiCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { decoder.CreateFromStream(L"a", MemoryStream("abc"), &cancelled); }),
               IDS_TERMINATED_BY_USER);
 }
@@ -134,8 +134,20 @@ TEST(DecoderOrder, WhatNoDecoderReadsEndsWithThePlugInError)
     EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, nullptr); }, &hr),
               IDS_WIC_FAILED_CREATE_DECODER_STREAM);
     EXPECT_EQ(hr, E_NOTIMPL);
-    CCancelled cancelled;
+    CSpiCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"z.bin", stream, &cancelled); }), IDS_TERMINATED_BY_USER);
+}
+
+// A file a decoder claimed but could not read ends with that decoder's
+// reason, not with the plug-ins' "Not implemented".
+TEST(DecoderOrder, AClaimedFileNoDecoderReadsEndsWithTheClaimingDecodersError)
+{
+    ATL::CComPtr<IStream> stream = MemoryStream(std::string("\xFF\xD8\xFF", 3) + std::string(100, 'n'));
+    HRESULT hr = S_OK;
+    EXPECT_EQ(ThrownId([&] { OpenImageDecoder(L"broken.jpg", stream, nullptr); }, &hr),
+              IDS_WIC_FAILED_CREATE_DECODER_STREAM);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_NE(hr, E_NOTIMPL);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ImageDecoderWicIjg, JpegPixelsComeFromLibjpegAtAnyScale)
     }
 }
 
-BYTE Noise(int x, int y, int c)
+BYTE NoiseByte(int x, int y, int c)
 {
     return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
 }
@@ -96,7 +96,7 @@ TEST(ImageDecoderWicIjg, AJpegsInformationAndThumbnailMakeNoWicDecoder)
     CJpegOptions small;
     small.width = 16;
     small.height = 12;
-    const std::string thumbnailJpeg = WriteJpeg(small, &Noise);
+    const std::string thumbnailJpeg = WriteJpeg(small, &NoiseByte);
     CJpegOptions options;
     options.width = 48;
     options.height = 32;
@@ -105,7 +105,7 @@ TEST(ImageDecoderWicIjg, AJpegsInformationAndThumbnailMakeNoWicDecoder)
     ASSERT_FALSE(options.iccProfile.empty());
     const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
     CImageDecoderWicIjg decoder;
-    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &NoiseByte)), nullptr);
     EXPECT_TRUE(decoder.IsJpeg());
     EXPECT_EQ(decoder.GetFrameCount(), 1u);
     ATL::CComPtr<IWICBitmapSource> frame;
@@ -153,7 +153,7 @@ TEST(ImageDecoderWicIjg, AJpegsInformationAndThumbnailMakeNoWicDecoder)
 TEST(ImageDecoderWicIjg, NoEmbeddedThumbnailFailsWithoutWic)
 {
     CJpegOptions small;
-    const std::string thumbnailJpeg = WriteJpeg(small, &Noise);
+    const std::string thumbnailJpeg = WriteJpeg(small, &NoiseByte);
     std::string outside = fvt_test::ExifWithThumbnail(1, thumbnailJpeg);
     outside.resize(outside.size() - 4);  // the length now runs past the end
     for (const std::string& exif : {fvt_test::ExifWithOrientation(6), outside}) {
@@ -161,7 +161,7 @@ TEST(ImageDecoderWicIjg, NoEmbeddedThumbnailFailsWithoutWic)
         options.exif = exif;
         const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
         CImageDecoderWicIjg decoder;
-        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &NoiseByte)), nullptr);
         ATL::CComPtr<IWICBitmapSource> thumbnail;
         EXPECT_EQ(ThrownId([&] { decoder.GetThumbnail(0, &thumbnail); }), IDS_WIC_FAILED_GET_FRAME_THUMBNAIL);
         EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
@@ -194,7 +194,7 @@ TEST(ImageDecoderWicIjg, OrientationFromTheExifBlock)
         CJpegOptions options;
         options.exif = c.exif;
         CImageDecoderWicIjg decoder;
-        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &Noise)), nullptr);
+        decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &NoiseByte)), nullptr);
         ATL::CComPtr<IWICMetadataQueryReader> reader;
         GetFrameMetadataReader(decoder, 0, reader);
         CImgInfoPerFrame frameInfo;
@@ -220,7 +220,7 @@ TEST(ImageDecoderWicIjg, PixelsEqualThoseOfTheEarlierBgrPath)
         options.quality = 90;
         if (withProfile)
             options.iccProfile = ProfileBytes();
-        const std::string jpeg = WriteJpeg(options, &Noise);
+        const std::string jpeg = WriteJpeg(options, &NoiseByte);
         CImageDecoderWicIjg decoder;
         decoder.CreateFromStream(L"", MemoryStream(jpeg), nullptr);
         ATL::CComPtr<IWICColorContext> context;
@@ -262,7 +262,7 @@ TEST(ImageDecoderWicIjg, FullSizeThenAnEighthThenTheFullSizePixels)
     CJpegOptions options;
     options.width = 120;
     options.height = 300;
-    const std::string jpeg = WriteJpeg(options, &Noise);
+    const std::string jpeg = WriteJpeg(options, &NoiseByte);
     auto pixels = [](IWICBitmapSource* source) {
         UINT width = 0, height = 0;
         EXPECT_HRESULT_SUCCEEDED(source->GetSize(&width, &height));

@@ -8,9 +8,13 @@
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
 #include "imaging/Img.h"
+#include "imaging/PngChunks.h"
+#include "imaging/TiffDirectories.h"
 #include "support/PngWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <string>
 
@@ -31,6 +35,22 @@ std::string JpegClaiming(uint16_t width, uint16_t height)
     if (frame != std::string::npos)
         bytes.replace(frame + 5, 4, std::string{char(height >> 8), char(height & 0xFF), char(width >> 8), char(width & 0xFF)});
     return bytes;
+}
+
+// A PNG whose text chunk, after the header chunk, says it holds length
+// bytes.
+std::string PngWithTextOf(uint32_t length)
+{
+    std::string png = PngFile({Ihdr(1, 1, 8, 6), {"tEXt", "Comment"}, {"IDAT", OnePixelRows()}, {"IEND", ""}});
+    return png.replace(8 + 25, 4, BigEndian32(length));
+}
+
+// A BMP file and info header stating width × height, and no pixels.
+std::string BmpClaiming(int32_t width, int32_t height)
+{
+    const auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(static_cast<uint32_t>(width)) +
+           le32(static_cast<uint32_t>(height)) + std::string("\x01\0\x20\0", 4) + std::string(24, '\0');
 }
 
 }  // namespace
@@ -69,6 +89,15 @@ TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
                   {"IDAT", OnePixelRows()},
                   {"IEND", ""}}),
          IDS_FRAME_COUNT_BEYOND_FILE},
+        {"tiff directory pointing at itself", TiffFile({1, 0}), IDS_TIFF_DIRECTORY_LOOP},
+        {"tiff chain back to its first", TiffFile({3, 0}), IDS_TIFF_DIRECTORY_LOOP},
+        {"tiff exif directory pointing at its parent", TiffFile({1, -1, true}), IDS_TIFF_DIRECTORY_LOOP},
+        {"tiff of more directories than any reader walks", TiffFile({int(kMaxTiffDirectories) + 1}),
+         IDS_TIFF_TOO_MANY_DIRECTORIES},
+        {"tiff size", TiffFile({1, -1, false, 100000, 100000}), IDS_IMAGE_TOO_LARGE},
+        {"png text longer than the file", PngWithTextOf(0x7FFFFFFF), IDS_PNG_CHUNK_BEYOND_FILE},
+        {"bmp size", BmpClaiming(100000, -100000), IDS_IMAGE_TOO_LARGE},
+        {"real tiff of three pages", TiffFile({3}), 0},
         {"real png", WritePng({SolidFrame(2000, 1000, 0xFF204060)}), 0},
         {"real jpeg", JpegClaiming(16, 16), 0},
         {"real animation", AnimatedPng(4, 4, {{0, 0, 4, 4, 0xFF00FF00}, {0, 0, 4, 4, 0xFF0000FF}}, 0), 0},
@@ -121,5 +150,47 @@ TEST(ImageLimitsTest, AFailedAnimationFrameFailsEveryLaterOne)
         SCOPED_TRACE(index);
         ATL::CComPtr<IWICBitmapSource> frame;
         EXPECT_EQ(ThrownId([&] { decoder.GetFrame(index, 0, &frame); }), IDS_LIBPNG_ERROR);
+    }
+}
+
+// A text that inflates past the bound would be read whole by the platform's
+// PNG decoder: libpng reads such a file, skips the text and shows the
+// pixels. A file whose texts are small stays with the platform's decoder.
+TEST(ImageLimitsTest, APngWhoseTextInflatesPastTheBoundIsReadWithoutIt)
+{
+    const std::string zeros(static_cast<size_t>(kMaxMetadataBytes) + 1, '\0');
+    uLongf packedSize = compressBound(static_cast<uLong>(zeros.size()));
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                        reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(zeros.size()), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    const std::string rows = "\x10\x20\x30\x40\x50\x60";
+    const struct
+    {
+        const char* name;
+        CPngChunk text;
+        bool skipped;
+    } cases[] = {
+        {"zTXt", {"zTXt", std::string("Comment\0\0", 9) + packed}, true},
+        {"iTXt compressed", {"iTXt", std::string("Comment\0\x01\0\0\0", 12) + packed}, true},
+        {"iCCP", {"iCCP", std::string("Profile\0\0", 9) + packed}, true},
+        {"small zTXt", {"zTXt", std::string("Comment\0\0", 9) + packed.substr(0, 32)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ATL::CComPtr<IStream> stream = MemoryStream(StillPng(2, 1, 8, 2, {rows}, {c.text}));
+        EXPECT_EQ(CheckPngChunks(stream), c.skipped);
+        std::shared_ptr<CImageDecoder> decoder;
+        ASSERT_EQ(ThrownId([&] { decoder = OpenImageDecoder(L"file.png", stream, nullptr); }), 0u);
+        EXPECT_EQ(dynamic_cast<CImageDecoderLibPng*>(decoder.get()) != nullptr, c.skipped);
+        ATL::CComPtr<IWICBitmapSource> frame;
+        ASSERT_EQ(ThrownId([&] { decoder->GetFrame(0, 0, &frame); }), 0u);
+        WICPixelFormatGUID format = {};
+        ASSERT_HRESULT_SUCCEEDED(frame->GetPixelFormat(&format));
+        EXPECT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat24bppBGR));
+        BYTE pixels[6] = {};
+        ASSERT_HRESULT_SUCCEEDED(frame->CopyPixels(nullptr, 6, 6, pixels));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(pixels) + 3, 3), "\x60\x50\x40");
     }
 }

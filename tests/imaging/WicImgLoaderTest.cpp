@@ -338,7 +338,7 @@ TEST(WicImgLoader, CmykAsRgbaIsOpaque)
     EXPECT_EQ(PixelAt(*img, 1, 0) >> 24, 0xFFu);
 }
 
-class CCancelled : public CTerminable
+class CLoaderCancelled : public CTerminable
 {
 public:
     bool IsTerminated() const override { return true; }
@@ -348,7 +348,7 @@ TEST(WicImgLoader, CancellationStopsBeforeTheFirstRow)
 {
     auto frame = RawFrame(GUID_WICPixelFormat32bppBGRA);
     wic::CImgLoader loader;
-    CCancelled cancelled;
+    CLoaderCancelled cancelled;
     EXPECT_EQ(ThrownId([&] { loader.LoadFrame(frame, nullptr, &cancelled); }), IDS_TERMINATED_BY_USER);
 }
 

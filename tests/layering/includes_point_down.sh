@@ -5,20 +5,30 @@
 set -euo pipefail
 src=$1
 shift
-declare -A level=([resources]=-1)
-i=0
-for sub in "$@"; do level[$sub]=$i; i=$((i + 1)); done
 
-bad=0
+# One pass over every include of every library, in one awk: a process per
+# include line took minutes under load.
 for sub in "$@"; do
   [ -d "$src/$sub" ] || continue
-  while IFS=: read -r file line text; do
-    inc=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([a-z_]+)\/.*/\1/' <<<"$text")
-    [ -n "${level[$inc]+x}" ] || continue
-    if [ "${level[$inc]}" -gt "${level[$sub]}" ]; then
-      echo "$file:$line: $sub includes $inc, a library above it: $text"
-      bad=1
-    fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' "$src/$sub" || true)
-done
-exit $bad
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' "$src/$sub" |
+    sed "s|^|$sub:|" || true
+done | awk -v order="resources $*" '
+  BEGIN {
+    n = split(order, names, " ")
+    # resources sits below every library.
+    for (i = 1; i <= n; i++) level[names[i]] = i - 2
+  }
+  {
+    sub_name = $0; sub(/:.*/, "", sub_name)
+    rest = substr($0, length(sub_name) + 2)
+    text = rest; sub(/^[^:]*:[^:]*:/, "", text)
+    where = substr(rest, 1, length(rest) - length(text) - 1)
+    inc = text
+    sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]/, "", inc)
+    sub(/\/.*/, "", inc)
+    if ((inc in level) && level[inc] > level[sub_name]) {
+      print where ": " sub_name " includes " inc ", a library above it: " text
+      bad = 1
+    }
+  }
+  END { exit bad }'

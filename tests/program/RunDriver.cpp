@@ -11,6 +11,13 @@
 
 namespace {
 
+// A crash is a failure wherever it happened.
+int ReportExit(DWORD code, int otherwise)
+{
+    std::wprintf(L"%ls\n", fvt_test::DescribeExit(code).c_str());
+    return fvt_test::IsCrashCode(code) ? 1 : otherwise;
+}
+
 int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bool withPath)
 {
     for (const std::wstring& text : result.otherWindows)
@@ -18,8 +25,18 @@ int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bo
     if (!result.frameShown) {
         std::wprintf(L"no frame showed\n");
         if (result.exitCode)
-            std::wprintf(L"exit code: %lu\n", *result.exitCode);
+            ReportExit(*result.exitCode, 1);
         return 1;
+    }
+    if (withPath) {
+        std::wprintf(L"the view last changed %.1f s after the start", result.lastChangeSeconds);
+        if (result.peakWorkingSet)
+            std::wprintf(L"; peak working set %zu MB", *result.peakWorkingSet >> 20);
+        std::wprintf(L"\n");
+    }
+    if (result.pictureSize.cx == 0 && result.exitCode) {
+        std::wprintf(L"the viewer ended before its picture was taken\n");
+        return ReportExit(*result.exitCode, 1);
     }
     std::wprintf(L"title: %ls%ls\n", result.title.c_str(),
                  result.titleNamesFolder ? L"" : L" (it does not name the folder)");
@@ -30,8 +47,7 @@ int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bo
         std::wprintf(L"the viewer did not end\n");
         return 1;
     }
-    std::wprintf(L"exit code: %lu\n", *result.exitCode);
-    return 0;
+    return ReportExit(*result.exitCode, 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ fvt_test::CPixels DrawAnchor(CAnchorScene& scene)
     return target.ReadBack();
 }
 
-bool AnyLit(const fvt_test::CPixels& pixels)
+bool AnyAnchorLit(const fvt_test::CPixels& pixels)
 {
     for (uint32_t pixel : pixels.bits)
         if (pixel & 0xFFFFFF)
@@ -135,10 +135,10 @@ TEST(Anchor, NoTypeOrNoPointDrawsNothing)
 {
     CAnchorScene scene;
     scene.m_message.SetText(L"200%");
-    EXPECT_FALSE(AnyLit(DrawAnchor(scene)));
+    EXPECT_FALSE(AnyAnchorLit(DrawAnchor(scene)));
     scene.m_point = POINT{30, 30};
     scene.m_type = fvt::ANCHOR_NONE;
-    EXPECT_FALSE(AnyLit(DrawAnchor(scene)));
+    EXPECT_FALSE(AnyAnchorLit(DrawAnchor(scene)));
     EXPECT_EQ(scene.m_message.GetPicture(), nullptr);
 }
 

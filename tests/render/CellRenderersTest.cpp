@@ -24,7 +24,7 @@ using render_test::GridPage;
 using render_test::MakeImg;
 using render_test::SolidImg;
 
-constexpr uint32_t kBk = 0x203040;
+constexpr uint32_t kCellBk = 0x203040;
 
 int Red(uint32_t c)
 {
@@ -63,7 +63,7 @@ TEST(BkRenderer, NoPictureShowsOnlyTheColour)
     const CPixels pixels = world.Draw(renderer);
     EXPECT_FALSE(renderer.HasPicture());
     for (const POINT p : {POINT{0, 0}, POINT{31, 40}, POINT{63, 63}})
-        EXPECT_PIXEL_NEAR(pixels, p.x, p.y, kBk, 0);
+        EXPECT_PIXEL_NEAR(pixels, p.x, p.y, kCellBk, 0);
 }
 
 TEST(BkRenderer, ABuiltInPictureIsTiled)
@@ -93,7 +93,7 @@ TEST(BkRenderer, AMissingCustomFileLeavesTheColour)
     CPixels pixels;
     ASSERT_NO_THROW(pixels = world.Draw(renderer));
     EXPECT_FALSE(renderer.HasPicture());
-    EXPECT_PIXEL_NEAR(pixels, 20, 20, kBk, 0);
+    EXPECT_PIXEL_NEAR(pixels, 20, 20, kCellBk, 0);
     // A change of the settings is read after a release.
     world.setting.Design.BkType = ::BkType::GUITAR_RED;
     renderer.ReleaseDeviceObjects();
@@ -142,8 +142,8 @@ TEST(FrameRenderer, PhotoFramesSurroundTheImagesThatHaveARectangle)
         if (c.mat)
             EXPECT_GT(Luma(pixels.At(13, 24)), 200);
         else
-            EXPECT_PIXEL_NEAR(pixels, 13, 24, kBk, 0);
-        EXPECT_PIXEL_NEAR(pixels, 45, 24, kBk, 0) << "no frame without an image rectangle";
+            EXPECT_PIXEL_NEAR(pixels, 13, 24, kCellBk, 0);
+        EXPECT_PIXEL_NEAR(pixels, 45, 24, kCellBk, 0) << "no frame without an image rectangle";
     }
 }
 
@@ -167,7 +167,7 @@ TEST(ImageRenderer, QualityAndSizePickTheResizedFrameOrTheThumbnail)
         {"motion, other size", false, 24, true, kThumbnail},
         {"motion, no resized", false, 0, true, kThumbnail},
         {"quality, no resized", true, 0, true, kThumbnail},
-        {"nothing", true, 0, false, kBk},
+        {"nothing", true, 0, false, kCellBk},
     };
     render_test::CRenderWorld world;
     world.setting.Design.BkColor = RGB(0x20, 0x30, 0x40);

@@ -43,7 +43,7 @@ TEST(FilterManager, LoadSettingChoosesTheFilter)
         {"mosaic 2", Setting(FilterFlags::Mosaic, 2, 2), CFilterManager::FILTER_DOT2, 2, false, false},
         {"mosaic 3", Setting(FilterFlags::Mosaic, 3, 3), CFilterManager::FILTER_DOT3, 3, false, false},
         {"mosaic 4", Setting(FilterFlags::Mosaic, 4, 4), CFilterManager::FILTER_DOT4, 4, false, false},
-        {"mosaic 5 is no filter", Setting(FilterFlags::Mosaic, 5, 4), 5, 4, false, false},
+        {"mosaic 5 is no filter", Setting(FilterFlags::Mosaic, 5, 4), CFilterManager::kNoFilter, 4, false, false},
         {"mirror x", Setting(FilterFlags::InvertX), CFilterManager::FILTER_CC, 0, true, false},
         {"mirror y", Setting(FilterFlags::InvertY), CFilterManager::FILTER_CC, 0, false, true},
     };

@@ -196,7 +196,10 @@ TEST_F(InfoTagTest, RealTextSharesALineOrWrapsIntoFullWidthLines)
             EXPECT_EQ(name[i].right, xEnd);
         }
         EXPECT_EQ(name.back().left, x0);
-        EXPECT_EQ(size[0].right, xEnd) << "the size is aligned right";
+        if (size[0].top == name.back().top)
+            EXPECT_EQ(size[0].right, xEnd) << "the size shares the name's last line at its right end";
+        else
+            EXPECT_EQ(size[0].left, x0) << "a size that needs a line of its own starts it";
         EXPECT_GE(size[0].top, name.back().top);
         for (const RECT& line : name)
             EXPECT_EQ(line.bottom - line.top, h);

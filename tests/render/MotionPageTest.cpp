@@ -82,7 +82,7 @@ uint32_t Grey(double luma)
     return (v << 16) | (v << 8) | v;
 }
 
-double Luma(uint32_t c)
+double LumaOf(uint32_t c)
 {
     return 0.3 * ((c >> 16) & 0xFF) + 0.59 * ((c >> 8) & 0xFF) + 0.11 * (c & 0xFF);
 }
@@ -232,8 +232,8 @@ TEST(MotionPage, MonoIsGreyHalfway)
     fvt::CMotionMono mono;
     pages.Give(mono, 0.5);
     const CPixels pixels = RenderOnce(mono, renderer);
-    EXPECT_PIXEL_NEAR(pixels, 5, kTop, Grey((Luma(kOldTop) + Luma(kNewTop)) / 2), 3);
-    EXPECT_PIXEL_NEAR(pixels, 5, kBottom, Grey((Luma(kOldBottom) + Luma(kNewBottom)) / 2), 3);
+    EXPECT_PIXEL_NEAR(pixels, 5, kTop, Grey((LumaOf(kOldTop) + LumaOf(kNewTop)) / 2), 3);
+    EXPECT_PIXEL_NEAR(pixels, 5, kBottom, Grey((LumaOf(kOldBottom) + LumaOf(kNewBottom)) / 2), 3);
 
     // Near the end the new page has its colour back.
     mono.m_progress = 0.999;

@@ -16,8 +16,8 @@ using fvt_test::CGpu;
 using fvt_test::CGpuTarget;
 using Slot = dx::CRenderResources::ShaderSlot;
 
-constexpr int kSide = 8;
-constexpr float kPx = 1.0f / kSide;
+constexpr int kShaderSide = 8;
+constexpr float kPx = 1.0f / kShaderSide;
 
 // The page every row draws: red grows across, green down, blue is fixed.
 uint32_t Gradient(double x, double y)
@@ -79,7 +79,7 @@ Floats Concat(std::initializer_list<Floats> parts)
 }
 
 const Floats kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
-const Floats kSize = {kSide, kSide, 0, 0};
+const Floats kSize = {kShaderSide, kShaderSide, 0, 0};
 
 Floats Pair(float x, float y)
 {
@@ -170,8 +170,8 @@ const std::vector<CRow>& Rows()
 TEST(PixelShader, EachProgramComputesItsFormula)
 {
     CGpu& gpu = CGpu::Get();
-    const dx::CTexture page = fvt_test::MakeTexture(kSide, kSide, [](int x, int y) { return Gradient(x, y); });
-    const dx::CTexture next = fvt_test::MakeTexture(kSide, kSide, NextPage);
+    const dx::CTexture page = fvt_test::MakeTexture(kShaderSide, kShaderSide, [](int x, int y) { return Gradient(x, y); });
+    const dx::CTexture next = fvt_test::MakeTexture(kShaderSide, kShaderSide, NextPage);
     for (const CRow& row : Rows()) {
         SCOPED_TRACE(row.name);
         CGpuTarget target;

@@ -17,14 +17,14 @@ using render_test::FramedTarget;
 using render_test::GridPage;
 using render_test::SolidImg;
 
-int Luma(uint32_t c)
+int SceneLuma(uint32_t c)
 {
     return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
 }
 
-struct CSpotlightWorld : render_test::CRenderWorld
+struct CSpotlightRenderWorld : render_test::CRenderWorld
 {
-    CSpotlightWorld()
+    CSpotlightRenderWorld()
     {
         setting.Filter.Spotlight.Radius = 8;
         setting.Filter.Spotlight.Min = 0;
@@ -41,7 +41,7 @@ struct CSpotlightWorld : render_test::CRenderWorld
 
 TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
 {
-    CSpotlightWorld world;
+    CSpotlightRenderWorld world;
     const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
     fvt::CSceneRenderer renderer(world.scene);
     world.Switch(FilterFlags::Spotlight);
@@ -51,8 +51,8 @@ TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
         CGpuTarget target;
         renderer.Draw(world.scene, *page, true);
         const CPixels pixels = target.ReadBack();
-        EXPECT_GT(Luma(pixels.At(16, 16)), 200) << "inside the light";
-        EXPECT_LT(Luma(pixels.At(56, 56)), 30) << "far outside it";
+        EXPECT_GT(SceneLuma(pixels.At(16, 16)), 200) << "inside the light";
+        EXPECT_LT(SceneLuma(pixels.At(56, 56)), 30) << "far outside it";
     }
     world.Switch(0);
     {
@@ -62,7 +62,7 @@ TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
     }
 }
 
-class CThrowingRenderer : public fvt::CRenderer
+class CThrowingSceneRenderer : public fvt::CRenderer
 {
 public:
     void DrawCells(fvt::CScene&, const fvt::CLayout&, bool, int, int, int) override { ThrowError(IDS_INTERNAL_ERROR); }
@@ -70,11 +70,11 @@ public:
 
 TEST(SceneRenderer, AThrowInsideTheFilterPathPutsTheBackBufferBack)
 {
-    CSpotlightWorld world;
+    CSpotlightRenderWorld world;
     world.Switch(FilterFlags::Spotlight);
     CGpu& gpu = CGpu::Get();
     const dx::DeviceHandle& device = gpu.Device();
-    CThrowingRenderer thrower;
+    CThrowingSceneRenderer thrower;
     {
         dx::SurfaceHandle before, after;
         dx::GetRenderTarget(before, device, 0);

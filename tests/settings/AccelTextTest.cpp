@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr BYTE kPlain = FVIRTKEY | FNOINVERT;
+constexpr BYTE kPlainKey = FVIRTKEY | FNOINVERT;
 constexpr WORD kDescribedCommand = 64700;
 constexpr WORD kNoKeyCommand = 64701;
 
@@ -79,14 +79,14 @@ TEST_F(MenuTextTest, TheDefaultKeysStandBehindTheItems)
     EXPECT_EQ(L"&Fullscreen", GetMenuItemText(m_view, 2));
 
     CAccels one;
-    one.push_back(std::make_shared<CAccel>(kPlain | FCONTROL, 'S', kNoKeyCommand));
+    one.push_back(std::make_shared<CAccel>(kPlainKey | FCONTROL, 'S', kNoKeyCommand));
     one.AppendShortcutText(m_menu, 1);
     EXPECT_EQ(L"Save && close\tCtrl+S", GetMenuItemText(m_menu, 1));
 }
 
 CAccelPtr Record(BYTE modifiers, WORD key, UINT64 index)
 {
-    auto accel = std::make_shared<CAccel>(static_cast<BYTE>(kPlain | modifiers), key, static_cast<WORD>(index + 1));
+    auto accel = std::make_shared<CAccel>(static_cast<BYTE>(kPlainKey | modifiers), key, static_cast<WORD>(index + 1));
     accel->m_index = index;
     accel->m_menuPath = L"path " + std::to_wstring(index);
     accel->m_description = L"text " + std::to_wstring(index);
@@ -120,14 +120,14 @@ TEST(AccelSortTest, ColumnsSortAndFindAlike)
         CAccel probe;
         size_t found;
     } cases[] = {
-        {0, false, {L"A", L"B", L"Ctrl+A", L"Shift+A", L"Alt+Shift+A"}, CAccel(kPlain | FCONTROL, 'B', 0), 3},
-        {0, true, {L"Alt+Shift+A", L"Shift+A", L"Ctrl+A", L"B", L"A"}, CAccel(kPlain, 'A', 0), 4},
+        {0, false, {L"A", L"B", L"Ctrl+A", L"Shift+A", L"Alt+Shift+A"}, CAccel(kPlainKey | FCONTROL, 'B', 0), 3},
+        {0, true, {L"Alt+Shift+A", L"Shift+A", L"Ctrl+A", L"B", L"A"}, CAccel(kPlainKey, 'A', 0), 4},
         {1, false, {L"Alt+Shift+A", L"Ctrl+A", L"Shift+A", L"A", L"B"}, [] {
-             CAccel probe(kPlain | FALT, 'Z', 0);
+             CAccel probe(kPlainKey | FALT, 'Z', 0);
              probe.m_index = 1;
              return probe;
          }(), 2},
-        {2, false, {L"B", L"Ctrl+A", L"A", L"Alt+Shift+A", L"Shift+A"}, CAccel(kPlain, 'A', 0), 0},
+        {2, false, {L"B", L"Ctrl+A", L"A", L"Alt+Shift+A", L"Shift+A"}, CAccel(kPlainKey, 'A', 0), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << (c.descending ? " descending" : ""));

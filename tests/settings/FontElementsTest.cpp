@@ -6,9 +6,9 @@
 
 namespace {
 
-struct CBuilt
+struct CBuiltFont
 {
-    CBuilt()
+    CBuiltFont()
     {
         EXPECT_TRUE(doc.LoadXml(L"<?xml version=\"1.0\" encoding=\"utf-8\"?><R/>")) << doc.m_err.m_text;
         EXPECT_TRUE(doc.SelectNode(L"R", root)) << doc.m_err.m_text;
@@ -54,7 +54,7 @@ TEST(FontStyle, RejectsUnknownNamesAndBits)
 
 TEST(FontElements, WriteAndReadBack)
 {
-    CBuilt built;
+    CBuiltFont built;
     CSimpleFontSettingEx font;
     font.m_face = L"Liberation Sans";
     font.m_style = FontStyle::ITALIC;
@@ -79,7 +79,7 @@ TEST(FontElements, WriteAndReadBack)
 
 TEST(FontElements, AStyleWithoutNameAddsNothing)
 {
-    CBuilt built;
+    CBuiltFont built;
     const CSimpleFontSetting font(L"Arial", 16, 10);
     EXPECT_FALSE(AppendXmlFont(built.doc, built.root, L"Font", font));
     EXPECT_EQ(built.doc.m_err.m_id, IDS_UNKNOWN_VALUE);
@@ -89,7 +89,7 @@ TEST(FontElements, AStyleWithoutNameAddsNothing)
 
 TEST(FontElements, AMissingFlagFailsAfterTheOtherFields)
 {
-    CBuilt built;
+    CBuiltFont built;
     ASSERT_TRUE(AppendXmlFont(built.doc, built.root, L"Font", CSimpleFontSetting(L"Arial", 1, 12)));
     CSimpleFontSettingEx read;
     CSimpleErr err;

@@ -24,12 +24,6 @@ namespace {
 
 using fvt_test::CScriptedMsg;
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::string WithoutWhiteSpace(const std::string& text)
 {
     std::string result;
@@ -145,7 +139,7 @@ protected:
     {
         CSetting setting;
         ChangeEverything(setting, m_names);
-        std::string bytes = ReadBytes(Write(setting, L"changed.config"));
+        std::string bytes = fvt_test::ReadFileBytes(Write(setting, L"changed.config"));
         edit(bytes);
         return m_dir.WriteFile(L"edited.config", bytes);
     }
@@ -167,12 +161,12 @@ TEST_F(SettingFile, WritesEverySectionInOrderAndReadsItBack)
 {
     CSetting changed;
     ChangeEverything(changed, m_names);
-    const std::string first = ReadBytes(Write(changed, L"first.config"));
+    const std::string first = fvt_test::ReadFileBytes(Write(changed, L"first.config"));
 
     CSetting read;
     CSimpleErr err;
     ASSERT_TRUE(Read(m_dir / L"first.config", read, &err)) << err.m_text;
-    EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
+    EXPECT_EQ(fvt_test::ReadFileBytes(Write(read, L"second.config")), first);
 
     EXPECT_EQ(first.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
     size_t last = 0;
@@ -208,8 +202,8 @@ TEST_F(SettingFile, DefaultsMatchTheGoldenFile)
         font->m_face = L"System Face";
         font->m_size = -12;
     }
-    const std::string written = ReadBytes(Write(setting, L"golden.config"));
-    const std::string golden = ReadBytes(fvt_test::DataPath(L"settings\\golden.config"));
+    const std::string written = fvt_test::ReadFileBytes(Write(setting, L"golden.config"));
+    const std::string golden = fvt_test::ReadFileBytes(fvt_test::DataPath(L"settings\\golden.config"));
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(WithoutWhiteSpace(written), WithoutWhiteSpace(golden)) << written;
 }
@@ -217,12 +211,12 @@ TEST_F(SettingFile, DefaultsMatchTheGoldenFile)
 TEST_F(SettingFile, DefaultsSurviveTheRoundTrip)
 {
     const CSetting defaults;
-    const std::string first = ReadBytes(Write(defaults, L"first.config"));
+    const std::string first = fvt_test::ReadFileBytes(Write(defaults, L"first.config"));
     CSetting read;
     ChangeEverything(read, m_names);
     CSimpleErr err;
     ASSERT_TRUE(Read(m_dir / L"first.config", read, &err)) << err.m_text;
-    EXPECT_EQ(ReadBytes(Write(read, L"second.config")), first);
+    EXPECT_EQ(fvt_test::ReadFileBytes(Write(read, L"second.config")), first);
 }
 
 // Every value from "InitialPath" to "UI" and of the history lists away from
@@ -297,14 +291,14 @@ TEST_F(SettingFile, AFileOfChangedValuesIsWrittenAndReadByteForByte)
     CSetting changed;
     ChangeEveryValue(changed, m_names);
     const std::wstring goldenPath = fvt_test::DataPath(L"settings\\changed.config");
-    const std::string golden = ReadBytes(goldenPath);
+    const std::string golden = fvt_test::ReadFileBytes(goldenPath);
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadBytes(Write(changed, L"changed.config")), golden);
+    EXPECT_EQ(fvt_test::ReadFileBytes(Write(changed, L"changed.config")), golden);
 
     CSetting read;
     CSimpleErr err;
     ASSERT_TRUE(Read(goldenPath, read, &err)) << err.m_text;
-    EXPECT_EQ(ReadBytes(Write(read, L"again.config")), golden);
+    EXPECT_EQ(fvt_test::ReadFileBytes(Write(read, L"again.config")), golden);
     // Values kept behind setters went through them.
     EXPECT_EQ(read.Play.GetAutoScrollDirs().size(), 3u);
     EXPECT_TRUE(read.InitialPath.SearchFilter.Match(L"a.png"));
@@ -418,7 +412,7 @@ TEST_F(SettingFile, ABadItemInAListIsSkippedAndTheItemsAroundItKept)
         setting.Load.TitleFilters.push_back(filter(name));
     for (const wchar_t* name : {L"f1", L"f2", L"f3"})
         setting.Search.FileFilters.push_back(filter(name));
-    const std::string written = ReadBytes(Write(setting, L"lists.config"));
+    const std::string written = fvt_test::ReadFileBytes(Write(setting, L"lists.config"));
 
     using CNames = std::function<std::vector<std::wstring>(const CSetting&)>;
     const CNames keys = [](const CSetting& s) {
@@ -525,7 +519,7 @@ TEST_F(SettingFile, AFileTheUserWentOnPastIsKeptBeforeTheSave)
         const std::wstring kept = path + L".kept";
         std::filesystem::remove(std::filesystem::path(kept));
         std::filesystem::create_directories(std::filesystem::path(folder));
-        const std::string bytes = ReadBytes(ChangedFile(c.edit));
+        const std::string bytes = fvt_test::ReadFileBytes(ChangedFile(c.edit));
         std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
         CScriptedMsg msg;
         CSetting setting;
@@ -533,7 +527,7 @@ TEST_F(SettingFile, AFileTheUserWentOnPastIsKeptBeforeTheSave)
         ASSERT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr, &keepFile));
         EXPECT_EQ(keepFile, c.keep);
         SaveSettings(setting, folder, path, m_names.m_menuIds, keepFile);
-        EXPECT_EQ(ReadBytes(kept), c.keep ? bytes : "");
+        EXPECT_EQ(fvt_test::ReadFileBytes(kept), c.keep ? bytes : "");
         CSetting saved;
         CSimpleErr err;
         EXPECT_TRUE(Read(path, saved, &err)) << err.m_text;
@@ -580,17 +574,17 @@ TEST_F(SettingFile, MruStringsFollowSaveContentsAndMaxSize)
 TEST_F(SettingFile, AFailedWriteLeavesThePreviousFile)
 {
     const std::wstring path = Write(CSetting(), L"Fotiva64.config");
-    const std::string before = ReadBytes(path);
+    const std::string before = fvt_test::ReadFileBytes(path);
     CSetting broken;
     broken.MainFrame.Accels.push_back(std::make_shared<CAccel>(BYTE{FVIRTKEY}, WORD{'Q'}, WORD{65000}));
     CSettingWriter writer(m_names.m_menuIds);
     EXPECT_FALSE(WriteSettingFile(writer, broken, path));
     EXPECT_EQ(writer.m_doc.m_err.m_id, IDS_VALUE_NOT_FOUND);
     EXPECT_NE(writer.m_doc.m_err.m_text.find(L"65000"), std::wstring::npos);
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(fvt_test::ReadFileBytes(path), before);
 
     EXPECT_THROW(SaveSettings(broken, m_dir.Path().wstring(), path, m_names.m_menuIds), my::CException);
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(fvt_test::ReadFileBytes(path), before);
 }
 
 TEST_F(SettingFile, SaveCreatesTheFolder)
@@ -626,7 +620,7 @@ TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
         EXPECT_EQ(msg.m_askedError.m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
         EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
     }
-    EXPECT_EQ(ReadBytes(path), "<FotivaSetting><Version>1.0");
+    EXPECT_EQ(fvt_test::ReadFileBytes(path), "<FotivaSetting><Version>1.0");
 }
 
 TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr wchar_t kTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Root/>";
+constexpr wchar_t kVocabularyTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Root/>";
 
 class VocabularyElements : public ::testing::Test
 {
 protected:
-    void SetUp() override { Load(kTemplate); }
+    void SetUp() override { Load(kVocabularyTemplate); }
 
     void Load(const std::wstring& xml)
     {

@@ -15,12 +15,6 @@ namespace {
 
 constexpr wchar_t kTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><FotivaSetting/>";
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::wstring ErrorText(UINT id, HRESULT hr, const std::wstring& text = {})
 {
     CSimpleErr err;
@@ -57,7 +51,7 @@ TEST(CXmlDocument, BuildsSavesAndLoadsBackWithoutAddedWhiteSpace)
         ASSERT_TRUE(built.doc.AppendChild(built.root, section));
         ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
     }
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = fvt_test::ReadFileBytes(path);
     EXPECT_EQ(bytes.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), 0u) << bytes;
     EXPECT_NE(bytes.find("<FotivaSetting><MainFrame><Name>plain</Name><Pattern>&lt;![CDATA[a&amp;b]]&gt;</Pattern>"
                          "<Unicode>\xE6\x97\xA5\xE6\x9C\xAC</Unicode></MainFrame></FotivaSetting>"),
@@ -217,6 +211,46 @@ TEST(CXmlDocument, EmptyNamesStandForTheParent)
     EXPECT_EQ(built.doc.m_err.m_id, 0u);
 }
 
+// A file is read from its bytes in any of the encodings a file names, and
+// a value is its element's first child of the name, not a deeper one of
+// the same name nor a comment before it.
+TEST(CXmlDocument, FilesOfEachEncodingLoadAndChildrenAreFoundByName)
+{
+    const std::string body = "<Root><!-- Name --><Deep><Name>deep</Name></Deep><Other/><Name>first</Name>"
+                             "<Name>second</Name></Root>";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "<?xml version=\"1.0\" encoding=\"utf-16\"?>" + body)
+        utf16 += std::string{c, '\0'};
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body},
+        {"UTF-16 with its mark", utf16},
+    };
+    fvt_test::CTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlDocument doc;
+        ASSERT_TRUE(doc.Load(dir.WriteFile(L"file.xml", c.bytes), 1 << 20)) << doc.m_err.m_text;
+        CXmlNodePtr root;
+        ASSERT_TRUE(doc.SelectNode(L"Root", root));
+        std::wstring text;
+        EXPECT_TRUE(ReadXmlText(doc.m_err, root, L"Name", text));
+        EXPECT_EQ(text, L"first");
+        const wchar_t* const names[] = {L"Other", L"Name", L"None"};
+        CXmlNodePtr nodes[3];
+        FindXmlChildren(root, names, nodes, 3);
+        EXPECT_TRUE(nodes[0]);
+        ASSERT_TRUE(nodes[1]);
+        EXPECT_TRUE(ReadXmlText(doc.m_err, nodes[1], L"", text));
+        EXPECT_EQ(text, L"first");
+        EXPECT_FALSE(nodes[2]);
+    }
+}
+
 TEST(CXmlDocument, SaveFailsIntoAMissingFolderAndLeavesNoFile)
 {
     fvt_test::CTempDir temp;
@@ -233,7 +267,7 @@ TEST(CXmlDocument, SaveReplacesAnExistingFile)
     const std::wstring path = temp.WriteFile(L"Fotiva64.config", "old contents that are longer than the new ones");
     CBuilt built;
     ASSERT_TRUE(built.doc.Save(path)) << built.doc.m_err.m_text;
-    EXPECT_EQ(ReadBytes(path).find("old"), std::string::npos);
+    EXPECT_EQ(fvt_test::ReadFileBytes(path).find("old"), std::string::npos);
     CXmlDocument loaded;
     EXPECT_TRUE(loaded.Load(path, kMaxSettingFileBytes));
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr wchar_t kTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Root/>";
+constexpr wchar_t kRootTemplate[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><Root/>";
 
 // A document with its root, and a copy of it written to disk and loaded
 // again, so that reads see what a user's file holds.
@@ -25,7 +25,7 @@ class XmlValues : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_doc.LoadXml(kTemplate));
+        ASSERT_TRUE(m_doc.LoadXml(kRootTemplate));
         ASSERT_TRUE(m_doc.SelectNode(L"Root", m_root));
     }
 
@@ -42,7 +42,7 @@ protected:
     // A root holding one element "V" with the text.
     CXmlNodePtr WithText(const std::wstring& text)
     {
-        EXPECT_TRUE(m_doc.LoadXml(kTemplate));
+        EXPECT_TRUE(m_doc.LoadXml(kRootTemplate));
         CXmlNodePtr root;
         EXPECT_TRUE(m_doc.SelectNode(L"Root", root));
         EXPECT_TRUE(m_doc.AppendTextElement(root, L"V", text));

@@ -19,13 +19,12 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr wchar_t kEditorCaption[] = L"Edit shortcut key";
 constexpr WORD kOpen = 100;
 constexpr WORD kZoomIn = 200;
 constexpr WORD kZoomOut = 300;
 constexpr BYTE kNewFlags = FVIRTKEY | FNOINVERT;
 
-CAccelPtr Command(WORD cmd, const wchar_t* path, const wchar_t* description, UINT64 index)
+CAccelPtr AccelCommand(WORD cmd, const wchar_t* path, const wchar_t* description, UINT64 index)
 {
     auto command = std::make_shared<CAccel>(kNewFlags, 0, cmd);
     command->m_menuPath = path;
@@ -37,9 +36,9 @@ CAccelPtr Command(WORD cmd, const wchar_t* path, const wchar_t* description, UIN
 CAccels Commands()
 {
     CAccels commands;
-    commands.push_back(Command(kOpen, L"File > Open...", L"Opens a file", 0));
-    commands.push_back(Command(kZoomIn, L"View > Zoom in", L"Zooms in", 1));
-    commands.push_back(Command(kZoomOut, L"View > Zoom out", L"Zooms out", 2));
+    commands.push_back(AccelCommand(kOpen, L"File > Open...", L"Opens a file", 0));
+    commands.push_back(AccelCommand(kZoomIn, L"View > Zoom in", L"Zooms in", 1));
+    commands.push_back(AccelCommand(kZoomOut, L"View > Zoom out", L"Zooms out", 2));
     return commands;
 }
 
@@ -61,7 +60,7 @@ struct CEditorState
     std::wstring current;
 };
 
-CEditorState StateOf(HWND editor)
+CEditorState EditorStateOf(HWND editor)
 {
     return {WindowText(::GetDlgItem(editor, CAccelDlg::kKeyId)), IsChecked(editor, CAccelDlg::kCtrlId),
             IsChecked(editor, CAccelDlg::kAltId), IsChecked(editor, CAccelDlg::kShiftId), IsEnabled(editor, IDOK),
@@ -116,7 +115,7 @@ TEST_F(AccelEditor, TakesTheKeysAsTheyArePressed)
         });
         driver.Then(kEditorCaption, [&](HWND editor) {
             EXPECT_EQ(FindKeyCapture(), nullptr);
-            state = StateOf(editor);
+            state = EditorStateOf(editor);
             Press(editor, state.ok ? IDOK : IDCANCEL);
         });
         EXPECT_EQ(dlg.DoModal(nullptr), c.state.ok ? IDOK : IDCANCEL);
@@ -149,7 +148,7 @@ TEST_F(AccelEditor, AClickCancelsTheCaptureAndKeepsTheKey)
     });
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         EXPECT_EQ(FindKeyCapture(), nullptr);
-        state = StateOf(editor);
+        state = EditorStateOf(editor);
         Press(editor, IDOK);
     });
     EXPECT_EQ(m_dlg.DoModal(nullptr), IDOK);
@@ -167,18 +166,18 @@ TEST_F(AccelEditor, NeedsAFunctionAndAKeyAndNamesTheFunctionTheKeyRuns)
     std::wstring description;
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         EXPECT_TRUE(FitsWorkArea(editor));
-        states.push_back(StateOf(editor));
+        states.push_back(EditorStateOf(editor));
         PickComboText(editor, CAccelDlg::kFunctionId, L"View > Zoom out");
         description = WindowText(::GetDlgItem(editor, CAccelDlg::kDescriptionId));
-        states.push_back(StateOf(editor));
+        states.push_back(EditorStateOf(editor));
         Click(editor, CAccelDlg::kCtrlId);
         PickComboText(editor, CAccelDlg::kKeyId, L"O");
     });
     // The key list commits after its own notification.
     m_driver.Then(kEditorCaption, [&](HWND editor) {
-        states.push_back(StateOf(editor));
+        states.push_back(EditorStateOf(editor));
         Click(editor, CAccelDlg::kShiftId);
-        states.push_back(StateOf(editor));
+        states.push_back(EditorStateOf(editor));
         Press(editor, IDOK);
     });
     EXPECT_EQ(m_dlg.DoModal(nullptr), IDOK);
@@ -206,7 +205,7 @@ TEST_F(AccelEditor, ShowsTheRecordItEdits)
     std::wstring function;
     std::wstring description;
     m_driver.Then(kEditorCaption, [&](HWND editor) {
-        state = StateOf(editor);
+        state = EditorStateOf(editor);
         function = WindowText(::GetDlgItem(editor, CAccelDlg::kFunctionId));
         description = WindowText(::GetDlgItem(editor, CAccelDlg::kDescriptionId));
         Press(editor, IDCANCEL);

@@ -11,7 +11,7 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"Search condition";
+constexpr wchar_t kSearchCaption[] = L"Search condition";
 constexpr int kNameId = fvt::CSearchTextDlg::kNameId;
 constexpr int kNotId = fvt::CSearchTextDlg::kNotId;
 constexpr int kPatternId = fvt::CSearchTextDlg::kPatternId;
@@ -43,7 +43,7 @@ TEST_F(SearchTextDlg, TheErrorLabelFollowsThePatternAsItIsTyped)
         std::wstring opened;
         std::wstring withParenthesis;
         std::wstring withoutParenthesis;
-        m_driver.Then(kCaption, [&](HWND window) {
+        m_driver.Then(kSearchCaption, [&](HWND window) {
             opened = ErrorText(window);
             Retype(ComboEdit(window, kPatternId), L"a(");
             withParenthesis = ErrorText(window);
@@ -66,7 +66,7 @@ TEST_F(SearchTextDlg, TheNotBoxChangesOnlyItsBit)
     m_dialog.m_condition.Set(true, fvt::SearchTextFlags::ESCAPE_REGEX, L"n", L"x+");
     std::vector<DWORD> flags;
     bool checkedAtOpening = true;
-    m_driver.Then(kCaption, [&](HWND window) {
+    m_driver.Then(kSearchCaption, [&](HWND window) {
         checkedAtOpening = IsChecked(window, kNotId);
         Click(window, kNotId);
         flags.push_back(m_dialog.m_condition.GetFlags());
@@ -90,7 +90,7 @@ TEST_F(SearchTextDlg, OpensOnTheConditionAndTakesAnInvalidPatternAtOk)
     std::wstring pattern;
     LRESULT nameItems = 0;
     bool notChecked = false;
-    m_driver.Then(kCaption, [&](HWND window) {
+    m_driver.Then(kSearchCaption, [&](HWND window) {
         EXPECT_TRUE(FitsWorkArea(window));
         name = WindowText(ComboEdit(window, kNameId));
         pattern = WindowText(ComboEdit(window, kPatternId));
@@ -116,7 +116,7 @@ TEST_F(SearchTextDlg, AnEmptyConditionOpensEmpty)
 {
     LRESULT patternItems = 0;
     std::wstring pattern = L"?";
-    m_driver.Then(kCaption, [&](HWND window) {
+    m_driver.Then(kSearchCaption, [&](HWND window) {
         patternItems = ComboCount(window, kPatternId);
         pattern = WindowText(ComboEdit(window, kPatternId));
         Press(window, IDOK);

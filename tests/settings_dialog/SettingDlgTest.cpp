@@ -19,7 +19,6 @@ namespace {
 // The sheet control's own Apply button.
 constexpr int kApplyButtonId = 0x3021;
 constexpr int kEditPageIndex = 1;
-constexpr int kFixedPathId = 465;
 constexpr int kEditCommandsId = 469;
 
 bool IsShownChild(HWND dialog, int id)
@@ -112,7 +111,7 @@ TEST_F(SettingSheet, CancelStoresNothing)
     m_current->InitialPath.Fixed = false;
     m_working->UI.MaxRows = 3;
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
-        fvt_test::Click(fvt_test::ActivePage(sheet), kFixedPathId);
+        fvt_test::Click(fvt_test::ActivePage(sheet), fvt_test::kFixedPathId);
         fvt_test::Click(fvt_test::SelectPage(sheet, kEditPageIndex), kEditCommandsId);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { fvt_test::Press(sheet, IDCANCEL); });

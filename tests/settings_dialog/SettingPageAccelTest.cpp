@@ -11,6 +11,7 @@
 #include "settings_dialog/SettingDlgRunner.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
+#include "support/ImagingGlobals.h"
 #include "support/RecordingMsg.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kKeyboardPage = 162;
 constexpr int kListId = fvt::CSettingPageAccel::kListId;
-constexpr wchar_t kEditorCaption[] = L"Edit shortcut key";
 
 std::wstring QueryCaption()
 {
@@ -65,7 +65,7 @@ void ClearRowStates(HWND page)
     SetAllItemsState(::GetDlgItem(page, kListId), 0, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-void FocusRow(HWND page, int row)
+void FocusAccelRow(HWND page, int row)
 {
     ClearRowStates(page);
     ListView_SetItemState(::GetDlgItem(page, kListId), row, LVIS_FOCUSED | LVIS_SELECTED,
@@ -83,16 +83,6 @@ void PostDoubleClick(HWND page)
     click.hdr.code = NM_DBLCLK;
     ::PostMessageW(page, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&click));
 }
-
-// The global resources load their pictures through the imaging factory.
-class CImagingFactoryScope
-{
-public:
-    CImagingFactoryScope() { wic::CreateImagingFactory(); }
-    ~CImagingFactoryScope() { wic::ReleaseImagingFactory(); }
-    CImagingFactoryScope(const CImagingFactoryScope&) = delete;
-    CImagingFactoryScope& operator=(const CImagingFactoryScope&) = delete;
-};
 
 class AccelPage : public testing::Test, protected CSheetBed
 {
@@ -227,7 +217,7 @@ TEST_F(AccelPage, EditingARowAndKeepingItsKeyAsksNothing)
     std::wstring editorKey;
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         before = Rows(ActivePage(sheet));
-        FocusRow(ActivePage(sheet), 1);
+        FocusAccelRow(ActivePage(sheet), 1);
         PostDoubleClick(ActivePage(sheet));
     });
     m_driver.Then(kEditorCaption, [&](HWND editor) {

@@ -8,6 +8,7 @@
 #include "settings_dialog/SettingDlg.h"
 #include "settings_dialog/SheetTesting.h"
 #include "support/DialogFit.h"
+#include "support/ImagingGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,6 @@ CAccels MakeCommands(std::initializer_list<WORD> ids)
     commands.Renumber();
     return commands;
 }
-
-// The global resources load their pictures through the imaging factory.
-struct CImagingFactoryScope
-{
-    CImagingFactoryScope() { wic::CreateImagingFactory(); }
-    ~CImagingFactoryScope() { wic::ReleaseImagingFactory(); }
-    CImagingFactoryScope(const CImagingFactoryScope&) = delete;
-    CImagingFactoryScope& operator=(const CImagingFactoryScope&) = delete;
-};
 
 // Counts the events of a changed list.
 class CCounter : public CEventListener

@@ -17,8 +17,6 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kSlideshowPage = 168;
-constexpr int kDirsId = 593;
 constexpr int kClearId = 594;
 constexpr int kDeleteId = 595;
 constexpr int kForwardId = 596;

@@ -32,9 +32,7 @@ constexpr int kEditPage = 159;
 constexpr int kLayoutPage = 164;
 
 // General.
-constexpr int kFixedPathId = 465;
-constexpr int kPathId = 466;
-constexpr int kBrowseId = 467;
+constexpr int kPathBrowseId = 467;
 constexpr int kMaxHistoryId = 473;
 constexpr int kClearHistoryId = 475;
 
@@ -177,11 +175,11 @@ TEST_F(SettingPages, GeneralTakesThePathTextOnlyForAFixedPath)
         bool enabledAfter = true;
         m_driver.Then(kSheetCaption, [&](HWND sheet) {
             const HWND page = ActivePage(sheet);
-            enabledBefore = IsEnabled(page, kPathId) && IsEnabled(page, kBrowseId);
+            enabledBefore = IsEnabled(page, kPathId) && IsEnabled(page, kPathBrowseId);
             Retype(ComboEdit(page, kPathId), L"C:\\typed\\");
             if (c.uncheck)
                 Click(page, kFixedPathId);
-            enabledAfter = IsEnabled(page, kPathId) || IsEnabled(page, kBrowseId);
+            enabledAfter = IsEnabled(page, kPathId) || IsEnabled(page, kPathBrowseId);
             Press(sheet, IDOK);
         });
         EXPECT_EQ(Run(kGeneralPage), IDOK);
@@ -208,8 +206,8 @@ TEST_F(SettingPages, GeneralBrowsesForTheFixedFolder)
         // The folder mode's dialog takes a name that does not exist and
         // gives back its folder.
         commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), (chosen / L"Select this folder").wstring());
-        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kBrowseId, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(page, kBrowseId)));
+        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kPathBrowseId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(page, kPathBrowseId)));
         answered = answer.Wait();
         shown = WindowText(ComboEdit(page, kPathId));
         Press(sheet, IDOK);
@@ -320,12 +318,6 @@ void ChangePageFields(CSetting& s)
     s.MainFrame.TopMostOnFullscreen = true;
 }
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 TEST_F(SettingPages, LoadThenStoreLeavesTheWrittenFileAsItWas)
@@ -336,7 +328,7 @@ TEST_F(SettingPages, LoadThenStoreLeavesTheWrittenFileAsItWas)
     const auto write = [&](const CSetting& setting, const std::wstring& name) {
         CSettingWriter writer(names.m_menuIds);
         EXPECT_TRUE(WriteSettingFile(writer, setting, dir / name)) << writer.m_doc.m_err.m_text;
-        return ReadBytes(dir / name);
+        return fvt_test::ReadFileBytes(dir / name);
     };
     ChangePageFields(*m_current);
     const auto sheet = std::make_unique<fvt::CSettingDlg>();

@@ -29,9 +29,6 @@ constexpr int kKeyboardIndex = 4;
 constexpr int kPreviewIndex = 7;
 constexpr int kSearchIndex = 8;
 constexpr int kSlideshowIndex = 9;
-constexpr int kSlideshowPage = 168;
-constexpr int kDirsId = 593;
-constexpr int kPathId = 466;
 // The list pages' lists and the buttons the walk presses on them: their Add,
 // Edit and Reset open dialogs and are left alone.
 constexpr int kAccelListId = 518;
@@ -119,7 +116,7 @@ CSheetState SheetState(HWND sheet)
     return state;
 }
 
-std::wstring ComboItem(HWND combo, int index)
+std::wstring ComboItemText(HWND combo, int index)
 {
     std::wstring text;
     GetComboItemText(combo, index, text);
@@ -141,9 +138,9 @@ void ChangeControl(HWND page, HWND control)
         const LRESULT next = (::SendMessageW(control, CB_GETCURSEL, 0, 0) + 1) % count;
         PickComboItem(page, id, static_cast<int>(next));
     } else if (HasClass(control, L"ComboBox")) {
-        std::wstring text = id == kPathId ? L"Z:\\typed\\" : ComboItem(control, 1);
+        std::wstring text = id == kPathId ? L"Z:\\typed\\" : ComboItemText(control, 1);
         if (text == WindowText(control))
-            text = ComboItem(control, 2);
+            text = ComboItemText(control, 2);
         Retype(ComboEdit(page, id), text);
     }
 }
@@ -171,18 +168,12 @@ void ChangeEveryPage(HWND sheet)
     PressOnFirstRow(sheet, kSearchIndex, kFileFilterListId, kFileFilterDeleteId);
 }
 
-std::vector<std::wstring> Names(const fvt::CSearchTexts& filters)
+std::vector<std::wstring> FilterNames(const fvt::CSearchTexts& filters)
 {
     std::vector<std::wstring> names;
     for (const auto& filter : filters)
         names.push_back(filter->GetName());
     return names;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 class SheetRoundTrip : public testing::Test, protected CSheetBed
@@ -204,7 +195,7 @@ protected:
     {
         CSettingWriter writer(m_names.m_menuIds);
         EXPECT_TRUE(WriteSettingFile(writer, setting, m_dir / name)) << writer.m_doc.m_err.m_text;
-        return ReadBytes(m_dir / name);
+        return fvt_test::ReadFileBytes(m_dir / name);
     }
 
     CCommandNames m_names;
@@ -228,7 +219,7 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
     });
     const fvt::CUISetting mouseBefore = m_current->UI;
     const size_t accelsBefore = m_current->MainFrame.Accels.size();
-    std::vector<std::wstring> titleFilters = Names(m_current->Load.TitleFilters);
+    std::vector<std::wstring> titleFilters = FilterNames(m_current->Load.TitleFilters);
     const size_t fileFiltersBefore = m_current->Search.FileFilters.size();
     ASSERT_EQ(Run(0), IDOK);
     // The walk changed the record: a push action, and a row on each list page.
@@ -236,7 +227,7 @@ TEST_F(SheetRoundTrip, OkKeepsEveryChangeThroughTheWrittenFile)
     EXPECT_EQ(m_working->MainFrame.Accels.size(), accelsBefore - 1);
     ASSERT_GE(titleFilters.size(), 2u);
     std::swap(titleFilters[0], titleFilters[1]);
-    EXPECT_EQ(Names(m_working->Load.TitleFilters), titleFilters);
+    EXPECT_EQ(FilterNames(m_working->Load.TitleFilters), titleFilters);
     EXPECT_EQ(m_working->Search.FileFilters.size(), fileFiltersBefore - 1);
     Write(*m_working, L"changed.config");
     auto read = std::make_unique<CSetting>();

@@ -14,6 +14,13 @@ namespace fvt_test {
 
 // The settings sheet's caption, by which the driver finds it.
 inline constexpr wchar_t kSheetCaption[] = L"Settings";
+// Pages and controls that the tests of several pages reach.
+inline constexpr int kSlideshowPage = 168;
+inline constexpr int kFixedPathId = 465;  // General
+inline constexpr int kPathId = 466;       // General
+inline constexpr int kDirsId = 593;       // Slideshow
+// The shortcut-key editor's caption.
+inline constexpr wchar_t kEditorCaption[] = L"Edit shortcut key";
 
 // The page the sheet shows; null when none.
 HWND ActivePage(HWND sheet);

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kListId = 577;
-constexpr int kUpId = 578;
-constexpr int kDownId = 579;
-constexpr int kDeleteId = 581;
+constexpr int kToyListId = 577;
+constexpr int kListUpId = 578;
+constexpr int kListDownId = 579;
+constexpr int kListDeleteId = 581;
 
 // A parent that sends its children's notifications back to them, as the
 // settings pages do.
@@ -46,7 +46,7 @@ private:
     BYTE m_saved[256];
 };
 
-class CCounter
+class CListChangeCounter
 {
 public:
     void OnEvent(void*, void*) { ++m_count; }
@@ -84,9 +84,9 @@ public:
     void Bind(int width = 400)
     {
         ASSERT_TRUE(m_host.m_hWnd);
-        const HWND list = MakeChild(WC_LISTVIEWW, kListId, LVS_REPORT | LVS_SHOWSELALWAYS, width);
-        ASSERT_TRUE(m_manager.Bind(list, &m_list, MakeChild(L"BUTTON", kUpId, 0), MakeChild(L"BUTTON", kDownId, 0),
-                                   MakeChild(L"BUTTON", kDeleteId, 0)));
+        const HWND list = MakeChild(WC_LISTVIEWW, kToyListId, LVS_REPORT | LVS_SHOWSELALWAYS, width);
+        ASSERT_TRUE(m_manager.Bind(list, &m_list, MakeChild(L"BUTTON", kListUpId, 0), MakeChild(L"BUTTON", kListDownId, 0),
+                                   MakeChild(L"BUTTON", kListDeleteId, 0)));
         m_manager.m_listView.SetExtendedListViewStyle(LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
         m_manager.m_listView.UpdateItems(false);
     }
@@ -167,20 +167,20 @@ TEST_F(SimpleListView, MovesAndButtonStatesFollowTheSelection)
         {"first row", {0}, 0, -1, L"01234", {0}, false, true, true},
         {"nothing", {}, 0, -1, L"01234", {}, false, false, false},
         {"past the end", {3}, 0, 6, L"01234", {3}, true, true, true},
-        {"up a block", {2, 3}, kUpId, -1, L"02314", {1, 2}, true, true, true},
-        {"down a block", {1, 2}, kDownId, -1, L"03124", {2, 3}, true, true, true},
-        {"down at the end", {4}, kDownId, -1, L"01234", {4}, true, false, true},
-        {"up at the top", {0, 1}, kUpId, -1, L"01234", {0, 1}, false, true, true},
-        {"delete", {1, 3}, kDeleteId, -1, L"024", {1}, true, true, true},
+        {"up a block", {2, 3}, kListUpId, -1, L"02314", {1, 2}, true, true, true},
+        {"down a block", {1, 2}, kListDownId, -1, L"03124", {2, 3}, true, true, true},
+        {"down at the end", {4}, kListDownId, -1, L"01234", {4}, true, false, true},
+        {"up at the top", {0, 1}, kListUpId, -1, L"01234", {0, 1}, false, true, true},
+        {"delete", {1, 3}, kListDeleteId, -1, L"024", {1}, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CListBed bed;
         bed.Bind();
-        CCounter moved;
-        CCounter deleted;
-        bed.m_manager.m_moved.Add(MakeMemfunListener(&moved, &CCounter::OnEvent));
-        bed.m_manager.m_deleted.Add(MakeMemfunListener(&deleted, &CCounter::OnEvent));
+        CListChangeCounter moved;
+        CListChangeCounter deleted;
+        bed.m_manager.m_moved.Add(MakeMemfunListener(&moved, &CListChangeCounter::OnEvent));
+        bed.m_manager.m_deleted.Add(MakeMemfunListener(&deleted, &CListChangeCounter::OnEvent));
         bed.Select(c.selection);
         if (c.target >= 0)
             bed.m_manager.m_listView.MoveSelectedItems(c.target, c.selection);
@@ -189,19 +189,19 @@ TEST_F(SimpleListView, MovesAndButtonStatesFollowTheSelection)
         EXPECT_EQ(bed.Names(), c.order);
         EXPECT_EQ(bed.RowNames(), c.order);
         EXPECT_EQ(bed.Selected(), c.selectedAfter);
-        EXPECT_EQ(bed.Enabled(kUpId), c.up);
-        EXPECT_EQ(bed.Enabled(kDownId), c.down);
-        EXPECT_EQ(bed.Enabled(kDeleteId), c.remove);
-        EXPECT_EQ(moved.m_count, (c.clicked == kUpId || c.clicked == kDownId) ? 1 : 0);
-        EXPECT_EQ(deleted.m_count, c.clicked == kDeleteId ? 1 : 0);
+        EXPECT_EQ(bed.Enabled(kListUpId), c.up);
+        EXPECT_EQ(bed.Enabled(kListDownId), c.down);
+        EXPECT_EQ(bed.Enabled(kListDeleteId), c.remove);
+        EXPECT_EQ(moved.m_count, (c.clicked == kListUpId || c.clicked == kListDownId) ? 1 : 0);
+        EXPECT_EQ(deleted.m_count, c.clicked == kListDeleteId ? 1 : 0);
     }
 }
 
 TEST_F(SimpleListView, RewritingTheRowsFiresNoItemChange)
 {
     Bind();
-    CCounter changed;
-    m_manager.m_listView.m_itemChanged.Add(MakeMemfunListener(&changed, &CCounter::OnEvent));
+    CListChangeCounter changed;
+    m_manager.m_listView.m_itemChanged.Add(MakeMemfunListener(&changed, &CListChangeCounter::OnEvent));
     Select({1});
     const int afterSelect = changed.m_count;
     EXPECT_GT(afterSelect, 0);
@@ -244,8 +244,8 @@ TEST_F(SimpleListView, KeysDeleteAndSelectOnlyWithTheirModifiers)
     EXPECT_FALSE(m_manager.IsInputKey(VK_DELETE, MODIFIER_SHIFT));
     EXPECT_TRUE(m_manager.IsInputKey(VK_DOWN, 0));
     EXPECT_FALSE(m_manager.IsInputKey(VK_RETURN, 0));
-    CCounter returned;
-    m_manager.m_listView.m_return.Add(MakeMemfunListener(&returned, &CCounter::OnEvent));
+    CListChangeCounter returned;
+    m_manager.m_listView.m_return.Add(MakeMemfunListener(&returned, &CListChangeCounter::OnEvent));
     EXPECT_TRUE(m_manager.IsInputKey(VK_RETURN, 0));
     EXPECT_TRUE(m_manager.IsOwnWindow(List()));
     EXPECT_FALSE(m_manager.IsOwnWindow(m_host.m_hWnd));
@@ -314,8 +314,8 @@ TEST_F(SimpleListView, ARowThatCannotBeWrittenLeavesTheListListening)
     Bind();
     m_list.push_back(nullptr);
     EXPECT_THROW(m_manager.m_listView.UpdateItems(false), std::out_of_range);
-    CCounter changed;
-    m_manager.m_listView.m_itemChanged.Add(MakeMemfunListener(&changed, &CCounter::OnEvent));
+    CListChangeCounter changed;
+    m_manager.m_listView.m_itemChanged.Add(MakeMemfunListener(&changed, &CListChangeCounter::OnEvent));
     Select({1});
     EXPECT_GT(changed.m_count, 0);
 }

@@ -1,5 +1,6 @@
 #include "settings_dialog/ToolDlg.h"
 
+#include "settings_dialog/SheetTesting.h"
 #include "settings_dialog/TrackBarSetup.h"
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
@@ -13,6 +14,9 @@
 
 #include <cstdlib>
 #include <string>
+
+using fvt_test::ComboEdit;
+using fvt_test::Press;
 
 namespace {
 
@@ -76,12 +80,7 @@ struct CChangeCounter
     void* lastSender = nullptr;
 };
 
-HWND ComboEdit(HWND dialog, int id)
-{
-    return GetComboEdit(::GetDlgItem(dialog, id));
-}
-
-void Retype(HWND edit, const std::wstring& text)
+void TypeOver(HWND edit, const std::wstring& text)
 {
     ::SendMessageW(edit, EM_SETSEL, 0, -1);
     for (const wchar_t c : text)
@@ -93,11 +92,6 @@ bool FocusIsIn(HWND dialog, int id)
     const HWND control = ::GetDlgItem(dialog, id);
     const HWND focus = ::GetFocus();
     return focus && (focus == control || ::IsChild(control, focus));
-}
-
-void Press(HWND dialog, int id)
-{
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 class ToolDlg : public testing::Test
@@ -122,8 +116,8 @@ constexpr wchar_t kCaption[] = L"Toy settings";
 TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
 {
     m_driver.Then(kCaption, [&](HWND dialog) {
-        Retype(ComboEdit(dialog, toy_dialog::kValueCombo), L"abc");
-        Retype(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"xyz");
+        TypeOver(ComboEdit(dialog, toy_dialog::kValueCombo), L"abc");
+        TypeOver(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"xyz");
         Press(dialog, IDOK);
     });
     m_driver.Then(L"Error", [&](HWND message) {
@@ -133,7 +127,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, toy_dialog::kValueCombo));
-        Retype(ComboEdit(dialog, toy_dialog::kValueCombo), L"3");
+        TypeOver(ComboEdit(dialog, toy_dialog::kValueCombo), L"3");
         Press(dialog, IDOK);
     });
     m_driver.Then(L"Error", [&](HWND message) {
@@ -142,7 +136,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, toy_dialog::kSecondValueCombo));
-        Retype(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"4");
+        TypeOver(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"4");
         Press(dialog, IDOK);
     });
     EXPECT_EQ(m_dlg.DoModal(), IDOK);
@@ -155,7 +149,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
 TEST_F(ToolDlg, CancelClosesAtOnceWithoutValidating)
 {
     m_driver.Then(kCaption, [&](HWND dialog) {
-        Retype(ComboEdit(dialog, toy_dialog::kValueCombo), L"abc");
+        TypeOver(ComboEdit(dialog, toy_dialog::kValueCombo), L"abc");
         Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
@@ -167,7 +161,7 @@ TEST_F(ToolDlg, EachCommittedChangeFiresTheChangeListOnce)
 {
     int afterTyping = 0;
     m_driver.Then(kCaption, [&](HWND dialog) {
-        Retype(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"7");
+        TypeOver(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"7");
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
         afterTyping = m_changes.count;

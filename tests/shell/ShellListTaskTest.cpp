@@ -28,7 +28,7 @@ std::vector<std::wstring> NamesOf(const CShellListTask& task, const std::vector<
     return names;
 }
 
-using Names = std::vector<std::wstring>;
+using NameList = std::vector<std::wstring>;
 
 // root: files b.txt, a.txt; folders zeta, Alpha, .hidden (dot names are hidden under Wine).
 class ShellListTaskTest : public testing::Test
@@ -79,8 +79,8 @@ TEST_F(ShellListTaskTest, ListsOnAWorkerThreadAndNotifiesItsClient)
 
     EXPECT_EQ(task, client.m_finished);
     EXPECT_FALSE(task->HasErr());
-    EXPECT_EQ((Names{L"a.txt", L"b.txt"}), NamesOf(*task, task->m_files));
-    EXPECT_EQ((Names{L".hidden", L"Alpha", L"zeta"}), NamesOf(*task, task->m_folders));
+    EXPECT_EQ((NameList{L"a.txt", L"b.txt"}), NamesOf(*task, task->m_files));
+    EXPECT_EQ((NameList{L".hidden", L"Alpha", L"zeta"}), NamesOf(*task, task->m_folders));
     EXPECT_NE(0u, task->m_finishTime.dwHighDateTime);
 }
 
@@ -89,8 +89,8 @@ TEST_F(ShellListTaskTest, FlagsChooseWhatIsEnumerated)
     struct Case
     {
         SHCONTF flags;
-        Names files;
-        Names folders;
+        NameList files;
+        NameList folders;
     } cases[] = {
         {SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, {L"a.txt", L"b.txt"}, {L"Alpha", L"zeta"}},
         {SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, {}, {L".hidden", L"Alpha", L"zeta"}},
@@ -110,9 +110,9 @@ TEST_F(ShellListTaskTest, UnsortedListsHoldTheSameChildren)
     auto task = MakeTask();
     task->m_sort = false;
     task->ExecTaskImpl();
-    Names folders = NamesOf(*task, task->m_folders);
+    NameList folders = NamesOf(*task, task->m_folders);
     std::sort(folders.begin(), folders.end());
-    EXPECT_EQ((Names{L".hidden", L"Alpha", L"zeta"}), folders);
+    EXPECT_EQ((NameList{L".hidden", L"Alpha", L"zeta"}), folders);
     EXPECT_EQ(2u, task->m_files.size());
 }
 
@@ -151,7 +151,7 @@ TEST(ShellListTaskDesktopTest, AnEmptyFolderListsTheDesktop)
     task.m_flags = SHCONTF_FOLDERS;
     task.ExecTaskImpl();
     ASSERT_FALSE(task.HasErr()) << task.GetErr().m_text;
-    const Names folders = NamesOf(task, task.m_folders);
+    const NameList folders = NamesOf(task, task.m_folders);
     EXPECT_NE(std::find(folders.begin(), folders.end(), L"fotiva-shell-list-test"), folders.end());
     EXPECT_TRUE(task.m_files.empty());
 }

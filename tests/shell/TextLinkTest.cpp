@@ -15,20 +15,14 @@ using namespace shell_test;
 
 namespace {
 
-std::string ReadBytes(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(TextLinkTest, WritesAMarkAndLittleEndianUnits)
 {
     fvt_test::CTempDir dir;
     const std::wstring path = dir / L"a.txtlnk";
     WriteTextLinkFile(path, L"abc");
-    EXPECT_EQ(std::string("\xFF\xFE" "a\0b\0c\0", 8), ReadBytes(path));
+    EXPECT_EQ(std::string("\xFF\xFE" "a\0b\0c\0", 8), fvt_test::ReadFileBytes(path));
     WriteTextLinkFile(path, L"");
-    EXPECT_EQ(std::string("\xFF\xFE"), ReadBytes(path));
+    EXPECT_EQ(std::string("\xFF\xFE"), fvt_test::ReadFileBytes(path));
     WriteTextLinkFile(path, L"\x3042::/Z:");
     std::wstring text;
     ReadTextLinkFile(text, path);
@@ -111,7 +105,7 @@ TEST(InternetShortcutTest, WritesAndReadsTheUrl)
     std::wstring url;
     ReadInternetShortcutUrl(url, path);
     EXPECT_EQ(L"http://example.com/a/b.html", url);
-    EXPECT_NE(std::string::npos, ReadBytes(path).find("http://example.com/a/b.html"));
+    EXPECT_NE(std::string::npos, fvt_test::ReadFileBytes(path).find("http://example.com/a/b.html"));
     EXPECT_EQ(IDS_FAILED_READ_FILE, ThrownId([&] { ReadInternetShortcutUrl(url, dir / L"missing.url"); }));
 }
 

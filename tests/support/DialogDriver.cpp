@@ -22,10 +22,10 @@ std::vector<HWND> ThreadDialogs()
 
 }  // namespace
 
-CDialogDriver::CDialogDriver()
-    : m_timer(::SetTimer(nullptr, 0, 20, OnTimer)), m_deadline(std::chrono::steady_clock::now() + std::chrono::seconds(20))
+CDialogDriver::CDialogDriver() : m_timer(::SetTimer(nullptr, 0, 20, OnTimer))
 {
     g_driver = this;
+    Rearm();
 }
 
 CDialogDriver::~CDialogDriver()
@@ -36,7 +36,14 @@ CDialogDriver::~CDialogDriver()
 
 void CDialogDriver::Then(const std::wstring& caption, Action action)
 {
+    if (m_steps.empty())
+        Rearm();
     m_steps.push_back({caption, std::move(action)});
+}
+
+void CDialogDriver::Rearm()
+{
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 }
 
 void CALLBACK CDialogDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
@@ -64,6 +71,7 @@ void CDialogDriver::Step()
         CStep step = std::move(m_steps.front());
         m_steps.pop_front();
         step.action(dialog);
+        Rearm();
         return;
     }
 }

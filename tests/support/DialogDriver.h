@@ -12,8 +12,9 @@ namespace fvt_test {
 // Drives modal dialogs of this thread from a thread timer that fires inside
 // their message loops: each step waits for a visible dialog with its
 // caption and acts on it (an action may open a nested dialog, which later
-// steps then drive). Past the deadline every dialog of the thread is ended
-// with IDCANCEL, so a broken dialog fails its test instead of hanging it.
+// steps then drive). When no step could run for 20 s every dialog of the
+// thread is ended with IDCANCEL, so a broken dialog fails its test instead
+// of hanging it; a slow machine only makes the steps come later.
 class CDialogDriver
 {
 public:
@@ -31,6 +32,7 @@ public:
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Step();
+    void Rearm();
 
     struct CStep
     {

@@ -10,6 +10,16 @@
 
 namespace fvt_test {
 
+// The imaging factory for a scope, where code under test loads pictures.
+class CImagingFactoryScope
+{
+public:
+    CImagingFactoryScope() { wic::CreateImagingFactory(); }
+    ~CImagingFactoryScope() { wic::ReleaseImagingFactory(); }
+    CImagingFactoryScope(const CImagingFactoryScope&) = delete;
+    CImagingFactoryScope& operator=(const CImagingFactoryScope&) = delete;
+};
+
 // The start-up steps a test program stands on and the imaging factory, for
 // the whole run.
 template <const CGlobalsStep&... Steps>

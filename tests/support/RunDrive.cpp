@@ -91,7 +91,7 @@ size_t Digest(const CPixels& pixels)
 // after the dialog closed (until the view draws again, the screen keeps the
 // dialog's last pixels there), and then no change for the settle time, or
 // no picture it had not shown before for the repeat time.
-bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
+bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view, ULONGLONG& lastChange)
 {
     bool dialogJustClosed = false;
     CPixels dialogGhost;
@@ -101,6 +101,9 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
     ULONGLONG nothingNewSince = 0;
     return PollUntil(
         [&] {
+            // A viewer that ended has nothing more to show.
+            if (viewer.HasEnded())
+                return true;
             CPixels now = CaptureClient(view);
             const ULONGLONG tick = ::GetTickCount64();
             if (!IsLoadingDialogGone(viewer)) {
@@ -120,7 +123,7 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view)
             if (seen.insert(Digest(now)).second)
                 nothingNewSince = tick;
             if (!SamePixels(now, last))
-                unchangedSince = tick;
+                unchangedSince = lastChange = tick;
             last = std::move(now);
             return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count()) ||
                    tick - nothingNewSince >= static_cast<ULONGLONG>(kViewRepeatTime.count());
@@ -147,6 +150,7 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
 {
     CDriveResult result;
     CViewerProcess viewer(start);
+    const ULONGLONG started = ::GetTickCount64();
     const HWND frame = viewer.WaitForFrame();
     if (!frame) {
         result.otherWindows = WindowTexts(viewer);
@@ -158,7 +162,14 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
         // Watched from the start: the title names the folder only once the
         // loading dialog has closed.
         const HWND view = LargestChild(frame);
-        result.viewSettled = view && WaitForViewToSettle(viewer, view);
+        ULONGLONG lastChange = started;
+        result.viewSettled = view && WaitForViewToSettle(viewer, view, lastChange) && !viewer.HasEnded();
+        result.lastChangeSeconds = static_cast<double>(lastChange - started) / 1000;
+        result.peakWorkingSet = viewer.PeakWorkingSet();
+        if (viewer.HasEnded()) {
+            result.exitCode = viewer.WaitForExit(std::chrono::milliseconds(0));
+            return result;
+        }
         const std::wstring folder = FolderOf(start.arguments.front());
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
     }

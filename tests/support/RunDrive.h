@@ -21,9 +21,14 @@ struct CDriveResult
     // With a path: the view showed more than one colour and then stayed the
     // same for a while before the deadline.
     bool viewSettled = false;
+    // Seconds from the start to the view's last change before it settled,
+    // and the viewer's peak working set by then (none when not told).
+    double lastChangeSeconds = 0;
+    std::optional<SIZE_T> peakWorkingSet;
     SIZE pictureSize{};
     // What was saved.
     CPixels picture;
+    // A crash gives the exception's code (IsCrashCode).
     std::optional<DWORD> exitCode;
     // The visible windows' texts when no frame showed or the viewer did not end.
     std::vector<std::wstring> otherWindows;

@@ -24,6 +24,9 @@ CPixels CaptureClient(HWND hwnd);
 CPixels CaptureWindow(HWND hwnd);
 // The same under a rectangle of the screen.
 CPixels CaptureScreen(const RECT& rect);
+// What the window painted into its client area, read through its own device
+// context: under Wine the screen shows it a little later.
+CPixels CapturePainted(HWND hwnd);
 
 // "#RRGGBB", for failure messages that name the colour.
 std::wstring ColorText(uint32_t rgb);

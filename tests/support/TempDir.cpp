@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace fvt_test {
@@ -40,6 +41,12 @@ std::wstring CTempDir::WriteFile(const std::wstring& name, const std::string& by
     if (!out)
         throw std::runtime_error("cannot write a test file");
     return file.wstring();
+}
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::wstring CTempDir::MakeLongFolder(size_t minLength) const

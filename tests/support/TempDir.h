@@ -29,6 +29,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+
 // Points the process's temporary folder (TMP) at a fresh, empty folder for
 // its life, so that a test can see what code leaves there.
 class CTempFolderScope

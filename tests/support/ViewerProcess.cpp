@@ -5,6 +5,8 @@
 
 #include <psapi.h>
 
+#include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -142,12 +144,34 @@ std::optional<DWORD> CViewerProcess::WaitForExit(std::chrono::milliseconds deadl
     return code;
 }
 
+bool CViewerProcess::HasEnded() const
+{
+    return ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0;
+}
+
 std::optional<SIZE_T> CViewerProcess::PeakWorkingSet() const
 {
     PROCESS_MEMORY_COUNTERS counters{};
     if (!::GetProcessMemoryInfo(m_process, &counters, sizeof(counters)) || counters.PeakWorkingSetSize == 0)
         return std::nullopt;
     return counters.PeakWorkingSetSize;
+}
+
+bool IsCrashCode(DWORD code)
+{
+    // Exception codes carry the error severity in their top two bits; a
+    // program's own exit codes are small.
+    return (code & 0xC0000000) == 0xC0000000;
+}
+
+std::wstring DescribeExit(DWORD code)
+{
+    wchar_t text[64] = {};
+    if (IsCrashCode(code))
+        std::swprintf(text, std::size(text), L"the viewer crashed: exception 0x%08lX", code);
+    else
+        std::swprintf(text, std::size(text), L"exit code: %lu", code);
+    return text;
 }
 
 std::wstring WindowText(HWND window)

@@ -49,6 +49,7 @@ public:
 
     // The exit code, or none when the process still ran at the deadline.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = kDeadline) const;
+    bool HasEnded() const;
     // The largest working set the process has had so far (under Wine its
     // private bytes leave out large blocks); none when the system does not
     // tell.
@@ -63,6 +64,13 @@ private:
     HANDLE m_process = nullptr;
     DWORD m_id = 0;
 };
+
+// Whether an exit code is that of an exception that ended the process (a
+// crash: an access violation is 0xC0000005) rather than one it returned.
+bool IsCrashCode(DWORD code);
+
+// "exit code: N", or for a crash "the viewer crashed: exception 0xC0000005".
+std::wstring DescribeExit(DWORD code);
 
 // The window's text.
 std::wstring WindowText(HWND window);

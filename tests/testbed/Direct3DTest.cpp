@@ -53,11 +53,16 @@ TEST(Direct3D, ClearedWindowShowsTheColour)
     EXPECT_EQ(fvt_test::ColorText(texel), fvt_test::ColorText(kTeal));
 
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    bool shown = fvt_test::PollUntil([&] {
-        return fvt_test::CaptureClient(window.Handle()).At(80, 60) == kTeal;
+    // The screen takes the frame a little later, and on a busy machine not
+    // all at once: read until the centre and both corners show it.
+    fvt_test::CPixels pixels;
+    const bool shown = fvt_test::PollUntil([&] {
+        pixels = fvt_test::CaptureClient(window.Handle());
+        return pixels.At(80, 60) == kTeal && pixels.At(5, 5) == kTeal &&
+               pixels.At(pixels.width - 5, pixels.height - 5) == kTeal;
     });
-    const auto pixels = fvt_test::CaptureClient(window.Handle());
     EXPECT_TRUE(shown);
+    EXPECT_PIXEL(pixels, 80, 60, kTeal);
     EXPECT_PIXEL(pixels, 5, 5, kTeal);
     EXPECT_PIXEL(pixels, pixels.width - 5, pixels.height - 5, kTeal);
 }

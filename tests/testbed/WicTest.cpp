@@ -7,25 +7,25 @@
 namespace {
 
 template <class T>
-struct Released
+struct ReleasedCom
 {
     T* p = nullptr;
-    ~Released() { if (p) p->Release(); }
+    ~ReleasedCom() { if (p) p->Release(); }
     T* operator->() const { return p; }
 };
 
 TEST(Wic, DecodesAPngFromAStream)
 {
     const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(3, 2, 0xFF102030)});
-    Released<IStream> stream{::SHCreateMemStream(reinterpret_cast<const BYTE*>(png.data()),
+    ReleasedCom<IStream> stream{::SHCreateMemStream(reinterpret_cast<const BYTE*>(png.data()),
                                                  static_cast<UINT>(png.size()))};
     ASSERT_NE(stream.p, nullptr);
 
-    Released<IWICImagingFactory> factory;
+    ReleasedCom<IWICImagingFactory> factory;
     ASSERT_EQ(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                  IID_PPV_ARGS(&factory.p)),
               S_OK);
-    Released<IWICBitmapDecoder> decoder;
+    ReleasedCom<IWICBitmapDecoder> decoder;
     ASSERT_EQ(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand,
                                                &decoder.p),
               S_OK);
@@ -33,14 +33,14 @@ TEST(Wic, DecodesAPngFromAStream)
     decoder->GetContainerFormat(&container);
     EXPECT_TRUE(IsEqualGUID(container, GUID_ContainerFormatPng));
 
-    Released<IWICBitmapFrameDecode> frame;
+    ReleasedCom<IWICBitmapFrameDecode> frame;
     ASSERT_EQ(decoder->GetFrame(0, &frame.p), S_OK);
     UINT width = 0, height = 0;
     frame->GetSize(&width, &height);
     EXPECT_EQ(width, 3u);
     EXPECT_EQ(height, 2u);
 
-    Released<IWICFormatConverter> converter;
+    ReleasedCom<IWICFormatConverter> converter;
     ASSERT_EQ(factory->CreateFormatConverter(&converter.p), S_OK);
     ASSERT_EQ(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                     nullptr, 0, WICBitmapPaletteTypeCustom),

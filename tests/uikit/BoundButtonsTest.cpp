@@ -17,7 +17,7 @@ using fvt_test::Notify;
 
 namespace {
 
-struct CToyRecord
+struct CToyFlags
 {
     DWORD flags = 0x11;
     bool on = false;
@@ -31,7 +31,7 @@ class BoundButtons : public testing::Test
 {
 protected:
     fvt_test::CToyHost m_host;
-    CToyRecord m_record;
+    CToyFlags m_record;
     CEventCounter m_changed;
 };
 
@@ -69,9 +69,9 @@ private:
 
 TEST_F(BoundButtons, FlagsBoxChangesOnlyItsMaskBits)
 {
-    CButtonFlags<CToyRecord, DWORD> box;
+    CButtonFlags<CToyFlags, DWORD> box;
     box.m_mask = 0x06;
-    ASSERT_TRUE(box.Bind(m_host.Item(toy_dialog::kFlagsCheck), &m_record, FieldAccessor<&CToyRecord::flags>()));
+    ASSERT_TRUE(box.Bind(m_host.Item(toy_dialog::kFlagsCheck), &m_record, FieldAccessor<&CToyFlags::flags>()));
     box.ShowValue();
     EXPECT_EQ(box.SendMessage(BM_GETCHECK), BST_UNCHECKED);
     box.m_changed.Add(m_changed.Listener());
@@ -91,8 +91,8 @@ TEST_F(BoundButtons, FlagsBoxChangesOnlyItsMaskBits)
 
 TEST_F(BoundButtons, CheckBoxCommitsItsState)
 {
-    CButtonBool<CToyRecord> box;
-    ASSERT_TRUE(box.Bind(m_host.Item(toy_dialog::kBoolCheck), &m_record, FieldAccessor<&CToyRecord::on>()));
+    CButtonBool<CToyFlags> box;
+    ASSERT_TRUE(box.Bind(m_host.Item(toy_dialog::kBoolCheck), &m_record, FieldAccessor<&CToyFlags::on>()));
     box.ShowValue();
     box.m_changed.Add(m_changed.Listener());
     box.SendMessage(BM_CLICK);
@@ -102,8 +102,8 @@ TEST_F(BoundButtons, CheckBoxCommitsItsState)
 
 TEST_F(BoundButtons, TrackBarDragFiresEachPositionAndItsEnd)
 {
-    CTrackBarInt<CToyRecord> track;
-    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyRecord::level>()));
+    CTrackBarInt<CToyFlags> track;
+    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyFlags::level>()));
     track.SetRange(0, 10);
     track.ShowValue();
     track.m_changed.Add(m_changed.Listener());
@@ -126,12 +126,12 @@ TEST_F(BoundButtons, TrackBarDragFiresEachPositionAndItsEnd)
 
 TEST_F(BoundButtons, DoubleTrackBarMapsPositionsToSteps)
 {
-    CTrackBarDouble<CToyRecord> track;
+    CTrackBarDouble<CToyFlags> track;
     track.m_low = 10;
     track.m_high = 30;
     track.m_step = 1;
     track.m_scale = 10.0;
-    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyRecord::ratio>()));
+    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyFlags::ratio>()));
     track.SetRange(0, 20);
     track.ShowValue();
     EXPECT_EQ(track.GetPos(), 10);
@@ -147,8 +147,8 @@ TEST_F(BoundButtons, DoubleTrackBarMapsPositionsToSteps)
 
 TEST_F(BoundButtons, TrackBarTellsWhenTheUserHoldsTheThumb)
 {
-    CTrackBarInt<CToyRecord> track;
-    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyRecord::level>()));
+    CTrackBarInt<CToyFlags> track;
+    ASSERT_TRUE(track.Bind(m_host.Item(toy_dialog::kTrackBar), &m_record, FieldAccessor<&CToyFlags::level>()));
     track.SetRange(0, 10);
     track.ShowValue();
     struct CHolds
@@ -167,8 +167,8 @@ TEST_F(BoundButtons, TrackBarTellsWhenTheUserHoldsTheThumb)
 
 TEST_F(BoundButtons, EditCommitsTypingButNotWhatItShows)
 {
-    CEditFloat<CToyRecord, double, 1> edit;
-    ASSERT_TRUE(edit.Bind(m_host.Item(toy_dialog::kEdit), &m_record, FieldAccessor<&CToyRecord::amount>()));
+    CEditFloat<CToyFlags, double, 1> edit;
+    ASSERT_TRUE(edit.Bind(m_host.Item(toy_dialog::kEdit), &m_record, FieldAccessor<&CToyFlags::amount>()));
     edit.m_changed.Add(m_changed.Listener());
     edit.ShowValue();
     std::wstring shown;
@@ -203,8 +203,8 @@ TEST_F(BoundButtons, StringEditKeepsTheTextAsTyped)
 TEST_F(BoundButtons, ColorButtonPassesItsColourAndKeepsTheChoice)
 {
     ColorDialogScope scope;
-    CButtonColor<CToyRecord> button;
-    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyRecord::color>()));
+    CButtonColor<CToyFlags> button;
+    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyFlags::color>()));
     button.m_changed.Add(m_changed.Listener());
 
     CColorAnswer::answer = RGB(1, 2, 3);
@@ -228,8 +228,8 @@ TEST_F(BoundButtons, ColorButtonPassesItsColourAndKeepsTheChoice)
 
 TEST_F(BoundButtons, DisabledColorButtonShowsOnlyTheFrame)
 {
-    CButtonColor<CToyRecord> button;
-    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyRecord::color>()));
+    CButtonColor<CToyFlags> button;
+    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyFlags::color>()));
     RECT client{};
     button.GetClientRect(&client);
     const int midX = client.right / 2;
@@ -255,8 +255,8 @@ TEST_F(BoundButtons, DisabledColorButtonShowsOnlyTheFrame)
 
 TEST_F(BoundButtons, RealColorDialogCancelsThroughTheDriver)
 {
-    CButtonColor<CToyRecord> button;
-    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyRecord::color>()));
+    CButtonColor<CToyFlags> button;
+    ASSERT_TRUE(button.Bind(m_host.Item(toy_dialog::kColorButton), &m_record, FieldAccessor<&CToyFlags::color>()));
     fvt_test::CDialogDriver driver;
     bool seen = false;
     driver.Then(L"Color", [&](HWND dialog) {

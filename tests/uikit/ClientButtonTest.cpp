@@ -44,7 +44,7 @@ std::vector<RECT> Rects(const CClientButtons& buttons)
     return rects;
 }
 
-std::string Text(const std::vector<RECT>& rects)
+std::string RectsText(const std::vector<RECT>& rects)
 {
     std::string text;
     for (const RECT& r : rects)
@@ -74,7 +74,7 @@ TEST(CClientButtons, LayoutAlignsTheRow)
         for (int i = 0; i < 3; ++i)
             buttons.push_back(MakeButton(nullptr));
         buttons.Layout(c.horizontal, c.vertical, c.rect, {23, 21}, c.gap);
-        EXPECT_EQ(Text(Rects(buttons)), c.expected) << c.horizontal << "," << c.vertical;
+        EXPECT_EQ(RectsText(Rects(buttons)), c.expected) << c.horizontal << "," << c.vertical;
     }
     EXPECT_EQ(AlignExtent(2, 0, 10, 5), 2);
     EXPECT_EQ(AlignExtent(7, 3, 10, 5), 3);
@@ -163,8 +163,8 @@ TEST(CClientButtons, MergeTakesTheOtherRectanglesAndLength)
         for (const RECT& r : c.theirs)
             theirs.push_back(MakeButton(host.Handle(), r));
         const auto kept = mine.empty() ? nullptr : mine[0];
-        EXPECT_EQ(mine.Merge(theirs, true), c.invalidated) << Text(c.mine) << " <- " << Text(c.theirs);
-        EXPECT_EQ(Text(Rects(mine)), Text(c.theirs));
+        EXPECT_EQ(mine.Merge(theirs, true), c.invalidated) << RectsText(c.mine) << " <- " << RectsText(c.theirs);
+        EXPECT_EQ(RectsText(Rects(mine)), RectsText(c.theirs));
         if (kept) {
             EXPECT_EQ(mine[0], kept) << "the own button stays where both sets have one";
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<BYTE> ResourceBytes(WORD id)
+std::vector<BYTE> TemplateResourceBytes(WORD id)
 {
     DWORD size = 0;
     const auto* bytes = static_cast<const BYTE*>(LoadResourceData(MAKEINTRESOURCEW(id), RT_DIALOG, &size));
@@ -70,7 +70,7 @@ TEST(CDialogTemplate, ResourcesOfBothFormsWriteBackTheirBytes)
 {
     for (const WORD id : {WORD(64600), WORD(64601)}) {
         SCOPED_TRACE(id);
-        const std::vector<BYTE> resource = ResourceBytes(id);
+        const std::vector<BYTE> resource = TemplateResourceBytes(id);
         CDialogTemplate record;
         record.Parse(resource.data(), resource.size());
         const std::vector<BYTE> written = Written(record);
@@ -86,7 +86,7 @@ TEST(CDialogTemplate, ResourcesOfBothFormsWriteBackTheirBytes)
 
 TEST(CDialogTemplate, ReadsTheMembersOfEachForm)
 {
-    const std::vector<BYTE> extended = ResourceBytes(64600);
+    const std::vector<BYTE> extended = TemplateResourceBytes(64600);
     CDialogTemplate ex;
     ex.Parse(extended.data(), extended.size());
     EXPECT_EQ(ex.m_signature, 0xFFFF);
@@ -103,7 +103,7 @@ TEST(CDialogTemplate, ReadsTheMembersOfEachForm)
     EXPECT_FALSE(ex.FindItem(1004)->m_style & WS_VISIBLE);
     EXPECT_EQ(ex.FindItem(9999), nullptr);
 
-    const std::vector<BYTE> plain = ResourceBytes(64601);
+    const std::vector<BYTE> plain = TemplateResourceBytes(64601);
     CDialogTemplate pl;
     pl.Parse(plain.data());  // as the system hands templates over: no length
     EXPECT_EQ(pl.m_signature, 0);

@@ -206,7 +206,7 @@ public:
     END_MSG_MAP()
 };
 
-LOGFONTW DialogFont(HWND dialog)
+LOGFONTW TemplateDialogFont(HWND dialog)
 {
     LOGFONTW font{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof(font), &font);
@@ -220,13 +220,13 @@ TEST(CTemplateDlgImpl, MakesTheDialogWithTheFontWrittenIn)
     CExtendedDlg plain;
     ASSERT_NE(plain.Create(nullptr), nullptr);
     EXPECT_EQ(plain.m_Template.GetData(), ResourceBytes(kExtended));
-    EXPECT_STREQ(DialogFont(plain).lfFaceName, L"MS Shell Dlg");
+    EXPECT_STREQ(TemplateDialogFont(plain).lfFaceName, L"MS Shell Dlg");
 
     CExtendedDlg refonted;
     refonted.SetFontSetting(CSimpleFontSetting(L"Liberation Serif", FontStyle::BOLD, -16), false);
     EXPECT_TRUE(refonted.m_Template.IsEmpty());
     ASSERT_NE(refonted.Create(nullptr), nullptr);
-    const LOGFONTW font = DialogFont(refonted);
+    const LOGFONTW font = TemplateDialogFont(refonted);
     EXPECT_STREQ(font.lfFaceName, L"Liberation Serif");
     EXPECT_EQ(font.lfWeight, 700);
     EXPECT_EQ(refonted.m_Template.GetPointSize(), 12);

@@ -11,7 +11,7 @@ namespace {
 
 using fvt_test::CTestFrame;
 
-std::wstring RectText(const RECT& rect)
+std::wstring RectWText(const RECT& rect)
 {
     std::wostringstream out;
     WriteRect(out, rect);
@@ -42,7 +42,7 @@ TEST(FullScreenManagerTest, EnteringCoversTheMonitorAndLeavingRestoresTheWindow)
     frame.GetWindowRect(&covered);
     MONITORINFOEXW monitor;
     ASSERT_TRUE(GetMonitorInfoFromWindow(frame.m_hWnd, MONITOR_DEFAULTTONEAREST, monitor));
-    EXPECT_EQ(RectText(covered), RectText(monitor.rcMonitor)) << "the whole monitor, not its work area";
+    EXPECT_EQ(RectWText(covered), RectWText(monitor.rcMonitor)) << "the whole monitor, not its work area";
 
     frame.SetFullScreen(true);
     EXPECT_EQ(frame.m_fullScreenChanges, 1) << "a second entry does nothing";
@@ -54,7 +54,7 @@ TEST(FullScreenManagerTest, EnteringCoversTheMonitorAndLeavingRestoresTheWindow)
     EXPECT_EQ(frame.GetExStyle(), exStyle);
     RECT restored{};
     frame.GetWindowRect(&restored);
-    EXPECT_EQ(RectText(restored), RectText(windowed));
+    EXPECT_EQ(RectWText(restored), RectWText(windowed));
 
     frame.SetFullScreen(false);
     EXPECT_EQ(frame.m_fullScreenChanges, 2) << "leaving a windowed frame does nothing";
@@ -78,14 +78,14 @@ TEST(MonitorInfoTest, LookupsFindTheOneMonitorAndWriteTheirTextForms)
     MONITORINFOEXW primary;
     ASSERT_TRUE(GetPrimaryMonitorInfo(primary));
     const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    EXPECT_EQ(RectText(primary.rcMonitor), RectText(screen));
+    EXPECT_EQ(RectWText(primary.rcMonitor), RectWText(screen));
     EXPECT_NE(primary.szDevice[0], L'\0') << "the device name is filled";
 
     MONITORINFOEXW found;
     const RECT distant{5000, 5000, 5100, 5100};
     EXPECT_FALSE(GetMonitorInfoFromRect(distant, MONITOR_DEFAULTTONULL, found));
     ASSERT_TRUE(GetMonitorInfoFromRect(distant, MONITOR_DEFAULTTONEAREST, found));
-    EXPECT_EQ(RectText(found.rcMonitor), RectText(screen));
+    EXPECT_EQ(RectWText(found.rcMonitor), RectWText(screen));
     EXPECT_TRUE(GetMonitorInfoFromPoint({10, 10}, MONITOR_DEFAULTTONULL, found));
     EXPECT_TRUE(GetMonitorInfoAtCursor(MONITOR_DEFAULTTONEAREST, found));
     EXPECT_FALSE(GetMonitorInfoFromHandle(nullptr, found));
@@ -93,7 +93,7 @@ TEST(MonitorInfoTest, LookupsFindTheOneMonitorAndWriteTheirTextForms)
     std::wostringstream point;
     WritePoint(point, {-3, 7});
     EXPECT_EQ(point.str(), L"(-3, 7)");
-    EXPECT_EQ(RectText({0, 0, 1920, 1080}), L"(0, 0)-(1920, 1080)");
+    EXPECT_EQ(RectWText({0, 0, 1920, 1080}), L"(0, 0)-(1920, 1080)");
     MONITORINFOEXW record{};
     wcscpy(record.szDevice, L"\\\\.\\DISPLAY1");
     record.dwFlags = MONITORINFOF_PRIMARY;

@@ -9,8 +9,8 @@ using fvt_test::CControlHost;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000;
-constexpr uint32_t kBlue = 0x0000FF;
+constexpr uint32_t kStaticRed = 0xFF0000;
+constexpr uint32_t kStaticBlue = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 
 // A 21 x 15 static on a white host whose static brush is green (or none).
@@ -62,9 +62,9 @@ TEST(CImageStatic, AlignmentStylesPlaceThePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style);
         CStaticOnHost on(c.style);
-        const auto pixels = on.Shot(c.x, c.y, kRed);
-        EXPECT_PIXEL(pixels, c.x, c.y, kRed);
-        EXPECT_PIXEL(pixels, c.x + 7, c.y + 5, kRed);
+        const auto pixels = on.Shot(c.x, c.y, kStaticRed);
+        EXPECT_PIXEL(pixels, c.x, c.y, kStaticRed);
+        EXPECT_PIXEL(pixels, c.x + 7, c.y + 5, kStaticRed);
         if (c.x > 0) {
             EXPECT_PIXEL(pixels, c.x - 1, c.y, kGreen);
         }
@@ -76,13 +76,13 @@ TEST(CImageStatic, DisabledShowsSlotOneOrTheNormalPicture)
 {
     CStaticOnHost on(SS_LEFT);
     ::EnableWindow(on.control, FALSE);
-    EXPECT_PIXEL(on.Shot(3, 3, kRed), 3, 3, kRed) << "no greying without a disabled picture";
+    EXPECT_PIXEL(on.Shot(3, 3, kStaticRed), 3, 3, kStaticRed) << "no greying without a disabled picture";
     on.image.LoadImage(MAKEINTRESOURCEW(64701), L"IMAGE", 1);
     ::EnableWindow(on.control, TRUE);
     ::EnableWindow(on.control, FALSE);
-    EXPECT_PIXEL(on.Shot(3, 3, kBlue), 3, 3, kBlue);
+    EXPECT_PIXEL(on.Shot(3, 3, kStaticBlue), 3, 3, kStaticBlue);
     on.image.LoadImage(MAKEINTRESOURCEW(64700), L"IMAGE", 256);
-    EXPECT_PIXEL(on.Shot(3, 3, kBlue), 3, 3, kBlue) << "only slots 0 and 1 load";
+    EXPECT_PIXEL(on.Shot(3, 3, kStaticBlue), 3, 3, kStaticBlue) << "only slots 0 and 1 load";
 }
 
 TEST(CImageStatic, NoBrushMeansNoFill)
@@ -90,6 +90,6 @@ TEST(CImageStatic, NoBrushMeansNoFill)
     CStaticOnHost on(SS_LEFT);
     on.giveBrush = false;
     const auto pixels = on.Shot(15, 10, 0xFFFFFF);
-    EXPECT_PIXEL(pixels, 3, 3, kRed);
+    EXPECT_PIXEL(pixels, 3, 3, kStaticRed);
     EXPECT_PIXEL(pixels, 15, 10, 0xFFFFFF) << "the host's white shows";
 }

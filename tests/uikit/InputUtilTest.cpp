@@ -1,4 +1,5 @@
 #include "uikit/windows/InputUtil.h"
+#include "uikit/windows/ModalPump.h"
 
 #include "atl/AtlApp.h"
 #include "foundation/Exception.h"

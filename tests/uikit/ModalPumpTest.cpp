@@ -12,10 +12,10 @@
 namespace {
 
 // Counts the messages of the test range a window received.
-class CCountingWindow
+class CPaintCountingWindow
 {
 public:
-    explicit CCountingWindow(HWND parent = nullptr)
+    explicit CPaintCountingWindow(HWND parent = nullptr)
         : m_window([this](UINT msg, WPARAM, LPARAM, LRESULT&) {
               if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_TIMER || msg == WM_USER + 1)
                   ++m_count;
@@ -44,7 +44,7 @@ void PumpQueued(HWND modal, WTL::CMessageFilter* filter = nullptr, const wchar_t
         ASSERT_TRUE(PumpMessage(modal, 0, filter, trace));
 }
 
-class CConsumeAll : public WTL::CMessageFilter
+class CSwallowAll : public WTL::CMessageFilter
 {
 public:
     BOOL PreTranslateMessage(MSG*) override { return TRUE; }
@@ -74,9 +74,9 @@ TEST(PumpMessage, StopsAtQuitAndLeavesItQueued)
 
 TEST(PumpMessage, InputOutsideTheModalWindowIsDropped)
 {
-    CCountingWindow modal;
-    CCountingWindow child(modal.Handle());
-    CCountingWindow outside;
+    CPaintCountingWindow modal;
+    CPaintCountingWindow child(modal.Handle());
+    CPaintCountingWindow outside;
     ASSERT_TRUE(::IsChild(modal.Handle(), child.Handle()));
 
     for (HWND target : {modal.Handle(), child.Handle(), outside.Handle()}) {
@@ -93,8 +93,8 @@ TEST(PumpMessage, InputOutsideTheModalWindowIsDropped)
 
 TEST(PumpMessage, AFilterConsumesMessages)
 {
-    CCountingWindow window;
-    CConsumeAll filter;
+    CPaintCountingWindow window;
+    CSwallowAll filter;
     ::PostMessageW(window.Handle(), WM_USER + 1, 0, 0);
     PumpQueued(nullptr, &filter);
     EXPECT_EQ(window.m_count, 0);
@@ -102,7 +102,7 @@ TEST(PumpMessage, AFilterConsumesMessages)
 
 TEST(PumpMessage, TracesNamedMessagesButNotPaintOrTimer)
 {
-    CCountingWindow window;
+    CPaintCountingWindow window;
     auto stream = std::make_unique<std::wostringstream>();
     std::wostringstream* text = stream.get();
     const auto log = std::make_shared<CLogFile>(std::move(stream));

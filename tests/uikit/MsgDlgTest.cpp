@@ -1,12 +1,15 @@
 #include "uikit/messages/MsgDlg.h"
 
 #include "support/DialogDriver.h"
+#include "support/PngWriter.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -89,20 +92,14 @@ bool IsDefault(HWND dialog, int id)
     return (::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
-// The dialog's client once the screen shows it: Wine hands a painted window
-// to the screen a little later, so the capture is taken again until the
-// point above the button band has the window's colour.
-fvt_test::CPixels CaptureShownDialog(HWND dialog, int bandTop)
+// The dialog's client as it painted it. Read from the screen it could still
+// show a dialog that stood there before: under Wine a window reaches the
+// screen a little later, and a test bed without a window manager was seen
+// to keep the former dialog's text at the edge of a narrower one.
+fvt_test::CPixels PaintedDialog(HWND dialog)
 {
     ::UpdateWindow(dialog);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    fvt_test::CPixels pixels = fvt_test::CaptureClient(dialog);
-    while (pixels.At(pixels.width - 3, bandTop - 3) != SysColorRgb(COLOR_WINDOW) &&
-           std::chrono::steady_clock::now() < giveUp) {
-        ::Sleep(10);
-        pixels = fvt_test::CaptureClient(dialog);
-    }
-    return pixels;
+    return fvt_test::CapturePainted(dialog);
 }
 
 bool IsShown(HWND dialog, int id)
@@ -136,13 +133,16 @@ public:
 
 TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
 {
+    // A shared icon keeps the size it was first loaded at, as after a system
+    // message box: the dialog's icon still takes the font's size.
+    ::LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 48, 48, LR_SHARED);
     CRefontedMsgDlg msgDlg;
     HFONT doubled = nullptr;
     fvt_test::CDialogDriver driver;
     driver.Then(L"Layout", [&](HWND dialog) {
         EXPECT_TRUE(IsShown(dialog, kIcon));
         const int band = CheckIconOkCancelLayout(dialog, L"Hi");
-        const fvt_test::CPixels pixels = CaptureShownDialog(dialog, band);
+        const fvt_test::CPixels pixels = PaintedDialog(dialog);
         EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
         EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
 
@@ -208,32 +208,124 @@ int ReferenceInkWidth(HFONT font, const std::wstring& text, int wrapWidth)
     return right + 1;
 }
 
+// The family of the font file the dialog font was made from: its face name
+// alone would not tell a missing face from its stand-in.
+std::wstring FamilyOf(HWND dialog)
+{
+    const HDC dc = ::GetDC(dialog);
+    const HGDIOBJ old = ::SelectObject(dc, DialogFont(dialog));
+    std::vector<BYTE> buffer(::GetOutlineTextMetricsW(dc, 0, nullptr));
+    std::wstring family;
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (!buffer.empty() && ::GetOutlineTextMetricsW(dc, static_cast<UINT>(buffer.size()), metrics))
+        family = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<size_t>(metrics->otmpFamilyName));
+    ::SelectObject(dc, old);
+    ::ReleaseDC(dialog, dc);
+    return family;
+}
+
+namespace {
+
+const std::wstring kLongTexts[] = {
+    L"Specified file is not found.\nUse the first file of the folder alternatively",
+    L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
+    L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
+};
+
+// The painted text reaches as far as the same text drawn unclipped in the
+// dialog's font, and stays inside the dialog's margin.
+void ExpectTextWhole(HWND dialog, const CMsgDlg& dlg, const std::wstring& text, const fvt_test::CPixels& pixels)
+{
+    const RECT textRect = dlg.GetTextRect();
+    const int ink = InkRight(pixels, textRect.left, dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
+    const int width = textRect.right - textRect.left;
+    EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
+    EXPECT_LT(ink, pixels.width - 1);
+}
+
+}  // namespace
+
 // Under Wine a line's glyphs reach past the width the text measures: drawn
 // clipped to it, "alternatively" lost its "y" and a long path its last
-// letters.
+// letters. The dialog font is the test prefixes' own face, whatever fonts
+// the machine has.
 TEST(CMsgDlg, TheTextIsNeverClipped)
 {
-    const std::wstring texts[] = {
-        L"Specified file is not found.\nUse the first file of the folder alternatively",
-        L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
-        L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
-    };
     CMsgDlgMsg msg(kMessageDialog);
-    for (const std::wstring& text : texts) {
+    for (const std::wstring& text : kLongTexts) {
         SCOPED_TRACE(testing::Message() << text.size());
         fvt_test::CDialogDriver driver;
         driver.Then(L"Clip", [&](HWND dialog) {
-            const RECT textRect = msg.m_dlg.GetTextRect();
-            const fvt_test::CPixels pixels = CaptureShownDialog(dialog, msg.m_dlg.GetBandTop());
-            const int ink = InkRight(pixels, textRect.left, msg.m_dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
-            const int width = textRect.right - textRect.left;
-            EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
-            // Inside the dialog's own margin.
-            EXPECT_LT(ink, pixels.width - 1);
+            EXPECT_EQ(FamilyOf(dialog), L"Liberation Sans");
+            ExpectTextWhole(dialog, msg.m_dlg, text, PaintedDialog(dialog));
             ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(msg.ShowMessage(text, L"Clip", MB_OK | MB_ICONERROR), IDOK);
         EXPECT_TRUE(driver.Finished());
+    }
+}
+
+namespace {
+
+// Keeps a picture of what a test saw beside the test program, for a person
+// to look at; the checks do not depend on it.
+void SaveShot(const fvt_test::CPixels& pixels, const std::wstring& name)
+{
+    fvt_test::CPngFrame frame{pixels.width, pixels.height, pixels.bits};
+    for (uint32_t& pixel : frame.pixels)
+        pixel |= 0xFF000000;
+    const std::filesystem::path folder = L"shots";
+    std::filesystem::create_directories(folder);
+    const std::string png = fvt_test::WritePng({frame});
+    std::ofstream(folder / (name + L".png"), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+}
+
+}  // namespace
+
+// Other machines give the dialog font other sans faces (the sets Ghostscript,
+// DejaVu and Noto bring); in each, the dialog measures and draws with that
+// one face and shows every line whole. scripts/setup installs these fonts.
+TEST(CMsgDlg, EveryLineIsWholeInTheSansFacesOfOtherFontSets)
+{
+    struct CFace
+    {
+        const wchar_t* file;
+        const wchar_t* family;
+        const wchar_t* shot;
+    };
+    const CFace faces[] = {
+        {L"Z:\\usr\\share\\fonts\\opentype\\urw-base35\\NimbusSans-Regular.otf", L"Nimbus Sans", L"msgdlg-nimbus-sans"},
+        {L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", L"DejaVu Sans", L"msgdlg-dejavu-sans"},
+        {L"Z:\\usr\\share\\fonts\\truetype\\noto\\NotoSans-Regular.ttf", L"Noto Sans", L"msgdlg-noto-sans"},
+    };
+    const HDC screen = ::GetDC(nullptr);
+    const int height = -::MulDiv(8, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    for (const CFace& face : faces) {
+        SCOPED_TRACE(testing::Message() << face.family);
+        ASSERT_GT(::AddFontResourceExW(face.file, FR_PRIVATE, nullptr), 0) << "the font is not installed";
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynW(logFont.lfFaceName, face.family, LF_FACESIZE);
+        const HFONT font = ::CreateFontIndirectW(&logFont);
+        for (size_t i = 0; i < std::size(kLongTexts); ++i) {
+            CRefontedMsgDlg dlg;
+            dlg.m_font = font;
+            fvt_test::CDialogDriver driver;
+            driver.Then(L"Face", [&](HWND dialog) {
+                EXPECT_EQ(FamilyOf(dialog), face.family);
+                const fvt_test::CPixels pixels = PaintedDialog(dialog);
+                ExpectTextWhole(dialog, dlg, kLongTexts[i], pixels);
+                SaveShot(pixels, face.shot + std::to_wstring(i + 1));
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            });
+            EXPECT_EQ(dlg.Run(nullptr, kLongTexts[i], L"Face", MB_OK | MB_ICONERROR), IDOK);
+            EXPECT_TRUE(driver.Finished());
+        }
+        ::DeleteObject(font);
+        ::RemoveFontResourceExW(face.file, FR_PRIVATE, nullptr);
     }
 }
 

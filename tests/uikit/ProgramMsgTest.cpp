@@ -20,7 +20,7 @@ void Answer(HWND dialog, int id)
     ::PostMessageW(dialog, WM_COMMAND, id, 0);
 }
 
-bool IsDefault(HWND dialog, int id)
+bool IsDefaultButton(HWND dialog, int id)
 {
     return (::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
@@ -114,14 +114,14 @@ TEST(ProgramMsg, EachMessageMarksItsOwnDefaultButton)
     fvt::CMsg msg;
     fvt_test::CDialogDriver driver;
     driver.Then(L"Query", [](HWND dialog) {
-        EXPECT_TRUE(IsDefault(dialog, IDCANCEL));
+        EXPECT_TRUE(IsDefaultButton(dialog, IDCANCEL));
         Answer(dialog, IDCANCEL);
     });
     EXPECT_EQ(msg.Show(L"First", MB_YESNOCANCEL | MB_DEFBUTTON3), IDCANCEL);
     EXPECT_TRUE(msg.m_dlg.m_Template.IsEmpty());
     driver.Then(L"Query", [](HWND dialog) {
-        EXPECT_TRUE(IsDefault(dialog, IDYES));
-        EXPECT_FALSE(IsDefault(dialog, IDCANCEL));
+        EXPECT_TRUE(IsDefaultButton(dialog, IDYES));
+        EXPECT_FALSE(IsDefaultButton(dialog, IDCANCEL));
         Answer(dialog, IDYES);
     });
     EXPECT_EQ(msg.Show(L"Second", MB_YESNO), IDYES);

@@ -46,6 +46,8 @@ protected:
 TEST_F(MainViewCursorTest, OnTheDefaultsAStillPointerHidesAndAnyMouseMessageShowsItAgain)
 {
     ASSERT_EQ(GetCurrentSetting().UI.AutoHideCursorType, fvt::AutoHideCursorType::Always);
+    // Content that still moves gives the pointer the kind of what lies under it.
+    ASSERT_TRUE(Bed().Settle());
     View().SetCursorKind(fvt::CursorArrow);
     EXPECT_FALSE(Offer(WM_MOUSEMOVE)) << "the filter never consumes a mouse message";
     Bed().Tick(StillTime() - 1);

@@ -303,7 +303,7 @@ Glyph LeaveFullScreenGlyph()
 
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps)
 {
-    icons.push_back(Icon(137, AppGlyph, {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}));
+    icons.push_back(Icon(IDI_PROGRAM, AppGlyph, {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}));
     // The command icons take the image ids 60001 and up, ten per command:
     // command ids are too large for the id * 100 rule.
     std::vector<int> commands;
@@ -313,7 +313,7 @@ void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPic
         icons.push_back({command, [glyph = glyph] { return DrawSizes(glyph, kMenuIconSizes); }, firstImage});
         firstImage += 10;
     }
-    bitmaps.push_back({137, commands, [] {
+    bitmaps.push_back({IDR_COMMAND_TOOLBAR, commands, [] {
                            const auto& glyphs = MenuGlyphs();
                            CCanvas strip(16 * static_cast<int>(glyphs.size()), 16);
                            for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -330,13 +330,13 @@ void AddFramePictures(std::vector<CIconPicture>& icons)
 {
     const std::vector<int> cursorSizes = {32, 48, 64, 96, 128};
     const std::vector<int> captionSizes = {14, 17, 21, 24, 28};
-    icons.push_back(Icon(287, DeselectGlyph, cursorSizes));
-    icons.push_back(Icon(288, OpenParentGlyph, cursorSizes));
-    icons.push_back(Icon(321, PinGlyph, {9, 14, 17, 21, 24, 28}));
-    icons.push_back(Icon(322, FullScreenGlyph, captionSizes));
-    icons.push_back(Icon(323, MinimizeGlyph, captionSizes));
-    icons.push_back(Icon(324, LeaveFullScreenGlyph, captionSizes));
-    icons.push_back(Icon(325, ExitGlyph, captionSizes));
+    icons.push_back(Icon(IDI_CURSOR_HAND, DeselectGlyph, cursorSizes));
+    icons.push_back(Icon(IDI_CURSOR_GRAB, OpenParentGlyph, cursorSizes));
+    icons.push_back(Icon(IDI_CAPTION_PIN, PinGlyph, {9, 14, 17, 21, 24, 28}));
+    icons.push_back(Icon(IDI_CAPTION_FULL_SCREEN, FullScreenGlyph, captionSizes));
+    icons.push_back(Icon(IDI_CAPTION_MINIMIZE, MinimizeGlyph, captionSizes));
+    icons.push_back(Icon(IDI_CAPTION_LEAVE_FULL_SCREEN, LeaveFullScreenGlyph, captionSizes));
+    icons.push_back(Icon(IDI_CAPTION_EXIT, ExitGlyph, captionSizes));
 }
 
 namespace {
@@ -376,13 +376,13 @@ void AddButtonPicture(std::vector<CPicture>& pictures, int id, const Glyph& glyp
 
 void AddAddressBarPictures(std::vector<CPicture>& pictures)
 {
-    AddButtonPicture(pictures, 307, ArrowGlyph(false));
-    AddButtonPicture(pictures, 309, ArrowGlyph(true));
-    AddButtonPicture(pictures, 311, MenuGlyph());
+    AddButtonPicture(pictures, IDB_BUTTON_BACK, ArrowGlyph(false));
+    AddButtonPicture(pictures, IDB_BUTTON_FORWARD, ArrowGlyph(true));
+    AddButtonPicture(pictures, IDB_BUTTON_MENU, MenuGlyph());
 }
 
 void AddAddressBarIcons(std::vector<CIconPicture>& icons)
 {
     // The search box's hint, drawn at 13/21 of the box's height.
-    icons.push_back({289, [] { return DrawSizes(Magnifier(Lens::Plain), {13, 16, 20, 26, 32}); }});
+    icons.push_back({IDI_SEARCH_HINT, [] { return DrawSizes(Magnifier(Lens::Plain), {13, 16, 20, 26, 32}); }});
 }

@@ -207,26 +207,26 @@ CCanvas Thumb(bool focused)
 
 void AddPanelPictures(std::vector<CPicture>& pictures)
 {
-    pictures.push_back({290, Clock});
-    pictures.push_back({291, [] { return Button(SkipMark(false)); }});
-    pictures.push_back({293, [] { return Button(SkipMark(true)); }});
-    pictures.push_back({295, [] { return Button(ParentArrow()); }});
-    pictures.push_back({296, [] { return Disabled(ParentArrow()); }});
-    pictures.push_back({297, [] { return Button(LoopArrow()); }});
-    pictures.push_back({299, [] { return Button(AutoSkipArrow()); }});
-    pictures.push_back({301, [] { return Button(FullScreenCorners()); }});
-    pictures.push_back({303, [] { return Button(InfoMark()); }});
-    pictures.push_back({305, [] { return Button(Magnifier()); }});
-    pictures.push_back({313, [] { return Glyph(20, 20, PlayTriangle(), kAccent); }});
-    pictures.push_back({315, [] { return Glyph(20, 20, PauseBars(), kAccent); }});
-    pictures.push_back({317, [] { return Button(PageMark(true)); }});
-    pictures.push_back({318, [] { return Disabled(PageMark(true)); }});
-    pictures.push_back({319, [] { return Button(PageMark(false)); }});
-    pictures.push_back({320, [] { return Disabled(PageMark(false)); }});
-    pictures.push_back({382, TrackFill});
-    pictures.push_back({383, [] { return TrackPiece(4, true, false); }});
-    pictures.push_back({384, [] { return TrackPiece(1, false, false); }});
-    pictures.push_back({385, [] { return TrackPiece(4, false, true); }});
-    pictures.push_back({386, [] { return Thumb(false); }});
-    pictures.push_back({387, [] { return Thumb(true); }});
+    pictures.push_back({IDB_PLAY_CLOCK, Clock});
+    pictures.push_back({IDB_BUTTON_SKIP_PREV, [] { return Button(SkipMark(false)); }});
+    pictures.push_back({IDB_BUTTON_OPEN_NEXT, [] { return Button(SkipMark(true)); }});
+    pictures.push_back({IDB_BUTTON_OPEN_PARENT, [] { return Button(ParentArrow()); }});
+    pictures.push_back({IDB_BUTTON_OPEN_PARENT + 1, [] { return Disabled(ParentArrow()); }});
+    pictures.push_back({IDB_BUTTON_LOOP, [] { return Button(LoopArrow()); }});
+    pictures.push_back({IDB_BUTTON_AUTO_SKIP, [] { return Button(AutoSkipArrow()); }});
+    pictures.push_back({IDB_BUTTON_FULL_SCREEN, [] { return Button(FullScreenCorners()); }});
+    pictures.push_back({IDB_BUTTON_INFO, [] { return Button(InfoMark()); }});
+    pictures.push_back({IDB_BUTTON_LOUPE, [] { return Button(Magnifier()); }});
+    pictures.push_back({IDB_PLAY_STOPPED, [] { return Glyph(20, 20, PlayTriangle(), kAccent); }});
+    pictures.push_back({IDB_PLAY_PLAYING, [] { return Glyph(20, 20, PauseBars(), kAccent); }});
+    pictures.push_back({IDB_BUTTON_PAGE_UP, [] { return Button(PageMark(true)); }});
+    pictures.push_back({IDB_BUTTON_PAGE_UP + 1, [] { return Disabled(PageMark(true)); }});
+    pictures.push_back({IDB_BUTTON_PAGE_DOWN, [] { return Button(PageMark(false)); }});
+    pictures.push_back({IDB_BUTTON_PAGE_DOWN + 1, [] { return Disabled(PageMark(false)); }});
+    pictures.push_back({IDB_TRACK_FILL, TrackFill});
+    pictures.push_back({IDB_TRACK_LEFT, [] { return TrackPiece(4, true, false); }});
+    pictures.push_back({IDB_TRACK_MIDDLE, [] { return TrackPiece(1, false, false); }});
+    pictures.push_back({IDB_TRACK_RIGHT, [] { return TrackPiece(4, false, true); }});
+    pictures.push_back({IDB_TRACK_THUMB, [] { return Thumb(false); }});
+    pictures.push_back({IDB_TRACK_THUMB_FOCUSED, [] { return Thumb(true); }});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "resources/Pictures.h"
 
 #include <functional>
 #include <vector>
@@ -39,14 +40,13 @@ struct CBitmapPicture
 };
 
 // The program icon and the menu icons of the common commands: the strip of
-// toolbar 137 and an icon group per command, named by the command's id.
+// the command toolbar and an icon group per command, named by the command's id.
 void AddCommandPictures(std::vector<CIconPicture>& icons, std::vector<CBitmapPicture>& bitmaps);
 
-// The cursor sources 287 and 288 and the caption icons 321 to 325 of the
-// frame's bars.
+// The cursor sources and the caption icons of the frame's bars.
 void AddFramePictures(std::vector<CIconPicture>& icons);
 
-// The address bar's buttons (back 307, forward 309, search menu 311, each
-// followed by its disabled picture), and the search box's hint icon 289.
+// The address bar's buttons (back, forward, menu, each followed by its
+// disabled picture), and the search box's hint icon.
 void AddAddressBarPictures(std::vector<CPicture>& pictures);
 void AddAddressBarIcons(std::vector<CIconPicture>& icons);

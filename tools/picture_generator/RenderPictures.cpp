@@ -241,19 +241,19 @@ void AddList(std::vector<CPicture>& pictures, int firstId, std::vector<CCanvas> 
 
 void AddRenderPictures(std::vector<CPicture>& pictures)
 {
-    pictures.push_back({326, [] { return TagBackground(Rgb(92, 18, 44), 1); }});
-    pictures.push_back({327, [] { return TagBackground(Rgb(236, 196, 52), 2); }});
-    pictures.push_back({328, [] { return StripePattern(Rgb(40, 40, 44), Rgb(70, 70, 76)); }});
-    pictures.push_back({329, [] { return StripePattern(Rgb(30, 34, 48), Rgb(56, 62, 86)); }});
-    AddList(pictures, 333, Backgrounds());
-    AddList(pictures, 344, Mark(Rgb(255, 255, 255), true));
-    AddList(pictures, 347, Mark(Rgb(80, 150, 255), true));
-    AddList(pictures, 350, Mark(Rgb(255, 255, 255), false));
-    AddList(pictures, 353, Mark(Rgb(80, 150, 255), false));
-    AddList(pictures, 356, ShadowFrame());
-    AddList(pictures, 365, PhotoFrame());
-    for (int i = 0; i < 9; ++i)
-        pictures.push_back({373 + i, [i] { return Loading(i); }});
-    for (int i = 0; i < 4; ++i)
-        pictures.push_back({388 + i, [i] { return Arrow(i); }});
+    pictures.push_back({IDB_TAG_BACK_INFO, [] { return TagBackground(Rgb(92, 18, 44), 1); }});
+    pictures.push_back({IDB_TAG_BACK_FOLDER, [] { return TagBackground(Rgb(236, 196, 52), 2); }});
+    pictures.push_back({IDB_BAND_BACK, [] { return StripePattern(Rgb(40, 40, 44), Rgb(70, 70, 76)); }});
+    pictures.push_back({IDB_POPUP_BACK, [] { return StripePattern(Rgb(30, 34, 48), Rgb(56, 62, 86)); }});
+    AddList(pictures, IDB_BACKGROUND_FIRST, Backgrounds());
+    AddList(pictures, IDB_SELECT_WHITE_FIRST, Mark(Rgb(255, 255, 255), true));
+    AddList(pictures, IDB_SELECT_BLUE_FIRST, Mark(Rgb(80, 150, 255), true));
+    AddList(pictures, IDB_FOCUS_WHITE_FIRST, Mark(Rgb(255, 255, 255), false));
+    AddList(pictures, IDB_FOCUS_BLUE_FIRST, Mark(Rgb(80, 150, 255), false));
+    AddList(pictures, IDB_FRAME_SHADOW_FIRST, ShadowFrame());
+    AddList(pictures, IDB_FRAME_PHOTO_FIRST, PhotoFrame());
+    for (int i = 0; i <= IDB_LOADING_LAST - IDB_LOADING_FIRST; ++i)
+        pictures.push_back({IDB_LOADING_FIRST + i, [i] { return Loading(i); }});
+    for (int i = 0; i <= IDB_ANCHOR_LAST - IDB_ANCHOR_FIRST; ++i)
+        pictures.push_back({IDB_ANCHOR_FIRST + i, [i] { return Arrow(i); }});
 }

@@ -3,6 +3,8 @@
 #include "app/SideTab.h"
 #include "commands/edit/CommandCutCopy.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Doc.h"
 #include "document/TargetList.h"
 #include "resources/strings/commands.h"
@@ -56,3 +58,12 @@ bool CCommandClearClipboard::PreTranslate(const MSG& msg)
     Exec(true, false);
     return true;
 }
+
+namespace fvt {
+
+void RegisterCommandClearClipboard(CCommandRegistry& registry)
+{
+    registry.Slot(kClearClipboardSlot, 0, &MakeSlotCommand<::CCommandClearClipboard>);
+}
+
+}  // namespace fvt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "uikit/menus/Command.h"
 
 #include <windows.h>

@@ -2,7 +2,9 @@
 
 #include "app/FrameCommandHost.h"
 #include "commands/edit/CommandCutCopy.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Target.h"
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
@@ -26,9 +28,6 @@ namespace fvt {
 
 namespace {
 
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy =
-    CMainView::TargetFocused | CMainView::TargetFirstSelected | CMainView::TargetSingleSlot;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 void FireLayoutChanged()
@@ -148,7 +147,7 @@ void CCommandCopyAs::ExecImpl(bool doIt)
     CMainView& view = GetCommandView();
     int index = -1;
     if (m_id != ID_COPY_AS_SNAPSHOT) {
-        DWORD flags = kTargetStrategy;
+        DWORD flags = CMainView::TargetMeant;
         index = view.ResolveCommandTarget(flags);
     }
     if (!doIt)
@@ -164,6 +163,13 @@ void CCommandCopyAs::ExecImpl(bool doIt)
     else
         rect = GetShownImageRect(view, index);
     CopyShown(view, rect, m_id == ID_COPY_AS_RESIZED);
+}
+
+void RegisterCommandCopyAs(CCommandRegistry& registry)
+{
+    registry.Slot(kCopyAsOriginalSlot, ID_COPY_AS_ORIGINAL, &MakeSlotCommand<CCommandCopyAs, ID_COPY_AS_ORIGINAL>);
+    registry.Slot(kCopyAsResizedSlot, ID_COPY_AS_RESIZED, &MakeSlotCommand<CCommandCopyAs, ID_COPY_AS_RESIZED>);
+    registry.Slot(kCopyAsSnapshotSlot, ID_COPY_AS_SNAPSHOT, &MakeSlotCommand<CCommandCopyAs, ID_COPY_AS_SNAPSHOT>);
 }
 
 }  // namespace fvt

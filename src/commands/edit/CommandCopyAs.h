@@ -12,7 +12,7 @@ namespace fvt {
 class CCommandCopyAs : public CMainViewCommand
 {
 public:
-    CCommandCopyAs(CMsg* msg, int id) : CMainViewCommand(msg), m_id(id) {}
+    CCommandCopyAs(::CMsg* msg, int id) : CMainViewCommand(msg), m_id(id) {}
 
     // The original and the resized: IDS_TARGET_FILE_EMPTY, IDS_NO_LAYOUT or
     // IDS_COMMAND_TARGET_NONE without a target; the resized also IDS_NO_LAYOUT

@@ -2,10 +2,13 @@
 
 #include "app/DialogRunners.h"
 #include "commands/edit/CommandTree.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
-#include "foundation/ResString.h"
 #include "foundation/Path.h"
+#include "foundation/ResString.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/shell.h"
@@ -112,6 +115,11 @@ void CCommandCreateFile::ExecImpl(bool doIt)
     if (!FindFocusedSideTree())
         throw my::CException(IDS_FOLDER_VIEW_NO_FOCUS);
     RunTreeTwin<CCommandShellTreeViewCreateFile>(m_msg, doIt, m_folder);
+}
+
+void RegisterCommandCreateFile(CCommandRegistry& registry)
+{
+    registry.Slot(kCreateFolderSlot, ID_CREATE_FOLDER, &MakeSlotCommand<CCommandCreateFile, CreateKind::Folder>);
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 
 #include <windows.h>
@@ -27,7 +28,7 @@ private:
 class CCommandCreateFile : public CCommand
 {
 public:
-    CCommandCreateFile(CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
+    CCommandCreateFile(::CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
 
     // IDS_FAILED_GET_PATH_FROM_ID_LIST without a path; IDS_INTERNAL_ERROR
     // while the program has no create-file dialog; IDS_FAILED_CREATE_FOLDER
@@ -53,7 +54,7 @@ private:
 class CCommandShellTreeViewCreateFile : public CCommandCreateFile
 {
 public:
-    CCommandShellTreeViewCreateFile(CMsg* msg, CShellTreeView& tree, bool folder)
+    CCommandShellTreeViewCreateFile(::CMsg* msg, CShellTreeView& tree, bool folder)
         : CCommandCreateFile(msg, folder), m_tree(tree)
     {
     }
@@ -68,17 +69,20 @@ private:
 
 namespace fvt {
 
+// What a create command makes.
+enum class CreateKind { File, Folder };
+
 // The folder tree's "Create folder...": runs only while the side panel has
 // the focus (IDS_FOLDER_VIEW_NO_FOCUS otherwise).
-class CCommandCreateFile : public CCommand
+class CCommandCreateFile : public CCommand, public IRunningCommand
 {
 public:
-    CCommandCreateFile(CMsg* msg, bool folder) : CCommand(msg), m_folder(folder) {}
+    CCommandCreateFile(::CMsg* msg, CreateKind kind) : CCommand(msg), m_folder(kind == CreateKind::Folder) {}
 
     void ExecImpl(bool doIt) override;
     // True while a run is under way, its dialog included: the side panel
     // stays open meanwhile.
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const override { return m_running; }
 
 private:
     bool m_folder;

@@ -1,10 +1,13 @@
 #include "commands/edit/CommandCutCopy.h"
 
 #include "commands/edit/CommandTree.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Doc.h"
 #include "document/TargetList.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
@@ -88,6 +91,12 @@ void CCommandCutCopy::ExecImpl(bool doIt)
     WriteCutEffect(GetCommandFrameWindow());
     // Marked only now: the clipboard's own change notices above would clear it.
     GetCommandDoc().SetCutTargets(targets);
+}
+
+void RegisterCommandCutCopy(CCommandRegistry& registry)
+{
+    registry.Slot(kCutSlot, ID_EDIT_CUT, &MakeSlotCommand<CCommandCutCopy, ClipboardVerb::Cut>);
+    registry.Slot(kCopySlot, ID_EDIT_COPY, &MakeSlotCommand<CCommandCutCopy, ClipboardVerb::Copy>);
 }
 
 }  // namespace fvt

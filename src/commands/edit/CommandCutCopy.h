@@ -11,6 +11,9 @@ class CShellTreeView;
 
 namespace fvt {
 
+// Whether the files move (cut) or stay (copy) when they are pasted.
+enum class ClipboardVerb { Copy, Cut };
+
 // Puts the files the user means on the clipboard for the shell: the main
 // view's targets, or the active tree's item while the side panel has the
 // focus. A cut also writes "Preferred DropEffect" = move and marks what it
@@ -18,7 +21,7 @@ namespace fvt {
 class CCommandCutCopy : public CMainViewCommand
 {
 public:
-    CCommandCutCopy(CMsg* msg, bool cut) : CMainViewCommand(msg), m_cut(cut) {}
+    CCommandCutCopy(::CMsg* msg, ClipboardVerb verb) : CMainViewCommand(msg), m_cut(verb == ClipboardVerb::Cut) {}
 
     void ExecImpl(bool doIt) override;
 
@@ -38,7 +41,10 @@ void CollectFileTargets(const CMainView& view, SFGAOF operation, CTargets& targe
 class CCommandShellTreeViewCutCopy : public CCommand
 {
 public:
-    CCommandShellTreeViewCutCopy(CMsg* msg, CShellTreeView& tree, bool cut) : CCommand(msg), m_tree(tree), m_cut(cut) {}
+    CCommandShellTreeViewCutCopy(::CMsg* msg, CShellTreeView& tree, bool cut)
+        : CCommand(msg), m_tree(tree), m_cut(cut)
+    {
+    }
 
     // IDS_SHELL_TREE_NO_SELECTION without an item,
     // IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT or

@@ -2,8 +2,11 @@
 
 #include "commands/edit/CommandCutCopy.h"
 #include "commands/edit/CommandTree.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
+#include "commands/table/SlotFactory.h"
 #include "document/TargetList.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
@@ -13,7 +16,7 @@
 namespace {
 
 // The shell deletes to the recycle bin and asks, shows and reports itself.
-void DeleteToRecycleBin(CMsg* msg, HWND owner, CStringList&& paths)
+void DeleteToRecycleBin(::CMsg* msg, HWND owner, CStringList&& paths)
 {
     CSHFileOperator operation(owner);
     operation.m_msg = msg;
@@ -75,6 +78,13 @@ void CCommandRename::ExecImpl(bool doIt)
     if (!FindFocusedSideTree())
         throw my::CException(IDS_FOLDER_VIEW_NO_FOCUS);
     RunTreeTwin<CCommandShellTreeViewRename>(m_msg, doIt);
+}
+
+void RegisterCommandDelete(CCommandRegistry& registry)
+{
+    registry.Slot(kDeleteSlot, ID_DELETE, &MakeSlotCommand<CCommandDelete, ItemsOrFolder::Items>);
+    registry.Slot(kDeleteFolderSlot, ID_DELETE_FOLDER, &MakeSlotCommand<CCommandDelete, ItemsOrFolder::Folder>);
+    registry.Slot(kRenameSlot, ID_RENAME, &MakeSlotCommand<CCommandRename>);
 }
 
 }  // namespace fvt

@@ -13,7 +13,7 @@ class CCommandDelete : public CMainViewCommand
 {
 public:
     // folder: always the tree's item ("Delete folder", also from the view).
-    CCommandDelete(CMsg* msg, bool folder) : CMainViewCommand(msg), m_folder(folder) {}
+    CCommandDelete(::CMsg* msg, ItemsOrFolder target) : CMainViewCommand(msg), m_folder(target == ItemsOrFolder::Folder) {}
 
     // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
     // without targets, IDS_ITEM_NOT_ALLOWED_DELETE when a target may not be
@@ -41,7 +41,7 @@ public:
 class CCommandShellTreeViewDelete : public CCommand
 {
 public:
-    CCommandShellTreeViewDelete(CMsg* msg, CShellTreeView& tree) : CCommand(msg), m_tree(tree) {}
+    CCommandShellTreeViewDelete(::CMsg* msg, CShellTreeView& tree) : CCommand(msg), m_tree(tree) {}
 
     void ExecImpl(bool doIt) override;
 
@@ -55,7 +55,7 @@ private:
 class CCommandShellTreeViewRename : public CCommand
 {
 public:
-    CCommandShellTreeViewRename(CMsg* msg, CShellTreeView& tree) : CCommand(msg), m_tree(tree) {}
+    CCommandShellTreeViewRename(::CMsg* msg, CShellTreeView& tree) : CCommand(msg), m_tree(tree) {}
 
     void ExecImpl(bool doIt) override;
 

@@ -2,8 +2,11 @@
 
 #include "commands/edit/CommandCutCopy.h"
 #include "commands/edit/CommandTree.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Navi.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/shell.h"
 #include "resources/strings/view.h"
 #include "shell/ShellFolder.h"
@@ -13,7 +16,7 @@ namespace {
 
 // Fills the operator from the clipboard even for a probe, so that the
 // probe fails exactly when the paste would.
-void PasteInto(CMsg* msg, HWND owner, const std::wstring& destination, bool link, bool doIt)
+void PasteInto(::CMsg* msg, HWND owner, const std::wstring& destination, bool link, bool doIt)
 {
     CSHFileOperator paste(owner);
     paste.m_msg = msg;
@@ -47,6 +50,12 @@ void CCommandPaste::ExecImpl(bool doIt)
         throw my::CException(IDS_NO_LAYOUT);
     const std::wstring destination = GetPathFromIDListOrThrow(current->ToItemIDList(true));
     PasteInto(m_msg, GetCommandFrameWindow(), destination, m_link, doIt);
+}
+
+void RegisterCommandPaste(CCommandRegistry& registry)
+{
+    registry.Slot(kPasteSlot, ID_EDIT_PASTE, &MakeSlotCommand<CCommandPaste, PasteKind::Files>);
+    registry.Slot(kPasteLinkSlot, ID_EDIT_PASTE_LINK, &MakeSlotCommand<CCommandPaste, PasteKind::Link>);
 }
 
 }  // namespace fvt

@@ -6,6 +6,9 @@ class CShellTreeView;
 
 namespace fvt {
 
+// What a paste makes of the clipboard's files: copies (or moves), or links.
+enum class PasteKind { Files, Link };
+
 // Copies, moves or links the clipboard's files into the shown folder, or
 // into the active tree's item while the side panel has the focus. The probe
 // reads the clipboard too, so the menu item is disabled while it holds no
@@ -14,7 +17,7 @@ class CCommandPaste : public CCommand
 {
 public:
     // link: make shortcuts instead of copying or moving.
-    CCommandPaste(CMsg* msg, bool link) : CCommand(msg), m_link(link) {}
+    CCommandPaste(::CMsg* msg, PasteKind kind) : CCommand(msg), m_link(kind == PasteKind::Link) {}
 
     void ExecImpl(bool doIt) override;
 
@@ -29,7 +32,10 @@ private:
 class CCommandShellTreeViewPaste : public CCommand
 {
 public:
-    CCommandShellTreeViewPaste(CMsg* msg, CShellTreeView& tree, bool link) : CCommand(msg), m_tree(tree), m_link(link) {}
+    CCommandShellTreeViewPaste(::CMsg* msg, CShellTreeView& tree, bool link)
+        : CCommand(msg), m_tree(tree), m_link(link)
+    {
+    }
 
     void ExecImpl(bool doIt) override;
 

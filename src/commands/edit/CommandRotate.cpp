@@ -1,9 +1,12 @@
 #include "commands/edit/CommandRotate.h"
 
 #include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Database.h"
 #include "document/Target.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
 #include "view/MainView.h"
@@ -85,6 +88,13 @@ void CCommandRotate::ExecImpl(bool doIt)
     GetDatabase().Set(records, m_orientation);
     ReloadAffected(view.GetShownTargets(), records);
     view.Recalc();
+}
+
+void RegisterCommandRotate(CCommandRegistry& registry)
+{
+    registry.Slot(kRotate90Slot, ID_ROTATE_90, &MakeSlotCommand<CCommandRotate, ORIENTATION_RIGHT_TOP>);
+    registry.Slot(kRotate270Slot, ID_ROTATE_270, &MakeSlotCommand<CCommandRotate, ORIENTATION_LEFT_BOTTOM>);
+    registry.Slot(kRotate180Slot, ID_ROTATE_180, &MakeSlotCommand<CCommandRotate, ORIENTATION_BOTTOM_RIGHT>);
 }
 
 }  // namespace fvt

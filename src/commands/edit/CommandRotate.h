@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/table/ProgramCommand.h"
+#include "imaging/ImgInfo.h"
 
 namespace fvt {
 
@@ -10,9 +11,9 @@ namespace fvt {
 class CCommandRotate : public CMainViewCommand
 {
 public:
-    // orientation: the Exif code of the turn (6 clockwise, 8 counter-
-    // clockwise, 3 half).
-    CCommandRotate(CMsg* msg, int orientation) : CMainViewCommand(msg), m_orientation(orientation) {}
+    // turn: ORIENTATION_RIGHT_TOP clockwise, ORIENTATION_LEFT_BOTTOM
+    // counter-clockwise, ORIENTATION_BOTTOM_RIGHT half.
+    CCommandRotate(::CMsg* msg, ImgOrientation turn) : CMainViewCommand(msg), m_orientation(turn) {}
 
     // IDS_EDIT_DISABLED_BY_SETTINGS while editing is off, IDS_NO_SELECTION
     // without targets. A file that cannot be read, or an empty one
@@ -21,7 +22,7 @@ public:
     void ExecImpl(bool doIt) override;
 
 private:
-    int m_orientation;
+    ImgOrientation m_orientation;
 };
 
 }  // namespace fvt

@@ -1,6 +1,9 @@
 #include "commands/edit/CommandSelect.h"
 
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/TargetList.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "view/MainView.h"
 
@@ -38,6 +41,12 @@ void CCommandDeselectAll::ExecImpl(bool doIt)
         return;
     ClearTargetSelection(shown);
     Repaint(view);
+}
+
+void RegisterCommandSelect(CCommandRegistry& registry)
+{
+    registry.Slot(kSelectAllSlot, ID_EDIT_SELECT_ALL, &MakeSlotCommand<CCommandSelectAll>);
+    registry.Slot(kDeselectAllSlot, ID_DESELECT_ALL, &MakeSlotCommand<CCommandDeselectAll>);
 }
 
 }  // namespace fvt

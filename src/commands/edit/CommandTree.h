@@ -29,7 +29,7 @@ CFolderView* FindFocusedSideTree();
 // runs its body with the caller's message sink; its errors pass to the
 // caller. Without an active tree nothing happens and nothing is reported.
 template <class TTwin, class... TArgs>
-void RunTreeTwin(CMsg* msg, bool doIt, TArgs&&... args)
+void RunTreeTwin(::CMsg* msg, bool doIt, TArgs&&... args)
 {
     if (CFolderView* tree = FindSideTreeView()) {
         TTwin twin(msg, *tree, std::forward<TArgs>(args)...);

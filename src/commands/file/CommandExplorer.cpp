@@ -3,10 +3,13 @@
 #include "archive/FileItem.h"
 #include "commands/edit/CommandTree.h"
 #include "commands/file/CommandShellOpen.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Target.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/ShellExecute.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/shell.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-void ExploreFolderPath(CMsg* msg, const std::wstring& path, bool doIt)
+void ExploreFolderPath(::CMsg* msg, const std::wstring& path, bool doIt)
 {
     CCommandExplorer explorer(msg, true);
     explorer.m_path = path;
@@ -94,6 +97,14 @@ void CCommandExplorerBookmark::ExecImpl(bool doIt)
 void CCommandExplorerFavorite::ExecImpl(bool doIt)
 {
     ExploreFolderPath(m_msg, GetCurrentSetting().System.FavoritePath, doIt);
+}
+
+void RegisterCommandExplorer(CCommandRegistry& registry)
+{
+    registry.Slot(kExplorerSlot, ID_EXPLORER, &MakeSlotCommand<CCommandExplorer, ItemsOrFolder::Items>);
+    registry.Slot(kExplorerFolderSlot, ID_EXPLORER_FOLDER, &MakeSlotCommand<CCommandExplorer, ItemsOrFolder::Folder>);
+    registry.Slot(kExplorerBookmarkSlot, ID_EXPLORER_BOOKMARK, &MakeSlotCommand<CCommandExplorerBookmark>);
+    registry.Slot(kExplorerFavoriteSlot, ID_EXPLORER_FAVORITE, &MakeSlotCommand<CCommandExplorerFavorite>);
 }
 
 }  // namespace fvt

@@ -13,7 +13,7 @@ class CShellTreeView;
 class CCommandExplorer : public CCommand
 {
 public:
-    explicit CCommandExplorer(CMsg* msg, bool openFolder = true) : CCommand(msg), m_openFolder(openFolder) {}
+    explicit CCommandExplorer(::CMsg* msg, bool openFolder = true) : CCommand(msg), m_openFolder(openFolder) {}
 
     // IDS_ID_LIST_EMPTY without a path or list,
     // IDS_FAILED_GET_PATH_FROM_ID_LIST when the list has no path,
@@ -29,7 +29,7 @@ public:
 class CCommandShellTreeViewExplorer : public CCommandExplorer
 {
 public:
-    CCommandShellTreeViewExplorer(CMsg* msg, CShellTreeView& tree) : CCommandExplorer(msg, true), m_tree(tree) {}
+    CCommandShellTreeViewExplorer(::CMsg* msg, CShellTreeView& tree) : CCommandExplorer(msg, true), m_tree(tree) {}
 
     // IDS_SHELL_TREE_NO_SELECTION without an item,
     // IDS_FAILED_GET_PATH_FROM_ID_LIST without a path,
@@ -47,7 +47,7 @@ namespace fvt {
 class CCommandExplorer : public CMainViewCommand
 {
 public:
-    CCommandExplorer(CMsg* msg, bool folder) : CMainViewCommand(msg), m_folder(folder) {}
+    CCommandExplorer(::CMsg* msg, ItemsOrFolder target) : CMainViewCommand(msg), m_folder(target == ItemsOrFolder::Folder) {}
 
     void ExecImpl(bool doIt) override;
 

@@ -4,10 +4,12 @@
 #include "app/DialogRunners.h"
 #include "app/FrameCommandHost.h"
 #include "commands/startup/CommandInit.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/CommandTable.h"
 #include "document/Navi.h"
 #include "document/NaviHistory.h"
 #include "foundation/ErrorGuard.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/messages/ProgramMsg.h"
@@ -120,6 +122,13 @@ std::shared_ptr<::CCommand> MakeCommandSettingDesign(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandSettingSlideshow(::CMsg* msg)
 {
     return std::make_shared<CCommandSetting>(msg, kSlideshowPage);
+}
+
+void RegisterCommandSetting(CCommandRegistry& registry)
+{
+    registry.Slot(kSettingSlot, ID_SETTING, &MakeCommandSettingGeneral);
+    registry.Slot(kSettingDesignSlot, ID_SETTING_DESIGN, &MakeCommandSettingDesign);
+    registry.Slot(kSettingSlideshowSlot, ID_SETTING_SLIDESHOW, &MakeCommandSettingSlideshow);
 }
 
 }  // namespace fvt

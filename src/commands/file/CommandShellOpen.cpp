@@ -1,11 +1,14 @@
 #include "commands/file/CommandShellOpen.h"
 
 #include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Target.h"
 #include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "foundation/ShellExecute.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
 #include "resources/strings/view.h"
@@ -18,9 +21,6 @@ namespace {
 constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
 // AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
 constexpr DWORD kWallpaperApply = 23;
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy =
-    fvt::CMainView::TargetFocused | fvt::CMainView::TargetFirstSelected | fvt::CMainView::TargetSingleSlot;
 // What opens a help text that no program is registered for.
 constexpr wchar_t kTextReader[] = L"notepad.exe";
 
@@ -79,13 +79,20 @@ void CCommandShellOpen::ExecImpl(bool doIt)
 void CCommandAsWallpaper::ExecImpl(bool doIt)
 {
     const CMainView& view = GetCommandView();
-    DWORD flags = kTargetStrategy;
+    DWORD flags = fvt::CMainView::TargetMeant;
     const int index = view.ResolveCommandTarget(flags);
     const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
     if (!target->m_item)
         throw my::CException(IDS_COMMAND_TARGET_NONE);
     if (doIt)
         SetWallpaper(target->m_item->GetPath(), kWallpaperApply);
+}
+
+void RegisterCommandShellOpen(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenUrlSlot, 0, &MakeSlotCommand<::CCommandOpenUrl>);
+    registry.Slot(kAsWallpaperSlot, ID_AS_WALLPAPER, &MakeSlotCommand<CCommandAsWallpaper>);
+    registry.Slot(kShellOpenSlot, ID_SHELL_OPEN, &MakeSlotCommand<CCommandShellOpen>);
 }
 
 }  // namespace fvt

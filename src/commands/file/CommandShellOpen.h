@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "resources/strings/foundation.h"
 
@@ -10,7 +10,7 @@
 class CQueryMsg
 {
 public:
-    explicit CQueryMsg(CMsg& msg) : m_msg(msg) {}
+    explicit CQueryMsg(::CMsg& msg) : m_msg(msg) {}
     virtual ~CQueryMsg() = default;
 
     // True at once below two; otherwise IDS_CONFIRM_OPEN_FILES with the count.
@@ -22,7 +22,7 @@ public:
 private:
     bool Confirm(UINT id, size_t count);
 
-    CMsg& m_msg;  // not owned
+    ::CMsg& m_msg;  // not owned
 };
 
 namespace fvt {
@@ -60,7 +60,7 @@ class CCommandOpenUrl : public CCommand, public IWebAddressCommand
 public:
     static constexpr UINT kHomepage = IDS_HOMEPAGE_ADDRESS;
 
-    explicit CCommandOpenUrl(CMsg* msg, UINT urlId = kHomepage) : CCommand(msg), m_urlId(urlId) {}
+    explicit CCommandOpenUrl(::CMsg* msg, UINT urlId = kHomepage) : CCommand(msg), m_urlId(urlId) {}
 
     void ExecImpl(bool doIt) override;
     void SelectAddress(UINT textId) override { m_urlId = textId; }

@@ -3,9 +3,12 @@
 #include "app/FolderView.h"
 #include "commands/edit/CommandTree.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "document/TargetList.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/app.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/document.h"
@@ -173,6 +176,12 @@ void CCommandAddFavorite::CollectFiles(CStringList& paths, bool& visibleUsed) co
     if (!GetCommandView().GetSelectedTargets(targets, visibleUsed) || targets.empty())
         throw my::CException(IDS_NO_SELECTION);
     GetTargetPaths(targets, paths);
+}
+
+void RegisterCommandAddFavorite(CCommandRegistry& registry)
+{
+    registry.Slot(kAddFavoriteSlot, ID_ADD_FAVORITE, &MakeSlotCommand<CCommandAddFavorite, ItemsOrFolder::Items>);
+    registry.Slot(kAddFavoriteFolderSlot, ID_ADD_FAVORITE_FOLDER, &MakeSlotCommand<CCommandAddFavorite, ItemsOrFolder::Folder>);
 }
 
 }  // namespace fvt

@@ -15,7 +15,7 @@ namespace fvt {
 class CCommandAddFavorite : public CMainViewCommand
 {
 public:
-    CCommandAddFavorite(::CMsg* msg, bool folder) : CMainViewCommand(msg), m_folder(folder) {}
+    CCommandAddFavorite(::CMsg* msg, ItemsOrFolder target) : CMainViewCommand(msg), m_folder(target == ItemsOrFolder::Folder) {}
 
     void ExecImpl(bool doIt) override;
     // The paths the command would add; visibleUsed when they are the

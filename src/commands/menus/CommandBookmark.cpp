@@ -4,6 +4,7 @@
 #include "app/DialogRunners.h"
 #include "app/FrameCommandHost.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/Path.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
@@ -90,7 +91,7 @@ CCommandBookmark::CCommandBookmark(::CMsg* msg, UINT id, bool edit) : CCommand(m
 
 std::shared_ptr<::CCommand> CCommandBookmark::Create(::CMsg* msg, UINT id)
 {
-    return std::make_shared<CCommandBookmark>(msg, id, GetCommandOrigin() == 2);
+    return std::make_shared<CCommandBookmark>(msg, id, GetCommandOrigin() == MK_RBUTTON);
 }
 
 void CCommandBookmark::ExecImpl(bool doIt)
@@ -143,6 +144,12 @@ void CCommandBookmark::OpenBookmark(const std::shared_ptr<CBookmarkMenuItem>& en
 std::shared_ptr<::CCommand> MakeCommandBookmarkMenu(::CMsg* msg)
 {
     return std::make_shared<CCommandBookmarkMenu>(msg);
+}
+
+void RegisterCommandBookmark(CCommandRegistry& registry)
+{
+    registry.Slot(kBookmarkMenuSlot, 0, &MakeCommandBookmarkMenu);
+    registry.Range(ID_BOOKMARK_FIRST, ID_BOOKMARK_LAST, &CCommandBookmark::Create);
 }
 
 }  // namespace fvt

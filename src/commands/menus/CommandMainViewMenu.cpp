@@ -1,4 +1,6 @@
 #include "commands/menus/CommandMenus.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "resources/strings/app.h"
 
 #include "app/FrameCommandHost.h"
@@ -18,7 +20,6 @@ namespace fvt {
 namespace {
 
 constexpr UINT kMenuImages = 137;
-constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 
 // The open flag and the view's origin word, as they were before the menu,
 // come back on every way out of it, an exception from the chosen command
@@ -146,11 +147,16 @@ void CCommandMainViewMenu::Track(HMENU popup)
     // Every item shows whether its command can run now.
     if (frame)
         frame->RunIdlePass();
-    const UINT id = m_popup->TrackPopupMenu(popup, kTrackFlags, point.x, point.y, nullptr);
+    const UINT id = m_popup->TrackPopupMenu(popup, kMenuTrackFlags, point.x, point.y, nullptr);
     m_rightButton = m_popup->m_rightButtonChosen;
     if (view)
         view->SetInvokingButtons(m_rightButton ? MK_RBUTTON : MK_LBUTTON);
     SendChosenId(id);
+}
+
+void RegisterCommandMainViewMenu(CCommandRegistry& registry)
+{
+    registry.Slot(kMainViewMenuSlot, 0, &MakeSlotCommand<CCommandMainViewMenu>);
 }
 
 }  // namespace fvt

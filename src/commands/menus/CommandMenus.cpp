@@ -8,6 +8,9 @@
 #include "app/PlayPanel.h"
 #include "atl/AtlModule.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/CommandTable.h"
+#include "commands/table/SlotFactory.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -18,7 +21,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 // The search menu's file-type filters follow its fixed items.
 constexpr UINT kFileFilterPosition = 3;
 
@@ -98,7 +100,7 @@ void CCommandSearchMenu::ExecImpl(bool doIt)
         return;
     // The filters may have changed in the settings since the last opening.
     GetCurrentSetting().Search.FileFilters.FillMenu(::GetSubMenu(m_menu.get(), 0), kFileFilterPosition);
-    TrackBarMenu(m_menu.get(), kTrackFlags | TPM_RIGHTALIGN, {button.right, button.bottom});
+    TrackBarMenu(m_menu.get(), kMenuTrackFlags | TPM_RIGHTALIGN, {button.right, button.bottom});
 }
 
 void CCommandPlayMenu::ExecImpl(bool doIt)
@@ -110,7 +112,7 @@ void CCommandPlayMenu::ExecImpl(bool doIt)
     RECT button{};
     if (!panel || !GetButtonRect(panel->m_hWnd, CPlayPanel::kPlayMenuButtonId, button))
         return;
-    TrackBarMenu(m_menu.get(), kTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
+    TrackBarMenu(m_menu.get(), kMenuTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
 }
 
 void CCommandFolderViewMenu::ExecImpl(bool doIt)
@@ -134,7 +136,7 @@ void CCommandFolderViewMenu::ExecImpl(bool doIt)
     const CDropHighlightScope highlight(*tree, onOther ? hitItem : nullptr);
     if (IFrameCommandHost* frame = IFrameCommandHost::Instance)
         frame->RunIdlePass();
-    TrackBarMenu(m_menu.get(), kTrackFlags, m_point);
+    TrackBarMenu(m_menu.get(), kMenuTrackFlags, m_point);
 }
 
 void CCommandCustomButton::ExecImpl(bool doIt)
@@ -154,6 +156,14 @@ void CCommandCustomButton::ExecImpl(bool doIt)
     }
     }
     ThrowInternalError(L"unknown CustomButtonType is specified: " + std::to_wstring(static_cast<DWORD>(type)));
+}
+
+void RegisterCommandMenus(CCommandRegistry& registry)
+{
+    registry.Slot(kSearchMenuSlot, 0, &MakeSlotCommand<CCommandSearchMenu>);
+    registry.Slot(kPlayMenuSlot, 0, &MakeSlotCommand<CCommandPlayMenu>);
+    registry.Slot(kFolderViewMenuSlot, 0, &MakeSlotCommand<CCommandFolderViewMenu>);
+    registry.Slot(kCustomButtonSlot, ID_CUSTOM_BUTTON, &MakeSlotCommand<CCommandCustomButton>);
 }
 
 }  // namespace fvt

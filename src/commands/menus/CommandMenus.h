@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "foundation/ScopedListener.h"
 #include "uikit/windows/Dpi.h"
@@ -29,6 +29,9 @@ struct CMenuDestroyer
 };
 using CommandMenuPtr = std::unique_ptr<std::remove_pointer_t<HMENU>, CMenuDestroyer>;
 CommandMenuPtr LoadCommandMenu(UINT id);
+
+// The menus are tracked for the chosen id, with either button picking.
+constexpr UINT kMenuTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 
 // The menus never run their chosen item themselves: the id goes to the
 // frame as WM_COMMAND, so it runs as from the main menu (range factories
@@ -105,11 +108,12 @@ public:
 // kFolderViewMenuSlot: the folder trees' menu (141) at a screen point. An item
 // other than the current one under the point is drop-highlighted while the
 // menu and the chosen command run, which the tree commands act on first.
-class CCommandFolderViewMenu : public CCommandResourceMenu
+class CCommandFolderViewMenu : public CCommandResourceMenu, public IPointMenuCommand
 {
 public:
     explicit CCommandFolderViewMenu(::CMsg* msg) : CCommandResourceMenu(msg, 141) {}
     void ExecImpl(bool doIt) override;
+    void SetPoint(POINT screen) override { m_point = screen; }
 
     POINT m_point{};
 };

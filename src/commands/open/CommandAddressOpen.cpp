@@ -1,5 +1,6 @@
 #include "commands/open/CommandAddressOpen.h"
 
+#include "commands/table/CommandRegistry.h"
 #include "shell/LocationText.h"
 
 namespace fvt {
@@ -14,6 +15,23 @@ void CCommandAddressOpen::ExecImpl(bool doIt)
     SetNaviPath(*navi, text, IsOpenableLocation(text));
     SetNavi(navi);
     CCommandOpen::ExecImpl(doIt);
+}
+
+namespace {
+
+// The address bar's confirmed path, opened once through the plain entry.
+void RunAddressOpen(::CMsg* msg, const wchar_t* pathText)
+{
+    CCommandAddressOpen command(msg);
+    command.m_text = pathText;
+    command.::CCommand::Exec(true, false);
+}
+
+}  // namespace
+
+void RegisterCommandAddressOpen(CCommandRegistry& registry)
+{
+    registry.Verbs().addressOpen = &RunAddressOpen;
 }
 
 }  // namespace fvt

@@ -1,6 +1,7 @@
 #include "commands/open/CommandBackForward.h"
 
 #include "app/TreeViewUtil.h"
+#include "commands/table/CommandRegistry.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
 #include "resources/strings/commands.h"
@@ -58,6 +59,13 @@ std::shared_ptr<::CCommand> MakeCommandBack(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandForward(::CMsg* msg)
 {
     return std::make_shared<CCommandBackForward>(msg, true);
+}
+
+void RegisterCommandBackForward(CCommandRegistry& registry)
+{
+    registry.Slot(kBackSlot, 0, &MakeCommandBack);
+    registry.Slot(kForwardSlot, 0, &MakeCommandForward);
+    registry.Slot(kBackForwardSlot, 0, &MakeCommandBack);
 }
 
 }  // namespace fvt

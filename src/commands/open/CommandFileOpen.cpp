@@ -1,6 +1,8 @@
 #include "commands/open/CommandFileOpen.h"
 
 #include "commands/open/FileDlg.h"
+#include "commands/table/CommandRegistry.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
@@ -49,6 +51,11 @@ void CCommandFileOpen::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> MakeCommandFileOpen(::CMsg* msg)
 {
     return std::make_shared<CCommandFileOpen>(msg);
+}
+
+void RegisterCommandFileOpen(CCommandRegistry& registry)
+{
+    registry.Slot(kFileOpenSlot, ID_FILE_OPEN, &MakeCommandFileOpen);
 }
 
 }  // namespace fvt

@@ -1,6 +1,8 @@
 #include "commands/open/CommandFolderTagOpen.h"
 
 #include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "render/tags/FolderTag.h"
 #include "shell/LocationText.h"
 
@@ -32,6 +34,11 @@ void CCommandFolderTagOpen::ExecImpl(bool doIt)
     navi->Set(IDListToLocationText(target->m_item->GetIDList()), std::wstring());
     SetNavi(navi);
     CCommandOpen::ExecImpl(doIt);
+}
+
+void RegisterCommandFolderTagOpen(CCommandRegistry& registry)
+{
+    registry.Verbs().resident = &MakeSlotCommand<CCommandFolderTagOpen>;
 }
 
 }  // namespace fvt

@@ -1,6 +1,7 @@
 #include "commands/open/CommandFolderViewOpen.h"
 
 #include "app/FolderView.h"
+#include "commands/table/CommandRegistry.h"
 #include "shell/LocationText.h"
 
 namespace fvt {
@@ -22,6 +23,23 @@ void CCommandFolderViewOpen::ExecImpl(bool doIt)
     navi->Set(path, std::wstring());
     SetNavi(navi);
     CCommandOpen::ExecImpl(doIt);
+}
+
+namespace {
+
+// A folder tree's chosen item, opened once through the plain entry.
+void RunFolderViewOpen(::CMsg* msg, CFolderView& view, HTREEITEM item, bool recordHistory)
+{
+    CCommandFolderViewOpen command(msg, view, item);
+    command.SetRecordHistory(recordHistory);
+    command.::CCommand::Exec(true, false);
+}
+
+}  // namespace
+
+void RegisterCommandFolderViewOpen(CCommandRegistry& registry)
+{
+    registry.Verbs().folderViewOpen = &RunFolderViewOpen;
 }
 
 }  // namespace fvt

@@ -1,6 +1,8 @@
 #include "commands/open/CommandOpenData.h"
 
 #include "archive/ArchiverManager.h"
+#include "commands/table/CommandRegistry.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/shell.h"
 #include "shell/DroppedIDLists.h"
 #include "shell/LocationText.h"
@@ -39,6 +41,11 @@ void CCommandOpenData::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> MakeCommandOpenData(::CMsg* msg)
 {
     return std::make_shared<CCommandOpenData>(msg);
+}
+
+void RegisterCommandOpenData(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenDataSlot, ID_OPEN_DROPPED, &MakeCommandOpenData);
 }
 
 }  // namespace fvt

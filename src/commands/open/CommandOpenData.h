@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/open/CommandOpen.h"
-#include "commands/table/CommandTable.h"
+#include "commands/table/CommandRoles.h"
 #include "shell/ItemIDList.h"
 
 #include <memory>

@@ -2,22 +2,20 @@
 
 #include "app/FolderView.h"
 #include "app/SideTab.h"
+#include "archive/FileItem.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/Path.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/shell.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "shell/LinkTarget.h"
-#include "archive/FileItem.h"
 #include "view/MainView.h"
 
 namespace fvt {
 
 namespace {
-
-// The focused target, else the first selected one, else the page's only one.
-constexpr DWORD kTargetStrategy = CMainView::TargetFocused | CMainView::TargetFirstSelected |
-                                  CMainView::TargetSingleSlot;
 
 bool IsKeyboardInSidePanel(const CSideTab& tab)
 {
@@ -42,7 +40,7 @@ std::wstring GetTreeLinkPath(const CFolderView& tree)
 std::wstring GetViewLinkPath()
 {
     const CMainView& view = GetCommandView();
-    DWORD flags = kTargetStrategy;
+    DWORD flags = CMainView::TargetMeant;
     const int index = view.ResolveCommandTarget(flags);
     const CTargetPtr& target = view.GetShownTargets()[static_cast<size_t>(index)];
     return target->m_item->GetName();
@@ -100,6 +98,12 @@ std::shared_ptr<::CCommand> MakeCommandOpenLinkTarget(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandOpenFolderLinkTarget(::CMsg* msg)
 {
     return std::make_shared<CCommandOpenLinkTarget>(msg, true);
+}
+
+void RegisterCommandOpenLinkTarget(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenLinkTargetSlot, ID_OPEN_LINK_TARGET, &MakeCommandOpenLinkTarget);
+    registry.Slot(kOpenFolderLinkTargetSlot, ID_OPEN_FOLDER_LINK_TARGET, &MakeCommandOpenFolderLinkTarget);
 }
 
 }  // namespace fvt

@@ -1,5 +1,7 @@
 #include "commands/open/CommandOpenNext.h"
 
+#include "commands/table/CommandRegistry.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/MainView.h"
@@ -65,6 +67,13 @@ std::shared_ptr<::CCommand> MakeCommandOpenPrevious(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandSkipPrevious(::CMsg* msg)
 {
     return std::make_shared<CCommandOpenNext>(msg, true, -1);
+}
+
+void RegisterCommandOpenNext(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenNextSlot, ID_OPEN_NEXT, &MakeCommandOpenNext);
+    registry.Slot(kOpenPrevSlot, ID_OPEN_PREV, &MakeCommandOpenPrevious);
+    registry.Slot(kSkipPrevSlot, ID_SKIP_PREV, &MakeCommandSkipPrevious);
 }
 
 }  // namespace fvt

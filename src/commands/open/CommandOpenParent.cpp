@@ -4,6 +4,8 @@
 #include "app/SidePanel.h"
 #include "app/SideTab.h"
 #include "app/TreeViewUtil.h"
+#include "commands/table/CommandRegistry.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
 #include "shell/LocationText.h"
 
@@ -38,6 +40,11 @@ void CCommandOpenParent::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> MakeCommandOpenParent(::CMsg* msg)
 {
     return std::make_shared<CCommandOpenParent>(msg);
+}
+
+void RegisterCommandOpenParent(CCommandRegistry& registry)
+{
+    registry.Slot(kOpenParentSlot, ID_OPEN_PARENT, &MakeCommandOpenParent);
 }
 
 }  // namespace fvt

@@ -2,11 +2,14 @@
 
 #include "archive/PasswordManager.h"
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
+#include "commands/table/SlotFactory.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"
 #include "document/ListThread.h"
 #include "document/Navi.h"
+#include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
@@ -35,6 +38,12 @@ void CCommandSkipEmptyFolder::ExecImpl(bool doIt)
         return;
     bool& skip = GetCurrentSetting().UI.SkipEmptyFolder;
     skip = !skip;
+}
+
+void RegisterCommandReload(CCommandRegistry& registry)
+{
+    registry.Slot(kSkipEmptyFolderSlot, ID_SKIP_EMPTY_FOLDER, &MakeSlotCommand<CCommandSkipEmptyFolder>);
+    registry.Slot(kReloadSlot, ID_RELOAD, &MakeSlotCommand<CCommandReload>);
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #include "commands/open/CommandScrollTo.h"
 
+#include "commands/table/CommandRegistry.h"
 #include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/MainView.h"
@@ -33,6 +34,11 @@ void CCommandScrollTo::ExecImpl(bool doIt)
 std::shared_ptr<::CCommand> MakeCommandScrollToFirst(::CMsg* msg)
 {
     return std::make_shared<CCommandScrollTo>(msg, kFirstIndex, kTransitionFromEdge, true);
+}
+
+void RegisterCommandScrollTo(CCommandRegistry& registry)
+{
+    registry.Slot(kScrollToFirstSlot, 0, &MakeCommandScrollToFirst);
 }
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "app/PlayPanel.h"
 #include "commands/slideshow/CommandSlideshow.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "render/layout/CalcImageRect.h"
@@ -158,6 +159,12 @@ void CCommandAutoScroll::Move(CMainView& view, const CScrollRoom& room, bool fro
     view.PushAction(CActionAutoScroll::Create({ix, iy}, 0), true);
 }
 
+UINT CCommandAutoScroll::RunSilent()
+{
+    ExecSilent();
+    return GetErr().m_id;
+}
+
 void CCommandAutoScroll::Reset()
 {
     m_target.reset();
@@ -171,11 +178,16 @@ void CCommandAutoScroll::RestartWait(DWORD now)
         m_wait->SetLast(now);
 }
 
-std::shared_ptr<::CCommand> MakeCommandAutoScroll(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandAutoScroll(::CMsg* msg)
 {
     auto command = std::make_shared<CCommandAutoScroll>(msg);
     command->Reset();
     return command;
+}
+
+void RegisterCommandAutoScroll(CCommandRegistry& registry)
+{
+    registry.Slot(kAutoScrollSlot, 0, &MakeCommandAutoScroll);
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "foundation/Idle.h"
 #include "settings/AutoScrollPlan.h"
@@ -20,16 +21,16 @@ namespace fvt {
 // the end. The play panel runs it silently once per tick and reads the id it
 // ends with: 0 moving or waiting, IDS_SCROLL_AT_END the path is done, any
 // other id this page is not auto-scrolled.
-class CCommandAutoScroll : public CCommand
+class CCommandAutoScroll : public CCommand, public IAutoScrollCommand
 {
 public:
-    explicit CCommandAutoScroll(CMsg* msg) : CCommand(msg) {}
+    explicit CCommandAutoScroll(::CMsg* msg) : CCommand(msg) {}
 
     void ExecImpl(bool doIt) override;
-    // Forgets the plan: the next run plans the current image from its start.
-    void Reset();
-    // A wait in progress counts again in full from now.
-    void RestartWait(DWORD now);
+    void SetTick(const CTickStatus& tick) override { m_tick = tick; }
+    UINT RunSilent() override;
+    void Reset() override;
+    void RestartWait(DWORD now) override;
 
     // The tick of the next run.
     CTickStatus m_tick;
@@ -51,6 +52,6 @@ private:
     void Move(CMainView& view, const CScrollRoom& room, bool fromRight);
 };
 
-std::shared_ptr<::CCommand> MakeCommandAutoScroll(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandAutoScroll(::CMsg* msg);
 
 }  // namespace fvt

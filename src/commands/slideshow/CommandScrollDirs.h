@@ -27,7 +27,8 @@ protected:
 class CCommandAutoScrollDirsAdd : public CCommand
 {
 public:
-    CCommandAutoScrollDirsAdd(CMsg* msg, IScrollDirsPage& page, DWORD dirs) : CCommand(msg), m_page(page), m_dirs(dirs)
+    CCommandAutoScrollDirsAdd(::CMsg* msg, IScrollDirsPage& page, DWORD dirs)
+        : CCommand(msg), m_page(page), m_dirs(dirs)
     {
     }
     void ExecImpl(bool doIt) override;
@@ -40,7 +41,7 @@ public:
 class CCommandAutoScrollDirsClear : public CCommand
 {
 public:
-    CCommandAutoScrollDirsClear(CMsg* msg, IScrollDirsPage& page) : CCommand(msg), m_page(page) {}
+    CCommandAutoScrollDirsClear(::CMsg* msg, IScrollDirsPage& page) : CCommand(msg), m_page(page) {}
     void ExecImpl(bool doIt) override;
 
     IScrollDirsPage& m_page;
@@ -51,7 +52,7 @@ public:
 class CCommandAutoScrollDirsDelete : public CCommand
 {
 public:
-    CCommandAutoScrollDirsDelete(CMsg* msg, IScrollDirsPage& page) : CCommand(msg), m_page(page) {}
+    CCommandAutoScrollDirsDelete(::CMsg* msg, IScrollDirsPage& page) : CCommand(msg), m_page(page) {}
     void ExecImpl(bool doIt) override;
 
     IScrollDirsPage& m_page;

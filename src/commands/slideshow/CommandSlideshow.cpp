@@ -5,6 +5,7 @@
 #include "app/FrameCommandHost.h"
 #include "app/PlayPanel.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
@@ -38,7 +39,7 @@ const T& EntryOf(const std::array<T, N>& table, UINT firstId, UINT id)
 }
 
 template <class TCommand, size_t N>
-std::shared_ptr<::CCommand> MakeTimeCommand(CMsg* msg, const std::array<DWORD, N>& table, UINT id)
+std::shared_ptr<::CCommand> MakeTimeCommand(::CMsg* msg, const std::array<DWORD, N>& table, UINT id)
 {
     auto command = std::make_shared<TCommand>(msg);
     command->m_value = EntryOf(table, TCommand::kFirstId, id);
@@ -129,7 +130,7 @@ void CCommandAutoSkip::ExecImpl(bool doIt)
     panel.SetAutoSkip(!panel.GetPlay().AutoSkip);
 }
 
-std::shared_ptr<::CCommand> CCommandSlideshowTime::Create(CMsg* msg, UINT id)
+std::shared_ptr<::CCommand> CCommandSlideshowTime::Create(::CMsg* msg, UINT id)
 {
     return MakeTimeCommand<CCommandSlideshowTime>(msg, kSlideshowTimes, id);
 }
@@ -146,7 +147,7 @@ void CCommandSlideshowTime::UpdateUI(WTL::CUpdateUIBase& ui)
     MarkTime(ui, kFirstId, kSlideshowTimes, panel ? &panel->GetPlay().SlideshowTime : nullptr);
 }
 
-std::shared_ptr<::CCommand> CCommandTransitionTime::Create(CMsg* msg, UINT id)
+std::shared_ptr<::CCommand> CCommandTransitionTime::Create(::CMsg* msg, UINT id)
 {
     return MakeTimeCommand<CCommandTransitionTime>(msg, kTransitionTimes, id);
 }
@@ -163,12 +164,12 @@ void CCommandTransitionTime::UpdateUI(WTL::CUpdateUIBase& ui)
     MarkTime(ui, kFirstId, kTransitionTimes, HasCurrentSetting() ? &GetCurrentSetting().Motion.PagePeriod : nullptr);
 }
 
-std::shared_ptr<::CCommand> CCommandTransition::Create(CMsg* msg, UINT id)
+std::shared_ptr<::CCommand> CCommandTransition::Create(::CMsg* msg, UINT id)
 {
     auto command = std::make_shared<CCommandTransition>(msg);
     command->m_kind = EntryOf(kTransitions, kFirstId, id);
     // Taken now: the origin is valid only while the invoking message is handled.
-    command->m_rightButton = GetCommandOrigin() == 2;
+    command->m_rightButton = GetCommandOrigin() == MK_RBUTTON;
     return command;
 }
 
@@ -213,24 +214,35 @@ void CCommandTransition::UpdateUI(WTL::CUpdateUIBase& ui)
     }
 }
 
-std::shared_ptr<::CCommand> MakeCommandPlay(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandPlay(::CMsg* msg)
 {
     return std::make_shared<CCommandPlay>(msg);
 }
 
-std::shared_ptr<::CCommand> MakeCommandStop(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandStop(::CMsg* msg)
 {
     return std::make_shared<CCommandStop>(msg);
 }
 
-std::shared_ptr<::CCommand> MakeCommandLoop(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandLoop(::CMsg* msg)
 {
     return std::make_shared<CCommandLoop>(msg);
 }
 
-std::shared_ptr<::CCommand> MakeCommandAutoSkip(CMsg* msg)
+std::shared_ptr<::CCommand> MakeCommandAutoSkip(::CMsg* msg)
 {
     return std::make_shared<CCommandAutoSkip>(msg);
+}
+
+void RegisterCommandSlideshow(CCommandRegistry& registry)
+{
+    registry.Slot(kPlaySlot, ID_PLAY, &MakeCommandPlay, &CCommandPlay::UpdateUI);
+    registry.Slot(kStopSlot, ID_STOP, &MakeCommandStop);
+    registry.Slot(kLoopSlot, ID_LOOP, &MakeCommandLoop, &CCommandLoop::UpdateUI);
+    registry.Slot(kAutoSkipSlot, ID_AUTO_SKIP, &MakeCommandAutoSkip);
+    registry.Range(ID_SLIDESHOW_TIME_0, ID_SLIDESHOW_TIME_300000, &CCommandSlideshowTime::Create, &CCommandSlideshowTime::UpdateUI);
+    registry.Range(ID_TRANSITION_TIME_100, ID_TRANSITION_TIME_5000, &CCommandTransitionTime::Create, &CCommandTransitionTime::UpdateUI);
+    registry.Range(ID_TRANSITION_NONE, ID_TRANSITION_RIPPLE_FADE, &CCommandTransition::Create, &CCommandTransition::UpdateUI);
 }
 
 }  // namespace fvt

@@ -61,7 +61,7 @@ class CCommandSlideshowTime : public CCommand
 {
 public:
     static constexpr UINT kFirstId = ID_SLIDESHOW_TIME_0;
-    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     // The entry whose period is the panel's marked, none for another period.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
@@ -76,7 +76,7 @@ class CCommandTransitionTime : public CCommand
 {
 public:
     static constexpr UINT kFirstId = ID_TRANSITION_TIME_100;
-    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
@@ -91,7 +91,7 @@ class CCommandTransition : public CCommand
 {
 public:
     static constexpr UINT kFirstId = ID_TRANSITION_NONE;
-    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     void ExecImpl(bool doIt) override;
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
@@ -108,9 +108,9 @@ private:
 // none.
 CPlayPanel& GetCommandPlayPanel();
 
-std::shared_ptr<::CCommand> MakeCommandPlay(CMsg* msg);
-std::shared_ptr<::CCommand> MakeCommandStop(CMsg* msg);
-std::shared_ptr<::CCommand> MakeCommandLoop(CMsg* msg);
-std::shared_ptr<::CCommand> MakeCommandAutoSkip(CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandPlay(::CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandStop(::CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandLoop(::CMsg* msg);
+std::shared_ptr<::CCommand> MakeCommandAutoSkip(::CMsg* msg);
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/sort_filter/FilterDialogSequence.h"
+#include "commands/table/CommandRegistry.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -14,8 +15,6 @@ namespace fvt {
 
 namespace {
 
-constexpr int kRightButton = 2;
-constexpr DWORD kSpatialMask = FilterFlags::Unsharp | FilterFlags::Mosaic;
 constexpr DWORD kInvertMask = FilterFlags::InvertX | FilterFlags::InvertY;
 
 // The kinds by id minus the first id of each range.
@@ -75,7 +74,7 @@ std::shared_ptr<CCommandFilter> CCommandFilter::Create(UINT id, ::CMsg* msg)
 
 void CCommandFilter::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & kSpatialMask);
+    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & FilterFlags::kSpatial);
 }
 
 void CCommandFilter::ExecImpl(bool doIt)
@@ -83,18 +82,18 @@ void CCommandFilter::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     const DWORD kind = static_cast<DWORD>(m_kind);
-    const DWORD spatial = kind == (saved & kSpatialMask) && !right ? 0 : kind;
-    StoreFilterFlags(spatial | (saved & ~kSpatialMask));
+    const DWORD spatial = kind == (saved & FilterFlags::kSpatial) && !right ? 0 : kind;
+    StoreFilterFlags(spatial | (saved & ~FilterFlags::kSpatial));
     if (!right)
         return;
     const CDialogRunners& runners = GetDialogRunners();
     if (kind == FilterFlags::Unsharp) {
-        RunFilterDialog<CUnsharpSetting>(runners.unsharp, &CFilterSetting::Unsharp, saved,
+        RunFilterDialog<CUnsharpSetting>(runners.filters.Of<CUnsharpSetting>(), &CFilterSetting::Unsharp, saved,
                                          [this](const CUnsharpSetting& record) { OnUnsharpChanged(record); });
     } else if (kind == FilterFlags::Mosaic) {
-        RunFilterDialog<CMosaicSetting>(runners.mosaic, &CFilterSetting::Mosaic, saved,
+        RunFilterDialog<CMosaicSetting>(runners.filters.Of<CMosaicSetting>(), &CFilterSetting::Mosaic, saved,
                                         [this](const CMosaicSetting& record) { OnMosaicChanged(record); });
     }
 }
@@ -126,7 +125,7 @@ void CCommandCc::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     const DWORD kind = static_cast<DWORD>(m_kind);
     const bool hasDialog = kind == FilterFlags::Level || kind == FilterFlags::ColorBalance;
     StoreFilterFlags(NextToggledFlags(saved, kind, hasDialog && right));
@@ -134,11 +133,11 @@ void CCommandCc::ExecImpl(bool doIt)
         return;
     const CDialogRunners& runners = GetDialogRunners();
     if (kind == FilterFlags::Level) {
-        RunFilterDialog<CLevelSetting>(runners.level, &CFilterSetting::Level, saved,
+        RunFilterDialog<CLevelSetting>(runners.filters.Of<CLevelSetting>(), &CFilterSetting::Level, saved,
                                        [this](const CLevelSetting& record) { OnLevelChanged(record); });
     } else if (kind == FilterFlags::ColorBalance) {
         RunFilterDialog<CColorBalanceSetting>(
-            runners.colorBalance, &CFilterSetting::ColorBalance, saved,
+            runners.filters.Of<CColorBalanceSetting>(), &CFilterSetting::ColorBalance, saved,
             [this](const CColorBalanceSetting& record) { OnColorBalanceChanged(record); });
     }
 }
@@ -188,6 +187,13 @@ std::shared_ptr<::CCommand> MakeCommandCc(::CMsg* msg, UINT id)
 std::shared_ptr<::CCommand> MakeCommandInvert(::CMsg* msg, UINT id)
 {
     return CCommandInvert::Create(id, msg);
+}
+
+void RegisterCommandFilter(CCommandRegistry& registry)
+{
+    registry.Range(ID_FILTER_NONE, ID_FILTER_MOSAIC, &MakeCommandFilter, &CCommandFilter::UpdateUI);
+    registry.Range(ID_CC_BALANCE, ID_CC_INVERT, &MakeCommandCc, &CCommandCc::UpdateUI);
+    registry.Range(ID_INVERT_NONE, ID_INVERT_XY, &MakeCommandInvert, &CCommandInvert::UpdateUI);
 }
 
 }  // namespace fvt

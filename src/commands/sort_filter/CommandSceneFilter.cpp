@@ -2,6 +2,7 @@
 
 #include "atl/AtlUpdateUI.h"
 #include "commands/sort_filter/FilterDialogSequence.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/ErrorGuard.h"
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
@@ -10,12 +11,6 @@
 #include "settings/SettingManager.h"
 
 namespace fvt {
-
-namespace {
-
-constexpr int kRightButton = 2;
-
-}  // namespace
 
 std::shared_ptr<CCommandSceneFilter> CCommandSceneFilter::Create(UINT id, ::CMsg* msg)
 {
@@ -34,11 +29,12 @@ void CCommandSceneFilter::ExecImpl(bool doIt)
     if (!doIt)
         return;
     const DWORD saved = GetFilterSetting().Flags;
-    const bool right = GetCommandOrigin() == kRightButton;
+    const bool right = GetCommandOrigin() == MK_RBUTTON;
     StoreFilterFlags(NextToggledFlags(saved, static_cast<DWORD>(m_kind), right));
     if (!right)
         return;
-    RunFilterDialog<CSpotlightSetting>(GetDialogRunners().spotlight, &CFilterSetting::Spotlight, saved,
+    RunFilterDialog<CSpotlightSetting>(GetDialogRunners().filters.Of<CSpotlightSetting>(), &CFilterSetting::Spotlight,
+                                       saved,
                                        [this](const CSpotlightSetting& record) { OnSpotlightChanged(record); });
 }
 
@@ -75,6 +71,12 @@ std::shared_ptr<::CCommand> MakeCommandSceneFilter(::CMsg* msg, UINT id)
 std::shared_ptr<::CCommand> MakeCommandFileFilter(::CMsg* msg, UINT id)
 {
     return CCommandFileFilter::Create(id, msg);
+}
+
+void RegisterCommandSceneFilter(CCommandRegistry& registry)
+{
+    registry.Range(ID_SPOTLIGHT, ID_SPOTLIGHT, &MakeCommandSceneFilter, &CCommandSceneFilter::UpdateUI);
+    registry.Range(ID_FILE_FILTER_FIRST, ID_FILE_FILTER_LAST, &MakeCommandFileFilter);
 }
 
 }  // namespace fvt

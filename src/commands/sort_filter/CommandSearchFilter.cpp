@@ -1,6 +1,7 @@
 #include "commands/sort_filter/CommandSearchFilter.h"
 
 #include "commands/open/CommandOpen.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
@@ -34,6 +35,25 @@ void CCommandSearchFilter::ExecImpl(bool doIt)
     event.m_navi = std::make_shared<CNavi>(*filtered);
     event.m_origin = m_source;
     doc.FireTargetsChanged(event);
+}
+
+namespace {
+
+// One search of the address bar, run once through the plain entry.
+void RunSearchFilter(::CMsg* msg, const wchar_t* text, bool push, void* source)
+{
+    auto command = std::make_shared<CCommandSearchFilter>(msg);
+    command->m_text = text;
+    command->m_push = push;
+    command->m_source = source;
+    command->::CCommand::Exec(true, false);
+}
+
+}  // namespace
+
+void RegisterCommandSearchFilter(CCommandRegistry& registry)
+{
+    registry.Verbs().searchFilter = &RunSearchFilter;
 }
 
 }  // namespace fvt

@@ -2,6 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ShownLocation.h"
 #include "document/Doc.h"
 #include "document/NaviHistory.h"
@@ -16,10 +17,6 @@ namespace fvt {
 namespace {
 
 constexpr int kSortTypeCount = 11;
-// The one image the user means: the current one, the first selected, or
-// the only one on the page.
-constexpr DWORD kMeantTarget =
-    CMainView::TargetFocused | CMainView::TargetFirstSelected | CMainView::TargetSingleSlot;
 
 // The order chosen while shown reverses: odd types are the reversed forms
 // of the even ones below them. Random is never reversed.
@@ -36,7 +33,7 @@ void NameMeantTarget(CNavi& navi)
     const CMainView* view = FindCommandView();
     if (!view)
         return;
-    DWORD flags = kMeantTarget;
+    DWORD flags = CMainView::TargetMeant;
     const int index = view->TryResolveCommandTarget(flags);
     if (index < 0)
         return;
@@ -47,14 +44,14 @@ void NameMeantTarget(CNavi& navi)
 
 }  // namespace
 
-CCommandSort::CCommandSort(CMsg* msg, int sortType) : CCommandOpen(msg), m_sortType(sortType)
+CCommandSort::CCommandSort(::CMsg* msg, int sortType) : CCommandOpen(msg), m_sortType(sortType)
 {
     m_relist = false;
     // An order that needs the re-open must survive "ResetSortTypeOnOpen".
     m_keepSortType = true;
 }
 
-std::shared_ptr<::CCommand> CCommandSort::Create(CMsg* msg, UINT id)
+std::shared_ptr<::CCommand> CCommandSort::Create(::CMsg* msg, UINT id)
 {
     return std::make_shared<CCommandSort>(msg, static_cast<int>(id - ID_SORT_FNAME));
 }
@@ -94,6 +91,11 @@ void CCommandSort::ExecImpl(bool doIt)
     CDocChangeEvent event;
     event.m_navi = std::make_shared<CNavi>(*sorted);
     doc.FireTargetsChanged(event);
+}
+
+void RegisterCommandSort(CCommandRegistry& registry)
+{
+    registry.Range(ID_SORT_FNAME, ID_SORT_RANDOM, &CCommandSort::Create, &CCommandSort::UpdateUI);
 }
 
 }  // namespace fvt

@@ -17,11 +17,11 @@ namespace fvt {
 class CCommandSort : public CCommandOpen, public CMainViewCommandImpl
 {
 public:
-    CCommandSort(CMsg* msg, int sortType);
+    CCommandSort(::CMsg* msg, int sortType);
 
     // The command of a sort id (ID_SORT_FNAME to ID_SORT_RANDOM) for one
     // message.
-    static std::shared_ptr<::CCommand> Create(CMsg* msg, UINT id);
+    static std::shared_ptr<::CCommand> Create(::CMsg* msg, UINT id);
     // The radio mark on the id of the shown order, else of the InitialPath
     // "SortType".
     static void UpdateUI(WTL::CUpdateUIBase& ui);

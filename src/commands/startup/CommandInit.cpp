@@ -7,6 +7,7 @@
 #include "archive/LzmaDll.h"
 #include "commands/startup/CommandQuit.h"
 #include "commands/startup/DataFiles.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/CommandTable.h"
 #include "document/DatabaseFile.h"
 #include "document/FolderCache.h"
@@ -173,6 +174,12 @@ std::shared_ptr<::CCommand> MakeCommandInit(::CMsg* msg)
 std::shared_ptr<::CCommand> MakeCommandInitFrame(::CMsg* msg)
 {
     return std::make_shared<CCommandInitFrame>(msg);
+}
+
+void RegisterCommandInit(CCommandRegistry& registry)
+{
+    registry.Slot(kInitSlot, 0, &MakeCommandInit);
+    registry.Slot(kInitFrameSlot, 0, &MakeCommandInitFrame);
 }
 
 }  // namespace fvt

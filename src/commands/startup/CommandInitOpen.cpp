@@ -1,6 +1,7 @@
 #include "commands/startup/CommandInitOpen.h"
 
 #include "archive/ArchiverManager.h"
+#include "commands/table/CommandRegistry.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "settings/CurrentSetting.h"
@@ -86,3 +87,12 @@ const CGlobalsStep kCommandsGlobals{
     [] { fvt::g_firstOpenTexts.emplace(); },
     [] { fvt::g_firstOpenTexts.reset(); },
 };
+
+namespace fvt {
+
+void RegisterCommandInitOpen(CCommandRegistry& registry)
+{
+    registry.Slot(kInitOpenSlot, 0, &MakeCommandInitOpen);
+}
+
+}  // namespace fvt

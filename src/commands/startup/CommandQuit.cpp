@@ -2,6 +2,7 @@
 
 #include "app/FrameCommandHost.h"
 #include "commands/startup/DataFiles.h"
+#include "commands/table/CommandRegistry.h"
 #include "document/Database.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"
@@ -71,6 +72,11 @@ void CCommandQuit::SaveDatabase()
 std::shared_ptr<::CCommand> MakeCommandQuit(::CMsg* msg)
 {
     return std::make_shared<CCommandQuit>(msg);
+}
+
+void RegisterCommandQuit(CCommandRegistry& registry)
+{
+    registry.Slot(kQuitSlot, 0, &MakeCommandQuit);
 }
 
 }  // namespace fvt

@@ -1,16 +1,8 @@
 #include "commands/table/CommandTable.h"
 
 #include "app/CommandSlots.h"
-#include "commands/sort_filter/CommandSearchFilter.h"
 #include "resources/strings/commands.h"
 
-#include "commands/slideshow/CommandAutoScroll.h"
-
-#include "commands/edit/CommandCreateFile.h"
-#include "commands/menus/CommandMenus.h"
-#include "commands/open/CommandAddressOpen.h"
-#include "commands/open/CommandFolderTagOpen.h"
-#include "commands/open/CommandFolderViewOpen.h"
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
 #include "uikit/bound_controls/CtrlGuard.h"
@@ -31,7 +23,8 @@ CCommandTable::CCommandTable(const CommandTableLayout& layout) : m_layout(layout
             if (m_layout.slots[i].make)
                 m_slots[i] = m_layout.slots[i].make(msg);
         }
-        m_folderTagOpen = std::make_shared<fvt::CCommandFolderTagOpen>(msg);
+        if (m_layout.verbs.resident)
+            m_resident = m_layout.verbs.resident(msg);
     } catch (...) {
         // No table exists after a failed construction: nothing may reach it.
         ReleaseSlots();
@@ -62,7 +55,7 @@ void CCommandTable::Unpublish()
 
 void CCommandTable::ReleaseSlots()
 {
-    m_folderTagOpen.reset();
+    m_resident.reset();
     for (size_t i = m_slots.size(); i > 0; --i)
         m_slots[i - 1].reset();
 }
@@ -144,26 +137,22 @@ bool CCommandTable::OfferMessage(size_t slot, const MSG& msg)
     return command && command->PreTranslate(msg);
 }
 
-// The commands of the windows run once each through the plain entry, so
-// their errors reach the program's message dialog.
 void CCommandTable::RunAddressOpen(const wchar_t* pathText)
 {
-    fvt::CCommandAddressOpen command(&fvt::GetMsgSink());
-    command.m_text = pathText ? pathText : L"";
-    command.::CCommand::Exec(true, false);
+    if (m_layout.verbs.addressOpen)
+        m_layout.verbs.addressOpen(&fvt::GetMsgSink(), pathText ? pathText : L"");
 }
 
 void CCommandTable::OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory)
 {
-    fvt::CCommandFolderViewOpen command(&fvt::GetMsgSink(), view, item);
-    command.SetRecordHistory(recordHistory);
-    command.::CCommand::Exec(true, false);
+    if (m_layout.verbs.folderViewOpen)
+        m_layout.verbs.folderViewOpen(&fvt::GetMsgSink(), view, item, recordHistory);
 }
 
 void CCommandTable::ShowFolderViewMenu(POINT point)
 {
-    if (auto* menu = dynamic_cast<fvt::CCommandFolderViewMenu*>(Slot(fvt::kFolderViewMenuSlot).get())) {
-        menu->m_point = point;
+    if (auto* menu = dynamic_cast<IPointMenuCommand*>(Slot(fvt::kFolderViewMenuSlot).get())) {
+        menu->SetPoint(point);
         RunSlot(fvt::kFolderViewMenuSlot);
     }
 }
@@ -246,42 +235,41 @@ void CCommandTable::UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui)
 
 void CCommandTable::RunSearchFilter(const wchar_t* text, bool push, void* source)
 {
-    auto command = std::make_shared<fvt::CCommandSearchFilter>(&fvt::GetMsgSink());
-    command->m_text = text ? text : L"";
-    command->m_push = push;
-    command->m_source = source;
-    command->::CCommand::Exec(true, false);
+    if (m_layout.verbs.searchFilter)
+        m_layout.verbs.searchFilter(&fvt::GetMsgSink(), text ? text : L"", push, source);
+}
+
+IAutoScrollCommand* CCommandTable::AutoScroll() const
+{
+    return dynamic_cast<IAutoScrollCommand*>(Slot(fvt::kAutoScrollSlot).get());
 }
 
 void CCommandTable::SetAutoScrollTick(const fvt::CTickStatus& tick)
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
-        command->m_tick = tick;
+    if (IAutoScrollCommand* command = AutoScroll())
+        command->SetTick(tick);
 }
 
 UINT CCommandTable::ExecAutoScrollSilent()
 {
-    auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get());
-    if (!command)
-        return IDS_NO_ROOM_TO_SCROLL;
-    command->ExecSilent();
-    return command->GetErr().m_id;
+    IAutoScrollCommand* command = AutoScroll();
+    return command ? command->RunSilent() : IDS_NO_ROOM_TO_SCROLL;
 }
 
 void CCommandTable::RestartAutoScrollWait(DWORD now)
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
+    if (IAutoScrollCommand* command = AutoScroll())
         command->RestartWait(now);
 }
 
 void CCommandTable::ResetAutoScroll()
 {
-    if (auto* command = dynamic_cast<fvt::CCommandAutoScroll*>(Slot(fvt::kAutoScrollSlot).get()))
+    if (IAutoScrollCommand* command = AutoScroll())
         command->Reset();
 }
 
 bool CCommandTable::IsCreateFolderRunning() const
 {
-    const auto* command = dynamic_cast<const fvt::CCommandCreateFile*>(Slot(fvt::kCreateFolderSlot).get());
+    const auto* command = dynamic_cast<const IRunningCommand*>(Slot(fvt::kCreateFolderSlot).get());
     return command && command->IsRunning();
 }

@@ -2,6 +2,8 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
+#include "commands/table/CommandRoles.h"
+#include "commands/table/CommandTableLayout.h"
 #include "uikit/menus/Command.h"
 #include "view/ViewCommands.h"
 
@@ -10,108 +12,9 @@
 #include <memory>
 #include <vector>
 
-class CMsg;
-
-// Makes the long-lived command of one slot with its message sink.
-using SlotCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg);
-// Makes the command of one id of a numbered range, for one message.
-using RangeCommandFactory = std::shared_ptr<CCommand> (*)(CMsg* msg, UINT id);
-// Sets the states of a range's ids in the frame's UI map from the current
-// settings, in the frame's idle pass.
-using RangeUIUpdater = void (*)(WTL::CUpdateUIBase& ui);
-
-struct CommandSlotEntry
-{
-    UINT id = 0;  // the WM_COMMAND id that runs the slot; 0 when none does
-    SlotCommandFactory make = nullptr;  // null: the slot stays empty
-};
-
-struct CommandRangeEntry
-{
-    UINT first = 0;
-    UINT last = 0;  // inclusive
-    RangeCommandFactory make = nullptr;  // null: the range's ids are dropped
-};
-
-// The updater the frame's idle pass runs for the range named by its first id.
-struct CommandUpdaterEntry
-{
-    UINT first = 0;
-    RangeUIUpdater update = nullptr;
-};
-
-// An id that runs a slot's command after selecting the web address the
-// command opens (a string-table id).
-struct CommandAddressEntry
-{
-    UINT id = 0;
-    size_t slot = 0;
-    UINT address = 0;
-};
-
-// Everything the routing knows, as data; the index of a slot is its number
-// (fvt::CommandSlot).
-struct CommandTableLayout
-{
-    std::vector<CommandSlotEntry> slots;
-    std::vector<CommandRangeEntry> ranges;
-    std::vector<CommandAddressEntry> addresses;
-    // Ids the frame handles itself, without a command.
-    std::vector<UINT> frameIds;
-    // The idle-pass updaters of the ranges, by first id.
-    std::vector<CommandUpdaterEntry> updaters;
-};
-
-// The program's table: fvt::kCommandSlotCount slots, sixteen ranges, the two
-// web addresses of fvt::kOpenUrlSlot and the frame's own ids.
+// The program's table: every command file's registration, the web
+// addresses of fvt::kOpenUrlSlot and the frame's own ids.
 const CommandTableLayout& GetProgramCommandTable();
-
-// A command that opens one of the configured web addresses; the routing
-// selects the address before running it.
-class IWebAddressCommand
-{
-public:
-    virtual void SelectAddress(UINT textId) = 0;
-
-protected:
-    ~IWebAddressCommand() = default;
-};
-
-// The open-data command as the drop targets reach it: it reads the data
-// object of a drag.
-class IDropDataCommand
-{
-public:
-    virtual void SetData(IDataObject* data) = 0;
-
-protected:
-    ~IDropDataCommand() = default;
-};
-
-// A command that looks at the messages of the frame's loop.
-class IMessageCommand
-{
-public:
-    // True when the command consumed the message.
-    virtual bool PreTranslate(const MSG& msg) = 0;
-
-protected:
-    ~IMessageCommand() = default;
-};
-
-// The main view's context-menu command as the view reaches it.
-class IMainViewMenuCommand
-{
-public:
-    // True while its modal menu is shown.
-    virtual bool IsOpen() const = 0;
-    // Which popup of the menu the next run shows: 0 with a selection, 1
-    // without.
-    virtual void SetSubMenu(int subMenu) = 0;
-
-protected:
-    ~IMainViewMenuCommand() = default;
-};
 
 // The one place where the long-lived command objects live, built once at
 // start-up after the frame object. Fixed ids run their slot's command, which
@@ -167,12 +70,14 @@ private:
     const CommandSlotEntry* FindSlot(UINT id, size_t& slot) const;
     const CommandRangeEntry* FindRange(UINT id) const;
     const CommandAddressEntry* FindAddress(UINT id) const;
+    IAutoScrollCommand* AutoScroll() const;
     void Publish();
     void Unpublish();
     void ReleaseSlots();
 
     CommandTableLayout m_layout;
     std::vector<std::shared_ptr<CCommand>> m_slots;
-    // The folder tags' opener while the table lives.
-    std::shared_ptr<CCommand> m_folderTagOpen;
+    // The layout's resident command (the folder tags' opener) while the
+    // table lives.
+    std::shared_ptr<CCommand> m_resident;
 };

@@ -93,7 +93,7 @@ int GetCommandOrigin()
             return static_cast<int>(buttons);
     }
     const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    return frame && frame->IsRightButtonMenuCommand() ? 2 : 1;
+    return frame && frame->IsRightButtonMenuCommand() ? MK_RBUTTON : MK_LBUTTON;
 }
 
 void RunViewAction(const CActionPtr& action, bool doIt)

@@ -7,6 +7,9 @@
 
 namespace fvt {
 
+// What a file command acts on: the items the user means, or their folder.
+enum class ItemsOrFolder { Items, Folder };
+
 class CMainView;
 
 // Base of the program's own commands. Its run-and-report sends the notices
@@ -45,9 +48,9 @@ void CheckEditAllowed();
 // IDS_EDIT_DISABLED_BY_SETTINGS unless "EditFlags" has "CanBookmarkCommand".
 void CheckBookmarkAllowed();
 
-// How the command now running was invoked: 2 when chosen with the right
-// mouse button, otherwise the buttons the view recorded for its mouse
-// action or context menu, else 1. Valid only inside the handling of the
+// How the command now running was invoked, as MK_ button flags: MK_RBUTTON
+// when chosen with the right mouse button, otherwise the buttons the view
+// recorded for its mouse action or context menu, else MK_LBUTTON. Valid only inside the handling of the
 // invoking message.
 int GetCommandOrigin();
 

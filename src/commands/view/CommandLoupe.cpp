@@ -2,6 +2,7 @@
 
 #include "app/DialogRunners.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
 #include "commands/table/SlotFactory.h"
 #include "render/renderers/LoupeRenderer.h"
@@ -17,8 +18,6 @@ namespace fvt {
 
 namespace {
 
-constexpr UINT kPopupType = 16;
-constexpr int kDialogMode = 2;
 
 void FireLoupeChanged()
 {
@@ -36,7 +35,7 @@ void SetLoupe(const CLoupeSetting& loupe)
 void ShowPopup(const std::wstring& text)
 {
     if (const CMainView* view = FindCommandView())
-        view->ShowInstantMsg(text, kPopupType);
+        view->ShowInstantMsg(text, CScene::kPopupNoticeType);
 }
 
 // The loupe the view draws: its renderer's copy, else the settings.
@@ -60,7 +59,7 @@ void CCommandLoupe::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    const bool dialog = m_mode == kDialogMode || (m_mode == 0 && GetCommandOrigin() == 2);
+    const bool dialog = m_mode == LoupeCommand::WithDialog || (m_mode == LoupeCommand::Toggle && GetCommandOrigin() == MK_RBUTTON);
     CLoupeSetting& loupe = GetCurrentSetting().Loupe;
     const bool shown = (loupe.Flags & LoupeFlags::Show) != 0;
     const bool show = dialog || !shown;
@@ -132,6 +131,18 @@ void CCommandLoupeSizeInOut::ExecImpl(bool doIt)
     const int width =
         StepRateTable(InitLoupeSizeTable(), static_cast<int>(GetCurrentSetting().Loupe.Size.cx), m_out ? -1 : 1);
     CCommandLoupeSize(m_msg, width).ExecImpl(doIt);
+}
+
+void RegisterCommandLoupe(CCommandRegistry& registry)
+{
+    registry.Slot(kShowLoupeSlot, ID_SHOW_LOUPE, &MakeSlotCommand<CCommandLoupe, LoupeCommand::Toggle>, &CCommandLoupe::UpdateUI);
+    registry.Slot(kLoupeSettingsSlot, 0, &MakeSlotCommand<CCommandLoupe, LoupeCommand::WithDialog>);
+    registry.Slot(kLoupeRateInSlot, ID_LOUPE_RATE_IN, &MakeSlotCommand<CCommandLoupeRateInOut, ZoomStep::In>);
+    registry.Slot(kLoupeRateOutSlot, ID_LOUPE_RATE_OUT, &MakeSlotCommand<CCommandLoupeRateInOut, ZoomStep::Out>);
+    registry.Slot(kLoupeSizeInSlot, ID_LOUPE_SIZE_IN, &MakeSlotCommand<CCommandLoupeSizeInOut, ZoomStep::In>);
+    registry.Slot(kLoupeSizeOutSlot, ID_LOUPE_SIZE_OUT, &MakeSlotCommand<CCommandLoupeSizeInOut, ZoomStep::Out>);
+    registry.Range(ID_LOUPE_RATE_1_10, ID_LOUPE_RATE_10_1, &CCommandLoupeRate::Create, &CCommandLoupeRate::UpdateUI);
+    registry.Range(ID_LOUPE_SIZE_100, ID_LOUPE_SIZE_900, &CCommandLoupeSize::Create, &CCommandLoupeSize::UpdateUI);
 }
 
 }  // namespace fvt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/table/ProgramCommand.h"
+#include "commands/view/ZoomStep.h"
 
 #include <memory>
 
@@ -10,20 +11,24 @@ class CUpdateUIBase;
 
 namespace fvt {
 
-// Shows or hides the loupe (mode 0), or shows it and opens its dialog
-// (mode 2, and mode 0 chosen with the right button). The dialog previews
+// What the loupe command does: shows or hides the loupe, or shows it with
+// its dialog.
+enum class LoupeCommand { Toggle = 0, WithDialog = 2 };
+
+// Shows or hides the loupe (Toggle), or shows it and opens its dialog
+// (WithDialog, and Toggle chosen with the right button). The dialog previews
 // every change; when it is cancelled or missing the loupe settings return
 // to what they were when it opened.
 class CCommandLoupe : public CCommand
 {
 public:
-    CCommandLoupe(::CMsg* msg, int mode) : CCommand(msg), m_mode(mode) {}
+    CCommandLoupe(::CMsg* msg, LoupeCommand mode) : CCommand(msg), m_mode(mode) {}
     void ExecImpl(bool doIt) override;
 
     // The check mark of ID_SHOW_LOUPE while the view's loupe is shown.
     static void UpdateUI(WTL::CUpdateUIBase& ui);
 
-    int m_mode;
+    LoupeCommand m_mode;
 
 private:
     void RunDialog();
@@ -50,7 +55,7 @@ public:
 class CCommandLoupeRateInOut : public CMainViewCommand
 {
 public:
-    CCommandLoupeRateInOut(::CMsg* msg, bool out) : CMainViewCommand(msg), m_out(out) {}
+    CCommandLoupeRateInOut(::CMsg* msg, ZoomStep step) : CMainViewCommand(msg), m_out(step == ZoomStep::Out) {}
     void ExecImpl(bool doIt) override;
 
     bool m_out;
@@ -77,7 +82,7 @@ public:
 class CCommandLoupeSizeInOut : public CMainViewCommand
 {
 public:
-    CCommandLoupeSizeInOut(::CMsg* msg, bool out) : CMainViewCommand(msg), m_out(out) {}
+    CCommandLoupeSizeInOut(::CMsg* msg, ZoomStep step) : CMainViewCommand(msg), m_out(step == ZoomStep::Out) {}
     void ExecImpl(bool doIt) override;
 
     bool m_out;

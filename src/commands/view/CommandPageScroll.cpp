@@ -1,9 +1,12 @@
 #include "commands/view/CommandPageScroll.h"
 
 #include "app/KeyDispatch.h"
+#include "commands/table/CommandRegistry.h"
+#include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
 #include "foundation/Exception.h"
 #include "render/layout/Layout.h"
+#include "resources/CommandIds.h"
 #include "resources/strings/view.h"
 #include "view/ActionPosition.h"
 #include "view/ActionScroll.h"
@@ -21,24 +24,24 @@ void CCommandPage::ExecImpl(bool doIt)
 {
     CMainView& view = GetCommandView();
     const CLayout& layout = RequireViewLayout(view);
-    const int delta = (m_flags & 1) ? kBackward : kForward;
-    DryRunAndPush(view, CActionPage::Create(delta, layout.m_rows, static_cast<DWORD>(m_flags)), doIt);
+    const int delta = (m_flags & ActionFlags::Backward) ? kBackward : kForward;
+    DryRunAndPush(view, CActionPage::Create(delta, layout.m_rows, m_flags), doIt);
 }
 
 void CCommandFrame::ExecImpl(bool doIt)
 {
     CMainView& view = GetCommandView();
     const CLayout& layout = RequireViewLayout(view);
-    DryRunAndPush(view, CActionFrame::Create(m_up == 1 ? kBackward : kForward, layout.m_rows, 0), doIt);
+    DryRunAndPush(view, CActionFrame::Create(m_step == FrameStep::Up ? kBackward : kForward, layout.m_rows, 0), doIt);
 }
 
 void CCommandScroll::ExecImpl(bool doIt)
 {
     CMainView& view = GetCommandView();
     const CLayout& layout = RequireViewLayout(view);
-    const bool horizontal = m_dir == 1 || m_dir == 3;
+    const bool horizontal = m_dir == LineScroll::Right || m_dir == LineScroll::Left;
     // Left is backward when reading from left to right, right otherwise.
-    const bool backward = horizontal ? (m_dir == 3) != layout.m_fromRight : m_dir == 0;
+    const bool backward = horizontal ? (m_dir == LineScroll::Left) != layout.m_fromRight : m_dir == LineScroll::Up;
     const int delta = backward ? kBackward : kForward;
     CActionPtr action;
     if (layout.m_rate > 0) {
@@ -80,6 +83,21 @@ void CCommandAsFirst::ExecImpl(bool doIt)
         index = view.ResolveCommandTarget(flags);
     }
     RunViewAction(CActionScrollTo::Create(index, ActionFlags::AnchorLeadingEdge), doIt);
+}
+
+void RegisterCommandPageScroll(CCommandRegistry& registry)
+{
+    registry.Slot(kPrevPageSlot, 0, &MakeSlotCommand<CCommandPage, ActionFlags::AnchorLeadingEdge | ActionFlags::Backward>);
+    registry.Slot(kNextPageSlot, 0, &MakeSlotCommand<CCommandPage, ActionFlags::AnchorLeadingEdge>);
+    registry.Slot(kPageUpSlot, ID_PAGE_UP, &MakeSlotCommand<CCommandPage, ActionFlags::Backward>);
+    registry.Slot(kPageDownSlot, ID_PAGE_DOWN, &MakeSlotCommand<CCommandPage, DWORD{0}>);
+    registry.Slot(kScrollUpSlot, ID_SCROLL_UP, &MakeSlotCommand<CCommandScroll, LineScroll::Up>);
+    registry.Slot(kScrollDownSlot, ID_SCROLL_DOWN, &MakeSlotCommand<CCommandScroll, LineScroll::Down>);
+    registry.Slot(kScrollLeftSlot, ID_SCROLL_LEFT, &MakeSlotCommand<CCommandScroll, LineScroll::Left>);
+    registry.Slot(kScrollRightSlot, ID_SCROLL_RIGHT, &MakeSlotCommand<CCommandScroll, LineScroll::Right>);
+    registry.Slot(kFrameUpSlot, ID_FRAME_UP, &MakeSlotCommand<CCommandFrame, FrameStep::Up>);
+    registry.Slot(kFrameDownSlot, ID_FRAME_DOWN, &MakeSlotCommand<CCommandFrame, FrameStep::Down>);
+    registry.Slot(kAsFirstSlot, ID_AS_FIRST, &MakeSlotCommand<CCommandAsFirst>);
 }
 
 }  // namespace fvt

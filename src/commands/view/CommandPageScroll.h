@@ -4,6 +4,11 @@
 
 namespace fvt {
 
+// The line a scroll command moves toward.
+enum class LineScroll { Up, Right, Down, Left };
+// The direction a frame command steps in.
+enum class FrameStep { Down, Up };
+
 // The steps through the main view: each builds a layout action, dry-runs
 // it (so that an item is disabled exactly when its action would refuse)
 // and with doIt hands it to the view, which runs it on its next tick.
@@ -13,20 +18,20 @@ namespace fvt {
 class CCommandPage : public CCommand
 {
 public:
-    CCommandPage(::CMsg* msg, int flags) : CCommand(msg), m_flags(flags) {}
+    CCommandPage(::CMsg* msg, DWORD flags) : CCommand(msg), m_flags(flags) {}
     void ExecImpl(bool doIt) override;
 
-    int m_flags;
+    DWORD m_flags;  // ActionFlags
 };
 
 // One target up (1) or down (0).
 class CCommandFrame : public CCommand
 {
 public:
-    CCommandFrame(::CMsg* msg, int up) : CCommand(msg), m_up(up) {}
+    CCommandFrame(::CMsg* msg, FrameStep step) : CCommand(msg), m_step(step) {}
     void ExecImpl(bool doIt) override;
 
-    int m_up;
+    FrameStep m_step;
 };
 
 // A line scroll: 0 up, 1 right, 2 down, 3 left. Inside a zoomed image it
@@ -35,10 +40,10 @@ public:
 class CCommandScroll : public CCommand
 {
 public:
-    CCommandScroll(::CMsg* msg, int dir) : CCommand(msg), m_dir(dir) {}
+    CCommandScroll(::CMsg* msg, LineScroll dir) : CCommand(msg), m_dir(dir) {}
     void ExecImpl(bool doIt) override;
 
-    int m_dir;
+    LineScroll m_dir;
 };
 
 // Scrolls so that the target under the command point (or the command's target

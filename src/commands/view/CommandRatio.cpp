@@ -2,6 +2,7 @@
 
 #include "app/DialogRunners.h"
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
 #include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
@@ -105,6 +106,12 @@ void CCommandAsRatio::ExecImpl(bool doIt)
     if (!point && found == CMainView::TargetFirstSelected)
         point = CellCentre(*view.GetLayout(), index);
     PushRatio(view, ratio, std::move(point));
+}
+
+void RegisterCommandRatio(CCommandRegistry& registry)
+{
+    registry.Slot(kAsRatioSlot, ID_AS_RATIO, &MakeSlotCommand<CCommandAsRatio>);
+    registry.Range(ID_RATIO_MEDIAN, ID_RATIO_9X16, &CCommandRatio::Create, &CCommandRatio::UpdateUI);
 }
 
 }  // namespace fvt

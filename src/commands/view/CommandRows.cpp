@@ -1,6 +1,7 @@
 #include "commands/view/CommandRows.h"
 
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
 #include "foundation/AppInfo.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr size_t kRowsIds = 10;
 constexpr size_t kOpenModeIds = 4;
-constexpr UINT kPopupType = 16;
 
 // Pushes the new arrangement with the command's target as anchor; the
 // point goes along unless it found that target itself.
@@ -99,7 +99,7 @@ void CCommandAddMargin::ExecImpl(bool doIt)
         return;
     margin.cx = value;
     view.Recalc();
-    view.ShowInstantMsg(FormatPixelText(value), kPopupType);
+    view.ShowInstantMsg(FormatPixelText(value), CScene::kPopupNoticeType);
 }
 
 std::wstring FormatMarginText(const CLayout* layout)
@@ -110,6 +110,14 @@ std::wstring FormatMarginText(const CLayout* layout)
     std::wstring text;
     TryLoadString(text, IDS_NO_MARGIN, false);
     return text;
+}
+
+void RegisterCommandRows(CCommandRegistry& registry)
+{
+    registry.Slot(kIncMarginSlot, ID_INC_MARGIN_CX, &MakeSlotCommand<CCommandAddMargin, 1>);
+    registry.Slot(kDecMarginSlot, ID_DEC_MARGIN_CX, &MakeSlotCommand<CCommandAddMargin, -1>);
+    registry.Range(ID_MODE_NORMAL, ID_MODE_OPEN_RIGHT, &CCommandOpenMode::Create, &CCommandOpenMode::UpdateUI);
+    registry.Range(ID_SET_ROWS_01, ID_SET_ROWS_10, &CCommandRows::Create, &CCommandRows::UpdateUI);
 }
 
 }  // namespace fvt

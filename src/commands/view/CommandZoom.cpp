@@ -1,6 +1,7 @@
 #include "commands/view/CommandZoom.h"
 
 #include "atl/AtlUpdateUI.h"
+#include "commands/table/CommandRegistry.h"
 #include "commands/table/SlotFactory.h"
 #include "commands/view/ViewCommandSupport.h"
 #include "render/layout/Layout.h"
@@ -79,7 +80,17 @@ void CCommandZooming::ExecImpl(bool doIt)
 void CCommandZoom::ExecImpl(bool doIt)
 {
     CMainView& view = GetCommandView();
-    DryRunAndPush(view, CreateZoomAction(view.GetLayout(), m_out == 0 ? 120 : -120, CopyCommandPoint(view)), doIt);
+    DryRunAndPush(view, CreateZoomAction(view.GetLayout(), m_step == ZoomStep::In ? 120 : -120, CopyCommandPoint(view)), doIt);
+}
+
+void RegisterCommandZoom(CCommandRegistry& registry)
+{
+    registry.Slot(kZoomingSlot, ID_ZOOMING, &MakeSlotCommand<CCommandZooming>);
+    registry.Slot(kZoomInSlot, ID_ZOOM_IN, &MakeSlotCommand<CCommandZoom, ZoomStep::In>);
+    registry.Slot(kZoomOutSlot, ID_ZOOM_OUT, &MakeSlotCommand<CCommandZoom, ZoomStep::Out>);
+    registry.Slot(kRateFitSlot, ID_RATE_FIT, &MakeSlotCommand<CCommandRate, ::RateType::FIT>, &CCommandRate::UpdateUI);
+    registry.Slot(kRateFullSlot, ID_RATE_FULL, &MakeSlotCommand<CCommandRate, ::RateType::FULL>);
+    registry.Range(ID_RATE_1_10, ID_RATE_10_1, &CCommandRate::Create);
 }
 
 }  // namespace fvt

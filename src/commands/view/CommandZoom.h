@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/table/ProgramCommand.h"
+#include "commands/view/ZoomStep.h"
 #include "settings/SettingEnums.h"
 
 #include <memory>
@@ -54,10 +55,10 @@ public:
 class CCommandZoom : public CCommand
 {
 public:
-    CCommandZoom(::CMsg* msg, int out) : CCommand(msg), m_out(out) {}
+    CCommandZoom(::CMsg* msg, ZoomStep step) : CCommand(msg), m_step(step) {}
     void ExecImpl(bool doIt) override;
 
-    int m_out;
+    ZoomStep m_step;
 };
 
 }  // namespace fvt

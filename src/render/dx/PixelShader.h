@@ -6,20 +6,7 @@
 
 namespace dx {
 
-// The pixel-shader resources of the program, all of type "PIXEL_SHADER".
-enum PixelShaderId : UINT {
-    PS_COLOR_MATRIX = 277,
-    PS_MOSAIC2 = 278,
-    PS_MOSAIC3 = 279,
-    PS_MOSAIC4 = 280,
-    PS_MONO = 281,
-    PS_RIPPLE = 282,
-    PS_SCROLL = 283,
-    PS_SPOTLIGHT = 284,
-    PS_UNSHARP = 285,
-    PS_WIPE = 286,
-};
-
+// The type of the program's pixel-shader resources (resources/Shaders.h).
 constexpr const wchar_t* kPixelShaderType = L"PIXEL_SHADER";
 
 // The bytes of the resource (the resource reader's errors) made into a shader.

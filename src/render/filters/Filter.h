@@ -1,12 +1,36 @@
 #pragma once
 
 #include "render/textures/RenderResources.h"
+#include "settings/FilterSetting.h"
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace fvt {
 
-class CFilterManager;
+// Row-major 4 x 4.
+using CFilterMatrix = std::array<float, 16>;
+
+// The 3 x 3 blur of the unsharp mask in the top-left corner, weights summing
+// to 1; a radius of 0 or less gives the identity.
+CFilterMatrix ComputeUnsharpKernel(double radius);
+
+// What the filters' constants are made of: the values the chain derives
+// from the loaded setting, and the setting itself, from which a filter
+// reads parameters of its own.
+struct CFilterInputs
+{
+    CFilterMatrix colorMatrix{};
+    CFilterMatrix kernel = ComputeUnsharpKernel(0);
+    float amount = 1.0f;
+    float gridSpacing = 0;
+    float gridAlpha = 0.9f;
+    bool mirrorX = false;
+    bool mirrorY = false;
+    CFilterSetting setting;
+};
 
 // Where a filter's shader expects each constant: a register number, or -1
 // when the shader has no such constant.
@@ -41,10 +65,10 @@ public:
 
     virtual void SetShader(const dx::DeviceHandle& device, const dx::CRenderResources& resources) const;
     // Resizes the constants to the filter's length and writes what the
-    // settings give.
-    virtual void SetConstants(std::vector<float>& constants, const CFilterManager& chain) const;
-    virtual void SetRect(std::vector<float>& constants, const CFilterManager& chain, const RECT& rect) const;
-    virtual void SetInvert(std::vector<float>& constants, const CFilterManager& chain, bool invertX,
+    // inputs give.
+    virtual void SetConstants(std::vector<float>& constants, const CFilterInputs& inputs) const;
+    virtual void SetRect(std::vector<float>& constants, const CFilterInputs& inputs, const RECT& rect) const;
+    virtual void SetInvert(std::vector<float>& constants, const CFilterInputs& inputs, bool invertX,
                            bool invertY) const;
 
     const CFilterRegisters& Registers() const { return m_registers; }
@@ -53,34 +77,15 @@ private:
     CFilterRegisters m_registers;
 };
 
-class CFilterCc : public CFilter
-{
-public:
-    CFilterCc();
-};
-
-class CFilterUnsharp : public CFilter
-{
-public:
-    CFilterUnsharp();
-};
-
-class CFilterDot2 : public CFilter
-{
-public:
-    CFilterDot2();
-};
-
-class CFilterDot3 : public CFilter
-{
-public:
-    CFilterDot3();
-};
-
-class CFilterDot4 : public CFilter
-{
-public:
-    CFilterDot4();
-};
+// The chain's filters by index: the colour filter first, then the filters of
+// each spatial filter in the order of their table.
+std::vector<std::shared_ptr<CFilter>> MakeFilterChain();
+// The chain index of the filter the setting draws with, after writing the
+// inputs the chosen spatial filter reads: the first spatial filter in
+// priority order whose flag is on decides, the colour filter (0) when none
+// is on. Empty when the setting draws no filter at all.
+std::optional<int> ChooseFilter(const CFilterSetting& setting, CFilterInputs& inputs);
+// Whether the spatial filter of the flag has a parameter dialog.
+bool SpatialFilterHasDialog(DWORD flag);
 
 }  // namespace fvt

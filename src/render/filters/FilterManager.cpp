@@ -68,49 +68,22 @@ CFilterMatrix ComputeColorMatrix(const CFilterSetting& setting)
     return ToFloats(m);
 }
 
-CFilterMatrix ComputeUnsharpKernel(double radius)
-{
-    CFilterMatrix k{};
-    if (!(radius > 0)) {
-        k[5] = 1;
-        return k;
-    }
-    const double e = std::exp(-1.0 / (2 * radius * radius));
-    const double g[3] = {e, 1, e};
-    double sum = 0;
-    for (double a : g)
-        for (double b : g)
-            sum += a * b;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            k[i * 4 + j] = static_cast<float>(g[i] * g[j] / sum);
-    return k;
-}
+const int CFilterManager::FILTER_COUNT = static_cast<int>(MakeFilterChain().size());
 
 CFilterManager::CFilterManager(const dx::CRenderResources& resources)
-    : m_resources(resources), m_kernel(ComputeUnsharpKernel(0))
+    : m_resources(resources), m_filters(MakeFilterChain())
 {
-    m_filters = {std::make_shared<CFilterCc>(), std::make_shared<CFilterUnsharp>(), std::make_shared<CFilterDot2>(),
-                 std::make_shared<CFilterDot3>(), std::make_shared<CFilterDot4>()};
-    m_colorMatrix = ComputeColorMatrix(CFilterSetting());
+    m_inputs.colorMatrix = ComputeColorMatrix(m_inputs.setting);
 }
 
 void CFilterManager::LoadSetting(const CFilterSetting& setting)
 {
-    m_gridSpacing = 0;
-    if (setting.Flags & FilterFlags::Unsharp) {
-        m_selected = FILTER_UNSHARP;
-        m_kernel = ComputeUnsharpKernel(setting.Unsharp.Radius);
-        m_amount = static_cast<float>(setting.Unsharp.Amount);
-    } else if (setting.Flags & FilterFlags::Mosaic) {
-        m_selected = setting.Mosaic.Size >= 2 ? setting.Mosaic.Size : FILTER_CC;
-        m_gridSpacing = static_cast<float>(setting.Mosaic.GridSize);
-    } else {
-        m_selected = FILTER_CC;
-    }
-    m_colorMatrix = ComputeColorMatrix(setting);
-    m_mirrorX = (setting.Flags & FilterFlags::InvertX) != 0;
-    m_mirrorY = (setting.Flags & FilterFlags::InvertY) != 0;
+    m_inputs = CFilterInputs{};
+    m_inputs.setting = setting;
+    m_inputs.colorMatrix = ComputeColorMatrix(setting);
+    m_inputs.mirrorX = (setting.Flags & FilterFlags::InvertX) != 0;
+    m_inputs.mirrorY = (setting.Flags & FilterFlags::InvertY) != 0;
+    m_selected = ChooseFilter(setting, m_inputs).value_or(kNoFilter);
 }
 
 void CFilterManager::Begin(const dx::DeviceHandle& device)
@@ -121,21 +94,21 @@ void CFilterManager::Begin(const dx::DeviceHandle& device)
     dx::SetSamplerState(device, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
     const CFilter& filter = *m_filters[m_selected];
     filter.SetShader(device, m_resources);
-    filter.SetConstants(m_constants, *this);
+    filter.SetConstants(m_constants, m_inputs);
 }
 
 void CFilterManager::SetRect(const dx::DeviceHandle& device, const RECT& rect)
 {
     if (!HasFilter())
         return;
-    m_filters[m_selected]->SetRect(m_constants, *this, rect);
+    m_filters[m_selected]->SetRect(m_constants, m_inputs, rect);
     dx::SetPixelShaderConstantF(m_constants, device);
 }
 
 void CFilterManager::SetInvert(bool invertX, bool invertY)
 {
     if (HasFilter())
-        m_filters[m_selected]->SetInvert(m_constants, *this, invertX, invertY);
+        m_filters[m_selected]->SetInvert(m_constants, m_inputs, invertX, invertY);
 }
 
 void CFilterManager::End(const dx::DeviceHandle& device)
@@ -147,14 +120,12 @@ void CFilterManager::End(const dx::DeviceHandle& device)
 bool CFilterManager::HasFilterParams(DWORD flag)
 {
     switch (flag) {
-    case FilterFlags::Unsharp:
-    case FilterFlags::Mosaic:
     case FilterFlags::Level:
     case FilterFlags::Spotlight:
     case FilterFlags::ColorBalance:
         return true;
     default:
-        return false;
+        return SpatialFilterHasDialog(flag);
     }
 }
 

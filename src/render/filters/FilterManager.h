@@ -2,30 +2,27 @@
 
 #include "render/filters/Filter.h"
 
-#include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
-struct CFilterSetting;
-
 namespace fvt {
-
-// Row-major 4 x 4.
-using CFilterMatrix = std::array<float, 16>;
 
 // The colour correction of the flags as one matrix: colour balance, mono,
 // colour inversion and levels, each acting on the result of the one before.
 CFilterMatrix ComputeColorMatrix(const CFilterSetting& setting);
-// The 3 x 3 blur of the unsharp mask in the top-left corner, weights summing
-// to 1; a radius of 0 or less gives the identity.
-CFilterMatrix ComputeUnsharpKernel(double radius);
 
 // The display filters the image and loupe renderers draw through: the colour
-// matrix, the mirror and at most one of the unsharp mask and the mosaic.
+// matrix, the mirror and at most one spatial filter (Filter.cpp lists them).
 class CFilterManager
 {
 public:
-    enum { FILTER_CC, FILTER_UNSHARP, FILTER_DOT2, FILTER_DOT3, FILTER_DOT4, FILTER_COUNT };
+    // Chain indexes of the colour filter and the filters of the spatial table.
+    enum { FILTER_CC, FILTER_UNSHARP, FILTER_DOT2, FILTER_DOT3, FILTER_DOT4 };
+    // The length of the chain.
+    static const int FILTER_COUNT;
+    // The index GetSelected answers when the setting draws no filter.
+    static constexpr int kNoFilter = std::numeric_limits<int>::max();
 
     explicit CFilterManager(const dx::CRenderResources& resources);
 
@@ -43,25 +40,19 @@ public:
 
     int GetSelected() const { return m_selected; }
     bool HasFilter() const { return m_selected >= 0 && m_selected < FILTER_COUNT; }
-    float GetGridSpacing() const { return m_gridSpacing; }
-    float GetGridAlpha() const { return m_gridAlpha; }
-    bool GetMirrorX() const { return m_mirrorX; }
-    bool GetMirrorY() const { return m_mirrorY; }
-    const CFilterMatrix& GetColorMatrix() const { return m_colorMatrix; }
-    const CFilterMatrix& GetKernel() const { return m_kernel; }
-    float GetAmount() const { return m_amount; }
+    float GetGridSpacing() const { return m_inputs.gridSpacing; }
+    float GetGridAlpha() const { return m_inputs.gridAlpha; }
+    bool GetMirrorX() const { return m_inputs.mirrorX; }
+    bool GetMirrorY() const { return m_inputs.mirrorY; }
+    const CFilterMatrix& GetColorMatrix() const { return m_inputs.colorMatrix; }
+    const CFilterMatrix& GetKernel() const { return m_inputs.kernel; }
+    float GetAmount() const { return m_inputs.amount; }
     const std::vector<float>& GetConstants() const { return m_constants; }
 
 private:
     const dx::CRenderResources& m_resources;
     int m_selected = FILTER_CC;
-    float m_gridSpacing = 0;
-    float m_gridAlpha = 0.9f;
-    bool m_mirrorX = false;
-    bool m_mirrorY = false;
-    CFilterMatrix m_colorMatrix;
-    CFilterMatrix m_kernel;
-    float m_amount = 1.0f;
+    CFilterInputs m_inputs;
     std::vector<std::shared_ptr<CFilter>> m_filters;
     std::vector<float> m_constants;
 };

@@ -1,8 +1,5 @@
 #include "render/layout/LayoutParam.h"
 
-#include "render/layout/CalcImageRect.h"
-#include "render/layout/Layout.h"
-#include "render/layout/LayoutEngine.h"
 #include "settings/LayoutSetting.h"
 
 #include <algorithm>
@@ -116,34 +113,6 @@ int CLayoutParam::CellColumn(int x) const
         }
     }
     return column;
-}
-
-std::shared_ptr<CLayoutEngine> CLayoutParam::CreateLayoutEngine() const
-{
-    if (m_rate != 0)
-        return std::make_shared<CRateLayoutEngine>();
-    if (m_isOpen && m_rows == 1)
-        return std::make_shared<COpenModeLayoutEngine>(false);
-    return std::make_shared<CGridLayoutEngine>();
-}
-
-std::shared_ptr<CCalcImageRect> CLayoutParam::CreateCalcImageRect() const
-{
-    switch (m_rate != 0 ? m_rateType : ::RateType::FIT) {
-    case ::RateType::FIT:
-        return std::make_shared<CCalcImageRectFit>();
-    case ::RateType::FULL:
-        return std::make_shared<CCalcImageRectFull>();
-    case ::RateType::CUSTOM:
-        return std::make_shared<CCalcImageRectCustom>();
-    }
-    return {};
-}
-
-void CLayoutParam::PlaceImages(CLayout& layout)
-{
-    if (const std::shared_ptr<CCalcImageRect> calc = layout.CreateCalcImageRect())
-        calc->PlaceAll(layout);
 }
 
 CLayoutValues CLayoutParam::GetLayoutValues() const

@@ -5,15 +5,13 @@
 #include "imaging/WicImgLoader.h"
 #include "render/textures/ImgTexture.h"
 #include "render/textures/RenderResources.h"
+#include "resources/Pictures.h"
 #include "settings/Setting.h"
 
 namespace fvt {
 namespace {
 
-// The built-in pictures follow CUSTOM in "BkType" and in the resource ids.
-constexpr UINT kBkPictureBase = 331;
-
-D3DCOLOR OpaqueColor(COLORREF color)
+D3DCOLOR OpaqueD3DColor(COLORREF color)
 {
     return D3DCOLOR_ARGB(0xFF, GetRValue(color), GetGValue(color), GetBValue(color));
 }
@@ -23,8 +21,11 @@ std::shared_ptr<CImg> LoadBkImage(const CDesignSetting& design)
     const auto type = static_cast<UINT>(design.BkType);
     if (design.BkType == ::BkType::CUSTOM)
         return wic::CImgLoader().LoadFromPath(design.BkPath);
-    if (type >= static_cast<UINT>(::BkType::CURTAIN_BEIGE) && type <= static_cast<UINT>(::BkType::JAPANESE_PAPER_GRAY))
-        return dx::CreateResourceImgLoader()->LoadFromResource(MAKEINTRESOURCEW(kBkPictureBase + type), dx::kImageType);
+    // The built-in pictures' ids follow each other in the order of "BkType".
+    const auto first = static_cast<UINT>(::BkType::CURTAIN_BEIGE);
+    if (type >= first && type <= static_cast<UINT>(::BkType::JAPANESE_PAPER_GRAY))
+        return dx::CreateResourceImgLoader()->LoadFromResource(MAKEINTRESOURCEW(IDB_BACKGROUND_FIRST + type - first),
+                                                               dx::kImageType);
     return nullptr;
 }
 
@@ -33,7 +34,7 @@ std::shared_ptr<CImg> LoadBkImage(const CDesignSetting& design)
 void CBkRenderer::DrawBackground(CScene& scene, const CLayout&, bool)
 {
     const dx::DeviceHandle& device = scene.GetDevice();
-    dx::Clear(device, D3DCLEAR_TARGET, OpaqueColor(scene.GetSetting().Design.BkColor), 0, 0);
+    dx::Clear(device, D3DCLEAR_TARGET, OpaqueD3DColor(scene.GetSetting().Design.BkColor), 0, 0);
     if (!m_loaded)
         LoadPicture(scene);
     if (m_picture.IsEmpty())

@@ -2,13 +2,12 @@
 
 #include "render/layout/CellRange.h"
 #include "render/textures/RenderResources.h"
+#include "resources/Pictures.h"
 #include "settings/Setting.h"
 
 namespace fvt {
 namespace {
 
-constexpr UINT kShadowFirstId = 356;  // nine pieces, centre first
-constexpr UINT kPhotoFirstId = 365;   // eight pieces, no centre
 // PHOTO edges shrink with smaller cells and reach full width at this height.
 constexpr int kPhotoLowerHeight = -100;
 constexpr int kPhotoUpperHeight = 640;
@@ -52,13 +51,13 @@ void CFrameRenderer::LoadPieces(CScene& scene)
     switch (scene.GetSetting().Design.FrameType) {
     case ::FrameType::SHADOW:
         m_patch.SetMode(dx::CNinePatch::MODE_STRADDLE);
-        m_patch.Load(device, dx::CNinePatch::CENTER, kShadowFirstId, 9, dx::kImageType, 1);
+        m_patch.Load(device, dx::CNinePatch::CENTER, IDB_FRAME_SHADOW_FIRST, 9, dx::kImageType, 1);
         m_lower = 0;
         m_upper = 0;
         break;
     case ::FrameType::PHOTO:
         m_patch.SetMode(dx::CNinePatch::MODE_OUTSIDE);
-        m_patch.Load(device, dx::CNinePatch::LEFT, kPhotoFirstId, 8, dx::kImageType, 1);
+        m_patch.Load(device, dx::CNinePatch::LEFT, IDB_FRAME_PHOTO_FIRST, 8, dx::kImageType, 1);
         m_lower = kPhotoLowerHeight;
         m_upper = kPhotoUpperHeight;
         break;

@@ -103,7 +103,7 @@ void CLoupeRenderer::ReloadSetting()
     const CSetting& setting = m_scene.GetSetting();
     m_setting = setting.Loupe;
     m_filterSetting = setting.Filter;
-    m_filterSetting.Flags &= ~(FilterFlags::Unsharp | FilterFlags::Mosaic);
+    m_filterSetting.Flags &= ~FilterFlags::kSpatial;
     m_filters->LoadSetting(m_filterSetting);
     CalcEdge();
 }

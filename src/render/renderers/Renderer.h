@@ -62,6 +62,8 @@ public:
     // Shows text in the view's transient popup unless its context menu is
     // open; type is the popup's message type.
     virtual void ShowInstantMsg(const std::wstring& text, UINT type) const;
+    // The type of the notices that report a changed setting.
+    static constexpr UINT kPopupNoticeType = 16;
 
 protected:
     ~CScene() = default;

@@ -3,6 +3,7 @@
 #include "render/fonts/BitmapFontChar.h"
 #include "render/layout/CellRange.h"
 #include "render/textures/RenderResources.h"
+#include "resources/Pictures.h"
 #include "settings/Setting.h"
 
 #include <cstdlib>
@@ -12,12 +13,6 @@ namespace fvt {
 namespace {
 
 constexpr COLORREF kBlueHalo = RGB(4, 63, 152);
-// Three pieces each (left edge, top-left corner, top edge); the other sides
-// are mirrored from them.
-constexpr UINT kSelectWhiteId = 344;
-constexpr UINT kSelectBlueId = 347;
-constexpr UINT kFocusWhiteId = 350;
-constexpr UINT kFocusBlueId = 353;
 constexpr int kFocusInside = 2;
 
 }  // namespace
@@ -84,9 +79,11 @@ void CSelectRenderer::LoadMarks(CScene& scene)
     const dx::DeviceHandle& device = scene.GetDevice();
     const bool blue = scene.GetSetting().Design.SelectType == ::SelectType::BLUE_LIGHT;
     m_select.SetMode(dx::CNinePatch::MODE_STRADDLE);
-    m_select.Load(device, dx::CNinePatch::LEFT, blue ? kSelectBlueId : kSelectWhiteId, 3, dx::kImageType, 1);
+    // Three pieces each (left edge, top-left corner, top edge); the other
+    // sides are mirrored from them.
+    m_select.Load(device, dx::CNinePatch::LEFT, blue ? IDB_SELECT_BLUE_FIRST : IDB_SELECT_WHITE_FIRST, 3, dx::kImageType, 1);
     m_focus.SetMode(kFocusInside);
-    m_focus.Load(device, dx::CNinePatch::LEFT, blue ? kFocusBlueId : kFocusWhiteId, 3, dx::kImageType, 1);
+    m_focus.Load(device, dx::CNinePatch::LEFT, blue ? IDB_FOCUS_BLUE_FIRST : IDB_FOCUS_WHITE_FIRST, 3, dx::kImageType, 1);
 }
 
 }  // namespace fvt

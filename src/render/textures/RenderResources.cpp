@@ -2,22 +2,23 @@
 
 #include "imaging/ImgLoader.h"
 #include "render/dx/PixelShader.h"
+#include "resources/Pictures.h"
 
 namespace dx {
 
-const UINT CRenderResources::kShaderIds[SHADER_COUNT] = {
-    PS_WIPE, PS_MONO, PS_RIPPLE, PS_SCROLL, PS_COLOR_MATRIX, PS_UNSHARP, PS_MOSAIC2, PS_MOSAIC3, PS_MOSAIC4, PS_SPOTLIGHT,
-};
+#define FOTIVA_SHADER_ID(slot, id, file) id,
+const UINT CRenderResources::kShaderIds[SHADER_COUNT] = {FOTIVA_PIXEL_SHADERS(FOTIVA_SHADER_ID)};
+#undef FOTIVA_SHADER_ID
 
 CRenderResources::CRenderResources() : m_renderTargets(D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT)
 {
     const std::unique_ptr<CImgLoader> loader = CreateResourceImgLoader();
-    m_tagBack1.LoadResource(*loader, 326, kImageType);
-    m_tagBack2.LoadResource(*loader, 327, kImageType);
-    m_bandBack.LoadResource(*loader, 328, kImageType);
-    m_popupBack.LoadResource(*loader, 329, kImageType);
-    m_loadingFrames.LoadResources(*loader, 373, 381, kImageType);
-    m_anchorMarks.LoadResources(*loader, 388, 391, kImageType);
+    m_tagBack1.LoadResource(*loader, IDB_TAG_BACK_INFO, kImageType);
+    m_tagBack2.LoadResource(*loader, IDB_TAG_BACK_FOLDER, kImageType);
+    m_bandBack.LoadResource(*loader, IDB_BAND_BACK, kImageType);
+    m_popupBack.LoadResource(*loader, IDB_POPUP_BACK, kImageType);
+    m_loadingFrames.LoadResources(*loader, IDB_LOADING_FIRST, IDB_LOADING_LAST, kImageType);
+    m_anchorMarks.LoadResources(*loader, IDB_ANCHOR_FIRST, IDB_ANCHOR_LAST, kImageType);
 }
 
 void CRenderResources::LoadPixelShaders(const DeviceHandle& device)

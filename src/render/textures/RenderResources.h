@@ -3,6 +3,7 @@
 #include "render/dx/DxDevice.h"
 #include "render/textures/ImgTexture.h"
 #include "render/textures/TexturePool.h"
+#include "resources/Shaders.h"
 
 #include <array>
 
@@ -14,30 +15,23 @@ namespace dx {
 class CRenderResources
 {
 public:
-    // Shader slots, in the order LoadPixelShaders fills them.
-    enum ShaderSlot : int {
-        SHADER_WIPE = 0,          // 286
-        SHADER_MONO = 1,          // 281
-        SHADER_RIPPLE = 2,        // 282
-        SHADER_SCROLL = 3,        // 283
-        SHADER_COLOR_MATRIX = 4,  // 277
-        SHADER_UNSHARP = 5,       // 285
-        SHADER_MOSAIC2 = 6,       // 278
-        SHADER_MOSAIC3 = 7,       // 279
-        SHADER_MOSAIC4 = 8,       // 280
-        SHADER_SPOTLIGHT = 9,     // 284
-        SHADER_COUNT = 10,
-    };
+    // Shader slots, in the order of the shader table, which LoadPixelShaders
+    // fills them in.
+#define FOTIVA_SHADER_SLOT(slot, id, file) SHADER_##slot,
+    enum ShaderSlot : int { FOTIVA_PIXEL_SHADERS(FOTIVA_SHADER_SLOT) SHADER_COUNT };
+#undef FOTIVA_SHADER_SLOT
+    // The resource id of each slot's shader.
     static const UINT kShaderIds[SHADER_COUNT];
 
-    // Loads the pictures (without a device): "IMAGE" 326 to 329, the
-    // loading animation 373 to 381 and the anchor marks 388 to 391. A missing
+    // Loads the pictures (without a device): the backgrounds of tags, band
+    // and popup, the loading animation and the anchor marks. A missing
     // picture throws.
     CRenderResources();
     CRenderResources(const CRenderResources&) = delete;
     CRenderResources& operator=(const CRenderResources&) = delete;
 
-    // Creates the ten shaders on the device, replacing any held before.
+    // Creates every shader of the table on the device, replacing any held
+    // before.
     void LoadPixelShaders(const DeviceHandle& device);
     // Empties the render-target pool and releases the loading animation's
     // textures and images.
@@ -53,12 +47,12 @@ public:
     CImgTextureArray& GetAnchorMarks() { return m_anchorMarks; }
 
 private:
-    CImgTexture m_tagBack1;   // 326, information tags
-    CImgTexture m_tagBack2;   // 327, folder tags
-    CImgTexture m_bandBack;   // 328, the message band
-    CImgTexture m_popupBack;  // 329, the transient popup
-    CImgTextureArray m_loadingFrames;  // 373 to 381
-    CImgTextureArray m_anchorMarks;    // 388 to 391
+    CImgTexture m_tagBack1;   // information tags
+    CImgTexture m_tagBack2;   // folder tags
+    CImgTexture m_bandBack;   // the message band
+    CImgTexture m_popupBack;  // the transient popup
+    CImgTextureArray m_loadingFrames;
+    CImgTextureArray m_anchorMarks;
     TexturePool m_renderTargets;
     std::array<PixelShaderHandle, SHADER_COUNT> m_shaders;
 };

@@ -74,3 +74,8 @@
 #define IDS_IMAGE_TOO_LARGE                              54391
 #define IDS_IMAGE_SIZE_BEYOND_FILE                       54392
 #define IDS_FRAME_COUNT_BEYOND_FILE                      54393
+#define IDS_TIFF_DIRECTORY_LOOP                          54397
+#define IDS_TIFF_TOO_MANY_DIRECTORIES                    54398
+#define IDS_PNG_CHUNK_BEYOND_FILE                        54399
+#define IDS_JPEG_TOO_MANY_SCANS                          54400
+#define IDS_IMAGE_HAS_NO_PIXELS                          54401

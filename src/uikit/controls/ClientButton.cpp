@@ -4,18 +4,13 @@
 #include "imaging/IconBitmap.h"
 #include "uikit/drawing/IconGroup.h"
 #include "uikit/drawing/ResourceImage.h"
+#include "uikit/windows/InputUtil.h"
 
 #include <vssym32.h>
-#include <windowsx.h>
 
 #include <algorithm>
 
 namespace {
-
-POINT PointFromLParam(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 
 bool IsLight(COLORREF color)
 {

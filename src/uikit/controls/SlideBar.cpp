@@ -3,9 +3,8 @@
 #include "atl/AtlComPtr.h"
 #include "imaging/ImageStream.h"
 #include "imaging/ImgGdiplus.h"
+#include "uikit/windows/InputUtil.h"
 #include "uikit/windows/WindowUtil.h"
-
-#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,7 +12,7 @@
 
 namespace {
 
-int Clamp(int target, int minimum, int maximum)
+int ClampToRange(int target, int minimum, int maximum)
 {
     if (target < minimum)
         return minimum;
@@ -192,8 +191,8 @@ bool CSlideBar::MoveTo(int position)
 
 void CSlideBar::StepBy(int steps)
 {
-    const int target = Clamp(static_cast<int>(std::clamp<long long>(static_cast<long long>(m_pos) + steps, INT_MIN, INT_MAX)),
-                             m_min, m_max);
+    const long long stepped = std::clamp<long long>(static_cast<long long>(m_pos) + steps, INT_MIN, INT_MAX);
+    const int target = ClampToRange(static_cast<int>(stepped), m_min, m_max);
     if (!MoveTo(target))
         return;
     Notify(steps == 1 ? SB_LINERIGHT : steps == -1 ? SB_LINELEFT : SB_THUMBPOSITION);
@@ -235,14 +234,14 @@ LRESULT CSlideBar::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     SetFocus();
     ::SetCapture(m_hWnd);
-    if (MoveTo(PosFromX(GET_X_LPARAM(lParam))))
+    if (MoveTo(PosFromX(PointFromLParam(lParam).x)))
         Notify(SB_THUMBTRACK);
     return 0;
 }
 
 LRESULT CSlideBar::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
-    if (::GetCapture() == m_hWnd && MoveTo(PosFromX(GET_X_LPARAM(lParam))))
+    if (::GetCapture() == m_hWnd && MoveTo(PosFromX(PointFromLParam(lParam).x)))
         Notify(SB_THUMBTRACK);
     return 0;
 }
@@ -250,7 +249,7 @@ LRESULT CSlideBar::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
 LRESULT CSlideBar::OnLButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     ::ReleaseCapture();
-    MoveTo(PosFromX(GET_X_LPARAM(lParam)));
+    MoveTo(PosFromX(PointFromLParam(lParam).x));
     Notify(SB_THUMBPOSITION);
     return 0;
 }

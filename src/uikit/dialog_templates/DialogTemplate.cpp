@@ -2,7 +2,6 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
-#include "uikit/dialog_templates/DlgTemplate.h"
 
 #include <cstring>
 #include <iomanip>
@@ -13,7 +12,6 @@ constexpr int kExHeaderMembers = 18;
 constexpr int kPlainHeaderMembers = 12;
 constexpr int kExItemMembers = 11;
 constexpr int kPlainItemMembers = 10;
-constexpr WORD kWeightNormal = 400;
 constexpr size_t kExFixedSize = 26;  // dlgVer to cy
 constexpr size_t kPlainFixedSize = 18;  // style to cy
 constexpr size_t kExStyleOffset = 12;
@@ -217,7 +215,7 @@ void CDialogTemplate::ParseDlgTemplate(const void* data, size_t size)
     m_cDlgItems = h.ReadWord(D::IDX_cdit);
     ReadFrame(h, D::IDX_x);
     m_pointSize = h.ReadWord(D::IDX_pointSize);
-    m_weight = kWeightNormal;
+    m_weight = FW_NORMAL;
     m_italic = 0;
     m_charset = ScreenCharset();
     m_typeface = h.ReadString(D::IDX_typeface);

@@ -17,8 +17,6 @@ constexpr size_t kStyleOffset = 12;
 constexpr size_t kPositionOffset = 18;
 constexpr int kMembersWithFont = 18;
 constexpr int kMembersWithoutFont = 13;
-constexpr WORD kWeightNormal = 400;
-constexpr WORD kWeightBold = 700;
 
 bool IsExtendedHeader(const BYTE* data, size_t size)
 {
@@ -126,7 +124,7 @@ void CDlgTemplate::SetPointSize(int points)
 void CDlgTemplate::SetFontStyle(int style)
 {
     const CTemplateMembers members = WalkHeader(m_data);
-    const WORD weight = (style & FontStyle::BOLD) ? kWeightBold : kWeightNormal;
+    const WORD weight = (style & FontStyle::BOLD) ? FW_BOLD : FW_NORMAL;
     BYTE* weightMember = const_cast<BYTE*>(members.Member(D_DLGTEMPLATEEX::IDX_weight, DynamicMemberType::un2));
     std::memcpy(weightMember, &weight, sizeof(weight));
     BYTE* italic = const_cast<BYTE*>(members.Member(D_DLGTEMPLATEEX::IDX_italic, DynamicMemberType::un1));
@@ -150,7 +148,7 @@ int CDlgTemplate::GetFontStyle() const
 {
     const CTemplateMembers members = WalkHeader(m_data);
     int style = 0;
-    if (members.ReadWord(D_DLGTEMPLATEEX::IDX_weight) > kWeightNormal)
+    if (members.ReadWord(D_DLGTEMPLATEEX::IDX_weight) > FW_NORMAL)
         style |= FontStyle::BOLD;
     if (members.ReadByte(D_DLGTEMPLATEEX::IDX_italic) != 0)
         style |= FontStyle::ITALIC;

@@ -59,17 +59,3 @@ private:
 
 // "MS Shell Dlg" without regard to case.
 bool IsShellDlgFace(const std::wstring& face);
-
-// Style bit tests and changes on a style word.
-inline bool HasStyleBits(DWORD style, DWORD bits)
-{
-    return (style & bits) == bits;
-}
-inline void AddStyleBits(DWORD& style, DWORD bits)
-{
-    style |= bits;
-}
-inline void SetStyleBits(DWORD& style, DWORD bits, bool on)
-{
-    style = on ? style | bits : style & ~bits;
-}

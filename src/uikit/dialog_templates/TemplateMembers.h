@@ -193,3 +193,17 @@ inline size_t AlignDword(size_t offset)
 {
     return (offset + 3) & ~static_cast<size_t>(3);
 }
+
+// Style bit tests and changes on a style word.
+inline bool HasStyleBits(DWORD style, DWORD bits)
+{
+    return (style & bits) == bits;
+}
+inline void AddStyleBits(DWORD& style, DWORD bits)
+{
+    style |= bits;
+}
+inline void SetStyleBits(DWORD& style, DWORD bits, bool on)
+{
+    style = on ? style | bits : style & ~bits;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Pictures.h"
 #include "uikit/controls/ClientButton.h"
 #include "uikit/menus/CommandBarCtrl.h"
 
@@ -29,11 +30,11 @@ public:
         kSlotCount,
     };
 
-    static constexpr UINT kMinimizeIcon = 323;
-    static constexpr UINT kFullScreenIcon = 322;
-    static constexpr UINT kLeaveFullScreenIcon = 324;
-    static constexpr UINT kExitIcon = 325;
-    static constexpr UINT kPinIcon = 321;
+    static constexpr UINT kMinimizeIcon = IDI_CAPTION_MINIMIZE;
+    static constexpr UINT kFullScreenIcon = IDI_CAPTION_FULL_SCREEN;
+    static constexpr UINT kLeaveFullScreenIcon = IDI_CAPTION_LEAVE_FULL_SCREEN;
+    static constexpr UINT kExitIcon = IDI_CAPTION_EXIT;
+    static constexpr UINT kPinIcon = IDI_CAPTION_PIN;
 
     BEGIN_MSG_MAP_EX(CCaptionButtonBarImpl)
         MSG_WM_SIZE(OnSize)

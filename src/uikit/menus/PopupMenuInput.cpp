@@ -1,6 +1,7 @@
 #include "uikit/menus/PopupMenu.h"
 
 #include "uikit/windows/InputUtil.h"
+#include "uikit/windows/ModalPump.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "atl/AtlImageList.h"
 #include "atl/AtlModule.h"
+#include "resources/Pictures.h"
 #include "uikit/drawing/ImageListUtil.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr WORD kToolBarType = 241;
+constexpr WORD kToolBarType = RT_COMMAND_TOOLBAR;
 constexpr int kHeaderWords = 4;
 constexpr int kSeparatorWidth = 8;
 

@@ -4,7 +4,6 @@
 #include "foundation/Strings.h"
 #include "resources/strings/uikit.h"
 #include "shell/FileFunctions.h"
-#include "uikit/bound_controls/CtrlGuard.h"
 
 #include <shlwapi.h>
 
@@ -167,7 +166,12 @@ bool CMsg::AskOverwriteList(size_t count, const std::wstring& names)
 
 bool CMsg::CreateFolderShowingError(const std::wstring& folder)
 {
-    return RunGuardedShowError(*this, [&] { CreateDirectoryOrThrow(folder); });
+    CSimpleErr err;
+    InvokeCapturingError(err, [&] { CreateDirectoryOrThrow(folder); });
+    if (err.m_id == 0)
+        return true;
+    ShowError(err);
+    return false;
 }
 
 int CMessageBoxMsg::Show(const std::wstring& text, UINT type)

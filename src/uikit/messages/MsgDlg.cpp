@@ -98,7 +98,7 @@ int FontHeight(HFONT font)
 }
 
 // Solid through the background colour, which is put back afterwards.
-void FillSolid(HDC dc, const RECT& rect, int colorIndex)
+void FillSysColor(HDC dc, const RECT& rect, int colorIndex)
 {
     const COLORREF previous = ::SetBkColor(dc, ::GetSysColor(colorIndex));
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
@@ -169,8 +169,7 @@ void CMsgDlg::PlaceIcon(const std::vector<int>& s, LPCWSTR icon)
         return;
     }
     ::MoveWindow(control, s[LEFT], s[TOP], s[ICON], s[ICON], TRUE);
-    HICON shared = nullptr;
-    SetDlgIcon(control, shared, nullptr, icon, LR_SHARED);
+    SetDlgIcon(control, m_icon, nullptr, icon, LR_SHARED);
     ::ShowWindow(control, SW_SHOWNA);
 }
 
@@ -220,10 +219,10 @@ void CMsgDlg::OnPaint(HDC)
     GetClientRect(&client);
     RECT band = client;
     band.bottom = m_bandTop;
-    FillSolid(dc, band, COLOR_WINDOW);
+    FillSysColor(dc, band, COLOR_WINDOW);
     band.top = m_bandTop;
     band.bottom = client.bottom;
-    FillSolid(dc, band, COLOR_BTNFACE);
+    FillSysColor(dc, band, COLOR_BTNFACE);
     {
         // Unclipped: glyphs may reach past the width the text measures (by
         // up to six pixels under Wine, which cut the last letter off a
@@ -248,6 +247,9 @@ void CMsgDlg::OnDpiChanged(UINT, UINT, RECT*)
 void CMsgDlg::OnDestroy()
 {
     m_Template.Clear();
+    if (m_icon)
+        ::DestroyIcon(m_icon);
+    m_icon = nullptr;
     SetMsgHandled(FALSE);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlCrack.h"
+#include "resources/Dialogs.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
 #include "uikit/messages/Msg.h"
 
@@ -13,11 +14,11 @@
 // drawn by the dialog on a window-coloured band, the type's buttons centred
 // below, sized to the text and the dialog font; ends with the pressed
 // button's id. Made from a copy of its dialog resource (an icon control
-// 53283 and nine hidden buttons with the dialog-result ids).
+// IDC_DIALOG_ICON and nine hidden buttons with the dialog-result ids).
 class CMsgDlg : public CTemplateDlgImpl<CMsgDlg>
 {
 public:
-    static constexpr int kIconId = 53283;
+    static constexpr int kIconId = IDC_DIALOG_ICON;
 
     explicit CMsgDlg(WORD dialogId);
 
@@ -67,6 +68,7 @@ private:
     std::vector<int> m_metrics;
     int m_bandTop = 0;
     RECT m_textRect{};
+    HICON m_icon = nullptr;
 };
 
 // A CMsg that shows everything in the message dialog of dialogId. A message

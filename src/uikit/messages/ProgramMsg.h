@@ -7,12 +7,12 @@ class CSimpleFontSetting;
 namespace fvt {
 
 // The program's one message sink: every error and question reaches the user
-// in the message dialog 53252, drawn in the dialog font of the settings.
+// in the message dialog IDD_MESSAGE, drawn in the dialog font of the settings.
 // Start-up sets the fallback owner once the frame window exists.
 class CMsg : public CMsgDlgMsg
 {
 public:
-    static constexpr WORD IDD = 53252;
+    static constexpr WORD IDD = IDD_MESSAGE;
 
     CMsg() : CMsgDlgMsg(IDD) {}
 

@@ -31,8 +31,10 @@ public:
         if (m_multimediaTimerId || !window)
             return false;
         m_multimediaPeriod = period;
+        // A synchronous kill waits for a tick being posted, which the stop
+        // could otherwise not drop.
         m_multimediaTimerId = CallTimeSetEvent(period, 0, MessageProc, reinterpret_cast<DWORD_PTR>(window),
-                                               TIME_PERIODIC);
+                                               TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
         return m_multimediaTimerId != 0;
     }
 

@@ -1,10 +1,7 @@
 #include "uikit/windows/InputUtil.h"
 
 #include "foundation/MessageLog.h"
-#include "uikit/windows/ModalPump.h"
 #include "uikit/windows/WindowMessageName.h"
-
-#include <windowsx.h>
 
 #include <cstdlib>
 
@@ -20,8 +17,6 @@ constexpr CKeyFlag kMouseKeys[] = {
     {VK_CONTROL, MK_CONTROL}, {VK_LBUTTON, MK_LBUTTON}, {VK_MBUTTON, MK_MBUTTON},   {VK_RBUTTON, MK_RBUTTON},
     {VK_SHIFT, MK_SHIFT},     {VK_XBUTTON1, MK_XBUTTON1}, {VK_XBUTTON2, MK_XBUTTON2},
 };
-
-constexpr DWORD kIdleSleepMs = 10;
 
 bool IsDown(int key)
 {
@@ -43,7 +38,7 @@ WPARAM GetMouseKeyState()
 POINT GetMessagePoint()
 {
     const DWORD pos = ::GetMessagePos();
-    return {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    return PointFromLParam(pos);
 }
 
 bool IsBeyondDragDistance(POINT a, POINT b)
@@ -72,9 +67,4 @@ void TraceMessageLine(const std::wstring& prefix, const MSG& msg)
 void TraceMessage(const MSG& msg)
 {
     TraceMessageLine(L"OnDebug: ", msg);
-}
-
-bool PumpOneMessage(WTL::CMessageFilter* filter)
-{
-    return PumpMessage(nullptr, kIdleSleepMs, filter, nullptr);
 }

@@ -5,12 +5,14 @@
 #include <ostream>
 #include <string>
 
-namespace WTL {
-class CMessageFilter;
-}
-
 // The MK_ flags of the keys and buttons down now in the thread's input state.
 WPARAM GetMouseKeyState();
+// The point a mouse message or GetMessagePos packs into its two signed
+// 16-bit halves.
+inline POINT PointFromLParam(LPARAM packed)
+{
+    return {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+}
 // The cursor position of the message being processed.
 POINT GetMessagePoint();
 // True when the points are farther apart than the system's drag distance.
@@ -23,7 +25,3 @@ void FormatMessageForTrace(std::wostream& out, const MSG& msg);
 void TraceMessageLine(const std::wstring& prefix, const MSG& msg);
 // The same with the prefix "OnDebug: ".
 void TraceMessage(const MSG& msg);
-
-// One step of a modal loop: false when the loop must stop (WM_QUIT stays
-// queued). An empty queue sleeps 10 ms.
-bool PumpOneMessage(WTL::CMessageFilter* filter);

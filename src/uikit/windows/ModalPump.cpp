@@ -10,6 +10,7 @@ constexpr UINT kKeyFirst = 0x100;
 constexpr UINT kKeyLast = 0x109;
 constexpr UINT kMouseFirst = 0x200;
 constexpr UINT kMouseLast = 0x20E;
+constexpr DWORD kIdleSleepMs = 10;
 
 bool IsUserInput(UINT message)
 {
@@ -61,4 +62,9 @@ bool PumpMessage(HWND modal, DWORD idleMs, WTL::CMessageFilter* filter, const wc
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
     return true;
+}
+
+bool PumpOneMessage(WTL::CMessageFilter* filter)
+{
+    return PumpMessage(nullptr, kIdleSleepMs, filter, nullptr);
 }

@@ -12,6 +12,10 @@ class CMessageFilter;
 // queued for the enclosing loop.
 bool PumpMessage(HWND modal, DWORD idleMs, WTL::CMessageFilter* filter, const wchar_t* traceName);
 
+// One step of a modal loop: false when the loop must stop (WM_QUIT stays
+// queued). An empty queue sleeps 10 ms.
+bool PumpOneMessage(WTL::CMessageFilter* filter);
+
 // A message other than WM_QUIT is waiting (peeked, not removed).
 bool HasPendingMessage(MSG& msg);
 

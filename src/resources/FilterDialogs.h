@@ -1,0 +1,43 @@
+#pragma once
+
+// The ids of FilterDialogs.rc: the parameter dialogs of the display filters,
+// each field an editable combo box and its track bar.
+
+// Unsharp mask.
+#define IDD_FILTER_UNSHARP 150
+#define IDC_UNSHARP_AMOUNT 409
+#define IDC_UNSHARP_AMOUNT_BAR 410
+#define IDC_UNSHARP_RADIUS 411
+#define IDC_UNSHARP_RADIUS_BAR 412
+
+// Mosaic.
+#define IDD_FILTER_MOSAIC 151
+#define IDC_MOSAIC_SIZE 413
+#define IDC_MOSAIC_SIZE_BAR 414
+#define IDC_MOSAIC_GRID 415
+#define IDC_MOSAIC_GRID_BAR 416
+
+// Colour balance.
+#define IDD_FILTER_COLOR_BALANCE 152
+#define IDC_COLOR_BALANCE_RED 417
+#define IDC_COLOR_BALANCE_RED_BAR 418
+#define IDC_COLOR_BALANCE_GREEN 419
+#define IDC_COLOR_BALANCE_GREEN_BAR 420
+#define IDC_COLOR_BALANCE_BLUE 421
+#define IDC_COLOR_BALANCE_BLUE_BAR 422
+
+// Levels.
+#define IDD_FILTER_LEVEL 153
+#define IDC_LEVEL_LOWER 423
+#define IDC_LEVEL_LOWER_BAR 424
+#define IDC_LEVEL_UPPER 425
+#define IDC_LEVEL_UPPER_BAR 426
+
+// Spotlight.
+#define IDD_FILTER_SPOTLIGHT 154
+#define IDC_SPOTLIGHT_RADIUS 427
+#define IDC_SPOTLIGHT_RADIUS_BAR 428
+#define IDC_SPOTLIGHT_MIN 429
+#define IDC_SPOTLIGHT_MIN_BAR 430
+#define IDC_SPOTLIGHT_POWER 431
+#define IDC_SPOTLIGHT_POWER_BAR 432

@@ -1,0 +1,3 @@
+#pragma once
+
+#define ID_FIXTURE_COMMAND 200
