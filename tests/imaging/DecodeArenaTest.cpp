@@ -17,7 +17,7 @@ using fvt_test::WriteJpeg;
 
 constexpr size_t kMiB = 1024 * 1024;
 
-BYTE Noise(int x, int y, int c)
+BYTE CoefficientNoise(int x, int y, int c)
 {
     return static_cast<BYTE>((x * 73 + y * 151 + c * 29) * 2654435761u >> 24);
 }
@@ -106,8 +106,8 @@ TEST(DecodeArena, AProgressiveJpegDecodesAlikeOverKeptBlocks)
     options.width = 320;
     options.height = 240;
     options.progressive = true;
-    const std::string jpeg = WriteJpeg(options, &Noise);
-    const std::string other = WriteJpeg(options, [](int x, int y, int c) { return Noise(y, x, 2 - c); });
+    const std::string jpeg = WriteJpeg(options, &CoefficientNoise);
+    const std::string other = WriteJpeg(options, [](int x, int y, int c) { return CoefficientNoise(y, x, 2 - c); });
     const auto decode = [](const std::string& bytes) {
         ATL::CComPtr<IWICBitmapSource> source;
         wic::CreateIjgSource(MemoryStream(bytes), 0, source);
