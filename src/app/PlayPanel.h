@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "app/PlayPanelHost.h"
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
@@ -57,9 +58,9 @@ class CPlayPanel : public ATL::CDialogImpl<CPlayPanel, ATL::CWindowW>,
                    public CMessageFilterImpl
 {
 public:
-    enum { IDD = 140 };
+    enum { IDD = IDD_PLAY_PANEL };
 
-    // The ids of the panel's controls and pictures.
+    // The ids of the controls the panel makes itself.
     enum : int {
         kPosBarId = 400,
         kCountTextId = 401,
@@ -68,7 +69,6 @@ public:
         kPlayMenuButtonId = 404,
         kRowsBarId = 405,
     };
-    static constexpr UINT kStoppedPicture = 313;
     static constexpr UINT kPanelHeight = 120;
 
     BEGIN_MSG_MAP(CPlayPanel)

@@ -1,6 +1,7 @@
 #include "app/CommandSlots.h"
 #include "app/PlayPanel.h"
 #include "resources/CommandIds.h"
+#include "resources/Pictures.h"
 #include "resources/strings/app.h"
 #include "resources/strings/commands.h"
 
@@ -26,7 +27,7 @@ void CPlayPanel::SetPlayImage(bool playing)
     m_slideShowIdle.SetLast(now);
     for (const auto& button : m_buttons) {
         if (::GetDlgCtrlID(button->m_hWnd) == ID_PLAY) {
-            button->LoadStateImage(MAKEINTRESOURCEW(kStoppedPicture + 2 * (playing ? 1 : 0)), L"IMAGE", 0);
+            button->LoadStateImage(MAKEINTRESOURCEW(playing ? IDB_PLAY_PLAYING : IDB_PLAY_STOPPED), L"IMAGE", 0);
             button->Invalidate();
         }
     }
