@@ -166,7 +166,7 @@ void CPlayPanel::OnPinClicked(void*, void*)
 void CPlayPanel::SetUpPeriodBox(HFONT font)
 {
     const HWND combo = GetDlgItem(kPeriodBoxId);
-    m_timeCombo.Bind(combo, &m_play, FieldAccessor<&CPlaySetting::SlideshowTime>());
+    m_timeCombo.Bind(combo, &m_slideshow.GetPeriodBoxRecord(), FieldAccessor<&CPlaySetting::SlideshowTime>());
     ::SetWindowLongPtrW(combo, GWL_EXSTYLE, ::GetWindowLongPtrW(combo, GWL_EXSTYLE) | WS_EX_RIGHT);
     m_timeCombo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const DWORD period : kPeriods)
@@ -197,10 +197,7 @@ void CPlayPanel::ApplySetting()
                  SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     RegisterOnce();
     const CSetting& setting = GetCurrentSetting();
-    m_play = setting.Play;
-    m_play.Normalize();
-    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
-    RefreshTimeText();
+    m_slideshow.Apply(setting.Play);
     const int maxRows = setting.UI.MaxRows;
     m_rowsBar.SetRange(1, maxRows, true);
     m_rowsBar.SetPos(setting.Layout.Rows);
@@ -237,7 +234,7 @@ void CPlayPanel::SaveSetting()
     // Before the first apply the panel holds defaults, not the user's section
     // (a start-up that failed still quits through here).
     if (m_registered)
-        GetCurrentSetting().Play = m_play;
+        m_slideshow.Save(GetCurrentSetting().Play);
 }
 
 void CPlayPanel::RefreshTimeText()
@@ -248,9 +245,9 @@ void CPlayPanel::RefreshTimeText()
 
 void CPlayPanel::OnTimeChanged(void*, void*)
 {
-    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
+    m_slideshow.PeriodEdited();
     const DWORD derived = AutoScrollFlags::UseAutoScrollTime | AutoScrollFlags::UseAutoScrollSpeed;
-    if ((m_play.AutoScrollFlags & derived) == 0)
+    if ((GetPlay().AutoScrollFlags & derived) == 0)
         if (ICommandRouter* router = ICommandRouter::Instance)
             router->ResetAutoScroll();
 }
@@ -290,7 +287,7 @@ LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         return 0;
     }
     if (id == ID_PLAY) {
-        SetPlayImage(!m_playing);
+        SetPlayImage(!IsPlaying());
     } else if (id == kPlayMenuButtonId) {
         if (ICommandRouter* router = ICommandRouter::Instance)
             router->RunSlot(kPlayMenuSlot);
