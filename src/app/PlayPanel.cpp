@@ -236,8 +236,8 @@ void CPlayPanel::OnTimeChanged(void*, void*)
     m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
     const DWORD derived = AutoScrollFlags::UseAutoScrollTime | AutoScrollFlags::UseAutoScrollSpeed;
     if ((m_play.AutoScrollFlags & derived) == 0)
-        if (ICommandRouter* router = ICommandRouter::Instance)
-            router->ResetAutoScroll();
+        if (IAutoScrollStep* autoScroll = FindAutoScroll())
+            autoScroll->ResetAutoScroll();
 }
 
 LRESULT CPlayPanel::OnSize(UINT, WPARAM, LPARAM, BOOL&)

@@ -64,11 +64,11 @@ void CPlayPanel::OnTick(void*, void* argument)
         Hold(now);
         return;
     }
-    ICommandRouter* router = ICommandRouter::Instance;
+    IAutoScrollStep* autoScroll = FindAutoScroll();
     UINT result = IDS_NO_ROOM_TO_SCROLL;
-    if (router) {
-        router->SetAutoScrollTick(tick);
-        result = router->ExecAutoScrollSilent();
+    if (autoScroll) {
+        autoScroll->SetAutoScrollTick(tick);
+        result = autoScroll->ExecAutoScrollSilent();
     }
     if (result == 0)
         return;
@@ -92,8 +92,8 @@ bool CPlayPanel::IsHeld(DWORD flags) const
 void CPlayPanel::Hold(DWORD now)
 {
     m_slideShowIdle.SetLast(now);
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->RestartAutoScrollWait(now);
+    if (IAutoScrollStep* autoScroll = FindAutoScroll())
+        autoScroll->RestartAutoScrollWait(now);
 }
 
 void CPlayPanel::Advance()
