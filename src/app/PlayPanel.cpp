@@ -248,8 +248,8 @@ void CPlayPanel::OnTimeChanged(void*, void*)
     m_slideshow.PeriodEdited();
     const DWORD derived = AutoScrollFlags::UseAutoScrollTime | AutoScrollFlags::UseAutoScrollSpeed;
     if ((GetPlay().AutoScrollFlags & derived) == 0)
-        if (ICommandRouter* router = ICommandRouter::Instance)
-            router->ResetAutoScroll();
+        if (IAutoScrollStep* autoScroll = FindAutoScroll())
+            autoScroll->ResetAutoScroll();
 }
 
 LRESULT CPlayPanel::OnSize(UINT, WPARAM, LPARAM, BOOL&)

@@ -57,17 +57,17 @@ void CPlayPanel::KeepDisplayAwake()
 
 UINT CPlayPanel::RunAutoScroll(const CTickStatus& tick)
 {
-    ICommandRouter* router = ICommandRouter::Instance;
-    if (!router)
+    IAutoScrollStep* autoScroll = FindAutoScroll();
+    if (!autoScroll)
         return IDS_NO_ROOM_TO_SCROLL;
-    router->SetAutoScrollTick(tick);
-    return router->ExecAutoScrollSilent();
+    autoScroll->SetAutoScrollTick(tick);
+    return autoScroll->ExecAutoScrollSilent();
 }
 
 void CPlayPanel::RestartAutoScrollWait(DWORD now)
 {
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->RestartAutoScrollWait(now);
+    if (IAutoScrollStep* autoScroll = FindAutoScroll())
+        autoScroll->RestartAutoScrollWait(now);
 }
 
 bool CPlayPanel::BeginAdvance()

@@ -22,7 +22,7 @@ namespace app_test {
 // The bed's table behind a router whose auto-scroll answers as the test
 // says and records what the slideshow step asked of it (the table's own
 // auto-scroll is not built).
-class CAutoScrollRouter : public fvt::ICommandRouter
+class CAutoScrollRouter : public fvt::ICommandRouter, public fvt::IAutoScrollStep
 {
 public:
     CAutoScrollRouter() : m_inner(Instance) { Instance = this; }
@@ -37,6 +37,7 @@ public:
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override { m_inner->RunSlotCapturing(slot, err); }
     void SetDropData(IDataObject* data) override { m_inner->SetDropData(data); }
 
+    fvt::IAutoScrollStep* GetAutoScroll() override { return this; }
     void SetAutoScrollTick(const fvt::CTickStatus& tick) override { m_ticks.push_back(tick.m_time); }
     UINT ExecAutoScrollSilent() override { return m_answer; }
     void RestartAutoScrollWait(DWORD now) override { m_restarts.push_back(now); }

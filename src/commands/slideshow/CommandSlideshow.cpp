@@ -97,8 +97,8 @@ void CCommandStop::ExecImpl(bool doIt)
         return;
     panel.SetPlayImage(false);
     // The next start plans the current image's scroll afresh.
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->ResetAutoScroll();
+    if (IAutoScrollStep* autoScroll = FindAutoScroll())
+        autoScroll->ResetAutoScroll();
 }
 
 void CCommandLoop::ExecImpl(bool doIt)
