@@ -10,7 +10,7 @@ namespace fvt {
 
 class CFolderView;
 class CMainView;
-class CPlayPanel;
+class CSlideshow;
 
 // The frame's buttons whose menus drop from them.
 enum class FrameButton
@@ -72,9 +72,9 @@ public:
     // Whether one of its trees marks an item as cut to the clipboard.
     virtual bool HasCutTreeItem() const { return false; }
 
-    // The play panel, which holds the slideshow; null when the frame has
-    // none. Its window may not exist yet.
-    virtual CPlayPanel* GetPlayPanel() const { return nullptr; }
+    // The slideshow its play panel shows; null when the frame has no play
+    // panel.
+    virtual CSlideshow* GetSlideshow() const { return nullptr; }
 
     // The published frame, or null.
     static inline IFrameCommandHost* Instance = nullptr;

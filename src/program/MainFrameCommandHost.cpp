@@ -144,7 +144,8 @@ bool CMainFrameCommandHost::HasCutTreeItem() const
     return tab && (tab->GetFolderView().GetCutItem() || tab->GetFavoriteView().GetCutItem());
 }
 
-fvt::CPlayPanel* CMainFrameCommandHost::GetPlayPanel() const
+fvt::CSlideshow* CMainFrameCommandHost::GetSlideshow() const
 {
-    return m_frame.GetPlayPanel().get();
+    fvt::CPlayPanel* panel = m_frame.GetPlayPanel().get();
+    return panel ? &panel->GetSlideshow() : nullptr;
 }

@@ -35,7 +35,7 @@ public:
     fvt::CFolderView* GetActiveFolderView() const override;
     int GetSideViewIndex() const override;
     bool HasCutTreeItem() const override;
-    fvt::CPlayPanel* GetPlayPanel() const override;
+    fvt::CSlideshow* GetSlideshow() const override;
 
 private:
     // The side panel's tabs; null while they have no window.
