@@ -87,11 +87,15 @@ protected:
     // Lists a folder of count pictures into the document and ticks the view
     // until it has laid them out; false at the deadline.
     bool OpenPictures(int count);
-    // One tick of the view at the test's clock, ms later.
-    void TickView(DWORD ms = 16);
+    // One tick of the view at the test's clock, ms later. By default a long
+    // one, for the waits until the view rests: every tick draws, which a
+    // loaded machine makes slow, so a motion passes in a few ticks rather
+    // than frame by frame.
+    void TickView(DWORD ms = kRestTick);
     // No action left to step and no motion playing.
     bool IsViewIdle();
 
+    static constexpr DWORD kRestTick = 250;
     DWORD m_now = 50000;
     bool m_applySettings = true;
     std::optional<CFrameBed> m_bed;

@@ -28,8 +28,6 @@ using fvt::CPlayPanel;
 
 // The colour of the play and pause glyphs.
 constexpr uint32_t kAccent = 0x2878D2;
-// View time a tick passes when a test waits for a motion's end, not its frames.
-constexpr DWORD kLongTick = 250;
 
 std::wstring TextOf(HWND window)
 {
@@ -351,10 +349,8 @@ TEST_F(PlayPanel, TheRowsSliderSetsTheRows)
     Panel().m_rowsBar.SetPos(2);
     ::SendMessageW(Panel().m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2),
                    reinterpret_cast<LPARAM>(Panel().m_rowsBar.m_hWnd));
-    // Each tick draws a frame, which a loaded machine makes slow: the rows'
-    // motion is passed in few long ticks rather than in frames.
     ASSERT_TRUE(fvt_test::PollUntil([this] {
-        TickView(kLongTick);
+        TickView();
         return View().GetLayout()->m_rows == 2 && IsViewIdle();
     }));
     EXPECT_EQ(2, Panel().m_rowsBar.m_pos);
