@@ -222,8 +222,8 @@ LRESULT CAddressBar::OnSearchCommand(WORD code, WORD, HWND, BOOL& handled)
 void CAddressBar::RunAddressOpen(void*, void*)
 {
     const std::wstring path = m_pathText;
-    if (ICommandRouter* router = Router())
-        router->RunAddressOpen(path.c_str());
+    if (IAddressCommands* commands = FindAddressCommands())
+        commands->RunAddressOpen(path.c_str());
 }
 
 void CAddressBar::OnSearchChanged(void*, void*)
@@ -255,8 +255,8 @@ void CAddressBar::RunSearchFilter(bool push)
     m_searchDirty = false;
     m_searchChangeTime = GetViewTickCount();
     const std::wstring text = m_searchText;
-    if (ICommandRouter* router = Router())
-        router->RunSearchFilter(text.c_str(), push, &m_searchCombo);
+    if (IAddressCommands* commands = FindAddressCommands())
+        commands->RunSearchFilter(text.c_str(), push, &m_searchCombo);
 }
 
 void CAddressBar::OnDocChanged(void*, void* argument)

@@ -20,6 +20,62 @@ class CFolderView;
 class IMainViewCommands;
 struct CTickStatus;
 
+// The folder trees' commands. Without them a tree opens nothing, shows no
+// menu and runs no create-folder command.
+class IFolderViewCommands
+{
+public:
+    // Opens a tree item's folder as the current location, tagged with the
+    // tree's side-view index.
+    virtual void OpenFolderViewItem(CFolderView& view, HTREEITEM item, bool recordHistory) = 0;
+    // The folder-tree context menu at a screen point.
+    virtual void ShowFolderViewMenu(POINT point) = 0;
+    // Whether the create-folder command of the tree runs.
+    virtual bool IsCreateFolderRunning() const = 0;
+
+protected:
+    ~IFolderViewCommands() = default;
+};
+
+// The address bar's commands. Without them the bar opens no confirmed path
+// and filters by no search text.
+class IAddressCommands
+{
+public:
+    // Opens a typed or picked path text: a folder or an archive as the
+    // location, any other text its parent folder with that item current.
+    virtual void RunAddressOpen(const wchar_t* pathText) = 0;
+    // Filters the shown location by a search text (empty removes the filter);
+    // push makes a new history record, otherwise the current one is refined.
+    // The source becomes the origin of the document's change event.
+    virtual void RunSearchFilter(const wchar_t* text, bool push, void* source) = 0;
+
+protected:
+    ~IAddressCommands() = default;
+};
+
+// The slideshow's auto-scroll (kAutoScrollSlot), run on every tick of a
+// playing slideshow. Without it the slideshow ignores the tick and takes
+// every run as IDS_NO_ROOM_TO_SCROLL "No space for scroll image position",
+// so the slideshow period applies to every page.
+class IAutoScrollStep
+{
+public:
+    // The tick event the next run reads; not kept past that run.
+    virtual void SetAutoScrollTick(const CTickStatus& tick) = 0;
+    // Runs the auto-scroll without a report and answers the message id it
+    // ended with: 0 moved or waiting, IDS_SCROLL_AT_END the path is done, any
+    // other id this page cannot be auto-scrolled.
+    virtual UINT ExecAutoScrollSilent() = 0;
+    // A wait in progress counts again in full from now.
+    virtual void RestartAutoScrollWait(DWORD now) = 0;
+    // Forgets the plan, so the next run plans the current image anew.
+    virtual void ResetAutoScroll() = 0;
+
+protected:
+    ~IAutoScrollStep() = default;
+};
+
 // What the frame and the panels use of the command table, which lives in a
 // library above them and implements this. Published for the table's life.
 class ICommandRouter
@@ -63,40 +119,12 @@ public:
         (void)ui;
     }
 
-    // The folder trees' commands. A router without them opens nothing, shows
-    // no menu and runs no create-folder command.
-    // Opens a tree item's folder as the current location, tagged with the
-    // tree's side-view index.
-    virtual void OpenFolderViewItem(CFolderView& /*view*/, HTREEITEM /*item*/, bool /*recordHistory*/) {}
-    // The folder-tree context menu at a screen point.
-    virtual void ShowFolderViewMenu(POINT /*point*/) {}
-    // Whether the create-folder command of the tree runs.
-    virtual bool IsCreateFolderRunning() const { return false; }
-
-    // The address bar's commands. A router without them opens no confirmed
-    // path and filters by no search text.
-    // Opens a typed or picked path text: a folder or an archive as the
-    // location, any other text its parent folder with that item current.
-    virtual void RunAddressOpen(const wchar_t* /*pathText*/) {}
-    // Filters the shown location by a search text (empty removes the filter);
-    // push makes a new history record, otherwise the current one is refined.
-    // The source becomes the origin of the document's change event.
-    virtual void RunSearchFilter(const wchar_t* /*text*/, bool /*push*/, void* /*source*/) {}
-
-    // The slideshow's auto-scroll (kAutoScrollSlot), run on every tick of a
-    // playing slideshow. A router without it ignores the tick and answers
-    // every run with IDS_NO_ROOM_TO_SCROLL "No space for scroll image
-    // position", so the slideshow period applies to every page.
-    // The tick event the next run reads; not kept past that run.
-    virtual void SetAutoScrollTick(const CTickStatus& /*tick*/) {}
-    // Runs the auto-scroll without a report and answers the message id it
-    // ended with: 0 moved or waiting, IDS_SCROLL_AT_END the path is done, any
-    // other id this page cannot be auto-scrolled.
-    virtual UINT ExecAutoScrollSilent() { return IDS_NO_ROOM_TO_SCROLL; }
-    // A wait in progress counts again in full from now.
-    virtual void RestartAutoScrollWait(DWORD /*now*/) {}
-    // Forgets the plan, so the next run plans the current image anew.
-    virtual void ResetAutoScroll() {}
+    // The one-command business of the panels, each null when the router
+    // has none: the folder trees' commands, the address bar's commands and
+    // the slideshow's auto-scroll.
+    virtual IFolderViewCommands* GetFolderViewCommands() { return nullptr; }
+    virtual IAddressCommands* GetAddressCommands() { return nullptr; }
+    virtual IAutoScrollStep* GetAutoScroll() { return nullptr; }
 
     // The commands the main view runs itself; null when the router has
     // none.
@@ -108,5 +136,19 @@ public:
 protected:
     ~ICommandRouter() = default;
 };
+
+// The published router's roles; null without a router or the role.
+inline IFolderViewCommands* FindFolderViewCommands()
+{
+    return ICommandRouter::Instance ? ICommandRouter::Instance->GetFolderViewCommands() : nullptr;
+}
+inline IAddressCommands* FindAddressCommands()
+{
+    return ICommandRouter::Instance ? ICommandRouter::Instance->GetAddressCommands() : nullptr;
+}
+inline IAutoScrollStep* FindAutoScroll()
+{
+    return ICommandRouter::Instance ? ICommandRouter::Instance->GetAutoScroll() : nullptr;
+}
 
 }  // namespace fvt

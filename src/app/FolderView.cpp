@@ -74,8 +74,8 @@ void CFolderView::OpenItem(HTREEITEM item, bool recordHistory)
 {
     if (!item)
         return;
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->OpenFolderViewItem(*this, item, recordHistory);
+    if (IFolderViewCommands* commands = FindFolderViewCommands())
+        commands->OpenFolderViewItem(*this, item, recordHistory);
 }
 
 void CFolderView::VetoAutoHide(void*, void* argument)
@@ -83,8 +83,8 @@ void CFolderView::VetoAutoHide(void*, void* argument)
     auto* veto = static_cast<bool*>(argument);
     if (!veto)
         return;
-    const ICommandRouter* router = ICommandRouter::Instance;
-    if ((router && router->IsCreateFolderRunning()) || m_host.IsMenuActive() || m_editing || IsCaptureInside())
+    const IFolderViewCommands* commands = FindFolderViewCommands();
+    if ((commands && commands->IsCreateFolderRunning()) || m_host.IsMenuActive() || m_editing || IsCaptureInside())
         *veto = true;
 }
 
@@ -117,8 +117,8 @@ void CFolderView::OnEnter()
 
 void CFolderView::ShowContextMenu(POINT point)
 {
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->ShowFolderViewMenu(point);
+    if (IFolderViewCommands* commands = FindFolderViewCommands())
+        commands->ShowFolderViewMenu(point);
 }
 
 void CFolderView::OnSelectionChanged(NMTREEVIEWW* info)

@@ -4,13 +4,22 @@
 
 #include <windows.h>
 
+class CBookmarkMenu;
+
 namespace fvt {
 
-class CAddressBar;
-class CCommandBar;
+class CFolderView;
 class CMainView;
-class CPlayPanel;
-class CSidePanel;
+class CSlideshow;
+
+// The frame's buttons whose menus drop from them.
+enum class FrameButton
+{
+    // The address bar's search-menu button.
+    SearchMenu,
+    // The play panel's menu button.
+    PlayMenu,
+};
 
 // What the program's commands take from the main frame, which implements it;
 // the frame publishes itself for its lifetime, and this is the commands' one
@@ -41,13 +50,31 @@ public:
     virtual void RunIdlePass() {}
     // Hides every auto-hiding bar that shows now.
     virtual void HideAutoHideBars() {}
-    // The frame's bars; null when the frame has none. Their windows may not
-    // exist yet.
-    virtual CCommandBar* GetCommandBar() const { return nullptr; }
-    virtual CAddressBar* GetAddressBar() const { return nullptr; }
-    virtual CSidePanel* GetSidePanel() const { return nullptr; }
-    // The play panel, which holds the slideshow.
-    virtual CPlayPanel* GetPlayPanel() const { return nullptr; }
+    // Shows a popup through the menu bar's popup tracking at a screen point
+    // and answers the chosen id; 0 when nothing was chosen or the bar has no
+    // window.
+    virtual UINT TrackMenu(HMENU /*popup*/, UINT /*flags*/, POINT /*screen*/) { return 0; }
+    // A button's screen rectangle; false when its bar has no window.
+    virtual bool GetButtonRect(FrameButton /*button*/, RECT& /*screen*/) const { return false; }
+    // A top-level popup of the menu bar's menu by position; null without one.
+    virtual HMENU GetMenuBarPopup(int /*position*/) const { return nullptr; }
+    // The menu bar's bookmark menu model; null without a bar.
+    virtual CBookmarkMenu* GetBookmarkMenu() const { return nullptr; }
+
+    // The side panel. Whether the keyboard focus is in it (the panel's
+    // window or one of its descendants).
+    virtual bool IsFocusInSidePanel() const { return false; }
+    // The tree of its current tab; null on a tab without one or while the
+    // tabs have no window.
+    virtual CFolderView* GetActiveFolderView() const { return nullptr; }
+    // The index of its current tab; 0 without one.
+    virtual int GetSideViewIndex() const { return 0; }
+    // Whether one of its trees marks an item as cut to the clipboard.
+    virtual bool HasCutTreeItem() const { return false; }
+
+    // The slideshow its play panel shows; null when the frame has no play
+    // panel.
+    virtual CSlideshow* GetSlideshow() const { return nullptr; }
 
     // The published frame, or null.
     static inline IFrameCommandHost* Instance = nullptr;

@@ -211,18 +211,18 @@ void CMainFrame::LeaveMenuHotTracking()
 
 bool CMainFrame::IsPlaying() const
 {
-    return m_playPanel && m_playPanel->IsPlaying();
+    return m_playPanel && m_playPanel->GetSlideshow().IsPlaying();
 }
 
 bool CMainFrame::IsLoop() const
 {
-    return m_playPanel && m_playPanel->GetPlay().Loop;
+    return m_playPanel && m_playPanel->GetSlideshow().GetPlay().Loop;
 }
 
 const CScrollSteps& CMainFrame::GetScrollDirs() const
 {
     static const CScrollSteps none;
-    return m_playPanel ? m_playPanel->GetPlay().GetAutoScrollDirs() : none;
+    return m_playPanel ? m_playPanel->GetSlideshow().GetPlay().GetAutoScrollDirs() : none;
 }
 
 dx::CRenderResources& CMainFrame::GetRenderResources() const

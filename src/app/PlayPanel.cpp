@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "foundation/ResString.h"
 #include "resources/CommandIds.h"
+#include "resources/Pictures.h"
 #include "resources/strings/app.h"
 #include "resources/strings/settings.h"
 #include "settings/CurrentSetting.h"
@@ -70,10 +71,18 @@ struct ButtonPicture
     bool withDisabled;
 };
 const ButtonPicture kButtonPictures[] = {
-    {ID_VIEW_INFO, 303, false},  {ID_SHOW_LOUPE, 305, false}, {ID_PLAY, 313, false},
-    {ID_OPEN_NEXT, 293, false},  {ID_SKIP_PREV, 291, false},  {ID_OPEN_PARENT, 295, true},
-    {ID_LOOP, 297, false},       {ID_AUTO_SKIP, 299, false},  {CPlayPanel::kPlayMenuButtonId, 311, false},
-    {ID_FULLSCREEN, 301, false}, {ID_PAGE_UP, 317, true},     {ID_PAGE_DOWN, 319, true},
+    {ID_VIEW_INFO, IDB_BUTTON_INFO, false},
+    {ID_SHOW_LOUPE, IDB_BUTTON_LOUPE, false},
+    {ID_PLAY, IDB_PLAY_STOPPED, false},
+    {ID_OPEN_NEXT, IDB_BUTTON_OPEN_NEXT, false},
+    {ID_SKIP_PREV, IDB_BUTTON_SKIP_PREV, false},
+    {ID_OPEN_PARENT, IDB_BUTTON_OPEN_PARENT, true},
+    {ID_LOOP, IDB_BUTTON_LOOP, false},
+    {ID_AUTO_SKIP, IDB_BUTTON_AUTO_SKIP, false},
+    {CPlayPanel::kPlayMenuButtonId, IDB_BUTTON_MENU, false},
+    {ID_FULLSCREEN, IDB_BUTTON_FULL_SCREEN, false},
+    {ID_PAGE_UP, IDB_BUTTON_PAGE_UP, true},
+    {ID_PAGE_DOWN, IDB_BUTTON_PAGE_DOWN, true},
 };
 
 // The buttons whose clicks the frame's command routing runs.
@@ -83,6 +92,14 @@ constexpr int kFrameCommands[] = {ID_OPEN_NEXT,     ID_SKIP_PREV,   ID_VIEW_INFO
 
 // Slideshow periods of the list, in milliseconds.
 constexpr DWORD kPeriods[] = {0, 500, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+// The track and thumbs both sliders share; the position slider adds a fill.
+void LoadTrackImages(CSlideBar& bar)
+{
+    bar.LoadBarImages(MAKEINTRESOURCEW(IDB_TRACK_LEFT), MAKEINTRESOURCEW(IDB_TRACK_MIDDLE),
+                      MAKEINTRESOURCEW(IDB_TRACK_RIGHT), kImageType);
+    bar.LoadThumbImages(MAKEINTRESOURCEW(IDB_TRACK_THUMB), MAKEINTRESOURCEW(IDB_TRACK_THUMB_FOCUSED), kImageType);
+}
 
 template <size_t N>
 void AddRow(CDlgCtrls& row, const CtrlRow (&ctrls)[N])
@@ -118,21 +135,19 @@ LRESULT CPlayPanel::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     for (const CDlgCtrls& row : m_rows)
         row.CreateWindows(m_hWnd);
     m_posBar.SubclassWindow(GetDlgItem(kPosBarId));
-    m_posBar.LoadBarImages(MAKEINTRESOURCEW(383), MAKEINTRESOURCEW(384), MAKEINTRESOURCEW(385), kImageType);
-    m_posBar.LoadFillImage(MAKEINTRESOURCEW(382), kImageType);
-    m_posBar.LoadThumbImages(MAKEINTRESOURCEW(386), MAKEINTRESOURCEW(387), kImageType);
+    LoadTrackImages(m_posBar);
+    m_posBar.LoadFillImage(MAKEINTRESOURCEW(IDB_TRACK_FILL), kImageType);
     m_countText = GetDlgItem(kCountTextId);
     ::SendMessageW(m_countText, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SetUpPeriodBox(font);
     m_clockImage.SubclassWindow(GetDlgItem(kClockId));
-    m_clockImage.LoadImage(MAKEINTRESOURCEW(290), kImageType, 0);
+    m_clockImage.LoadImage(MAKEINTRESOURCEW(IDB_PLAY_CLOCK), kImageType, 0);
     SetUpButtons();
     m_customButton = GetDlgItem(ID_CUSTOM_BUTTON);
     ::SendMessageW(m_customButton, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The rows slider has the track and the thumbs but no fill.
     m_rowsBar.SubclassWindow(GetDlgItem(kRowsBarId));
-    m_rowsBar.LoadBarImages(MAKEINTRESOURCEW(383), MAKEINTRESOURCEW(384), MAKEINTRESOURCEW(385), kImageType);
-    m_rowsBar.LoadThumbImages(MAKEINTRESOURCEW(386), MAKEINTRESOURCEW(387), kImageType);
+    LoadTrackImages(m_rowsBar);
     UpdateLayout();
     return 0;
 }
@@ -151,7 +166,7 @@ void CPlayPanel::OnPinClicked(void*, void*)
 void CPlayPanel::SetUpPeriodBox(HFONT font)
 {
     const HWND combo = GetDlgItem(kPeriodBoxId);
-    m_timeCombo.Bind(combo, &m_play, FieldAccessor<&CPlaySetting::SlideshowTime>());
+    m_timeCombo.Bind(combo, &m_slideshow.GetPeriodBoxRecord(), FieldAccessor<&CPlaySetting::SlideshowTime>());
     ::SetWindowLongPtrW(combo, GWL_EXSTYLE, ::GetWindowLongPtrW(combo, GWL_EXSTYLE) | WS_EX_RIGHT);
     m_timeCombo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const DWORD period : kPeriods)
@@ -182,10 +197,7 @@ void CPlayPanel::ApplySetting()
                  SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     RegisterOnce();
     const CSetting& setting = GetCurrentSetting();
-    m_play = setting.Play;
-    m_play.Normalize();
-    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
-    RefreshTimeText();
+    m_slideshow.Apply(setting.Play);
     const int maxRows = setting.UI.MaxRows;
     m_rowsBar.SetRange(1, maxRows, true);
     m_rowsBar.SetPos(setting.Layout.Rows);
@@ -222,7 +234,7 @@ void CPlayPanel::SaveSetting()
     // Before the first apply the panel holds defaults, not the user's section
     // (a start-up that failed still quits through here).
     if (m_registered)
-        GetCurrentSetting().Play = m_play;
+        m_slideshow.Save(GetCurrentSetting().Play);
 }
 
 void CPlayPanel::RefreshTimeText()
@@ -233,11 +245,11 @@ void CPlayPanel::RefreshTimeText()
 
 void CPlayPanel::OnTimeChanged(void*, void*)
 {
-    m_slideShowIdle.SetPeriod(std::max<DWORD>(m_play.SlideshowTime, 1));
+    m_slideshow.PeriodEdited();
     const DWORD derived = AutoScrollFlags::UseAutoScrollTime | AutoScrollFlags::UseAutoScrollSpeed;
-    if ((m_play.AutoScrollFlags & derived) == 0)
-        if (ICommandRouter* router = ICommandRouter::Instance)
-            router->ResetAutoScroll();
+    if ((GetPlay().AutoScrollFlags & derived) == 0)
+        if (IAutoScrollStep* autoScroll = FindAutoScroll())
+            autoScroll->ResetAutoScroll();
 }
 
 LRESULT CPlayPanel::OnSize(UINT, WPARAM, LPARAM, BOOL&)
@@ -275,7 +287,7 @@ LRESULT CPlayPanel::OnCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
         return 0;
     }
     if (id == ID_PLAY) {
-        SetPlayImage(!m_playing);
+        SetPlayImage(!IsPlaying());
     } else if (id == kPlayMenuButtonId) {
         if (ICommandRouter* router = ICommandRouter::Instance)
             router->RunSlot(kPlayMenuSlot);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "resources/Dialogs.h"
 #include "app/PlayPanelHost.h"
+#include "app/Slideshow.h"
 #include "atl/AtlDialog.h"
 #include "atl/AtlMsgMap.h"
-#include "foundation/Idle.h"
 #include "foundation/ScopedListener.h"
 #include "settings/PlaySetting.h"
 #include "uikit/bound_controls/BoundValueCombo.h"
@@ -27,39 +28,24 @@ class CMsg;
 namespace fvt {
 
 class CDoc;
-struct CTickStatus;
-
-// The gate of the call that keeps the display on while a slideshow plays.
-class CNeedDisplayIdle : public CIdle
-{
-public:
-    CNeedDisplayIdle() : CIdle(800) {}
-};
-
-// The gate of the slideshow period; its last time is when the current page
-// started to count.
-class CSlideShowIdle : public CIdle
-{
-public:
-    CSlideShowIdle() : CIdle(1000) {}
-};
 
 // The period box: milliseconds shown as seconds with three decimals.
 using CPeriodCombo = CComboBoxValue<CPlaySetting, CIntConverter<unsigned long, 3, 0>>;
 
 // The bar along the frame's bottom edge: the slideshow's controls, the
 // position and rows sliders, the shortcut buttons and the folder and file
-// count. It owns the slideshow: the playing flag, its two gates and its
-// working copy of the Play settings, and runs the slideshow step on every
+// count. It owns the slideshow, shows its state and takes its steps on every
 // tick of the main view. A modeless child dialog of the frame.
 class CPlayPanel : public ATL::CDialogImpl<CPlayPanel, ATL::CWindowW>,
                    public CIsInputKeyImpl<CPlayPanel>,
-                   public CMessageFilterImpl
+                   public CMessageFilterImpl,
+                   private ISlideshowSteps,
+                   private ISlideshowView
 {
 public:
-    enum { IDD = 140 };
+    enum { IDD = IDD_PLAY_PANEL };
 
-    // The ids of the panel's controls and pictures.
+    // The ids of the controls the panel makes itself.
     enum : int {
         kPosBarId = 400,
         kCountTextId = 401,
@@ -68,7 +54,6 @@ public:
         kPlayMenuButtonId = 404,
         kRowsBarId = 405,
     };
-    static constexpr UINT kStoppedPicture = 313;
     static constexpr UINT kPanelHeight = 120;
 
     BEGIN_MSG_MAP(CPlayPanel)
@@ -94,15 +79,17 @@ public:
     void RefreshTimeText();
 
     // The slideshow.
-    void SetPlayImage(bool playing);
-    void SetSlideshowTime(DWORD ms);
-    void SetAutoSkip(bool on);
-    void SetLoop(bool on);
+    CSlideshow& GetSlideshow() { return m_slideshow; }
+    const CSlideshow& GetSlideshow() const { return m_slideshow; }
+    void SetPlayImage(bool playing) { m_slideshow.SetPlaying(playing); }
+    void SetSlideshowTime(DWORD ms) { m_slideshow.SetPeriod(ms); }
+    void SetAutoSkip(bool on) { m_slideshow.SetAutoSkip(on); }
+    void SetLoop(bool on) { m_slideshow.SetLoop(on); }
     void OnTick(void* sender, void* argument);
     void OnTimeChanged(void* sender, void* argument);
-    bool IsPlaying() const { return m_playing; }
-    const CPlaySetting& GetPlay() const { return m_play; }
-    const CIdle& GetSlideShowIdle() const { return m_slideShowIdle; }
+    bool IsPlaying() const { return m_slideshow.IsPlaying(); }
+    const CPlaySetting& GetPlay() const { return m_slideshow.GetPlay(); }
+    const CIdle& GetSlideShowIdle() const { return m_slideshow.GetSlideShowIdle(); }
     // Where "Slideshow finished" shows: the main view's popup unless a test
     // gives its own (null puts the popup back).
     void SetFinishedMsgSink(::CMsg* sink) { m_finishedMsg = sink; }
@@ -141,19 +128,29 @@ private:
     void RegisterOnce();
     void ApplyCustomButton();
     void OnPinClicked(void* sender, void* argument);
-    // The slideshow step's parts.
-    bool IsHeld(DWORD flags) const;
-    void Hold(DWORD now);
-    void Advance();
     void OnSliderScroll(bool rows, int code, int position);
+
+    // The slideshow's steps, through the command table, the frame and the
+    // user's state.
+    bool IsBusy() override;
+    void KeepDisplayAwake() override;
+    UINT RunAutoScroll(const CTickStatus& tick) override;
+    void RestartAutoScrollWait(DWORD now) override;
+    bool BeginAdvance() override;
+    bool ProbeNextPage() override;
+    void RunNextPage() override;
+    bool RunOpenNext() override;
+    bool RunScrollToFirst() override;
+    bool RunStop() override;
+    void ShowFinished() override;
+    // The slideshow's state on the play button and in the period box.
+    void ShowPlaying(bool playing) override;
+    void ShowPeriod() override;
 
     IPlayPanelHost& m_frame;
     CDoc& m_doc;
-    CNeedDisplayIdle m_needDisplayIdle;
-    CSlideShowIdle m_slideShowIdle;
-    bool m_playing = false;
+    CSlideshow m_slideshow{*this};
     std::vector<int> m_metrics;
-    CPlaySetting m_play;
     // Rows in order: position, count, left group, play, custom, right group, page group.
     enum Row { ROW_POSITION, ROW_COUNT, ROW_LEFT, ROW_PLAY, ROW_CUSTOM, ROW_RIGHT, ROW_PAGE, ROW_COUNT_ALL };
     std::array<CDlgCtrls, ROW_COUNT_ALL> m_rows;

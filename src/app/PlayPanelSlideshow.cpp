@@ -1,6 +1,7 @@
 #include "app/CommandSlots.h"
 #include "app/PlayPanel.h"
 #include "resources/CommandIds.h"
+#include "resources/Pictures.h"
 #include "resources/strings/app.h"
 #include "resources/strings/commands.h"
 
@@ -8,116 +9,107 @@
 #include "app/SlideshowHold.h"
 #include "document/Doc.h"
 #include "foundation/Exception.h"
-#include "foundation/TimerResolution.h"
 #include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
-#include <mmsystem.h>
-
-#include <algorithm>
-
 namespace fvt {
 
-void CPlayPanel::SetPlayImage(bool playing)
+namespace {
+
+// False when the slot holds no command or there is no table.
+bool RunRouterSlot(size_t slot)
 {
-    const DWORD now = ::timeGetTime();
-    if (CTimerResolution* resolution = GetTimerResolution())
-        resolution->SetTime(now);
-    m_slideShowIdle.SetLast(now);
-    for (const auto& button : m_buttons) {
-        if (::GetDlgCtrlID(button->m_hWnd) == ID_PLAY) {
-            button->LoadStateImage(MAKEINTRESOURCEW(kStoppedPicture + 2 * (playing ? 1 : 0)), L"IMAGE", 0);
-            button->Invalidate();
-        }
-    }
-    m_playing = playing;
+    ICommandRouter* router = ICommandRouter::Instance;
+    return router && router->RunSlot(slot);
 }
 
-void CPlayPanel::SetSlideshowTime(DWORD ms)
-{
-    m_play.SlideshowTime = ms;
-    m_slideShowIdle.SetPeriod(std::max<DWORD>(ms, 1));
-    RefreshTimeText();
-}
-
-void CPlayPanel::SetAutoSkip(bool on)
-{
-    m_play.SetAutoSkip(on);
-}
-
-void CPlayPanel::SetLoop(bool on)
-{
-    m_play.SetLoop(on);
-}
+}  // namespace
 
 void CPlayPanel::OnTick(void*, void* argument)
 {
-    if (!m_playing)
-        return;
-    const CTickStatus& tick = *static_cast<const CTickStatus*>(argument);
-    const DWORD now = tick.m_time;
-    if (m_needDisplayIdle.IsDue(now)) {
-        KeepDisplayOn();
-        m_needDisplayIdle.SetLast(now);
-    }
-    if (IsHeld(tick.m_status)) {
-        Hold(now);
-        return;
-    }
-    ICommandRouter* router = ICommandRouter::Instance;
-    UINT result = IDS_NO_ROOM_TO_SCROLL;
-    if (router) {
-        router->SetAutoScrollTick(tick);
-        result = router->ExecAutoScrollSilent();
-    }
-    if (result == 0)
-        return;
-    if (tick.m_status & TickStatus::NotLoaded) {
-        // The period counts from the moment the page is fully loaded.
-        m_slideShowIdle.SetLast(now);
-        return;
-    }
-    if (result == IDS_SCROLL_AT_END || m_slideShowIdle.IsDue(now)) {
-        m_slideShowIdle.SetLast(now);
-        Advance();
+    m_slideshow.Step(*static_cast<const CTickStatus*>(argument), *this);
+}
+
+void CPlayPanel::ShowPlaying(bool playing)
+{
+    for (const auto& button : m_buttons) {
+        if (::GetDlgCtrlID(button->m_hWnd) == ID_PLAY) {
+            button->LoadStateImage(MAKEINTRESOURCEW(playing ? IDB_PLAY_PLAYING : IDB_PLAY_STOPPED), L"IMAGE", 0);
+            button->Invalidate();
+        }
     }
 }
 
-bool CPlayPanel::IsHeld(DWORD flags) const
+void CPlayPanel::ShowPeriod()
 {
-    constexpr DWORD kBusy = TickStatus::Stepped | TickStatus::MotionRunning | TickStatus::Listed;
-    return (flags & kBusy) != 0 || m_doc.IsOpening() || IsUserBusy();
+    RefreshTimeText();
 }
 
-void CPlayPanel::Hold(DWORD now)
+bool CPlayPanel::IsBusy()
 {
-    m_slideShowIdle.SetLast(now);
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->RestartAutoScrollWait(now);
+    return m_doc.IsOpening() || IsUserBusy();
 }
 
-void CPlayPanel::Advance()
+void CPlayPanel::KeepDisplayAwake()
 {
-    ICommandRouter* router = ICommandRouter::Instance;
-    if (!router)
-        return;
+    KeepDisplayOn();
+}
+
+UINT CPlayPanel::RunAutoScroll(const CTickStatus& tick)
+{
+    IAutoScrollStep* autoScroll = FindAutoScroll();
+    if (!autoScroll)
+        return IDS_NO_ROOM_TO_SCROLL;
+    autoScroll->SetAutoScrollTick(tick);
+    return autoScroll->ExecAutoScrollSilent();
+}
+
+void CPlayPanel::RestartAutoScrollWait(DWORD now)
+{
+    if (IAutoScrollStep* autoScroll = FindAutoScroll())
+        autoScroll->RestartAutoScrollWait(now);
+}
+
+bool CPlayPanel::BeginAdvance()
+{
+    if (!ICommandRouter::Instance)
+        return false;
     // Run from the view's tick, which starts no idle pass of its own: the
     // posted message has the frame show the states the step changed (the
     // play button when the show ends).
     if (const HWND frame = m_frame.GetCommandWindow(); ::IsWindow(frame))
         ::PostMessageW(frame, WM_NULL, 0, 0);
-    if (router->ProbeSlot(kNextPageSlot)) {
-        router->RunSlot(kNextPageSlot);
-        return;
-    }
-    // A slot whose command is not built yet is passed over.
-    if (m_play.AutoSkip && router->RunSlot(kOpenNextSlot))
-        return;
-    if (m_play.Loop && router->RunSlot(kScrollToFirstSlot))
-        return;
-    // Without its Stop command the slideshow still ends here.
-    if (!router->RunSlot(kStopSlot))
-        SetPlayImage(false);
+    return true;
+}
+
+bool CPlayPanel::ProbeNextPage()
+{
+    ICommandRouter* router = ICommandRouter::Instance;
+    return router && router->ProbeSlot(kNextPageSlot);
+}
+
+void CPlayPanel::RunNextPage()
+{
+    RunRouterSlot(kNextPageSlot);
+}
+
+bool CPlayPanel::RunOpenNext()
+{
+    return RunRouterSlot(kOpenNextSlot);
+}
+
+bool CPlayPanel::RunScrollToFirst()
+{
+    return RunRouterSlot(kScrollToFirstSlot);
+}
+
+bool CPlayPanel::RunStop()
+{
+    return RunRouterSlot(kStopSlot);
+}
+
+void CPlayPanel::ShowFinished()
+{
     std::wstring text;
     LoadResourceString(text, IDS_SLIDESHOW_FINISHED, false);
     if (m_finishedMsg)

@@ -199,14 +199,9 @@ bool CLoadManager::BeginPass()
     const int n = GetTargetCount();
     if (n == 0 || !m_view.GetLayoutValues(m_layout))
         return false;
-    CTargetRange range = m_view.GetLayoutRange();
-    CTargetRange motion;
-    if (m_view.GetMotionRange(motion)) {
-        // What the motion passes over stays loaded as well as what the
-        // layout shows.
-        range.first = std::min(range.first, motion.first);
-        range.last = std::max(range.last, motion.last);
-    }
+    // What a motion passes over stays loaded as well as what the layout
+    // shows.
+    const CTargetRange range = GetShownRange(m_view);
     m_range = {std::max(range.first, 0), std::min(range.last, n)};
     m_wrap = m_view.IsLoop();
     m_thumbnailBox = setting.System.ThumbnailSize;

@@ -196,7 +196,12 @@ int CLoadThread::ApplyResult(const CLoadTask& task)
     const int level = ApplyLoadResult(*target, task);
     if (level == 0)
         return 0;
-    return m_manager->IsInRange(static_cast<int>(task.m_targetIndex)) ? level + 1 : 1;
+    // Judged by what shows now, not by the pass that made the task: a result
+    // collected while a page turn cancels that pass lands on the new page,
+    // and nothing else would repaint its cell.
+    const CTargetRange shown = GetShownRange(m_view);
+    const auto index = static_cast<int>(task.m_targetIndex);
+    return shown.first <= index && index < shown.last ? level + 1 : 1;
 }
 
 void CLoadThread::EmptyQueues()

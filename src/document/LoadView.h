@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 class CSetting;
 
 namespace fvt {
@@ -51,5 +53,18 @@ public:
 protected:
     ~ILoadView() = default;
 };
+
+// The targets that show now: the layout's range widened by what a running
+// motion passes over.
+inline CTargetRange GetShownRange(const ILoadView& view)
+{
+    CTargetRange range = view.GetLayoutRange();
+    CTargetRange motion;
+    if (view.GetMotionRange(motion)) {
+        range.first = std::min(range.first, motion.first);
+        range.last = std::max(range.last, motion.last);
+    }
+    return range;
+}
 
 }  // namespace fvt

@@ -4,6 +4,7 @@
 
 namespace fvt {
 class CMainFrame;
+class CSideTab;
 }
 
 // What the program's commands reach of the main frame, answered by the
@@ -26,12 +27,20 @@ public:
     CDpiPair GetDpiPair() const override;
     void RunIdlePass() override;
     void HideAutoHideBars() override;
-    fvt::CCommandBar* GetCommandBar() const override;
-    fvt::CAddressBar* GetAddressBar() const override;
-    fvt::CSidePanel* GetSidePanel() const override;
-    fvt::CPlayPanel* GetPlayPanel() const override;
+    UINT TrackMenu(HMENU popup, UINT flags, POINT screen) override;
+    bool GetButtonRect(fvt::FrameButton button, RECT& screen) const override;
+    HMENU GetMenuBarPopup(int position) const override;
+    CBookmarkMenu* GetBookmarkMenu() const override;
+    bool IsFocusInSidePanel() const override;
+    fvt::CFolderView* GetActiveFolderView() const override;
+    int GetSideViewIndex() const override;
+    bool HasCutTreeItem() const override;
+    fvt::CSlideshow* GetSlideshow() const override;
 
 private:
+    // The side panel's tabs; null while they have no window.
+    fvt::CSideTab* FindSideTab() const;
+
     fvt::CMainFrame& m_frame;
     fvt::IFrameCommandHost* m_previous;
 };

@@ -19,9 +19,10 @@ public:
     static const CCommandNames* Get();
     void Publish();
 
-    // The names from menu 143, the command templates copied from allCommands
-    // when given, and the default keys of accelerator table 144 of the program
-    // module, each named after the first record of its command in allCommands.
+    // The names from the menu IDR_COMMAND_NAMES, the command templates copied
+    // from allCommands when given, and the default keys of the accelerator
+    // table IDR_DEFAULT_KEYS of the program module, each named after the first
+    // record of its command in allCommands.
     // Throws IDS_RESOURCE_DATA_MISSING for a missing resource.
     void Load(const CAccels* allCommands);
 

@@ -4,6 +4,30 @@
 #include "settings/SettingFields.h"
 #include "uikit/bound_controls/SettingRange.h"
 
+// The display filters, a bit each, and the names the settings file writes
+// them by, in bit order: a new filter adds its bit and its name here, beside
+// its record below.
+struct FilterFlags
+{
+    enum : DWORD
+    {
+        Unsharp = 0x1,
+        Mosaic = 0x2,
+        Level = 0x4,
+        Mono = 0x8,
+        InvertColor = 0x10,
+        InvertX = 0x20,
+        InvertY = 0x40,
+        Spotlight = 0x80,
+        ColorBalance = 0x100,
+        // The filters that read neighbouring pixels: one at a time, and none
+        // in the loupe.
+        kSpatial = Unsharp | Mosaic,
+    };
+};
+inline constexpr const wchar_t* kFilterFlagNames[] = {L"Unsharp", L"Mosaic",  L"Level",     L"Mono",        L"InvertColor",
+                                                      L"InvertX", L"InvertY", L"Spotlight", L"ColorBalance"};
+
 namespace fvt {
 
 struct CColorBalanceSetting

@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/NamedValues.h"
 #include "foundation/Path.h"
+#include "resources/Accelerators.h"
 #include "resources/strings/settings.h"
 #include "settings/CommandNames.h"
 #include "shell/LocationParser.h"
@@ -11,10 +12,6 @@
 #include <shlobj.h>
 
 namespace {
-
-// String-table ids of the default folder names and filters.
-
-const UINT kAccelTableId = 144;
 
 std::wstring DefaultStartPath()
 {
@@ -51,7 +48,7 @@ CMainFrameSetting::CMainFrameSetting()
     // keyboard page lists them; unnamed only before the program's command
     // names exist.
     const CCommandNames* names = CCommandNames::Get();
-    Accels.LoadResource(kAccelTableId, names ? &names->m_commandTemplates : nullptr);
+    Accels.LoadResource(IDR_DEFAULT_KEYS, names ? &names->m_commandTemplates : nullptr);
 }
 
 CSystemSetting::CSystemSetting()

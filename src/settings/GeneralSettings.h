@@ -60,8 +60,8 @@ struct CInitialPathSetting
 // The main frame's window state and the user's shortcut keys.
 struct CMainFrameSetting
 {
-    // Accels from accelerator table 144, named after the published command
-    // names' templates when there are some.
+    // Accels from the accelerator table IDR_DEFAULT_KEYS, named after the
+    // published command names' templates when there are some.
     CMainFrameSetting();
 
     // Assignment copies the shortcut keys into records of its own, so a

@@ -78,25 +78,6 @@ enum class WheelAction : DWORD
     MarginCxRev,
 };
 
-struct FilterFlags
-{
-    enum : DWORD
-    {
-        Unsharp = 0x1,
-        Mosaic = 0x2,
-        Level = 0x4,
-        Mono = 0x8,
-        InvertColor = 0x10,
-        InvertX = 0x20,
-        InvertY = 0x40,
-        Spotlight = 0x80,
-        ColorBalance = 0x100,
-        // The filters that read neighbouring pixels: one at a time, and none
-        // in the loupe.
-        kSpatial = Unsharp | Mosaic,
-    };
-};
-
 struct WipeFlags
 {
     enum : DWORD { InvertOnBack = 0x1, InvertOnRight = 0x2, Cyclic = 0x4 };

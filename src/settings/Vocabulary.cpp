@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "foundation/Strings.h"
+#include "settings/FilterSetting.h"
 
 #include <vector>
 
@@ -55,8 +56,12 @@ FVT_VOCABULARY(fvt::AutoScrollFlags, L"UseAutoScrollTime", L"UseAutoScrollSpeed"
 FVT_VOCABULARY(fvt::ContextMenuFlags, L"ShowHelp", L"ShowAllForFile", L"ShowAllForFolder")
 FVT_VOCABULARY(fvt::EditFlags, L"CanDragDropEdit", L"CanEditCommand", L"CanBookmarkCommand", L"CanEditVisibleFiles",
                L"QueryEditVisibleFiles")
-FVT_VOCABULARY(FilterFlags, L"Unsharp", L"Mosaic", L"Level", L"Mono", L"InvertColor", L"InvertX", L"InvertY",
-               L"Spotlight", L"ColorBalance")
+template <>
+const CVocabulary& VocabularyOf<FilterFlags>()
+{
+    static const CVocabulary vocabulary{L"FilterFlags", kFilterFlagNames};
+    return vocabulary;
+}
 FVT_VOCABULARY(fvt::LoupeFlags, L"Show", L"UseHeight", L"InvertPos", L"ForceInside")
 FVT_VOCABULARY(fvt::UIFlags, L"ResetSortTypeOnStart", L"ResetSortTypeOnOpen")
 FVT_VOCABULARY(WipeFlags, L"InvertOnBack", L"InvertOnRight", L"Cyclic")

@@ -3,6 +3,8 @@
 #include "settings/SearchText.h"
 #include "settings/SettingEnums.h"
 
+struct FilterFlags;
+
 #include <windows.h>
 
 #include <span>

@@ -11,7 +11,7 @@
 namespace {
 
 // Ctrl, Alt and Shift: the boxes and their bits, in member order.
-constexpr int kModifierIds[] = {CAccelDlg::kCtrlId, CAccelDlg::kAltId, CAccelDlg::kShiftId};
+constexpr int kModifierIds[] = {IDC_SHORTCUT_CTRL, IDC_SHORTCUT_ALT, IDC_SHORTCUT_SHIFT};
 constexpr BYTE kModifierBits[] = {FCONTROL, FALT, FSHIFT};
 
 }  // namespace
@@ -35,7 +35,7 @@ LRESULT CAccelDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     CenterWindow(GetParent());
     BindFunction();
-    SetWindowTextString(GetDlgItem(kDescriptionId), m_accel.m_description);
+    SetWindowTextString(GetDlgItem(IDC_SHORTCUT_DESCRIPTION), m_accel.m_description);
     for (size_t i = 0; i < std::size(m_modifiers); ++i) {
         m_modifiers[i].m_mask = kModifierBits[i];
         m_modifiers[i].Bind(GetDlgItem(kModifierIds[i]), &m_accel, FieldAccessor<&CAccel::fVirt>());
@@ -43,7 +43,7 @@ LRESULT CAccelDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     }
     ShowModifiers();
     BindKey();
-    GetWindowTextString(GetDlgItem(kCurrentFunctionId), m_noMatch, true);
+    GetWindowTextString(GetDlgItem(IDC_SHORTCUT_CURRENT_FUNCTION), m_noMatch, true);
     UpdateCurrentFunction();
     UpdateOkButton();
     return TRUE;
@@ -51,7 +51,7 @@ LRESULT CAccelDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 
 void CAccelDlg::BindFunction()
 {
-    m_function.Bind(GetDlgItem(kFunctionId), &m_accel, FieldAccessor<&CAccel::cmd>(), &m_functionNames);
+    m_function.Bind(GetDlgItem(IDC_SHORTCUT_FUNCTION), &m_accel, FieldAccessor<&CAccel::cmd>(), &m_functionNames);
     m_function.ResetContent();
     m_function.AddNames();
     FitComboDroppedWidth(m_function.m_hWnd);
@@ -61,7 +61,7 @@ void CAccelDlg::BindFunction()
 
 void CAccelDlg::BindKey()
 {
-    m_key.Bind(GetDlgItem(kKeyId), &m_accel, FieldAccessor<&CAccel::key>(), &GetKeyNames());
+    m_key.Bind(GetDlgItem(IDC_SHORTCUT_KEY), &m_accel, FieldAccessor<&CAccel::key>(), &GetKeyNames());
     m_key.AddNames();
     FitComboDroppedWidth(m_key.m_hWnd);
     AddListener(m_key.m_changed, &CAccelDlg::OnKeyChanged);
@@ -72,7 +72,7 @@ void CAccelDlg::OnFunctionChanged(void*, void*)
 {
     if (const CAccel* command = m_commands.FindCommand(m_accel.cmd))
         m_accel.Assign(*command);
-    SetWindowTextString(GetDlgItem(kDescriptionId), m_accel.m_description);
+    SetWindowTextString(GetDlgItem(IDC_SHORTCUT_DESCRIPTION), m_accel.m_description);
     UpdateOkButton();
 }
 
@@ -98,7 +98,7 @@ void CAccelDlg::UpdateCurrentFunction()
             break;
         }
     }
-    SetWindowTextString(GetDlgItem(kCurrentFunctionId), text);
+    SetWindowTextString(GetDlgItem(IDC_SHORTCUT_CURRENT_FUNCTION), text);
 }
 
 void CAccelDlg::UpdateOkButton()

@@ -2,6 +2,7 @@
 
 #include "atl/AtlDialog.h"
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/Accel.h"
 #include "uikit/bound_controls/BoundButtons.h"
 #include "uikit/bound_controls/BoundListCombo.h"
@@ -10,7 +11,7 @@
 
 #include <string>
 
-// "Edit shortcut key" (dialog 172): edits one shortcut record, its command
+// "Edit shortcut key": edits one shortcut record, its command
 // (picked by menu path), its modifiers and its key, typed in through the
 // key-capture window or picked from the key names. It shows the command's
 // description and the command the combination already runs in the loaded
@@ -19,15 +20,7 @@
 class CAccelDlg : public ATL::CDialogImpl<CAccelDlg>
 {
 public:
-    static constexpr WORD IDD = 172;
-    static constexpr int kFunctionId = 53331;
-    static constexpr int kDescriptionId = 53332;
-    static constexpr int kKeyId = 53333;
-    static constexpr int kCtrlId = 53334;
-    static constexpr int kAltId = 53335;
-    static constexpr int kShiftId = 53336;
-    static constexpr int kInputByTypingId = 53337;
-    static constexpr int kCurrentFunctionId = 53338;
+    static constexpr WORD IDD = IDD_SHORTCUT_KEY;
 
     // commands: every command of the main menu with its menu path and
     // description; loaded: the shortcut list the combination is looked up
@@ -43,7 +36,7 @@ public:
 
     BEGIN_MSG_MAP(CAccelDlg)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        COMMAND_ID_HANDLER(kInputByTypingId, OnInputByTyping)
+        COMMAND_ID_HANDLER(IDC_SHORTCUT_INPUT_BY_TYPING, OnInputByTyping)
         COMMAND_ID_HANDLER(IDOK, OnCloseCmd)
         COMMAND_ID_HANDLER(IDCANCEL, OnCloseCmd)
         REFLECT_NOTIFICATIONS()

@@ -25,12 +25,12 @@ LRESULT CSearchTextDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     CenterWindow();
     m_names.Add(m_condition.GetName());
     m_patterns.Add(m_condition.GetPattern());
-    m_nameCombo.Bind(GetDlgItem(kNameId), &m_condition, kName, &m_names);
+    m_nameCombo.Bind(GetDlgItem(IDC_CONDITION_NAME), &m_condition, kName, &m_names);
     m_nameCombo.ShowValue();
     m_not.m_mask = SearchTextFlags::NOT;
-    m_not.Bind(GetDlgItem(kNotId), &m_condition, kFlags);
+    m_not.Bind(GetDlgItem(IDC_CONDITION_NOT), &m_condition, kFlags);
     m_not.ShowValue();
-    m_patternCombo.Bind(GetDlgItem(kPatternId), &m_condition, kPattern, &m_patterns);
+    m_patternCombo.Bind(GetDlgItem(IDC_CONDITION_PATTERN), &m_condition, kPattern, &m_patterns);
     m_patternCombo.m_changed.Add(MakeMemfunListener(this, &CSearchTextDlg::OnPatternChanged));
     m_patternCombo.ShowValue();
     UpdateErrorText();
@@ -40,7 +40,7 @@ LRESULT CSearchTextDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 void CSearchTextDlg::UpdateErrorText()
 {
     const CSimpleErr& err = m_condition.GetErr();
-    SetWindowTextString(GetDlgItem(kErrorId), err.m_id != 0 ? err.m_text : std::wstring());
+    SetWindowTextString(GetDlgItem(IDC_CONDITION_ERROR), err.m_id != 0 ? err.m_text : std::wstring());
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/SearchText.h"
 #include "uikit/bound_controls/BoundButtons.h"
 #include "uikit/bound_controls/BoundStringCombo.h"
@@ -17,11 +18,7 @@ namespace fvt {
 class CSearchTextDlg : public CTemplateDlgImpl<CSearchTextDlg, CDlgTemplate, ATL::CDialogWT<ATL::CWindowW>>
 {
 public:
-    static constexpr WORD IDD = 171;
-    static constexpr int kNameId = 460;
-    static constexpr int kNotId = 461;
-    static constexpr int kPatternId = 462;
-    static constexpr int kErrorId = 463;
+    static constexpr WORD IDD = IDD_SEARCH_CONDITION;
 
     CSearchTextDlg() = default;
     CSearchTextDlg(const CSearchTextDlg&) = delete;

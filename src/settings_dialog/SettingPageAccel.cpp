@@ -1,6 +1,7 @@
 #include "settings_dialog/SettingPageAccel.h"
 
 #include "app/GlobalResources.h"
+#include "resources/Accelerators.h"
 #include "settings/Setting.h"
 #include "settings_dialog/AccelDlg.h"
 #include "uikit/bound_controls/CtrlGuard.h"
@@ -48,7 +49,7 @@ BOOL CSettingPageAccel::OnInitDialog()
     m_initialized = true;
     m_accels.Sort(kFunctionColumn, false);
     CSimpleListView<CAccels>& list = m_manager.m_listView;
-    m_manager.Bind(GetDlgItem(kListId), &m_accels, nullptr, nullptr, GetDlgItem(kDeleteId));
+    m_manager.Bind(GetDlgItem(IDC_ACCEL_LIST), &m_accels, nullptr, nullptr, GetDlgItem(IDC_ACCEL_DELETE));
     list.SetExtendedListViewStyle(LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
     SetSortColumn(Header(), kFunctionColumn, false);
     list.UpdateItems(false);
@@ -124,7 +125,7 @@ void CSettingPageAccel::Reset()
         return;
     // Loaded aside, so that a missing table leaves the list as it was.
     CAccels defaults;
-    defaults.LoadResource(kDefaultAccelTable, &CommandList());
+    defaults.LoadResource(IDR_DEFAULT_KEYS, &CommandList());
     bool descending = false;
     const int sortColumn = GetSortColumn(Header(), descending);
     if (sortColumn >= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/Accel.h"
 #include "settings_dialog/ListViewFunctions.h"
 #include "settings_dialog/SettingPage.h"
@@ -18,13 +19,7 @@ namespace fvt {
 class CSettingPageAccel : public CTemplatePageImpl<CSettingPageAccel>
 {
 public:
-    static constexpr WORD IDD = 162;
-    static constexpr int kListId = 518;
-    static constexpr int kAddId = 519;
-    static constexpr int kDeleteId = 520;
-    static constexpr int kResetId = 521;
-    // The built-in shortcut keys.
-    static constexpr UINT kDefaultAccelTable = 144;
+    static constexpr WORD IDD = IDD_PAGE_ACCEL;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -40,9 +35,9 @@ public:
     CSimpleListViewManager<CAccels> m_manager;
 
     BEGIN_MSG_MAP(CSettingPageAccel)
-        COMMAND_ID_HANDLER(kResetId, OnReset)
-        COMMAND_ID_HANDLER(kAddId, OnAdd)
-        NOTIFY_HANDLER(kListId, NM_CUSTOMDRAW, OnCustomDraw)
+        COMMAND_ID_HANDLER(IDC_ACCEL_RESET, OnReset)
+        COMMAND_ID_HANDLER(IDC_ACCEL_ADD, OnAdd)
+        NOTIFY_HANDLER(IDC_ACCEL_LIST, NM_CUSTOMDRAW, OnCustomDraw)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageAccel>)
     END_MSG_MAP()
 

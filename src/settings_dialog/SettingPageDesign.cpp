@@ -18,17 +18,10 @@ namespace {
 
 // The first control of each font group: face, then style and size; the
 // box that gives the font its own face two ids before the face.
-constexpr int kFontFirstIds[CSettingPageDesign::kFontCount] = {523, 528, 533, 538};
+constexpr int kFontFirstIds[CSettingPageDesign::kFontCount] = {IDC_DESIGN_FONT_NAME, IDC_DESIGN_DIALOG_FONT_NAME,
+                                                               IDC_DESIGN_VIEW_FONT_NAME, IDC_DESIGN_SELECT_FONT_NAME};
 constexpr int kGeneralFont = 0;
 constexpr int kTagFont = 2;
-constexpr int kPreviewId = 541;
-constexpr int kTagColorId = 542;
-constexpr int kTagBkId = 543;
-constexpr int kTagMarginId = 544;
-constexpr int kBkTypeId = 550;
-constexpr int kBkColorId = 552;
-constexpr int kFrameTypeId = 553;
-constexpr int kSelectTypeId = 554;
 constexpr int kFontSizeFirst = 7;
 constexpr int kFontSizeLast = 32;
 
@@ -91,7 +84,7 @@ BOOL CSettingPageDesign::OnInitDialog()
         m_fonts[static_cast<size_t>(index)].face.ShowValue();
     }
     m_preview.m_design = &m_design;
-    m_preview.Subclass(GetDlgItem(kPreviewId));
+    m_preview.Subclass(GetDlgItem(IDC_DESIGN_PREVIEW));
     m_preview.Refresh();
     BindLooks();
     BindBackground();
@@ -136,14 +129,14 @@ void CSettingPageDesign::BindFontGroup(int index)
 void CSettingPageDesign::BindLooks()
 {
     const auto refresh = MakeMemfunListener(this, &CSettingPageDesign::OnPreviewChanged);
-    m_tagColor.Bind(GetDlgItem(kTagColorId), &m_design, FieldAccessor<&CDesignSetting::InfoTagTextColor>());
+    m_tagColor.Bind(GetDlgItem(IDC_DESIGN_TAG_COLOR), &m_design, FieldAccessor<&CDesignSetting::InfoTagTextColor>());
     m_tagColor.m_changed.Add(refresh);
     m_tagColor.ShowValue();
     const CNamedValueLists& names = GetNamedValueLists();
-    BindNames(m_hWnd, kTagBkId, m_tagBk, m_design, IntFieldAccessor<&CDesignSetting::InfoTagBkType>(),
+    BindNames(m_hWnd, IDC_DESIGN_TAG_BACK, m_tagBk, m_design, IntFieldAccessor<&CDesignSetting::InfoTagBkType>(),
               names.tagBkType);
     m_tagBk.m_changed.Add(refresh);
-    BindMarginCombos(m_hWnd, m_tagMargins, kTagMarginId, m_design.InfoTagMargin, "TLRBXY", refresh);
+    BindMarginCombos(m_hWnd, m_tagMargins, IDC_DESIGN_TAG_MARGIN_TOP, m_design.InfoTagMargin, "TLRBXY", refresh);
 }
 
 void CSettingPageDesign::BindBackground()
@@ -152,14 +145,14 @@ void CSettingPageDesign::BindBackground()
     // A copy: the process-wide table keeps its plain "Custom".
     m_bkNames = names.bkType;
     SetBackgroundPath(m_design.BkPath, false);
-    m_bkType.Bind(GetDlgItem(kBkTypeId), &m_design, IntFieldAccessor<&CDesignSetting::BkType>(), &m_bkNames);
+    m_bkType.Bind(GetDlgItem(IDC_DESIGN_BACK_TYPE), &m_design, IntFieldAccessor<&CDesignSetting::BkType>(), &m_bkNames);
     FillBackgrounds();
     m_bkType.m_changed.Add(MakeMemfunListener(this, &CSettingPageDesign::OnBkTypeChanged));
-    m_bkColor.Bind(GetDlgItem(kBkColorId), &m_design, FieldAccessor<&CDesignSetting::BkColor>());
+    m_bkColor.Bind(GetDlgItem(IDC_DESIGN_BACK_COLOR), &m_design, FieldAccessor<&CDesignSetting::BkColor>());
     m_bkColor.ShowValue();
-    BindNames(m_hWnd, kFrameTypeId, m_frameType, m_design, IntFieldAccessor<&CDesignSetting::FrameType>(),
+    BindNames(m_hWnd, IDC_DESIGN_FRAME_TYPE, m_frameType, m_design, IntFieldAccessor<&CDesignSetting::FrameType>(),
               names.frameType);
-    BindNames(m_hWnd, kSelectTypeId, m_selectType, m_design, IntFieldAccessor<&CDesignSetting::SelectType>(),
+    BindNames(m_hWnd, IDC_DESIGN_SELECT_TYPE, m_selectType, m_design, IntFieldAccessor<&CDesignSetting::SelectType>(),
               names.selectType);
 }
 

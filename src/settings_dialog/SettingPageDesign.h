@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/DesignSetting.h"
 #include "settings/NamedValueLists.h"
 #include "settings_dialog/ComboBoxFontFace.h"
@@ -35,7 +36,7 @@ std::wstring BackgroundFileName(const std::wstring& path);
 class CSettingPageDesign : public CTemplatePageImpl<CSettingPageDesign>
 {
 public:
-    static constexpr WORD IDD = 163;
+    static constexpr WORD IDD = IDD_PAGE_DESIGN;
     static constexpr int kFontCount = 4;
 
     void Load(const CSetting& setting) override;
@@ -75,7 +76,7 @@ public:
     CComboBoxEnum<CDesignSetting, CNamedInts, int> m_selectType;
 
     BEGIN_MSG_MAP(CSettingPageDesign)
-        COMMAND_ID_HANDLER(551, OnBrowse)
+        COMMAND_ID_HANDLER(IDC_DESIGN_BACK_BROWSE, OnBrowse)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageDesign>)
     END_MSG_MAP()
 

@@ -4,15 +4,6 @@
 
 namespace fvt {
 
-namespace {
-
-constexpr int kFirstFlagId = 468;
-constexpr int kEditCommandId = 469;
-constexpr int kVisibleFilesId = 471;
-constexpr int kQueryVisibleFilesId = 472;
-
-}  // namespace
-
 void CSettingPageEdit::Load(const CSetting& setting)
 {
     m_ui.EditFlags = setting.UI.EditFlags;
@@ -28,11 +19,12 @@ BOOL CSettingPageEdit::OnInitDialog()
     for (size_t i = 0; i < m_flags.size(); ++i) {
         auto& box = m_flags[i];
         box.m_mask = 1u << i;
-        box.Bind(GetDlgItem(kFirstFlagId + static_cast<int>(i)), &m_ui, FieldAccessor<&CUISetting::EditFlags>());
+        box.Bind(GetDlgItem(IDC_EDIT_FILE_OPERATIONS + static_cast<int>(i)), &m_ui,
+                 FieldAccessor<&CUISetting::EditFlags>());
         box.ShowValue();
     }
-    for (const int id : {kEditCommandId, kVisibleFilesId})
-        m_flags[static_cast<size_t>(id - kFirstFlagId)].m_changed.Add(
+    for (const int id : {IDC_EDIT_COMMANDS, IDC_EDIT_VISIBLE_FILES})
+        m_flags[static_cast<size_t>(id - IDC_EDIT_FILE_OPERATIONS)].m_changed.Add(
             MakeMemfunListener(this, &CSettingPageEdit::OnFlagsChanged));
     UpdateEnabling();
     return TRUE;
@@ -42,8 +34,8 @@ void CSettingPageEdit::UpdateEnabling()
 {
     const bool editCommands = m_ui.HasEditFlags(EditFlags::CanEditCommand);
     const bool visibleFiles = editCommands && m_ui.HasEditFlags(EditFlags::CanEditVisibleFiles);
-    ::EnableWindow(GetDlgItem(kVisibleFilesId), editCommands);
-    ::EnableWindow(GetDlgItem(kQueryVisibleFilesId), visibleFiles);
+    ::EnableWindow(GetDlgItem(IDC_EDIT_VISIBLE_FILES), editCommands);
+    ::EnableWindow(GetDlgItem(IDC_EDIT_QUERY_VISIBLE_FILES), visibleFiles);
 }
 
 }  // namespace fvt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/UISetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -13,7 +14,7 @@ namespace fvt {
 class CSettingPageEdit : public CTemplatePageImpl<CSettingPageEdit>
 {
 public:
-    static constexpr WORD IDD = 159;
+    static constexpr WORD IDD = IDD_PAGE_EDIT;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -22,7 +23,8 @@ public:
 
     // Only EditFlags is used.
     CUISetting m_ui;
-    // The boxes 468 to 472, one bit each from 1 to 16.
+    // The boxes from IDC_EDIT_FILE_OPERATIONS to IDC_EDIT_QUERY_VISIBLE_FILES,
+    // one bit each from 1 to 16.
     std::array<CButtonFlags<CUISetting, DWORD>, 5> m_flags;
 
 private:

@@ -15,16 +15,10 @@ namespace fvt {
 
 namespace {
 
-constexpr int kFixedId = 465;
-constexpr int kPathId = 466;
-constexpr int kBrowseId = 467;
-constexpr int kMaxHistoryId = 473;
-constexpr int kSaveHistoryId = 474;
-constexpr int kCustomButtonId = 476;
-constexpr int kSortResetIds[] = {477, 478};
+constexpr int kSortResetIds[] = {IDC_GENERAL_SORT_RESET_ON_START, IDC_GENERAL_SORT_RESET_ON_FOLDER};
 constexpr DWORD kSortResetMasks[] = {UIFlags::ResetSortTypeOnStart, UIFlags::ResetSortTypeOnOpen};
-constexpr int kSortTypeId = 479;
-constexpr int kContextMenuIds[] = {515, 516, 517};
+constexpr int kContextMenuIds[] = {IDC_GENERAL_MENU_ALL_WITH_SELECTION, IDC_GENERAL_MENU_ALL_WITHOUT_SELECTION,
+                                    IDC_GENERAL_MENU_WHEEL_HINT};
 constexpr DWORD kContextMenuMasks[] = {ContextMenuFlags::ShowAllForFile, ContextMenuFlags::ShowAllForFolder,
                                        ContextMenuFlags::ShowHelp};
 constexpr int kMaxHistoryListLast = 20;
@@ -109,30 +103,30 @@ BOOL CSettingPageGeneral::OnInitDialog()
     if (!defaultStart.empty())
         AppendSharedString(m_pathList, defaultStart);
 
-    m_fixed.Bind(GetDlgItem(kFixedId), &m_initialPath, FieldAccessor<&CInitialPathSetting::Fixed>());
+    m_fixed.Bind(GetDlgItem(IDC_GENERAL_FIXED_PATH), &m_initialPath, FieldAccessor<&CInitialPathSetting::Fixed>());
     m_fixed.m_changed.Add(MakeMemfunListener(this, &CSettingPageGeneral::OnFixedChanged));
     m_fixed.ShowValue();
 
-    m_path.Bind(GetDlgItem(kPathId), this, FieldAccessor<&CSettingPageGeneral::m_pathText>(), &m_pathList);
+    m_path.Bind(GetDlgItem(IDC_GENERAL_PATH), this, FieldAccessor<&CSettingPageGeneral::m_pathText>(), &m_pathList);
     m_path.ShowValue();
 
     BindFlagBoxes(m_hWnd, m_contextMenu, kContextMenuIds, kContextMenuMasks, m_ui,
                   FieldAccessor<&CUISetting::ContextMenuFlags>());
 
-    m_maxHistory.Bind(GetDlgItem(kMaxHistoryId), &m_ui, FieldAccessor<&CUISetting::MaxHistory>());
+    m_maxHistory.Bind(GetDlgItem(IDC_GENERAL_MAX_HISTORY), &m_ui, FieldAccessor<&CUISetting::MaxHistory>());
     m_maxHistory.SetRange(RangeOf<&CUISetting::MaxHistory>());
     FillComboRange(m_maxHistory, 0, kMaxHistoryListLast, 1, 0);
     m_maxHistory.ShowValue();
 
-    m_saveHistory.Bind(GetDlgItem(kSaveHistoryId), &m_ui, FieldAccessor<&CUISetting::SaveHistory>());
+    m_saveHistory.Bind(GetDlgItem(IDC_GENERAL_SAVE_HISTORY), &m_ui, FieldAccessor<&CUISetting::SaveHistory>());
     m_saveHistory.ShowValue();
 
     const CNamedValueLists& names = GetNamedValueLists();
-    BindNamedList(m_hWnd, kSortTypeId, m_sortType, m_ui, IntFieldAccessor<&CUISetting::DefaultSortType>(),
+    BindNamedList(m_hWnd, IDC_GENERAL_SORT_TYPE, m_sortType, m_ui, IntFieldAccessor<&CUISetting::DefaultSortType>(),
                   names.sortType);
     BindFlagBoxes(m_hWnd, m_sortReset, kSortResetIds, kSortResetMasks, m_ui, FieldAccessor<&CUISetting::UIFlags>());
-    BindNamedList(m_hWnd, kCustomButtonId, m_customButton, m_ui, IntFieldAccessor<&CUISetting::CustomButtonType>(),
-                  names.customButtonType);
+    BindNamedList(m_hWnd, IDC_GENERAL_CUSTOM_BUTTON, m_customButton, m_ui,
+                  IntFieldAccessor<&CUISetting::CustomButtonType>(), names.customButtonType);
 
     UpdatePathEnabling();
     return TRUE;
@@ -141,8 +135,8 @@ BOOL CSettingPageGeneral::OnInitDialog()
 void CSettingPageGeneral::UpdatePathEnabling()
 {
     const BOOL fixed = m_initialPath.Fixed ? TRUE : FALSE;
-    ::EnableWindow(GetDlgItem(kPathId), fixed);
-    ::EnableWindow(GetDlgItem(kBrowseId), fixed);
+    ::EnableWindow(GetDlgItem(IDC_GENERAL_PATH), fixed);
+    ::EnableWindow(GetDlgItem(IDC_GENERAL_BROWSE), fixed);
 }
 
 LRESULT CSettingPageGeneral::OnBrowse(WORD, WORD, HWND, BOOL&)

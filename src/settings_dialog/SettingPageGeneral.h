@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/GeneralSettings.h"
 #include "settings/MruStrings.h"
 #include "settings/UISetting.h"
@@ -23,7 +24,7 @@ namespace fvt {
 class CSettingPageGeneral : public CTemplatePageImpl<CSettingPageGeneral>
 {
 public:
-    static constexpr WORD IDD = 158;
+    static constexpr WORD IDD = IDD_PAGE_GENERAL;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -35,8 +36,8 @@ public:
     BOOL OnInitDialog();
 
     BEGIN_MSG_MAP(CSettingPageGeneral)
-        COMMAND_ID_HANDLER(467, OnBrowse)
-        COMMAND_ID_HANDLER(475, OnClearHistory)
+        COMMAND_ID_HANDLER(IDC_GENERAL_BROWSE, OnBrowse)
+        COMMAND_ID_HANDLER(IDC_GENERAL_CLEAR_HISTORY, OnClearHistory)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageGeneral>)
     END_MSG_MAP()
 
@@ -53,12 +54,12 @@ public:
 
     CButtonBool<CInitialPathSetting> m_fixed;
     CComboBoxString<CSettingPageGeneral, CSameNamedStrings> m_path;
-    // 515, 516, 517.
+    // All with and without a selection, the wheel hint.
     std::array<CButtonFlags<CUISetting, DWORD>, 3> m_contextMenu;
     CComboBoxInt<CUISetting> m_maxHistory;
     CButtonBool<CUISetting> m_saveHistory;
     CComboBoxEnum<CUISetting, CNamedInts, int> m_sortType;
-    // 477, 478.
+    // Reset on start, on opening a folder.
     std::array<CButtonFlags<CUISetting, DWORD>, 2> m_sortReset;
     CComboBoxEnum<CUISetting, CNamedInts, int> m_customButton;
 

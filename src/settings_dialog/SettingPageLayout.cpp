@@ -7,14 +7,6 @@ namespace fvt {
 
 namespace {
 
-constexpr int kMarginId = 555;
-constexpr int kUseMargin1Id = 561;
-constexpr int kMargin1Id = 562;
-constexpr int kUseCellMarginId = 567;
-constexpr int kCellMarginId = 568;
-constexpr int kUseCellMargin1Id = 572;
-constexpr int kCellMargin1Id = 573;
-
 template <class TCombos>
 void ShowValues(TCombos& combos)
 {
@@ -52,13 +44,13 @@ void CSettingPageLayout::Store(CSetting& setting)
 
 BOOL CSettingPageLayout::OnInitDialog()
 {
-    BindMarginGroup(m_margin, kMarginId, m_layout.Margin, "TLRBXY", true);
-    BindSwitch(m_useMargin1, kUseMargin1Id, FieldAccessor<&CLayoutSetting::UseMargin1>());
-    BindMarginGroup(m_margin1, kMargin1Id, m_layout.Margin1, "TLRBX", true);
-    BindSwitch(m_useCellMargin, kUseCellMarginId, FieldAccessor<&CLayoutSetting::UseCellMargin>());
-    BindMarginGroup(m_cellMargin, kCellMarginId, m_layout.CellMargin, "TLRB", false);
-    BindSwitch(m_useCellMargin1, kUseCellMargin1Id, FieldAccessor<&CLayoutSetting::UseCellMargin1>());
-    BindMarginGroup(m_cellMargin1, kCellMargin1Id, m_layout.CellMargin1, "TLRB", false);
+    BindMarginGroup(m_margin, IDC_LAYOUT_MARGIN_TOP, m_layout.Margin, "TLRBXY", true);
+    BindSwitch(m_useMargin1, IDC_LAYOUT_USE_MARGIN1, FieldAccessor<&CLayoutSetting::UseMargin1>());
+    BindMarginGroup(m_margin1, IDC_LAYOUT_MARGIN1_TOP, m_layout.Margin1, "TLRBX", true);
+    BindSwitch(m_useCellMargin, IDC_LAYOUT_USE_CELL_MARGIN, FieldAccessor<&CLayoutSetting::UseCellMargin>());
+    BindMarginGroup(m_cellMargin, IDC_LAYOUT_CELL_MARGIN_TOP, m_layout.CellMargin, "TLRB", false);
+    BindSwitch(m_useCellMargin1, IDC_LAYOUT_USE_CELL_MARGIN1, FieldAccessor<&CLayoutSetting::UseCellMargin1>());
+    BindMarginGroup(m_cellMargin1, IDC_LAYOUT_CELL_MARGIN1_TOP, m_layout.CellMargin1, "TLRB", false);
     UpdateDerivedMargins();
     UpdateEnabling();
     return TRUE;

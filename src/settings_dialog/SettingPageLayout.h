@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/LayoutSetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -17,7 +18,7 @@ namespace fvt {
 class CSettingPageLayout : public CTemplatePageImpl<CSettingPageLayout>
 {
 public:
-    static constexpr WORD IDD = 164;
+    static constexpr WORD IDD = IDD_PAGE_LAYOUT;
 
     using MarginCombo = CComboBoxLONG<CMargin>;
 

@@ -8,12 +8,6 @@ namespace fvt {
 
 namespace {
 
-constexpr int kRefreshRateId = 611;
-constexpr int kMultimediaTimerId = 612;
-constexpr int kPagePeriodId = 613;
-constexpr int kScrollPeriodId = 614;
-constexpr int kDefaultPeriodId = 615;
-
 // The five fields the page edits; the rest of the section stays.
 void CopyPageFields(const CMotionSetting& from, CMotionSetting& to)
 {
@@ -41,14 +35,16 @@ void CSettingPageMotion::Store(CSetting& setting)
 // value takes the section's ranges, which start at 1.
 BOOL CSettingPageMotion::OnInitDialog()
 {
-    BindFieldCombo<&CMotionSetting::RefreshRate>(m_refreshRate, GetDlgItem(kRefreshRateId), &m_motion,
+    BindFieldCombo<&CMotionSetting::RefreshRate>(m_refreshRate, GetDlgItem(IDC_MOTION_REFRESH_RATE), &m_motion,
                                                  &FillFrameRateCombo);
-    m_multimediaTimer.Bind(GetDlgItem(kMultimediaTimerId), &m_motion, FieldAccessor<&CMotionSetting::UseMultimediaTimer>());
+    m_multimediaTimer.Bind(GetDlgItem(IDC_MOTION_MULTIMEDIA_TIMER), &m_motion,
+                           FieldAccessor<&CMotionSetting::UseMultimediaTimer>());
     m_multimediaTimer.ShowValue();
-    BindFieldCombo<&CMotionSetting::PagePeriod>(m_pagePeriod, GetDlgItem(kPagePeriodId), &m_motion, &FillPeriodCombo);
-    BindFieldCombo<&CMotionSetting::ScrollPeriod>(m_scrollPeriod, GetDlgItem(kScrollPeriodId), &m_motion,
+    BindFieldCombo<&CMotionSetting::PagePeriod>(m_pagePeriod, GetDlgItem(IDC_MOTION_PAGE_PERIOD), &m_motion,
+                                                &FillPeriodCombo);
+    BindFieldCombo<&CMotionSetting::ScrollPeriod>(m_scrollPeriod, GetDlgItem(IDC_MOTION_SCROLL_PERIOD), &m_motion,
                                                   &FillPeriodCombo);
-    BindFieldCombo<&CMotionSetting::DefaultPeriod>(m_defaultPeriod, GetDlgItem(kDefaultPeriodId), &m_motion,
+    BindFieldCombo<&CMotionSetting::DefaultPeriod>(m_defaultPeriod, GetDlgItem(IDC_MOTION_DEFAULT_PERIOD), &m_motion,
                                                    &FillPeriodCombo);
     return TRUE;
 }

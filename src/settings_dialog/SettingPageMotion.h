@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/MotionSetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -16,8 +17,7 @@ namespace fvt {
 class CSettingPageMotion : public CTemplatePageImpl<CSettingPageMotion>
 {
 public:
-    static constexpr WORD IDD = 169;
-
+    static constexpr WORD IDD = IDD_PAGE_MOTION;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;

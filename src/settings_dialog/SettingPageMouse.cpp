@@ -9,17 +9,12 @@ namespace fvt {
 
 namespace {
 
-constexpr int kFirstPushId = 480;
-constexpr int kFirstDeselectId = 492;
-constexpr int kFirstDragId = 494;
-constexpr int kZoomDirectionId = 498;
-
 // The records of the push combos by threes and of the drag combos, in id order.
 constexpr CMouseActionSetting CUISetting::*kRecords[] = {&CUISetting::LAction, &CUISetting::RAction,
                                                          &CUISetting::OuterLAction, &CUISetting::OuterRAction};
 constexpr CPushAction CMouseActionSetting::*kPushes[] = {&CMouseActionSetting::Click, &CMouseActionSetting::DblClk,
                                                          &CMouseActionSetting::LongPush};
-// The clicks whose "Deselect if any selection" boxes 492 and 493 edit.
+// The clicks whose "Deselect if any selection" boxes edit, in id order.
 constexpr CMouseActionSetting CUISetting::*kDeselectRecords[] = {&CUISetting::OuterLAction,
                                                                  &CUISetting::OuterRAction};
 
@@ -68,21 +63,21 @@ BOOL CSettingPageMouse::OnInitDialog()
     const CNamedValueLists& lists = GetNamedValueLists();
     for (int i = 0; i < kPushCount; ++i) {
         CMouseActionSetting& record = m_ui.*kRecords[i / 3];
-        m_push[i].Bind(GetDlgItem(kFirstPushId + i), &(record.*kPushes[i % 3]), &Commands());
+        m_push[i].Bind(GetDlgItem(IDC_MOUSE_IMAGE_L_CLICK + i), &(record.*kPushes[i % 3]), &Commands());
         ShowList(m_push[i]);
     }
     for (int i = 0; i < kDeselectCount; ++i) {
         m_deselect[i].m_mask = PushActionFlags::DESELECT_IF;
-        m_deselect[i].Bind(GetDlgItem(kFirstDeselectId + i), &(m_ui.*kDeselectRecords[i]).Click,
+        m_deselect[i].Bind(GetDlgItem(IDC_MOUSE_OUT_L_DESELECT + i), &(m_ui.*kDeselectRecords[i]).Click,
                            FieldAccessor<&CPushAction::Flags>());
         m_deselect[i].ShowValue();
     }
     for (int i = 0; i < kDragCount; ++i) {
-        m_drag[i].Bind(GetDlgItem(kFirstDragId + i), &(m_ui.*kRecords[i]), IntFieldAccessor<&CMouseActionSetting::Drag>(),
-                       &lists.dragAction);
+        m_drag[i].Bind(GetDlgItem(IDC_MOUSE_IMAGE_L_DRAG + i), &(m_ui.*kRecords[i]),
+                       IntFieldAccessor<&CMouseActionSetting::Drag>(), &lists.dragAction);
         ShowList(m_drag[i]);
     }
-    m_zoomDirection.Bind(GetDlgItem(kZoomDirectionId), &m_ui, IntFieldAccessor<&CUISetting::ZoomDirection>(),
+    m_zoomDirection.Bind(GetDlgItem(IDC_MOUSE_ZOOM_DIRECTION), &m_ui, IntFieldAccessor<&CUISetting::ZoomDirection>(),
                          &lists.zoomDirection);
     ShowList(m_zoomDirection);
     return TRUE;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/UISetting.h"
 #include "settings_dialog/ComboBoxPushAction.h"
 #include "settings_dialog/SettingPage.h"
@@ -19,12 +20,10 @@ namespace fvt {
 class CSettingPageMouse : public CTemplatePageImpl<CSettingPageMouse>
 {
 public:
-    static constexpr WORD IDD = 160;
+    static constexpr WORD IDD = IDD_PAGE_MOUSE;
     static constexpr int kPushCount = 12;
     static constexpr int kDragCount = 4;
     static constexpr int kDeselectCount = 2;
-    static constexpr int kResetId = 53312;
-    static constexpr int kUndoId = 53313;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -34,18 +33,20 @@ public:
     CUISetting m_ui;
     // What Load gave: "Undo changes" goes back to it.
     CUISetting m_loaded;
-    // 480 to 491: on image the left button's click, double click and long
-    // push, then the right one's; then the same out of images.
+    // From IDC_MOUSE_IMAGE_L_CLICK on: on image the left button's click,
+    // double click and long push, then the right one's; then the same out of
+    // images.
     CComboBoxPushAction m_push[kPushCount];
-    // 492 and 493: the outer clicks' DESELECT_IF.
+    // From IDC_MOUSE_OUT_L_DESELECT on: the outer clicks' DESELECT_IF.
     CButtonFlags<CPushAction, DWORD> m_deselect[kDeselectCount];
-    // 494 to 497: LAction, RAction, OuterLAction, OuterRAction.
+    // From IDC_MOUSE_IMAGE_L_DRAG on: LAction, RAction, OuterLAction,
+    // OuterRAction.
     CComboBoxEnum<CMouseActionSetting, CNamedInts, int> m_drag[kDragCount];
     CComboBoxEnum<CUISetting, CNamedInts, int> m_zoomDirection;
 
     BEGIN_MSG_MAP(CSettingPageMouse)
-        COMMAND_ID_HANDLER(kResetId, OnReset)
-        COMMAND_ID_HANDLER(kUndoId, OnUndo)
+        COMMAND_ID_HANDLER(IDC_MOUSE_RESET, OnReset)
+        COMMAND_ID_HANDLER(IDC_MOUSE_UNDO, OnUndo)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageMouse>)
     END_MSG_MAP()
 

@@ -10,12 +10,6 @@ namespace fvt {
 
 namespace {
 
-constexpr int kThreadCountId = 588;
-constexpr int kThumbnailSizeId = 589;
-constexpr int kCacheSizeId = 590;
-constexpr int kPreloadCountId = 591;
-constexpr int kTopMostOnFullscreenId = 592;
-
 // Megabytes: the round hundreds and the powers of two between them.
 const DWORD kCacheSizes[] = {100, 128, 200, 256, 300, 400, 500, 512, 600, 700, 800, 900, 1000, 1024};
 
@@ -55,7 +49,6 @@ void CopyPageFields(const CSystemSetting& from, CSystemSetting& to)
 
 }  // namespace
 
-
 void CSettingPageOptimize::Load(const CSetting& setting)
 {
     CopyPageFields(setting.System, m_system);
@@ -73,14 +66,15 @@ void CSettingPageOptimize::Store(CSetting& setting)
 // below -1 (every image).
 BOOL CSettingPageOptimize::OnInitDialog()
 {
-    BindFieldCombo<&CSystemSetting::ThreadCount>(m_threadCount, GetDlgItem(kThreadCountId), &m_system,
+    BindFieldCombo<&CSystemSetting::ThreadCount>(m_threadCount, GetDlgItem(IDC_OPTIMIZE_THREAD_COUNT), &m_system,
                                                  &FillThreadCounts);
-    BindNumberCombo(m_thumbnailSize, GetDlgItem(kThumbnailSizeId), &m_system, kThumbnailSide,
+    BindNumberCombo(m_thumbnailSize, GetDlgItem(IDC_OPTIMIZE_THUMBNAIL_SIZE), &m_system, kThumbnailSide,
                     RangeOf<&CSystemSetting::ThumbnailSize>(), &FillThumbnailSizes);
-    BindFieldCombo<&CSystemSetting::CacheSize>(m_cacheSize, GetDlgItem(kCacheSizeId), &m_system, &FillCacheSizes);
-    BindFieldCombo<&CSystemSetting::PreloadCount>(m_preloadCount, GetDlgItem(kPreloadCountId), &m_system,
+    BindFieldCombo<&CSystemSetting::CacheSize>(m_cacheSize, GetDlgItem(IDC_OPTIMIZE_CACHE_SIZE), &m_system,
+                                               &FillCacheSizes);
+    BindFieldCombo<&CSystemSetting::PreloadCount>(m_preloadCount, GetDlgItem(IDC_OPTIMIZE_PRELOAD_COUNT), &m_system,
                                                   &FillPreloadCounts);
-    m_topMostOnFullscreen.Bind(GetDlgItem(kTopMostOnFullscreenId), &m_mainFrame,
+    m_topMostOnFullscreen.Bind(GetDlgItem(IDC_OPTIMIZE_TOPMOST_ON_FULLSCREEN), &m_mainFrame,
                                FieldAccessor<&CMainFrameSetting::TopMostOnFullscreen>());
     m_topMostOnFullscreen.ShowValue();
     return TRUE;

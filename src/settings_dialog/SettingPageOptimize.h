@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/GeneralSettings.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -15,8 +16,7 @@ namespace fvt {
 class CSettingPageOptimize : public CTemplatePageImpl<CSettingPageOptimize>
 {
 public:
-    static constexpr WORD IDD = 170;
-
+    static constexpr WORD IDD = IDD_PAGE_OPTIMIZE;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;

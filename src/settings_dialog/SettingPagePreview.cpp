@@ -18,9 +18,10 @@ void CSettingPagePreview::Store(CSetting& setting)
 
 BOOL CSettingPagePreview::OnInitDialog()
 {
-    m_titleFilters.Bind(m_hWnd, {577, 578, 579, 581});
+    m_titleFilters.Bind(m_hWnd, {IDC_PREVIEW_LIST, IDC_PREVIEW_UP, IDC_PREVIEW_DOWN, IDC_PREVIEW_DELETE});
     m_skipInvalidProfile.m_mask = 1;
-    m_skipInvalidProfile.Bind(GetDlgItem(kSkipInvalidProfileId), &m_load, FieldAccessor<&CLoadSetting::Flags>());
+    m_skipInvalidProfile.Bind(GetDlgItem(IDC_PREVIEW_SKIP_INVALID_PROFILE), &m_load,
+                              FieldAccessor<&CLoadSetting::Flags>());
     m_skipInvalidProfile.ShowValue();
     return TRUE;
 }

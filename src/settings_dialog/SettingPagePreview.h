@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings/GeneralSettings.h"
 #include "settings_dialog/SearchTextList.h"
 #include "settings_dialog/SettingPage.h"
@@ -13,9 +14,7 @@ namespace fvt {
 class CSettingPagePreview : public CTemplatePageImpl<CSettingPagePreview>
 {
 public:
-    static constexpr WORD IDD = 165;
-    static constexpr int kAddId = 580;
-    static constexpr int kSkipInvalidProfileId = 582;
+    static constexpr WORD IDD = IDD_PAGE_PREVIEW;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -29,7 +28,7 @@ public:
     CButtonFlags<CLoadSetting, DWORD> m_skipInvalidProfile;
 
     BEGIN_MSG_MAP(CSettingPagePreview)
-        COMMAND_ID_HANDLER(kAddId, OnAdd)
+        COMMAND_ID_HANDLER(IDC_PREVIEW_ADD, OnAdd)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPagePreview>)
     END_MSG_MAP()
 

@@ -16,7 +16,7 @@ void CSettingPageSearch::Store(CSetting& setting)
 
 BOOL CSettingPageSearch::OnInitDialog()
 {
-    m_fileFilters.Bind(m_hWnd, {583, 584, 585, 587});
+    m_fileFilters.Bind(m_hWnd, {IDC_SEARCH_LIST, IDC_SEARCH_UP, IDC_SEARCH_DOWN, IDC_SEARCH_DELETE});
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/SettingPages.h"
 #include "settings_dialog/SearchTextList.h"
 #include "settings_dialog/SettingPage.h"
 
@@ -10,8 +11,7 @@ namespace fvt {
 class CSettingPageSearch : public CTemplatePageImpl<CSettingPageSearch>
 {
 public:
-    static constexpr WORD IDD = 166;
-    static constexpr int kAddId = 586;
+    static constexpr WORD IDD = IDD_PAGE_SEARCH;
 
     void Load(const CSetting& setting) override;
     void Store(CSetting& setting) override;
@@ -22,7 +22,7 @@ public:
     CSearchTextList m_fileFilters{false};
 
     BEGIN_MSG_MAP(CSettingPageSearch)
-        COMMAND_ID_HANDLER(kAddId, OnAdd)
+        COMMAND_ID_HANDLER(IDC_SEARCH_ADD, OnAdd)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageSearch>)
     END_MSG_MAP()
 

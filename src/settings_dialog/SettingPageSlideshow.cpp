@@ -12,15 +12,7 @@ namespace fvt {
 
 namespace {
 
-constexpr int kDirsId = 593;
-constexpr int kClearId = 594;
-constexpr int kDeleteId = 595;
-constexpr int kSpeedTypeId = 604;
-constexpr int kLoopOnMovieId = 610;
-constexpr int kScrollTimeId = 606;
-constexpr int kScrollSpeedId = 605;
-
-// The directions of the buttons 596 to 603.
+// The directions of the buttons from IDC_SLIDESHOW_ADD_FORWARD on.
 const DWORD kAddDirs[CSettingPageSlideshow::kAddCount] = {
     ScrollDir::F,
     ScrollDir::B,
@@ -53,11 +45,11 @@ constexpr CTimeRow TimeRow(int id, void (*fill)(HWND combo))
 }
 
 const CTimeRow kTimeRows[] = {
-    TimeRow<&CPlaySetting::AutoScrollTime>(kScrollTimeId, &FillPeriodCombo),
-    TimeRow<&CPlaySetting::AutoScrollSpeed>(kScrollSpeedId, &FillAutoScrollSpeedCombo),
-    TimeRow<&CPlaySetting::AutoScrollStartTime>(607, &FillPeriodCombo),
-    TimeRow<&CPlaySetting::AutoScrollTurnTime>(608, &FillPeriodCombo),
-    TimeRow<&CPlaySetting::AutoScrollEndTime>(609, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollTime>(IDC_SLIDESHOW_SCROLL_TIME, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollSpeed>(IDC_SLIDESHOW_SCROLL_SPEED, &FillAutoScrollSpeedCombo),
+    TimeRow<&CPlaySetting::AutoScrollStartTime>(IDC_SLIDESHOW_START_TIME, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollTurnTime>(IDC_SLIDESHOW_TURN_TIME, &FillPeriodCombo),
+    TimeRow<&CPlaySetting::AutoScrollEndTime>(IDC_SLIDESHOW_END_TIME, &FillPeriodCombo),
 };
 
 constexpr CSettingAccessor<CPlaySetting, std::wstring> kDirsText{
@@ -81,7 +73,7 @@ void CSettingPageSlideshow::ValidateCtrls()
         CPlaySetting::CheckScrollDirs(m_play.AutoScrollDirsString);
     } catch (const my::CException& error) {
         my::CCtrlException named(error);
-        named.m_ctrl = GetDlgItem(kDirsId);
+        named.m_ctrl = GetDlgItem(IDC_SLIDESHOW_DIRS);
         throw named;
     }
 }
@@ -100,12 +92,13 @@ BOOL CSettingPageSlideshow::OnInitDialog()
 {
     for (const wchar_t* preset : kPresets)
         AppendSharedString(m_presets, preset);
-    m_dirs.Bind(GetDlgItem(kDirsId), &m_play, kDirsText, &m_presets);
+    m_dirs.Bind(GetDlgItem(IDC_SLIDESHOW_DIRS), &m_play, kDirsText, &m_presets);
     m_dirs.ShowValue();
     m_loopOnMovie.m_mask = AutoScrollFlags::LoopOnMovie;
-    m_loopOnMovie.Bind(GetDlgItem(kLoopOnMovieId), &m_play, FieldAccessor<&CPlaySetting::AutoScrollFlags>());
+    m_loopOnMovie.Bind(GetDlgItem(IDC_SLIDESHOW_LOOP_ON_MOVIE), &m_play,
+                       FieldAccessor<&CPlaySetting::AutoScrollFlags>());
     m_loopOnMovie.ShowValue();
-    m_speedType.Bind(GetDlgItem(kSpeedTypeId), &m_play,
+    m_speedType.Bind(GetDlgItem(IDC_SLIDESHOW_SPEED_TYPE), &m_play,
                      MethodAccessor<CPlaySetting, DWORD, &CPlaySetting::GetAutoScrollMode,
                                     &CPlaySetting::SetAutoScrollMode>(),
                      &GetNamedValueLists().autoScrollSpeedType);
@@ -130,8 +123,8 @@ void CSettingPageSlideshow::UpdateEnabling()
     const DWORD mode = m_play.GetAutoScrollMode();
     if (mode > AutoScrollFlags::UseAutoScrollSpeed)
         return;
-    ::EnableWindow(GetDlgItem(kScrollTimeId), mode == AutoScrollFlags::UseAutoScrollTime);
-    ::EnableWindow(GetDlgItem(kScrollSpeedId), mode == AutoScrollFlags::UseAutoScrollSpeed);
+    ::EnableWindow(GetDlgItem(IDC_SLIDESHOW_SCROLL_TIME), mode == AutoScrollFlags::UseAutoScrollTime);
+    ::EnableWindow(GetDlgItem(IDC_SLIDESHOW_SCROLL_SPEED), mode == AutoScrollFlags::UseAutoScrollSpeed);
 }
 
 void CSettingPageSlideshow::OnSpeedTypeChanged(void*, void*)
@@ -142,12 +135,12 @@ void CSettingPageSlideshow::OnSpeedTypeChanged(void*, void*)
 LRESULT CSettingPageSlideshow::OnCommandButton(WORD, WORD id, HWND, BOOL&)
 {
     CCommand* command = nullptr;
-    if (id == kDeleteId)
+    if (id == IDC_SLIDESHOW_DELETE)
         command = m_delete.get();
-    else if (id == kClearId)
+    else if (id == IDC_SLIDESHOW_CLEAR)
         command = m_clear.get();
     else
-        command = m_add[id - kFirstAddId].get();
+        command = m_add[id - IDC_SLIDESHOW_ADD_FORWARD].get();
     command->Exec(true, false);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "commands/slideshow/CommandScrollDirs.h"
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/PlaySetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -25,8 +26,7 @@ namespace fvt {
 class CSettingPageSlideshow : public CTemplatePageImpl<CSettingPageSlideshow>, public IScrollDirsPage
 {
 public:
-    static constexpr WORD IDD = 168;
-    static constexpr int kFirstAddId = 596;
+    static constexpr WORD IDD = IDD_PAGE_SLIDESHOW;
     static constexpr int kAddCount = 8;
 
     CSettingPageSlideshow();
@@ -54,13 +54,13 @@ public:
     std::deque<CComboBoxDword<CPlaySetting>> m_times;
     std::shared_ptr<CCommandAutoScrollDirsDelete> m_delete;
     std::shared_ptr<CCommandAutoScrollDirsClear> m_clear;
-    // The buttons 596 to 603 in id order.
+    // The buttons from IDC_SLIDESHOW_ADD_FORWARD on, in id order.
     std::shared_ptr<CCommandAutoScrollDirsAdd> m_add[kAddCount];
 
     BEGIN_MSG_MAP(CSettingPageSlideshow)
-        COMMAND_ID_HANDLER(595, OnCommandButton)
-        COMMAND_ID_HANDLER(594, OnCommandButton)
-        COMMAND_RANGE_HANDLER(kFirstAddId, kFirstAddId + kAddCount - 1, OnCommandButton)
+        COMMAND_ID_HANDLER(IDC_SLIDESHOW_DELETE, OnCommandButton)
+        COMMAND_ID_HANDLER(IDC_SLIDESHOW_CLEAR, OnCommandButton)
+        COMMAND_RANGE_HANDLER(IDC_SLIDESHOW_ADD_FORWARD, IDC_SLIDESHOW_ADD_FORWARD + kAddCount - 1, OnCommandButton)
         CHAIN_MSG_MAP(CTemplatePageImpl<CSettingPageSlideshow>)
     END_MSG_MAP()
 

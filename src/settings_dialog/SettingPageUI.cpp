@@ -17,13 +17,6 @@ constexpr int kSenseStep = 100;
 constexpr int kSenseCount = 20;
 constexpr int kSenseDigits = 3;
 
-constexpr int kHideCursorId = 499;
-constexpr int kHideCursorTimeId = 500;
-constexpr int kCoolTimeId = 511;
-constexpr int kReverseDragId = 512;
-constexpr int kSenseId = 513;
-constexpr int kSenseBarId = 514;
-
 struct CActionRow
 {
     int id;
@@ -35,16 +28,16 @@ struct CActionRow
 // Without the loupe, then with it; in each the plain wheel, Ctrl, Alt,
 // Shift and the held context menu.
 const CActionRow kActionRows[CSettingPageUI::kActionCount] = {
-    {501, IntFieldAccessor<&CUISetting::WheelAction>(), false},
-    {502, IntFieldAccessor<&CUISetting::CtrlWheelAction>(), false},
-    {503, IntFieldAccessor<&CUISetting::AltWheelAction>(), false},
-    {504, IntFieldAccessor<&CUISetting::ShiftWheelAction>(), false},
-    {505, IntFieldAccessor<&CUISetting::ContextMenuWheelAction>(), true},
-    {506, IntFieldAccessor<&CUISetting::LoupeWheelAction>(), false},
-    {507, IntFieldAccessor<&CUISetting::LoupeCtrlWheelAction>(), false},
-    {508, IntFieldAccessor<&CUISetting::LoupeAltWheelAction>(), false},
-    {509, IntFieldAccessor<&CUISetting::LoupeShiftWheelAction>(), false},
-    {510, IntFieldAccessor<&CUISetting::LoupeContextMenuWheelAction>(), true},
+    {IDC_UI_WHEEL, IntFieldAccessor<&CUISetting::WheelAction>(), false},
+    {IDC_UI_CTRL_WHEEL, IntFieldAccessor<&CUISetting::CtrlWheelAction>(), false},
+    {IDC_UI_ALT_WHEEL, IntFieldAccessor<&CUISetting::AltWheelAction>(), false},
+    {IDC_UI_SHIFT_WHEEL, IntFieldAccessor<&CUISetting::ShiftWheelAction>(), false},
+    {IDC_UI_MENU_WHEEL, IntFieldAccessor<&CUISetting::ContextMenuWheelAction>(), true},
+    {IDC_UI_LOUPE_WHEEL, IntFieldAccessor<&CUISetting::LoupeWheelAction>(), false},
+    {IDC_UI_LOUPE_CTRL_WHEEL, IntFieldAccessor<&CUISetting::LoupeCtrlWheelAction>(), false},
+    {IDC_UI_LOUPE_ALT_WHEEL, IntFieldAccessor<&CUISetting::LoupeAltWheelAction>(), false},
+    {IDC_UI_LOUPE_SHIFT_WHEEL, IntFieldAccessor<&CUISetting::LoupeShiftWheelAction>(), false},
+    {IDC_UI_LOUPE_MENU_WHEEL, IntFieldAccessor<&CUISetting::LoupeContextMenuWheelAction>(), true},
 };
 
 // The fields the page stores; the rest of the UI section belongs to other
@@ -119,16 +112,16 @@ BOOL CSettingPageUI::OnInitDialog()
 {
     m_sensePosition = FindWheelSensePosition(m_senseTable, m_ui.WheelSense);
     BindActions();
-    BindNumberCombo(m_coolTime, GetDlgItem(kCoolTimeId), &m_ui, FieldAccessor<&CUISetting::WheelScrollCoolTime>(),
-                    &FillCoolTimes);
-    m_reverseDrag.Bind(GetDlgItem(kReverseDragId), &m_ui, FieldAccessor<&CUISetting::ReverseDragScroll>());
+    BindNumberCombo(m_coolTime, GetDlgItem(IDC_UI_COOL_TIME), &m_ui,
+                    FieldAccessor<&CUISetting::WheelScrollCoolTime>(), &FillCoolTimes);
+    m_reverseDrag.Bind(GetDlgItem(IDC_UI_REVERSE_DRAG), &m_ui, FieldAccessor<&CUISetting::ReverseDragScroll>());
     m_reverseDrag.ShowValue();
     BindSense();
-    m_hideCursor.Bind(GetDlgItem(kHideCursorId), &m_ui, IntFieldAccessor<&CUISetting::AutoHideCursorType>(),
+    m_hideCursor.Bind(GetDlgItem(IDC_UI_HIDE_CURSOR), &m_ui, IntFieldAccessor<&CUISetting::AutoHideCursorType>(),
                       &GetNamedValueLists().autoHideCursorType);
     m_hideCursor.ResetContent();
     ShowTable(m_hideCursor);
-    BindNumberCombo(m_hideCursorTime, GetDlgItem(kHideCursorTimeId), &m_ui,
+    BindNumberCombo(m_hideCursorTime, GetDlgItem(IDC_UI_HIDE_CURSOR_TIME), &m_ui,
                     FieldAccessor<&CUISetting::AutoHideCursorTime>(), &FillPeriodCombo);
     return TRUE;
 }
@@ -148,9 +141,9 @@ void CSettingPageUI::BindActions()
 // shows the nearest step above it.
 void CSettingPageUI::BindSense()
 {
-    BindFieldCombo<&CUISetting::WheelSense>(m_sense, GetDlgItem(kSenseId), &m_ui, &FillSenses);
+    BindFieldCombo<&CUISetting::WheelSense>(m_sense, GetDlgItem(IDC_UI_SENSE), &m_ui, &FillSenses);
     m_sense.m_changed.Add(MakeMemfunListener(this, &CSettingPageUI::OnSenseChanged));
-    m_senseBar.Bind(GetDlgItem(kSenseBarId), this, FieldAccessor<&CSettingPageUI::m_sensePosition>());
+    m_senseBar.Bind(GetDlgItem(IDC_UI_SENSE_BAR), this, FieldAccessor<&CSettingPageUI::m_sensePosition>());
     m_senseBar.m_changed.Add(MakeMemfunListener(this, &CSettingPageUI::OnSenseBarChanged));
     SetUpTrackBar(m_senseBar, CTrackBarNumbers{0, kSenseCount - 1, 1, 1, 0});
 }

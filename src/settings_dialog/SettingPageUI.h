@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NamedValues.h"
+#include "resources/SettingPages.h"
 #include "settings/UISetting.h"
 #include "settings_dialog/SettingPage.h"
 #include "uikit/bound_controls/BoundButtons.h"
@@ -29,7 +30,7 @@ int FindWheelSensePosition(const std::vector<int>& table, int sense);
 class CSettingPageUI : public CTemplatePageImpl<CSettingPageUI>
 {
 public:
-    static constexpr WORD IDD = 161;
+    static constexpr WORD IDD = IDD_PAGE_UI;
     static constexpr int kActionCount = 10;
 
     void Load(const CSetting& setting) override;

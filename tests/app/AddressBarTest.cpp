@@ -33,7 +33,7 @@
 namespace {
 
 // What the bar asked of the command table.
-class CSearchRecordingRouter : public fvt::ICommandRouter
+class CSearchRecordingRouter : public fvt::ICommandRouter, public fvt::IAddressCommands
 {
 public:
     struct CSearch
@@ -53,6 +53,7 @@ public:
     bool Probe(UINT) override { return false; }
     void RunSlotCapturing(size_t, CSimpleErr&) override {}
     void SetDropData(IDataObject*) override {}
+    fvt::IAddressCommands* GetAddressCommands() override { return this; }
     void RunAddressOpen(const wchar_t* pathText) override { m_opened.push_back(pathText); }
     void RunSearchFilter(const wchar_t* text, bool push, void* source) override
     {

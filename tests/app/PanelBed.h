@@ -22,7 +22,7 @@ namespace app_test {
 // The bed's table behind a router whose auto-scroll answers as the test
 // says and records what the slideshow step asked of it (the table's own
 // auto-scroll is not built).
-class CAutoScrollRouter : public fvt::ICommandRouter
+class CAutoScrollRouter : public fvt::ICommandRouter, public fvt::IAutoScrollStep
 {
 public:
     CAutoScrollRouter() : m_inner(Instance) { Instance = this; }
@@ -37,6 +37,7 @@ public:
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override { m_inner->RunSlotCapturing(slot, err); }
     void SetDropData(IDataObject* data) override { m_inner->SetDropData(data); }
 
+    fvt::IAutoScrollStep* GetAutoScroll() override { return this; }
     void SetAutoScrollTick(const fvt::CTickStatus& tick) override { m_ticks.push_back(tick.m_time); }
     UINT ExecAutoScrollSilent() override { return m_answer; }
     void RestartAutoScrollWait(DWORD now) override { m_restarts.push_back(now); }
@@ -86,11 +87,15 @@ protected:
     // Lists a folder of count pictures into the document and ticks the view
     // until it has laid them out; false at the deadline.
     bool OpenPictures(int count);
-    // One tick of the view at the test's clock, ms later.
-    void TickView(DWORD ms = 16);
+    // One tick of the view at the test's clock, ms later. By default a long
+    // one, for the waits until the view rests: every tick draws, which a
+    // loaded machine makes slow, so a motion passes in a few ticks rather
+    // than frame by frame.
+    void TickView(DWORD ms = kRestTick);
     // No action left to step and no motion playing.
     bool IsViewIdle();
 
+    static constexpr DWORD kRestTick = 250;
     DWORD m_now = 50000;
     bool m_applySettings = true;
     std::optional<CFrameBed> m_bed;

@@ -64,7 +64,7 @@ struct COpenRecord
 
 // The command table as the trees use it, opens and menus recorded: the
 // table does not hold the folder-tree commands yet.
-class CRecordingRouter : public fvt::ICommandRouter
+class CRecordingRouter : public fvt::ICommandRouter, public fvt::IFolderViewCommands
 {
 public:
     CRecordingRouter() : m_previous(Instance) { Instance = this; }
@@ -77,6 +77,7 @@ public:
     void RunSlotCapturing(size_t, CSimpleErr&) override {}
     void SetDropData(IDataObject*) override {}
 
+    fvt::IFolderViewCommands* GetFolderViewCommands() override { return this; }
     void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override
     {
         std::wstring path;

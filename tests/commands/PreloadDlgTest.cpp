@@ -7,6 +7,7 @@
 #include "document/ListTaskChecker.h"
 #include "document/Target.h"
 #include "foundation/Terminable.h"
+#include "resources/Dialogs.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -261,13 +262,13 @@ TEST_F(PreloadDlgTest, StatusTextsFollowThePhasesAndAbortWaitsForThePreload)
         abortEnabledWhileListing |= ::IsWindowEnabled(::GetDlgItem(dlg.m_hWnd, IDABORT)) != FALSE;
         // Abort is no way out while listing.
         Press(dlg, IDABORT);
-        if (recorder.TextsOf(CPreloadDlg::kStatusId).size() >= 3)
+        if (recorder.TextsOf(IDC_LOADING_STATUS).size() >= 3)
             released = true;
     });
 
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(abortEnabledWhileListing);
-    const std::vector<std::wstring> statuses = recorder.TextsOf(CPreloadDlg::kStatusId);
+    const std::vector<std::wstring> statuses = recorder.TextsOf(IDC_LOADING_STATUS);
     ASSERT_GE(statuses.size(), 4u);
     // One more dot per tick of the dialog; the preload phase starts again
     // without dots, and an empty listing is complete at its first tick.
@@ -317,7 +318,7 @@ TEST_F(PreloadDlgTest, TargetsHandedInSkipTheListing)
     EXPECT_EQ(Run(dlg, Request(m_dir / L"missing")), IDOK);
 
     EXPECT_EQ(dlg.GetErr().m_id, 0u);
-    const std::vector<std::wstring> statuses = recorder.TextsOf(CPreloadDlg::kStatusId);
+    const std::vector<std::wstring> statuses = recorder.TextsOf(IDC_LOADING_STATUS);
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses[0], L"Get file attributes");
     ASSERT_EQ(dlg.GetResult().size(), 2u);
@@ -522,7 +523,7 @@ TEST_F(PreloadDlgTest, ADpiChangeLoadsTheIconAtItsControlsNewSize)
     const int result = Run(dlg, Request(m_dir.WriteFile(L"place.held", "")), [&] {
         if (!IsShown(dlg) || released)
             return;
-        const HWND icon = ::GetDlgItem(dlg.m_hWnd, CPreloadDlg::kIconId);
+        const HWND icon = ::GetDlgItem(dlg.m_hWnd, IDC_DIALOG_ICON);
         before = IconWidth(icon);
         ::SetWindowPos(icon, nullptr, 0, 0, before + 16, before + 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT suggested{};
@@ -547,7 +548,7 @@ TEST_F(PreloadDlgTest, TheTipAdvancesPerDialogAndWraps)
         EXPECT_EQ(Run(dlg, Request(m_dir / L"empty")), IDOK);
     }
 
-    EXPECT_EQ(recorder.TextsOf(CPreloadDlg::kTipId), (std::vector<std::wstring>{L"\"Long-push the image to show original size image\"",
+    EXPECT_EQ(recorder.TextsOf(IDC_LOADING_TIP), (std::vector<std::wstring>{L"\"Long-push the image to show original size image\"",
                                                 L"\"Right click to show context menu\""}));
 }
 

@@ -31,10 +31,11 @@ SIZE ImageSize(int i)
     return {40 + i, 30 + 2 * i};
 }
 
-// count real PNG files of distinct sizes, each a target.
+// count real PNG files of distinct sizes, each a target, after the view's.
 void AddPngTargets(CFakeLoadView& view, const fvt_test::CTempDir& dir, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    const int first = static_cast<int>(view.targets.size());
+    for (int i = first; i < first + count; ++i) {
         const SIZE size = ImageSize(i);
         const std::wstring path = dir.WriteFile(L"pic" + std::to_wstring(i) + L".png",
                                                 fvt_test::WritePng({fvt_test::SolidFrame(size.cx, size.cy, 0xFF336699)}));
@@ -134,6 +135,31 @@ TEST(LoadThreadTest, LoadsEveryTargetThenARangeChangeCancelsWhatIsPending)
 
     ASSERT_TRUE(TickUntilSettled(pool));
     ExpectLoadedAt(view, {32, 32});
+}
+
+// The look-ahead decodes the next page while the first shows; Page Down
+// cancels that pass, and its results, collected afterwards, are the new
+// page's cells: they must ask for a repaint, or the cells keep showing
+// what they showed before they loaded.
+TEST(LoadThreadTest, ResultsCollectedAfterAPageTurnRepaintTheNewPage)
+{
+    fvt_test::CTempDir dir;
+    CFakeLoadView view;
+    view.range = {0, 2};
+    AddPngTargets(view, dir, 2);
+    CLoadThread pool(view);
+    pool.Schedule();
+    ASSERT_TRUE(TickUntilSettled(pool));
+
+    AddPngTargets(view, dir, 2);
+    pool.Schedule();
+    ASSERT_EQ(pool.GetLastResult(), 1) << "only the look-ahead has work";
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.GetPending().GetCount() == 0 && !pool.IsAnyWorkerRunning(); }));
+
+    view.range = {2, 4};
+    pool.Schedule();
+    EXPECT_EQ(pool.GetState(), CLoadThread::STATE_CANCELING);
+    EXPECT_GE(pool.CollectResults(), 2);
 }
 
 TEST(LoadThreadTest, ResultsForAListThatChangedAreDropped)

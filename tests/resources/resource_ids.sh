@@ -3,16 +3,11 @@
 # script X.rc of the folder with a header X.h writes every resource and every
 # dialog control by a name (-1 and the standard button ids aside), every name
 # of X.h is used by X.rc, no name stands in two headers, no id is taken twice
-# where two would clash, and the shader table and shaders/*.psh match.
-# Without --rc-only it also looks for numbers in the code under SRC where a
-# name belongs. Names each fault it finds.
-# Usage: resource_ids.sh [--rc-only] RESOURCE_DIR [SRC_DIR]
+# where two would clash, and the shader table and shaders/*.psh match; and
+# the code under SRC_DIR (outside RESOURCE_DIR) writes no number where a
+# resource name belongs. Names each fault it finds.
+# Usage: resource_ids.sh RESOURCE_DIR [SRC_DIR]
 set -euo pipefail
-rc_only=0
-if [ "${1:-}" = --rc-only ]; then
-  rc_only=1
-  shift
-fi
 dir=$1
 src=${2:-$dir/..}
 commands="$dir/CommandIds.h"
@@ -85,10 +80,25 @@ shaders() {
   sed -n 's/^[ \t]*X(\([A-Z0-9_]*\), *\([0-9]*\), *"\([^".]*\)\.cso").*/\1 \2 \3/p' "$dir/Shaders.h"
 }
 
-# Numbers where the code should name a resource. Not resources: the ids the
+# Numbers where the code should name a resource: a dialog's IDD, a
+# resource or control id passed on or loaded, a handler's id, a constant or
+# a list of them named by a resource word (kTipId, kMenuImages, kFirstIds[]:
+# a word, not a prefix such as the Id of kIdleMs). Not resources: the ids the
 # play panel and the address bar give the controls they create themselves,
-# and counts whose name merely ends in a resource word.
-not_resources='app/PlayPanel\.h:.*k[A-Za-z]+Id = 40[0-5],|app/AddressBar\.h:.*k[A-Za-z]+Id = 39[23];| kMax[A-Za-z]* = '
+# and the limits named kMax..., which are counts.
+not_resources='^app/PlayPanel\.h:.*k[A-Za-z]+Id = 40[0-5],|^app/AddressBar\.h:.*k[A-Za-z]+Id = 39[23];| kMax[A-Za-z]* = '
+
+# "FILE:LINE: TEXT" of each such number under SRC_DIR, FILE relative to it.
+code_numbers() {
+  local res src_abs
+  res=$(cd "$dir" && pwd -P)
+  src_abs=$(cd "$src" && pwd -P)
+  (cd "$src_abs" && grep -rnE --include='*.h' --include='*.cpp' \
+    -e 'IDD = [0-9]' -e 'MAKEINTRESOURCEW?\([0-9]' -e 'GetDlgItem\(([A-Za-z_:]+, *)?[0-9]' -e '_HANDLER\([0-9]' \
+    -e 'Load[A-Za-z]*\([0-9]{3,5}[,)]' \
+    -e '(Ids?|Icons?|Images?|Pictures?|Menus?|Table)([A-Z][A-Za-z0-9_]*)?(\[[^]]*\])? = \{? *[0-9]{3,5}[;,}]' .) |
+    sed 's|^\./||' | awk -v skip="${res#"$src_abs"/}/" 'index($0, skip) != 1' | grep -vE "$not_resources" || true
+}
 
 faults=$(
   {
@@ -168,12 +178,7 @@ faults=$(
       echo "shaders/$stem.psh is not in the shader table of Shaders.h"
   done
 
-  if [ "$rc_only" = 0 ]; then
-    grep -rnE --include='*.h' --include='*.cpp' \
-      -e 'IDD = [0-9]' -e 'MAKEINTRESOURCEW?\([0-9]' -e 'GetDlgItem\([0-9]' -e '_HANDLER\([0-9]' \
-      -e '(Id|Icon|Image|Picture|Menu)[A-Za-z0-9_]* = [0-9]{3,5}[;,]' "$src" |
-      grep -v "^$dir" | grep -vE "$not_resources" | sed 's/$/  <- a number where a resource name belongs/' || true
-  fi
+  code_numbers | sed 's/$/  <- a number where a resource name belongs/'
 )
 
 if [ -n "$faults" ]; then

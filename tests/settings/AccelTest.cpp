@@ -2,6 +2,7 @@
 #include "settings/Accel.h"
 
 #include "foundation/Exception.h"
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
@@ -53,11 +54,11 @@ constexpr KeyCase kDefaultKeys[] = {
 
 }  // namespace
 
-TEST(CAccels, LoadsTheDefaultKeysFromTable144)
+TEST(CAccels, LoadsTheDefaultKeysFromTheirTable)
 {
     CAccels accels;
     accels.push_back(std::make_shared<CAccel>(0, 1, 2));
-    accels.LoadResource(144);
+    accels.LoadResource(IDR_DEFAULT_KEYS);
     ASSERT_EQ(accels.size(), std::size(kDefaultKeys));
     for (size_t i = 0; i < accels.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "entry " << i);
@@ -84,7 +85,7 @@ TEST(CAccels, TakesNamesFromTheFirstSourceRecordOfEachCommand)
     source.push_back(second);
 
     CAccels accels;
-    accels.LoadResource(144, &source, false);
+    accels.LoadResource(IDR_DEFAULT_KEYS, &source, false);
     size_t named = 0;
     for (const CAccelPtr& accel : accels) {
         if (accel->cmd != ID_PAGE_DOWN) {
@@ -117,7 +118,7 @@ TEST(CAccels, AMissingTableThrows53627)
 TEST(CAccels, CopiesAreDeep)
 {
     CAccels original;
-    original.LoadResource(144);
+    original.LoadResource(IDR_DEFAULT_KEYS);
     CAccels copy(original);
     ASSERT_EQ(copy.size(), original.size());
     EXPECT_NE(copy[0], original[0]);
@@ -183,7 +184,7 @@ TEST(CAccels, MakesAnAcceleratorTableOrNone)
     EXPECT_EQ(CAccels().CreateAcceleratorTable(), nullptr);
 
     CAccels accels;
-    accels.LoadResource(144);
+    accels.LoadResource(IDR_DEFAULT_KEYS);
     const HACCEL table = accels.CreateAcceleratorTable();
     ASSERT_NE(table, nullptr);
     ACCEL entries[64];

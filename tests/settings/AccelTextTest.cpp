@@ -1,5 +1,6 @@
 #include "settings/Accel.h"
 
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 #include "uikit/menus/MenuItemText.h"
 
@@ -66,7 +67,7 @@ TEST_F(MenuTextTest, EveryCommandIsNamedByItsMenuPathOnce)
 TEST_F(MenuTextTest, TheDefaultKeysStandBehindTheItems)
 {
     CAccels keys;
-    keys.LoadResource(144);
+    keys.LoadResource(IDR_DEFAULT_KEYS);
     keys.ApplyToMenu(m_menu);
     EXPECT_EQ(L"Page &down\tN, PageDn, Space", GetMenuItemText(m_view, 0));
     EXPECT_EQ(L"&Fullscreen\tF11, Alt+Return", GetMenuItemText(m_view, 2));

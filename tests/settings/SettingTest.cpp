@@ -1,3 +1,4 @@
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 #include "settings/Setting.h"
 
@@ -263,11 +264,11 @@ TEST(Setting, DefaultRootHasTheDefaultsOfEverySection)
     EXPECT_TRUE(root.InitialPath.Path.ends_with(L"/"));
 }
 
-TEST(Setting, DefaultShortcutKeysAreTable144)
+TEST(Setting, DefaultShortcutKeysAreTheDefaultKeysTable)
 {
     const CSetting root;
     CAccels table;
-    table.LoadResource(144);
+    table.LoadResource(IDR_DEFAULT_KEYS);
     EXPECT_FALSE(root.MainFrame.Accels.empty());
     EXPECT_EQ(table, root.MainFrame.Accels);
 }

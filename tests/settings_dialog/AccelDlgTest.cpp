@@ -62,9 +62,9 @@ struct CEditorState
 
 CEditorState EditorStateOf(HWND editor)
 {
-    return {WindowText(::GetDlgItem(editor, CAccelDlg::kKeyId)), IsChecked(editor, CAccelDlg::kCtrlId),
-            IsChecked(editor, CAccelDlg::kAltId), IsChecked(editor, CAccelDlg::kShiftId), IsEnabled(editor, IDOK),
-            WindowText(::GetDlgItem(editor, CAccelDlg::kCurrentFunctionId))};
+    return {WindowText(::GetDlgItem(editor, IDC_SHORTCUT_KEY)), IsChecked(editor, IDC_SHORTCUT_CTRL),
+            IsChecked(editor, IDC_SHORTCUT_ALT), IsChecked(editor, IDC_SHORTCUT_SHIFT), IsEnabled(editor, IDOK),
+            WindowText(::GetDlgItem(editor, IDC_SHORTCUT_CURRENT_FUNCTION))};
 }
 
 class AccelEditor : public testing::Test, protected CSheetBed
@@ -101,8 +101,8 @@ TEST_F(AccelEditor, TakesTheKeysAsTheyArePressed)
         bool switchedOff = false;
         CEditorState state;
         driver.Then(kEditorCaption, [](HWND editor) {
-            PickComboText(editor, CAccelDlg::kFunctionId, L"View > Zoom in");
-            Press(editor, CAccelDlg::kInputByTypingId);
+            PickComboText(editor, IDC_SHORTCUT_FUNCTION, L"View > Zoom in");
+            Press(editor, IDC_SHORTCUT_INPUT_BY_TYPING);
         });
         driver.Then(kEditorCaption, [&](HWND) {
             const HWND capture = FindKeyCapture();
@@ -139,7 +139,7 @@ TEST_F(AccelEditor, AClickCancelsTheCaptureAndKeepsTheKey)
     m_dlg.m_accel = *m_loaded.front();
     bool active = false;
     CEditorState state;
-    m_driver.Then(kEditorCaption, [](HWND editor) { Press(editor, CAccelDlg::kInputByTypingId); });
+    m_driver.Then(kEditorCaption, [](HWND editor) { Press(editor, IDC_SHORTCUT_INPUT_BY_TYPING); });
     m_driver.Then(kEditorCaption, [&](HWND) {
         const HWND capture = FindKeyCapture();
         ASSERT_NE(capture, nullptr);
@@ -167,16 +167,16 @@ TEST_F(AccelEditor, NeedsAFunctionAndAKeyAndNamesTheFunctionTheKeyRuns)
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         EXPECT_TRUE(FitsWorkArea(editor));
         states.push_back(EditorStateOf(editor));
-        PickComboText(editor, CAccelDlg::kFunctionId, L"View > Zoom out");
-        description = WindowText(::GetDlgItem(editor, CAccelDlg::kDescriptionId));
+        PickComboText(editor, IDC_SHORTCUT_FUNCTION, L"View > Zoom out");
+        description = WindowText(::GetDlgItem(editor, IDC_SHORTCUT_DESCRIPTION));
         states.push_back(EditorStateOf(editor));
-        Click(editor, CAccelDlg::kCtrlId);
-        PickComboText(editor, CAccelDlg::kKeyId, L"O");
+        Click(editor, IDC_SHORTCUT_CTRL);
+        PickComboText(editor, IDC_SHORTCUT_KEY, L"O");
     });
     // The key list commits after its own notification.
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         states.push_back(EditorStateOf(editor));
-        Click(editor, CAccelDlg::kShiftId);
+        Click(editor, IDC_SHORTCUT_SHIFT);
         states.push_back(EditorStateOf(editor));
         Press(editor, IDOK);
     });
@@ -206,8 +206,8 @@ TEST_F(AccelEditor, ShowsTheRecordItEdits)
     std::wstring description;
     m_driver.Then(kEditorCaption, [&](HWND editor) {
         state = EditorStateOf(editor);
-        function = WindowText(::GetDlgItem(editor, CAccelDlg::kFunctionId));
-        description = WindowText(::GetDlgItem(editor, CAccelDlg::kDescriptionId));
+        function = WindowText(::GetDlgItem(editor, IDC_SHORTCUT_FUNCTION));
+        description = WindowText(::GetDlgItem(editor, IDC_SHORTCUT_DESCRIPTION));
         Press(editor, IDCANCEL);
     });
     EXPECT_EQ(m_dlg.DoModal(nullptr), IDCANCEL);

@@ -12,10 +12,10 @@ using namespace fvt_test;
 namespace {
 
 constexpr wchar_t kSearchCaption[] = L"Search condition";
-constexpr int kNameId = fvt::CSearchTextDlg::kNameId;
-constexpr int kNotId = fvt::CSearchTextDlg::kNotId;
-constexpr int kPatternId = fvt::CSearchTextDlg::kPatternId;
-constexpr int kErrorId = fvt::CSearchTextDlg::kErrorId;
+constexpr int kNameId = IDC_CONDITION_NAME;
+constexpr int kNotId = IDC_CONDITION_NOT;
+constexpr int kPatternId = IDC_CONDITION_PATTERN;
+constexpr int kErrorId = IDC_CONDITION_ERROR;
 
 class SearchTextDlg : public testing::Test, protected CSheetBed
 {

@@ -19,7 +19,7 @@ namespace {
 // The sheet control's own Apply button.
 constexpr int kApplyButtonId = 0x3021;
 constexpr int kEditPageIndex = 1;
-constexpr int kEditCommandsId = 469;
+constexpr int kEditCommandsId = IDC_EDIT_COMMANDS;
 
 bool IsShownChild(HWND dialog, int id)
 {
@@ -58,7 +58,7 @@ TEST_F(SettingSheet, OpensOnThePageOfTheDialogIdWithoutApplyOrHelp)
         int dialogId;
         int index;
     };
-    for (const Case& c : {Case{163, 5}, Case{168, 9}, Case{0, 0}}) {
+    for (const Case& c : {Case{IDD_PAGE_DESIGN, 5}, Case{IDD_PAGE_SLIDESHOW, 9}, Case{0, 0}}) {
         SCOPED_TRACE(c.dialogId);
         int shownIndex = -1;
         bool apply = true;

@@ -2,6 +2,7 @@
 #include "settings_dialog/SettingPageAccel.h"
 
 #include "app/GlobalResources.h"
+#include "resources/Accelerators.h"
 #include "resources/CommandIds.h"
 #include "foundation/ResString.h"
 #include "imaging/WicFactory.h"
@@ -27,8 +28,8 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kKeyboardPage = 162;
-constexpr int kListId = fvt::CSettingPageAccel::kListId;
+constexpr int kKeyboardPage = IDD_PAGE_ACCEL;
+constexpr int kListId = IDC_ACCEL_LIST;
 
 std::wstring QueryCaption()
 {
@@ -129,11 +130,11 @@ TEST_F(AccelPage, AddTakesRealKeyPressesIntoTheList)
         EXPECT_TRUE(FitsWorkArea(sheet));
         EXPECT_TRUE(FitsWorkArea(page));
         ClearRowStates(page);
-        Press(page, fvt::CSettingPageAccel::kAddId);
+        Press(page, IDC_ACCEL_ADD);
     });
     m_driver.Then(kEditorCaption, [this](HWND editor) {
-        PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
-        Press(editor, CAccelDlg::kInputByTypingId);
+        PickComboText(editor, IDC_SHORTCUT_FUNCTION, m_commandC.m_menuPath);
+        Press(editor, IDC_SHORTCUT_INPUT_BY_TYPING);
     });
     m_driver.Then(kEditorCaption, [](HWND) {
         const HWND capture = FindKeyCapture();
@@ -174,13 +175,13 @@ TEST_F(AccelPage, AClashIsAskedAboutAlsoWhenOnlyFnoinvertDiffers)
         driver.Then(kSheetCaption, [&](HWND sheet) {
             before = Rows(ActivePage(sheet));
             ClearRowStates(ActivePage(sheet));
-            Press(ActivePage(sheet), fvt::CSettingPageAccel::kAddId);
+            Press(ActivePage(sheet), IDC_ACCEL_ADD);
         });
         driver.Then(kEditorCaption, [this](HWND editor) {
-            PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
-            Click(editor, CAccelDlg::kCtrlId);
+            PickComboText(editor, IDC_SHORTCUT_FUNCTION, m_commandC.m_menuPath);
+            Click(editor, IDC_SHORTCUT_CTRL);
         });
-        driver.Then(kEditorCaption, [](HWND editor) { PickComboText(editor, CAccelDlg::kKeyId, L"O"); });
+        driver.Then(kEditorCaption, [](HWND editor) { PickComboText(editor, IDC_SHORTCUT_KEY, L"O"); });
         driver.Then(kEditorCaption, [](HWND editor) { Press(editor, IDOK); });
         driver.Then(QueryCaption(), [overwrite](HWND question) { Press(question, overwrite ? IDOK : IDCANCEL); });
         driver.Then(kSheetCaption, [&](HWND sheet) {
@@ -221,8 +222,8 @@ TEST_F(AccelPage, EditingARowAndKeepingItsKeyAsksNothing)
         PostDoubleClick(ActivePage(sheet));
     });
     m_driver.Then(kEditorCaption, [&](HWND editor) {
-        editorKey = WindowText(::GetDlgItem(editor, CAccelDlg::kKeyId));
-        PickComboText(editor, CAccelDlg::kFunctionId, m_commandC.m_menuPath);
+        editorKey = WindowText(::GetDlgItem(editor, IDC_SHORTCUT_KEY));
+        PickComboText(editor, IDC_SHORTCUT_FUNCTION, m_commandC.m_menuPath);
         Press(editor, IDOK);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
@@ -249,7 +250,7 @@ TEST_F(AccelPage, ResetAsksAndOnlyOkStoresTheBuiltInKeys)
     const std::vector<CAccelPtr> records(m_current->MainFrame.Accels.begin(), m_current->MainFrame.Accels.end());
     const CAccels loaded = m_current->MainFrame.Accels;
     CAccels defaults;
-    defaults.LoadResource(fvt::CSettingPageAccel::kDefaultAccelTable, &m_resources.GetCommands());
+    defaults.LoadResource(IDR_DEFAULT_KEYS, &m_resources.GetCommands());
     defaults.Sort(1, false);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
@@ -258,7 +259,7 @@ TEST_F(AccelPage, ResetAsksAndOnlyOkStoresTheBuiltInKeys)
         size_t resetRows = 0;
         driver.Then(kSheetCaption, [&](HWND sheet) {
             loadedRows = Rows(ActivePage(sheet));
-            Press(ActivePage(sheet), fvt::CSettingPageAccel::kResetId);
+            Press(ActivePage(sheet), IDC_ACCEL_RESET);
         });
         driver.Then(QueryCaption(), [](HWND question) { Press(question, IDOK); });
         driver.Then(kSheetCaption, [&](HWND sheet) {

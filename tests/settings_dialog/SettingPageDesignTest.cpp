@@ -25,22 +25,22 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kDesignPage = 163;
-constexpr int kGeneralFaceId = 523;
-constexpr int kDlgOwnFaceId = 526;
-constexpr int kDlgSizeId = 530;
-constexpr int kTagOwnFaceId = 531;
-constexpr int kTagFaceId = 533;
-constexpr int kTagSizeId = 535;
-constexpr int kNoStyleId = 539;
-constexpr int kTagColorId = 542;
-constexpr int kTagBkId = 543;
-constexpr int kTagMarginLeftId = 545;
-constexpr int kTagMarginCyId = 549;
-constexpr int kBkTypeId = 550;
-constexpr int kBrowseId = 551;
-constexpr int kFrameTypeId = 553;
-constexpr int kSelectTypeId = 554;
+constexpr int kDesignPage = IDD_PAGE_DESIGN;
+constexpr int kGeneralFaceId = IDC_DESIGN_FONT_NAME;
+constexpr int kDlgOwnFaceId = IDC_DESIGN_USE_DIALOG_FONT;
+constexpr int kDlgSizeId = IDC_DESIGN_DIALOG_FONT_SIZE;
+constexpr int kTagOwnFaceId = IDC_DESIGN_USE_VIEW_FONT;
+constexpr int kTagFaceId = IDC_DESIGN_VIEW_FONT_NAME;
+constexpr int kTagSizeId = IDC_DESIGN_VIEW_FONT_SIZE;
+constexpr int kNoStyleId = IDC_DESIGN_SELECT_FONT_STYLE;
+constexpr int kTagColorId = IDC_DESIGN_TAG_COLOR;
+constexpr int kTagBkId = IDC_DESIGN_TAG_BACK;
+constexpr int kTagMarginLeftId = IDC_DESIGN_TAG_MARGIN_LEFT;
+constexpr int kTagMarginCyId = IDC_DESIGN_LINE_MARGIN;
+constexpr int kBkTypeId = IDC_DESIGN_BACK_TYPE;
+constexpr int kBrowseId = IDC_DESIGN_BACK_BROWSE;
+constexpr int kFrameTypeId = IDC_DESIGN_FRAME_TYPE;
+constexpr int kSelectTypeId = IDC_DESIGN_SELECT_TYPE;
 
 std::wstring ComboItem(HWND page, int id, int index)
 {
@@ -158,7 +158,8 @@ TEST_F(DesignPage, EveryFaceComboListsTheFamiliesAndAFaceNotInstalledSelectsNoth
     LRESULT generalSelection = 0;
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
-        for (const int id : {523, 528, 533, 538})
+        for (const int id :
+             {IDC_DESIGN_FONT_NAME, IDC_DESIGN_DIALOG_FONT_NAME, IDC_DESIGN_VIEW_FONT_NAME, IDC_DESIGN_SELECT_FONT_NAME})
             lists.push_back(ComboItems(page, id));
         generalSelection = ComboSelection(page, kGeneralFaceId);
         // A pick elsewhere on the page leaves the stored face alone.
@@ -184,7 +185,7 @@ TEST_F(DesignPage, StylesSizesAndMarginsShowTheRecord)
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
         style = WindowText(::GetDlgItem(page, kNoStyleId));
-        size = WindowText(ComboEdit(page, 540));
+        size = WindowText(ComboEdit(page, IDC_DESIGN_SELECT_FONT_SIZE));
         margin = WindowText(ComboEdit(page, kTagMarginCyId));
         Retype(ComboEdit(page, kTagMarginLeftId), L"13");
     });

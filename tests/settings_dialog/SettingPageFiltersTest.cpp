@@ -16,8 +16,8 @@ using namespace fvt_test;
 namespace {
 
 constexpr wchar_t kConditionCaption[] = L"Search condition";
-constexpr int kConditionNameId = 460;
-constexpr int kConditionPatternId = 462;
+constexpr int kConditionNameId = IDC_CONDITION_NAME;
+constexpr int kConditionPatternId = IDC_CONDITION_PATTERN;
 
 // The list, Add and Delete of each page.
 struct CPageIds
@@ -31,9 +31,9 @@ struct CPageIds
     bool useWhenNoFocus;
 };
 
-const CPageIds kPreview{"Preview", 165, 577, 580, 581, true};
-const CPageIds kSearch{"Search", 166, 583, 586, 587, false};
-constexpr int kSkipInvalidProfileId = 582;
+const CPageIds kPreview{"Preview", IDD_PAGE_PREVIEW, IDC_PREVIEW_LIST, IDC_PREVIEW_ADD, IDC_PREVIEW_DELETE, true};
+const CPageIds kSearch{"Search", IDD_PAGE_SEARCH, IDC_SEARCH_LIST, IDC_SEARCH_ADD, IDC_SEARCH_DELETE, false};
+constexpr int kSkipInvalidProfileId = IDC_PREVIEW_SKIP_INVALID_PROFILE;
 
 fvt::CSearchTexts& Filters(CSetting& setting, const CPageIds& ids)
 {
@@ -203,7 +203,7 @@ TEST_F(FilterPages, EditOnADoubleClickKeepsTheRow)
     });
     m_driver.Then(kConditionCaption, [&](HWND dialog) {
         Retype(ComboEdit(dialog, kConditionNameId), L"B");
-        Click(dialog, 461);
+        Click(dialog, IDC_CONDITION_NOT);
         Press(dialog, IDOK);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) {

@@ -21,17 +21,17 @@ using fvt::PushActionType;
 
 namespace {
 
-constexpr int kLClickId = 480;
-constexpr int kLDblClkId = 481;
-constexpr int kRClickId = 483;
-constexpr int kOuterLClickId = 486;
-constexpr int kDeselectLId = 492;
-constexpr int kDeselectRId = 493;
-constexpr int kLDragId = 494;
-constexpr int kZoomDirectionId = 498;
+constexpr int kLClickId = IDC_MOUSE_IMAGE_L_CLICK;
+constexpr int kLDblClkId = IDC_MOUSE_IMAGE_L_DOUBLE_CLICK;
+constexpr int kRClickId = IDC_MOUSE_IMAGE_R_CLICK;
+constexpr int kOuterLClickId = IDC_MOUSE_OUT_L_CLICK;
+constexpr int kDeselectLId = IDC_MOUSE_OUT_L_DESELECT;
+constexpr int kDeselectRId = IDC_MOUSE_OUT_R_DESELECT;
+constexpr int kLDragId = IDC_MOUSE_IMAGE_L_DRAG;
+constexpr int kZoomDirectionId = IDC_MOUSE_ZOOM_DIRECTION;
 // The first push combo and the last id of the page's lists.
-constexpr int kFirstPushId = 480;
-constexpr int kLastListId = 498;
+constexpr int kFirstPushId = IDC_MOUSE_IMAGE_L_CLICK;
+constexpr int kLastListId = IDC_MOUSE_ZOOM_DIRECTION;
 
 CPushAction Command(WORD cmd, DWORD flags = 0)
 {
@@ -69,7 +69,8 @@ fvt::CUISetting MovedMouseFields()
     return ui;
 }
 
-// The selections of the page's lists 480 to 498, the boxes as 1 or 0.
+// The selections of the page's lists from IDC_MOUSE_IMAGE_L_CLICK to
+// IDC_MOUSE_ZOOM_DIRECTION, the boxes as 1 or 0.
 std::array<LRESULT, kLastListId - kFirstPushId + 1> Selections(HWND page)
 {
     std::array<LRESULT, kLastListId - kFirstPushId + 1> selections{};
@@ -263,7 +264,7 @@ TEST_F(MousePage, ResetShowsTheDefaultsThatOkStoresAndCancelDiscards)
         std::array<LRESULT, kLastListId - kFirstPushId + 1> defaults{};
         m_driver.Then(kSheetCaption, [&](HWND sheet) {
             moved = Selections(ActivePage(sheet));
-            Press(ActivePage(sheet), CSettingPageMouse::kResetId);
+            Press(ActivePage(sheet), IDC_MOUSE_RESET);
         });
         m_driver.Then(kSheetCaption, [&](HWND sheet) {
             reset = Selections(ActivePage(sheet));
@@ -298,8 +299,8 @@ TEST_F(MousePage, UndoBringsBackWhatThePageOpenedWith)
         PickComboItem(page, kZoomDirectionId, 0);
         Click(page, kDeselectRId);
     });
-    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), CSettingPageMouse::kResetId); });
-    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), CSettingPageMouse::kUndoId); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), IDC_MOUSE_RESET); });
+    m_driver.Then(kSheetCaption, [&](HWND sheet) { Press(ActivePage(sheet), IDC_MOUSE_UNDO); });
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         undone = Selections(ActivePage(sheet));
         Press(sheet, IDOK);

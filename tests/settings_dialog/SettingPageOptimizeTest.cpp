@@ -11,19 +11,19 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kOptimizePage = 170;
-constexpr int kThreadCountId = 588;
-constexpr int kThumbnailSizeId = 589;
-constexpr int kCacheSizeId = 590;
-constexpr int kPreloadCountId = 591;
-constexpr int kTopMostId = 592;
+constexpr int kOptimizePage = IDD_PAGE_OPTIMIZE;
+constexpr int kThreadCountId = IDC_OPTIMIZE_THREAD_COUNT;
+constexpr int kThumbnailSizeId = IDC_OPTIMIZE_THUMBNAIL_SIZE;
+constexpr int kCacheSizeId = IDC_OPTIMIZE_CACHE_SIZE;
+constexpr int kPreloadCountId = IDC_OPTIMIZE_PRELOAD_COUNT;
+constexpr int kTopMostId = IDC_OPTIMIZE_TOPMOST_ON_FULLSCREEN;
 
-constexpr int kMotionPage = 169;
-constexpr int kRefreshRateId = 611;
-constexpr int kMultimediaTimerId = 612;
-constexpr int kPagePeriodId = 613;
-constexpr int kScrollPeriodId = 614;
-constexpr int kDefaultPeriodId = 615;
+constexpr int kMotionPage = IDD_PAGE_MOTION;
+constexpr int kRefreshRateId = IDC_MOTION_REFRESH_RATE;
+constexpr int kMultimediaTimerId = IDC_MOTION_MULTIMEDIA_TIMER;
+constexpr int kPagePeriodId = IDC_MOTION_PAGE_PERIOD;
+constexpr int kScrollPeriodId = IDC_MOTION_SCROLL_PERIOD;
+constexpr int kDefaultPeriodId = IDC_MOTION_DEFAULT_PERIOD;
 
 class NumberPages : public testing::Test, protected CSheetBed
 {

@@ -17,16 +17,16 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kClearId = 594;
-constexpr int kDeleteId = 595;
-constexpr int kForwardId = 596;
-constexpr int kUpId = 598;
-constexpr int kDownId = 599;
-constexpr int kForwardUpId = 600;
-constexpr int kSpeedTypeId = 604;
-constexpr int kScrollSpeedId = 605;
-constexpr int kScrollTimeId = 606;
-constexpr int kLoopOnMovieId = 610;
+constexpr int kClearId = IDC_SLIDESHOW_CLEAR;
+constexpr int kDeleteId = IDC_SLIDESHOW_DELETE;
+constexpr int kForwardId = IDC_SLIDESHOW_ADD_FORWARD;
+constexpr int kUpId = IDC_SLIDESHOW_ADD_UP;
+constexpr int kDownId = IDC_SLIDESHOW_ADD_DOWN;
+constexpr int kForwardUpId = IDC_SLIDESHOW_ADD_FORWARD_UP;
+constexpr int kSpeedTypeId = IDC_SLIDESHOW_SPEED_TYPE;
+constexpr int kScrollSpeedId = IDC_SLIDESHOW_SCROLL_SPEED;
+constexpr int kScrollTimeId = IDC_SLIDESHOW_SCROLL_TIME;
+constexpr int kLoopOnMovieId = IDC_SLIDESHOW_LOOP_ON_MOVIE;
 
 // Records the errors the direction buttons show, without a window.
 class CErrorSink : public ::CMsg

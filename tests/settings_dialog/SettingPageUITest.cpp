@@ -12,14 +12,14 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kWheelPage = 161;
-constexpr int kWheelActionId = 501;
-constexpr int kContextMenuWheelId = 505;
-constexpr int kLoupeContextMenuWheelId = 510;
-constexpr int kCoolTimeId = 511;
-constexpr int kSenseId = 513;
-constexpr int kSenseBarId = 514;
-constexpr int kHideCursorId = 499;
+constexpr int kWheelPage = IDD_PAGE_UI;
+constexpr int kWheelActionId = IDC_UI_WHEEL;
+constexpr int kContextMenuWheelId = IDC_UI_MENU_WHEEL;
+constexpr int kLoupeContextMenuWheelId = IDC_UI_LOUPE_MENU_WHEEL;
+constexpr int kCoolTimeId = IDC_UI_COOL_TIME;
+constexpr int kSenseId = IDC_UI_SENSE;
+constexpr int kSenseBarId = IDC_UI_SENSE_BAR;
+constexpr int kHideCursorId = IDC_UI_HIDE_CURSOR;
 
 int BarPosition(HWND page)
 {

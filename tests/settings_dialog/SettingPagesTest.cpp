@@ -27,20 +27,20 @@ using namespace fvt_test;
 
 namespace {
 
-constexpr int kGeneralPage = 158;
-constexpr int kEditPage = 159;
-constexpr int kLayoutPage = 164;
+constexpr int kGeneralPage = IDD_PAGE_GENERAL;
+constexpr int kEditPage = IDD_PAGE_EDIT;
+constexpr int kLayoutPage = IDD_PAGE_LAYOUT;
 
 // General.
-constexpr int kPathBrowseId = 467;
-constexpr int kMaxHistoryId = 473;
-constexpr int kClearHistoryId = 475;
+constexpr int kPathBrowseId = IDC_GENERAL_BROWSE;
+constexpr int kMaxHistoryId = IDC_GENERAL_MAX_HISTORY;
+constexpr int kClearHistoryId = IDC_GENERAL_CLEAR_HISTORY;
 
 // Layout.
-constexpr int kMarginCxId = 559;
-constexpr int kMargin1TopId = 562;
-constexpr int kCellMarginTopId = 568;
-constexpr int kCellMargin1TopId = 573;
+constexpr int kMarginCxId = IDC_LAYOUT_MARGIN_HORIZONTAL;
+constexpr int kMargin1TopId = IDC_LAYOUT_MARGIN1_TOP;
+constexpr int kCellMarginTopId = IDC_LAYOUT_CELL_MARGIN_TOP;
+constexpr int kCellMargin1TopId = IDC_LAYOUT_CELL_MARGIN1_TOP;
 
 class SettingPages : public testing::Test, protected CSheetBed
 {
@@ -111,8 +111,8 @@ TEST_F(SettingPages, LayoutSwitchesMoveTheDerivationAndTheEnabling)
     bool cellMarginEnabled = false;
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
-        Click(page, 561);
-        Click(page, 567);
+        Click(page, IDC_LAYOUT_USE_MARGIN1);
+        Click(page, IDC_LAYOUT_USE_CELL_MARGIN);
         Retype(ComboEdit(page, kMarginCxId), L"4");
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
@@ -139,16 +139,19 @@ TEST_F(SettingPages, EditEnablesTheVisibleFilesBoxesByTheBitsTheyNeed)
     std::vector<std::pair<bool, bool>> enabling;
     m_driver.Then(kSheetCaption, [&](HWND sheet) {
         const HWND page = ActivePage(sheet);
-        const auto record = [&] { enabling.emplace_back(IsEnabled(page, 471), IsEnabled(page, 472)); };
-        Click(page, 471);
+        const auto record = [&] {
+            enabling.emplace_back(IsEnabled(page, IDC_EDIT_VISIBLE_FILES), IsEnabled(page, IDC_EDIT_QUERY_VISIBLE_FILES));
+        };
+        Click(page, IDC_EDIT_VISIBLE_FILES);
         record();
-        Click(page, 469);
+        Click(page, IDC_EDIT_COMMANDS);
         record();
-        Click(page, 469);
+        Click(page, IDC_EDIT_COMMANDS);
         record();
-        Click(page, 471);
+        Click(page, IDC_EDIT_VISIBLE_FILES);
         record();
-        for (const int id : {472, 471, 470, 469, 468})
+        for (const int id : {IDC_EDIT_QUERY_VISIBLE_FILES, IDC_EDIT_VISIBLE_FILES, IDC_EDIT_FAVORITES, IDC_EDIT_COMMANDS,
+                             IDC_EDIT_FILE_OPERATIONS})
             Click(page, id);
         Press(sheet, IDOK);
     });
@@ -236,7 +239,7 @@ TEST_F(SettingPages, GeneralRefusesANegativeCountAndCutsTheListsToTheCount)
         const HWND focus = ::GetFocus();
         focusOnCount = focus == edit || focus == ::GetParent(edit);
         Retype(edit, L"1");
-        Click(ActivePage(sheet), 474);
+        Click(ActivePage(sheet), IDC_GENERAL_SAVE_HISTORY);
         Press(sheet, IDOK);
     });
     EXPECT_EQ(Run(kGeneralPage), IDOK);

@@ -31,12 +31,12 @@ constexpr int kSearchIndex = 8;
 constexpr int kSlideshowIndex = 9;
 // The list pages' lists and the buttons the walk presses on them: their Add,
 // Edit and Reset open dialogs and are left alone.
-constexpr int kAccelListId = 518;
-constexpr int kAccelDeleteId = 520;
-constexpr int kTitleFilterListId = 577;
-constexpr int kTitleFilterDownId = 579;
-constexpr int kFileFilterListId = 583;
-constexpr int kFileFilterDeleteId = 587;
+constexpr int kAccelListId = IDC_ACCEL_LIST;
+constexpr int kAccelDeleteId = IDC_ACCEL_DELETE;
+constexpr int kTitleFilterListId = IDC_PREVIEW_LIST;
+constexpr int kTitleFilterDownId = IDC_PREVIEW_DOWN;
+constexpr int kFileFilterListId = IDC_SEARCH_LIST;
+constexpr int kFileFilterDeleteId = IDC_SEARCH_DELETE;
 
 // Every control's state by page index and control id.
 using CSheetState = std::map<int, std::map<int, std::wstring>>;

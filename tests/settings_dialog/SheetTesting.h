@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/StartupGlobals.h"
+#include "resources/SettingPages.h"
 #include "settings/Setting.h"
 #include "support/DialogDriver.h"
 #include "uikit/windows/Dpi.h"
@@ -15,10 +16,10 @@ namespace fvt_test {
 // The settings sheet's caption, by which the driver finds it.
 inline constexpr wchar_t kSheetCaption[] = L"Settings";
 // Pages and controls that the tests of several pages reach.
-inline constexpr int kSlideshowPage = 168;
-inline constexpr int kFixedPathId = 465;  // General
-inline constexpr int kPathId = 466;       // General
-inline constexpr int kDirsId = 593;       // Slideshow
+inline constexpr int kSlideshowPage = IDD_PAGE_SLIDESHOW;
+inline constexpr int kFixedPathId = IDC_GENERAL_FIXED_PATH;
+inline constexpr int kPathId = IDC_GENERAL_PATH;
+inline constexpr int kDirsId = IDC_SLIDESHOW_DIRS;
 // The shortcut-key editor's caption.
 inline constexpr wchar_t kEditorCaption[] = L"Edit shortcut key";
 

@@ -3,6 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// How long the program may take to end once its last test has run.
+constexpr DWORD kEndDeadlineMs = 60000;
+
+std::atomic<const char*> g_endStep{"OleUninitialize"};
+
+// A program that hangs while it ends would only meet ctest's timeout, with
+// every test passed and nothing said: the watch names the step it hung in
+// and ends it as a failure.
+void WatchTheEnd()
+{
+    std::thread([] {
+        ::Sleep(kEndDeadlineMs);
+        std::fprintf(stderr, "FAILED: the program did not end within %lu s of its last test (in %s)\n",
+                     kEndDeadlineMs / 1000, g_endStep.load());
+        std::fflush(stderr);
+        ::TerminateProcess(::GetCurrentProcess(), 4);
+    }).detach();
+}
+
+}  // namespace
+
 // Every test program runs its tests on one OLE apartment thread, as the
 // program's user-interface thread does.
 int wmain(int argc, wchar_t** argv)
@@ -11,6 +38,8 @@ int wmain(int argc, wchar_t** argv)
     if (FAILED(::OleInitialize(nullptr)))
         return 2;
     const int result = RUN_ALL_TESTS();
+    WatchTheEnd();
     ::OleUninitialize();
+    g_endStep = "the runtime's and the libraries' exit";
     return result;
 }

@@ -1,6 +1,6 @@
 #include "commands/edit/CommandClearClipboard.h"
 
-#include "app/SideTab.h"
+#include "app/FrameCommandHost.h"
 #include "commands/edit/CommandCutCopy.h"
 #include "commands/open/CommandOpen.h"
 #include "commands/table/CommandRegistry.h"
@@ -17,8 +17,8 @@ constexpr LPARAM kPreviousKeyDownBit = 1 << 30;
 
 bool HasCutTreeItem()
 {
-    const fvt::CSideTab* tab = fvt::FindSideTab();
-    return tab && (tab->GetFolderView().GetCutItem() || tab->GetFavoriteView().GetCutItem());
+    const fvt::IFrameCommandHost* frame = fvt::IFrameCommandHost::Instance;
+    return frame && frame->HasCutTreeItem();
 }
 
 }  // namespace

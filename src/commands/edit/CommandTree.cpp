@@ -1,8 +1,6 @@
 #include "commands/edit/CommandTree.h"
 
 #include "app/FolderView.h"
-#include "app/FrameCommandHost.h"
-#include "app/SidePanel.h"
 #include "commands/open/CommandOpen.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
@@ -13,17 +11,6 @@
 #include <shlwapi.h>
 
 namespace fvt {
-
-bool IsFocusInSidePanel()
-{
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    const CSidePanel* sidePanel = frame ? frame->GetSidePanel() : nullptr;
-    if (!sidePanel)
-        return false;
-    const HWND panel = sidePanel->m_hWnd;
-    const HWND focus = ::GetFocus();
-    return panel && focus && (focus == panel || ::IsChild(panel, focus));
-}
 
 CFolderView* FindFocusedSideTree()
 {

@@ -17,10 +17,6 @@ class CShellTreeView;
 
 namespace fvt {
 
-// The file commands act on the side panel's active tree instead of the main
-// view while the keyboard focus is in the side panel (the panel's window or
-// one of its descendants).
-bool IsFocusInSidePanel();
 // The active tree when the focus is in the side panel; null otherwise or when
 // the current tab has no tree.
 CFolderView* FindFocusedSideTree();

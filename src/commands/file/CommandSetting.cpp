@@ -10,6 +10,7 @@
 #include "document/NaviHistory.h"
 #include "foundation/ErrorGuard.h"
 #include "resources/CommandIds.h"
+#include "resources/SettingPages.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "uikit/messages/ProgramMsg.h"
@@ -21,8 +22,6 @@ namespace fvt {
 namespace {
 
 constexpr int kGeneralPage = 0;
-constexpr int kDesignPage = 163;
-constexpr int kSlideshowPage = 168;
 
 // Image loading stays paused while the sheet is up, and is resumed on every
 // way out.
@@ -116,12 +115,12 @@ std::shared_ptr<::CCommand> MakeCommandSettingGeneral(::CMsg* msg)
 
 std::shared_ptr<::CCommand> MakeCommandSettingDesign(::CMsg* msg)
 {
-    return std::make_shared<CCommandSetting>(msg, kDesignPage);
+    return std::make_shared<CCommandSetting>(msg, IDD_PAGE_DESIGN);
 }
 
 std::shared_ptr<::CCommand> MakeCommandSettingSlideshow(::CMsg* msg)
 {
-    return std::make_shared<CCommandSetting>(msg, kSlideshowPage);
+    return std::make_shared<CCommandSetting>(msg, IDD_PAGE_SLIDESHOW);
 }
 
 void RegisterCommandSetting(CCommandRegistry& registry)

@@ -6,6 +6,7 @@
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
 #include "document/TargetList.h"
+#include "resources/Pictures.h"
 #include "resources/strings/commands.h"
 #include "resources/strings/foundation.h"
 #include "settings/CurrentSetting.h"
@@ -24,7 +25,6 @@ namespace fvt {
 
 namespace {
 
-constexpr WORD kProgramIconId = 137;
 constexpr DWORD kIdleSleepMs = 100;
 constexpr int kDotCycle = 11;
 // Folders and files; hidden items are not visited.
@@ -150,10 +150,10 @@ BOOL CPreloadDlg::OnInitDialog(HWND, LPARAM)
     if (!(exStyle & WS_EX_NOACTIVATE))
         ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_NOACTIVATE);
     CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
-    SetDlgIcon(GetDlgItem(kIconId), m_icon, MAKEINTRESOURCEW(kProgramIconId));
+    SetDlgIcon(GetDlgItem(IDC_DIALOG_ICON), m_icon, MAKEINTRESOURCEW(IDI_PROGRAM));
     ShowTip();
-    m_status = GetDlgItem(kStatusId);
-    m_progress = GetDlgItem(kProgressId);
+    m_status = GetDlgItem(IDC_LOADING_STATUS);
+    m_progress = GetDlgItem(IDC_LOADING_PROGRESS);
     m_phase = PHASE_STARTING;
     m_dots = 0;
     m_err = CSimpleErr();
@@ -165,7 +165,7 @@ BOOL CPreloadDlg::OnInitDialog(HWND, LPARAM)
 
 void CPreloadDlg::ShowTip()
 {
-    SetWindowTextString(GetDlgItem(kTipId), WithCrLf(NextTipText()));
+    SetWindowTextString(GetDlgItem(IDC_LOADING_TIP), WithCrLf(NextTipText()));
 }
 
 bool CPreloadDlg::StartListing()
@@ -276,7 +276,7 @@ void CPreloadDlg::OnCommand(UINT, int id, HWND)
 
 void CPreloadDlg::OnDpiChanged(UINT, UINT, RECT*)
 {
-    SetDlgIcon(GetDlgItem(kIconId), m_icon, MAKEINTRESOURCEW(kProgramIconId));
+    SetDlgIcon(GetDlgItem(IDC_DIALOG_ICON), m_icon, MAKEINTRESOURCEW(IDI_PROGRAM));
     SetMsgHandled(FALSE);
 }
 

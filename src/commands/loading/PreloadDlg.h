@@ -6,6 +6,7 @@
 #include "document/Target.h"
 #include "foundation/Exception.h"
 #include "foundation/SingleTaskThread.h"
+#include "resources/Dialogs.h"
 #include "shell/ShellListNextTask.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
 #include "uikit/timers/SingleTimer.h"
@@ -35,12 +36,7 @@ class CPreloadDlg : public CTemplateDlgImpl<CPreloadDlg>,
                     public CHasErr<CSimpleErr>
 {
 public:
-    enum { IDD = 147 };
-    // Controls of the dialog resource.
-    static constexpr int kIconId = 53283;
-    static constexpr int kTipId = 394;
-    static constexpr int kProgressId = 395;
-    static constexpr int kStatusId = 396;
+    enum { IDD = IDD_LOADING };
     static constexpr UINT kListedMessage = WM_APP;
 
     enum PreloadPhase : int {

@@ -1,6 +1,5 @@
 #include "commands/menus/CommandBookmark.h"
 
-#include "app/CommandBar.h"
 #include "app/DialogRunners.h"
 #include "app/FrameCommandHost.h"
 #include "commands/open/CommandOpen.h"
@@ -26,12 +25,6 @@ namespace {
 
 // The "&Bookmark" popup of the main menu.
 constexpr int kBookmarkPopup = 6;
-
-CCommandBar* FindCommandBar()
-{
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    return frame ? frame->GetCommandBar() : nullptr;
-}
 
 std::wstring GetBookmarkPath(const CBookmarkMenuItem& entry)
 {
@@ -64,17 +57,17 @@ void SetBookmarkTarget(CNavi& navi, const std::wstring& path)
 
 CBookmarkMenu* FindBookmarkMenu()
 {
-    CCommandBar* bar = FindCommandBar();
-    return bar ? bar->m_bookmarkMenu.get() : nullptr;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame ? frame->GetBookmarkMenu() : nullptr;
 }
 
 void CCommandBookmarkMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CCommandBar* bar = FindCommandBar();
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
     CBookmarkMenu* model = FindBookmarkMenu();
-    const HMENU popup = bar && bar->GetMenu() ? ::GetSubMenu(bar->GetMenu(), kBookmarkPopup) : nullptr;
+    const HMENU popup = frame ? frame->GetMenuBarPopup(kBookmarkPopup) : nullptr;
     if (!model || !popup)
         return;
     const std::wstring& folder = GetCurrentSetting().System.BookmarkPath;

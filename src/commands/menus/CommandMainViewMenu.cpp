@@ -5,6 +5,7 @@
 
 #include "app/FrameCommandHost.h"
 #include "foundation/ResString.h"
+#include "resources/Pictures.h"
 #include "commands/view/CommandRows.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -18,8 +19,6 @@
 namespace fvt {
 
 namespace {
-
-constexpr UINT kMenuImages = 137;
 
 // The open flag and the view's origin word, as they were before the menu,
 // come back on every way out of it, an exception from the chosen command
@@ -82,7 +81,7 @@ std::wstring FormatMainViewMenuTitle(const CSetting& setting, const CLayout* lay
 }
 
 CCommandMainViewMenu::CCommandMainViewMenu(::CMsg* msg)
-    : CCommand(msg), m_popup(std::make_shared<qzr::CPopupMenu>()), m_menu(LoadCommandMenu(kMenuId))
+    : CCommand(msg), m_popup(std::make_shared<qzr::CPopupMenu>()), m_menu(LoadCommandMenu(IDR_VIEW_MENU))
 {
     if (CSettingManager* manager = CSettingManager::Get()) {
         m_titleListeners.emplace_back(&manager->m_list1, [this] { UpdateTitle(); });
@@ -131,7 +130,7 @@ void CCommandMainViewMenu::Track(HMENU popup)
     FollowViewSteps(view);
     if (!m_popup->HasImages()) {
         const CDpiPair dpi = frame ? frame->GetDpiPair() : CDpiPair{};
-        m_popup->LoadToolBarImages(kMenuImages, &dpi);
+        m_popup->LoadToolBarImages(IDR_COMMAND_TOOLBAR, &dpi);
     }
     const DWORD showAll = m_subMenu == 0 ? ContextMenuFlags::ShowAllForFile : ContextMenuFlags::ShowAllForFolder;
     m_popup->SetCollapsed(!(setting.UI.ContextMenuFlags & showAll));

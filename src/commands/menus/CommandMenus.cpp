@@ -1,11 +1,8 @@
 #include "commands/menus/CommandMenus.h"
 
-#include "app/AddressBar.h"
-#include "app/CommandBar.h"
 #include "app/CommandSlots.h"
 #include "app/FolderView.h"
 #include "app/FrameCommandHost.h"
-#include "app/PlayPanel.h"
 #include "atl/AtlModule.h"
 #include "commands/open/CommandOpen.h"
 #include "commands/table/CommandRegistry.h"
@@ -24,29 +21,22 @@ namespace {
 // The search menu's file-type filters follow its fixed items.
 constexpr UINT kFileFilterPosition = 3;
 
-CCommandBar* FindMenuBar()
-{
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    CCommandBar* bar = frame ? frame->GetCommandBar() : nullptr;
-    return bar && bar->IsWindow() ? bar : nullptr;
-}
-
-// The screen rectangle of a panel's button; false when it has no window.
-bool GetButtonRect(HWND panel, int buttonId, RECT& rect)
-{
-    const HWND button = panel && ::IsWindow(panel) ? ::GetDlgItem(panel, buttonId) : nullptr;
-    return button && ::GetWindowRect(button, &rect);
-}
-
 // Shows popup 0 of the menu through the menu bar's popup tracking and sends
 // the chosen id on.
 void TrackBarMenu(HMENU menu, UINT flags, POINT point)
 {
-    CCommandBar* bar = FindMenuBar();
+    IFrameCommandHost* frame = IFrameCommandHost::Instance;
     const HMENU popup = ::GetSubMenu(menu, 0);
-    if (!bar || !popup)
-        return;
-    SendChosenId(bar->TrackPopupMenu(popup, flags, point.x, point.y));
+    if (frame && popup)
+        SendChosenId(frame->TrackMenu(popup, flags, point));
+}
+
+// The screen rectangle of a frame button; false without a frame or when the
+// button has no window.
+bool FindButtonRect(FrameButton button, RECT& rect)
+{
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame && frame->GetButtonRect(button, rect);
 }
 
 // The tree item a command acts on stays drop-highlighted while the menu and
@@ -93,10 +83,8 @@ void CCommandSearchMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    const CAddressBar* bar = frame ? frame->GetAddressBar() : nullptr;
     RECT button{};
-    if (!bar || !GetButtonRect(bar->m_hWnd, ID_SEARCH_MENU, button))
+    if (!FindButtonRect(FrameButton::SearchMenu, button))
         return;
     // The filters may have changed in the settings since the last opening.
     GetCurrentSetting().Search.FileFilters.FillMenu(::GetSubMenu(m_menu.get(), 0), kFileFilterPosition);
@@ -107,10 +95,8 @@ void CCommandPlayMenu::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    const CPlayPanel* panel = frame ? frame->GetPlayPanel() : nullptr;
     RECT button{};
-    if (!panel || !GetButtonRect(panel->m_hWnd, CPlayPanel::kPlayMenuButtonId, button))
+    if (!FindButtonRect(FrameButton::PlayMenu, button))
         return;
     TrackBarMenu(m_menu.get(), kMenuTrackFlags | TPM_BOTTOMALIGN, {button.left, button.top});
 }

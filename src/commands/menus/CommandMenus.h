@@ -3,6 +3,7 @@
 #include "commands/table/CommandRoles.h"
 #include "commands/table/ProgramCommand.h"
 #include "foundation/ScopedListener.h"
+#include "resources/Menus.h"
 #include "uikit/windows/Dpi.h"
 
 #include <windows.h>
@@ -38,14 +39,12 @@ constexpr UINT kMenuTrackFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 // and the frame's own ids included). Nothing for 0.
 void SendChosenId(UINT id);
 
-// kMainViewMenuSlot: the main view's context menu (138) at the view's command
+// kMainViewMenuSlot: the main view's context menu at the view's command
 // point, in a popup of its own whose title shows what the wheel changes. An
 // item released with the right button runs with command origin 2.
 class CCommandMainViewMenu : public CCommand, public IMainViewMenuCommand
 {
 public:
-    static constexpr UINT kMenuId = 138;
-
     explicit CCommandMainViewMenu(::CMsg* msg);
 
     void ExecImpl(bool doIt) override;
@@ -86,32 +85,32 @@ public:
     CommandMenuPtr m_menu;
 };
 
-// kSearchMenuSlot: the search menu (145) below the address bar's button
+// kSearchMenuSlot: the search menu below the address bar's button
 // ID_SEARCH_MENU, right edges aligned, with the file-type filters as they are
 // now.
 class CCommandSearchMenu : public CCommandResourceMenu
 {
 public:
-    explicit CCommandSearchMenu(::CMsg* msg) : CCommandResourceMenu(msg, 145) {}
+    explicit CCommandSearchMenu(::CMsg* msg) : CCommandResourceMenu(msg, IDR_SEARCH_MENU) {}
     void ExecImpl(bool doIt) override;
 };
 
-// kPlayMenuSlot: the play panel's menu (146) above its menu button, left edges
+// kPlayMenuSlot: the play panel's menu above its menu button, left edges
 // aligned.
 class CCommandPlayMenu : public CCommandResourceMenu
 {
 public:
-    explicit CCommandPlayMenu(::CMsg* msg) : CCommandResourceMenu(msg, 146) {}
+    explicit CCommandPlayMenu(::CMsg* msg) : CCommandResourceMenu(msg, IDR_PLAY_MENU) {}
     void ExecImpl(bool doIt) override;
 };
 
-// kFolderViewMenuSlot: the folder trees' menu (141) at a screen point. An item
+// kFolderViewMenuSlot: the folder trees' menu at a screen point. An item
 // other than the current one under the point is drop-highlighted while the
 // menu and the chosen command run, which the tree commands act on first.
 class CCommandFolderViewMenu : public CCommandResourceMenu, public IPointMenuCommand
 {
 public:
-    explicit CCommandFolderViewMenu(::CMsg* msg) : CCommandResourceMenu(msg, 141) {}
+    explicit CCommandFolderViewMenu(::CMsg* msg) : CCommandResourceMenu(msg, IDR_FOLDER_VIEW_MENU) {}
     void ExecImpl(bool doIt) override;
     void SetPoint(POINT screen) override { m_point = screen; }
 

@@ -10,7 +10,6 @@ namespace fvt {
 
 class CDoc;
 class CFolderView;
-class CSideTab;
 
 // Base of every command that opens a location. A subclass checks what it
 // needs, builds the record to open, hands it over with SetNavi and runs
@@ -52,8 +51,10 @@ private:
     void RunOpen(CDoc& doc);
 };
 
-// The side panel's tab control; null when the frame has none.
-CSideTab* FindSideTab();
+// The file commands act on the side panel's active tree instead of the main
+// view while the keyboard focus is in the side panel (the panel's window or
+// one of its descendants).
+bool IsFocusInSidePanel();
 // The tree of the side panel's current tab; null on a tab without one.
 CFolderView* FindSideTreeView();
 // The index of the side panel's current tab; 0 without a panel.

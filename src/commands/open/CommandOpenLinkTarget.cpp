@@ -1,7 +1,6 @@
 #include "commands/open/CommandOpenLinkTarget.h"
 
 #include "app/FolderView.h"
-#include "app/SideTab.h"
 #include "archive/FileItem.h"
 #include "commands/table/CommandRegistry.h"
 #include "foundation/Path.h"
@@ -16,12 +15,6 @@
 namespace fvt {
 
 namespace {
-
-bool IsKeyboardInSidePanel(const CSideTab& tab)
-{
-    const HWND focus = ::GetFocus();
-    return focus && (focus == tab.m_hWnd || ::IsChild(tab.m_hWnd, focus));
-}
 
 std::wstring GetTreeLinkPath(const CFolderView& tree)
 {
@@ -54,9 +47,8 @@ CCommandOpenLinkTarget::CCommandOpenLinkTarget(::CMsg* msg, bool folderLink) : C
 
 bool CCommandOpenLinkTarget::GetLinkPath(std::wstring& path) const
 {
-    const CSideTab* tab = FindSideTab();
-    if (m_folderLink || (tab && IsKeyboardInSidePanel(*tab))) {
-        const CFolderView* tree = tab ? tab->GetActiveTreeView() : nullptr;
+    if (m_folderLink || IsFocusInSidePanel()) {
+        const CFolderView* tree = FindSideTreeView();
         if (!tree)
             return false;
         path = GetTreeLinkPath(*tree);

@@ -1,8 +1,6 @@
 #include "commands/open/CommandOpenParent.h"
 
 #include "app/FolderView.h"
-#include "app/SidePanel.h"
-#include "app/SideTab.h"
 #include "app/TreeViewUtil.h"
 #include "commands/table/CommandRegistry.h"
 #include "resources/CommandIds.h"

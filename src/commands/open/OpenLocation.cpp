@@ -2,8 +2,6 @@
 #include "resources/strings/commands.h"
 
 #include "app/FrameCommandHost.h"
-#include "app/SidePanel.h"
-#include "app/SideTab.h"
 #include "archive/ArchiverManager.h"
 #include "document/Doc.h"
 #include "foundation/ErrorGuard.h"
@@ -15,26 +13,22 @@
 
 namespace fvt {
 
-CSideTab* FindSideTab()
+bool IsFocusInSidePanel()
 {
     const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    CSidePanel* panel = frame ? frame->GetSidePanel() : nullptr;
-    if (!panel)
-        return nullptr;
-    CSideTab& tab = panel->GetSideTab();
-    return tab.IsWindow() ? &tab : nullptr;
+    return frame && frame->IsFocusInSidePanel();
 }
 
 CFolderView* FindSideTreeView()
 {
-    const CSideTab* tab = FindSideTab();
-    return tab ? tab->GetActiveTreeView() : nullptr;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame ? frame->GetActiveFolderView() : nullptr;
 }
 
 int GetSideViewIndex()
 {
-    const CSideTab* tab = FindSideTab();
-    return tab ? tab->GetCurSel() : 0;
+    const IFrameCommandHost* frame = IFrameCommandHost::Instance;
+    return frame ? frame->GetSideViewIndex() : 0;
 }
 
 CDoc& GetCommandDoc()

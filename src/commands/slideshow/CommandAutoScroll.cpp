@@ -1,6 +1,6 @@
 #include "commands/slideshow/CommandAutoScroll.h"
 
-#include "app/PlayPanel.h"
+#include "app/Slideshow.h"
 #include "commands/slideshow/CommandSlideshow.h"
 #include "commands/table/CommandRegistry.h"
 #include "foundation/ErrorGuard.h"
@@ -93,7 +93,7 @@ void CCommandAutoScroll::ExecImpl(bool doIt)
 
 void CCommandAutoScroll::Plan(const std::shared_ptr<::CFileItem>& item, const CScrollRoom& room, DWORD now)
 {
-    const CPlaySetting& play = GetCommandPlayPanel().GetPlay();
+    const CPlaySetting& play = GetCommandSlideshow().GetPlay();
     m_restX = m_restY = 0;
     m_step = 0;
     CScrollSteps filtered;
@@ -123,7 +123,7 @@ void CCommandAutoScroll::SkipFinished(const CScrollRoom& room, bool fromRight, D
         return;
     }
     const bool atEnd = m_step >= m_steps.size();
-    const CPlaySetting& play = GetCommandPlayPanel().GetPlay();
+    const CPlaySetting& play = GetCommandSlideshow().GetPlay();
     // An animation still playing its loops keeps the image travelling.
     if (atEnd && (play.AutoScrollFlags & AutoScrollFlags::LoopOnMovie) && (m_tick.m_status & TickStatus::NotLoaded) &&
         !m_loopSteps.empty())

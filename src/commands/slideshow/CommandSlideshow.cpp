@@ -3,7 +3,7 @@
 #include "app/CommandRouter.h"
 #include "app/DialogRunners.h"
 #include "app/FrameCommandHost.h"
-#include "app/PlayPanel.h"
+#include "app/Slideshow.h"
 #include "atl/AtlUpdateUI.h"
 #include "commands/table/CommandRegistry.h"
 #include "commands/table/ParameterDialog.h"
@@ -54,59 +54,59 @@ void MarkTime(WTL::CUpdateUIBase& ui, UINT firstId, const std::array<DWORD, N>& 
         ui.UISetRadio(static_cast<int>(firstId + i), time && *time == table[i]);
 }
 
-// The panel of the published frame, or null (no frame, or the idle pass
-// of a frame whose panel is gone).
-CPlayPanel* FindPlayPanel()
+// The slideshow of the published frame, or null (no frame, or the idle pass
+// of a frame whose play panel is gone).
+CSlideshow* FindSlideshow()
 {
     const IFrameCommandHost* frame = IFrameCommandHost::Instance;
-    return frame ? frame->GetPlayPanel() : nullptr;
+    return frame ? frame->GetSlideshow() : nullptr;
 }
 
 }  // namespace
 
-CPlayPanel& GetCommandPlayPanel()
+CSlideshow& GetCommandSlideshow()
 {
-    CPlayPanel* panel = FindPlayPanel();
-    if (!panel)
-        ThrowInternalError(L"no play panel");
-    return *panel;
+    CSlideshow* slideshow = FindSlideshow();
+    if (!slideshow)
+        ThrowInternalError(L"no slideshow");
+    return *slideshow;
 }
 
 void CCommandPlay::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CPlayPanel& panel = GetCommandPlayPanel();
-    panel.SetPlayImage(!panel.IsPlaying());
+    CSlideshow& slideshow = GetCommandSlideshow();
+    slideshow.SetPlaying(!slideshow.IsPlaying());
 }
 
 void CCommandPlay::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    const CPlayPanel* panel = FindPlayPanel();
-    const bool playing = panel && panel->IsPlaying();
+    const CSlideshow* slideshow = FindSlideshow();
+    const bool playing = slideshow && slideshow->IsPlaying();
     ui.UISetRadio(ID_PLAY, playing);
     ui.UISetRadio(ID_STOP, !playing);
 }
 
 void CCommandStop::ExecImpl(bool doIt)
 {
-    CPlayPanel& panel = GetCommandPlayPanel();
-    if (!panel.IsPlaying())
+    CSlideshow& slideshow = GetCommandSlideshow();
+    if (!slideshow.IsPlaying())
         throw my::CException(IDS_ALREADY_STOPPED);
     if (!doIt)
         return;
-    panel.SetPlayImage(false);
+    slideshow.SetPlaying(false);
     // The next start plans the current image's scroll afresh.
-    if (ICommandRouter* router = ICommandRouter::Instance)
-        router->ResetAutoScroll();
+    if (IAutoScrollStep* autoScroll = FindAutoScroll())
+        autoScroll->ResetAutoScroll();
 }
 
 void CCommandLoop::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CPlayPanel& panel = GetCommandPlayPanel();
-    panel.SetLoop(!panel.GetPlay().Loop);
+    CSlideshow& slideshow = GetCommandSlideshow();
+    slideshow.SetLoop(!slideshow.GetPlay().Loop);
     // The look-ahead of the loads depends on the loop.
     if (CMainView* view = FindCommandView())
         view->ScheduleLoads();
@@ -114,10 +114,10 @@ void CCommandLoop::ExecImpl(bool doIt)
 
 void CCommandLoop::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    const CPlayPanel* panel = FindPlayPanel();
+    const CSlideshow* slideshow = FindSlideshow();
     int state = 0;
-    if (panel)
-        state = panel->GetPlay().AutoSkip ? 2 : (panel->GetPlay().Loop ? 1 : 0);
+    if (slideshow)
+        state = slideshow->GetPlay().AutoSkip ? 2 : (slideshow->GetPlay().Loop ? 1 : 0);
     ui.UISetCheck(ID_LOOP, state == 1);
     ui.UISetCheck(ID_AUTO_SKIP, state == 2);
 }
@@ -126,8 +126,8 @@ void CCommandAutoSkip::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    CPlayPanel& panel = GetCommandPlayPanel();
-    panel.SetAutoSkip(!panel.GetPlay().AutoSkip);
+    CSlideshow& slideshow = GetCommandSlideshow();
+    slideshow.SetAutoSkip(!slideshow.GetPlay().AutoSkip);
 }
 
 std::shared_ptr<::CCommand> CCommandSlideshowTime::Create(::CMsg* msg, UINT id)
@@ -138,13 +138,13 @@ std::shared_ptr<::CCommand> CCommandSlideshowTime::Create(::CMsg* msg, UINT id)
 void CCommandSlideshowTime::ExecImpl(bool doIt)
 {
     if (doIt)
-        GetCommandPlayPanel().SetSlideshowTime(m_value);
+        GetCommandSlideshow().SetPeriod(m_value);
 }
 
 void CCommandSlideshowTime::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    const CPlayPanel* panel = FindPlayPanel();
-    MarkTime(ui, kFirstId, kSlideshowTimes, panel ? &panel->GetPlay().SlideshowTime : nullptr);
+    const CSlideshow* slideshow = FindSlideshow();
+    MarkTime(ui, kFirstId, kSlideshowTimes, slideshow ? &slideshow->GetPlay().SlideshowTime : nullptr);
 }
 
 std::shared_ptr<::CCommand> CCommandTransitionTime::Create(::CMsg* msg, UINT id)

@@ -16,7 +16,7 @@ class CUpdateUIBase;
 
 namespace fvt {
 
-class CPlayPanel;
+class CSlideshow;
 
 // Starts a stopped slideshow and stops a running one.
 class CCommandPlay : public CCommand
@@ -104,9 +104,9 @@ private:
     void EditWipe(TransitionType previous);
 };
 
-// The play panel of the published frame; IDS_INTERNAL_ERROR when there is
+// The slideshow of the published frame; IDS_INTERNAL_ERROR when there is
 // none.
-CPlayPanel& GetCommandPlayPanel();
+CSlideshow& GetCommandSlideshow();
 
 std::shared_ptr<::CCommand> MakeCommandPlay(::CMsg* msg);
 std::shared_ptr<::CCommand> MakeCommandStop(::CMsg* msg);

@@ -17,8 +17,17 @@ namespace {
 
 constexpr DWORD kInvertMask = FilterFlags::InvertX | FilterFlags::InvertY;
 
+// The spatial filters' radio items, each id with its kind: a new filter's id
+// need not follow the others'.
+struct CFilterChoice
+{
+    UINT id;
+    DWORD kind;
+};
+constexpr CFilterChoice kFilterChoices[] = {
+    {ID_FILTER_NONE, 0}, {ID_FILTER_UNSHARP, FilterFlags::Unsharp}, {ID_FILTER_MOSAIC, FilterFlags::Mosaic}};
+
 // The kinds by id minus the first id of each range.
-constexpr DWORD kFilterKinds[] = {0, FilterFlags::Unsharp, FilterFlags::Mosaic};
 constexpr DWORD kCcKinds[] = {FilterFlags::ColorBalance, FilterFlags::Level, FilterFlags::Mono,
                               FilterFlags::InvertColor};
 constexpr DWORD kInvertKinds[] = {0, FilterFlags::InvertX, FilterFlags::InvertY, kInvertMask};
@@ -69,12 +78,18 @@ DWORD NextToggledFlags(DWORD flags, DWORD kind, bool switchOn)
 
 std::shared_ptr<CCommandFilter> CCommandFilter::Create(UINT id, ::CMsg* msg)
 {
-    return std::make_shared<CCommandFilter>(msg, KindOf(kFilterKinds, ID_FILTER_NONE, id));
+    for (const CFilterChoice& choice : kFilterChoices) {
+        if (choice.id == id)
+            return std::make_shared<CCommandFilter>(msg, static_cast<int>(choice.kind));
+    }
+    ThrowInternalError(L"filter command id out of range");
 }
 
 void CCommandFilter::UpdateUI(WTL::CUpdateUIBase& ui)
 {
-    SetRadios(ui, kFilterKinds, ID_FILTER_NONE, GetFilterSetting().Flags & FilterFlags::kSpatial);
+    const DWORD spatial = GetFilterSetting().Flags & FilterFlags::kSpatial;
+    for (const CFilterChoice& choice : kFilterChoices)
+        ui.UISetRadio(static_cast<int>(choice.id), choice.kind == spatial);
 }
 
 void CCommandFilter::ExecImpl(bool doIt)

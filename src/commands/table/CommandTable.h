@@ -20,7 +20,11 @@ const CommandTableLayout& GetProgramCommandTable();
 // start-up after the frame object. Fixed ids run their slot's command, which
 // keeps its state between runs; a range id gets a fresh command for each
 // message. User-interface thread only.
-class CCommandTable : public fvt::ICommandRouter, public fvt::IMainViewCommands
+class CCommandTable : public fvt::ICommandRouter,
+                      public fvt::IMainViewCommands,
+                      public fvt::IFolderViewCommands,
+                      public fvt::IAddressCommands,
+                      public fvt::IAutoScrollStep
 {
 public:
     // Builds the program's table; throws what a command's constructor
@@ -43,18 +47,24 @@ public:
     void RunSlotCapturing(size_t slot, CSimpleErr& err) override;
     void SetDropData(IDataObject* data) override;
     void UpdateRangeUI(UINT firstId, WTL::CUpdateUIBase& ui) override;
+    bool OfferMessage(size_t slot, const MSG& msg) override;
+
+    fvt::IFolderViewCommands* GetFolderViewCommands() override { return this; }
+    void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
+    void ShowFolderViewMenu(POINT point) override;
+    bool IsCreateFolderRunning() const override;
+
+    fvt::IAddressCommands* GetAddressCommands() override { return this; }
+    void RunAddressOpen(const wchar_t* pathText) override;
     // Builds a search-filter command for this one search and runs it through
     // the plain entry, so its errors reach the message dialog.
     void RunSearchFilter(const wchar_t* text, bool push, void* source) override;
+
+    fvt::IAutoScrollStep* GetAutoScroll() override { return this; }
     void SetAutoScrollTick(const fvt::CTickStatus& tick) override;
     UINT ExecAutoScrollSilent() override;
     void RestartAutoScrollWait(DWORD now) override;
     void ResetAutoScroll() override;
-    bool OfferMessage(size_t slot, const MSG& msg) override;
-    void RunAddressOpen(const wchar_t* pathText) override;
-    void OpenFolderViewItem(fvt::CFolderView& view, HTREEITEM item, bool recordHistory) override;
-    void ShowFolderViewMenu(POINT point) override;
-    bool IsCreateFolderRunning() const override;
 
     IMainViewCommands* GetViewCommands() override { return this; }
     bool IsContextMenuShowing() const override;
