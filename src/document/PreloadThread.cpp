@@ -7,6 +7,14 @@
 
 namespace fvt {
 
+void CPreloadTaskSink::OnFinished(std::shared_ptr<CLoadTask> task)
+{
+    m_done.AddTask(std::move(task));
+    const size_t queued = m_queued.load();
+    if (m_owner && queued > 0 && m_done.GetCount() == queued)
+        ::PostMessageW(m_owner, m_message, 0, 0);
+}
+
 CPreloadThread::CPreloadThread()
 {
     SetKeepAlive(m_sink);
@@ -33,6 +41,13 @@ void CPreloadThread::Start(const CTargets& targets, const CSetting& setting)
         GetPending().AddTask(std::move(task));
     }
     m_queued = static_cast<int>(GetPending().GetCount());
+    m_sink->m_queued.store(static_cast<size_t>(m_queued));
+}
+
+void CPreloadThread::SetOwner(HWND owner, UINT message)
+{
+    m_sink->m_owner = owner;
+    m_sink->m_message = message;
 }
 
 void CPreloadThread::ApplyResults(const CTargets& targets)

@@ -2,9 +2,28 @@
 
 #include "document/LoadThread.h"
 
+#include <windows.h>
+
+#include <atomic>
+
 class CSetting;
 
 namespace fvt {
+
+// The preload pool's finished tasks; posts its owner's message once the last
+// queued task is in, so that the owner need not poll for it.
+class CPreloadTaskSink : public CLoadTaskSink
+{
+public:
+    // On the worker's thread.
+    void OnFinished(std::shared_ptr<CLoadTask> task) override;
+
+    // Set before the workers start; a window gone meanwhile misses nothing
+    // it could still act on.
+    HWND m_owner = nullptr;
+    UINT m_message = 0;
+    std::atomic<size_t> m_queued{0};
+};
 
 // The preload dialog's pool: loads the image information of all targets, or
 // of the first System.PreloadCount, ahead of time. The dialog starts it,
@@ -18,6 +37,9 @@ public:
 
     // Queues a task for each target to load; queued becomes their number.
     void Start(const CTargets& targets, const CSetting& setting);
+    // The window that is posted message when the last queued task has
+    // finished. Set before the workers start.
+    void SetOwner(HWND owner, UINT message);
     // Merges every finished task whose target still holds the task's item,
     // then forgets them. Call after Stop.
     void ApplyResults(const CTargets& targets);
@@ -40,7 +62,7 @@ public:
 private:
     int m_queued = 0;
     // The client of every task.
-    std::shared_ptr<CLoadTaskSink> m_sink = std::make_shared<CLoadTaskSink>();
+    std::shared_ptr<CPreloadTaskSink> m_sink = std::make_shared<CPreloadTaskSink>();
 };
 
 }  // namespace fvt

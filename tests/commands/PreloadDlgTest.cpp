@@ -73,6 +73,21 @@ void HoldUntil(CArchiver& archiver, const std::atomic<bool>& released)
     }
 }
 
+// A listed picture whose reading waits until its reader is stopped: a
+// preload that holds one never finishes by itself.
+class CStoppedOnlyItem : public CFileItem
+{
+public:
+    explicit CStoppedOnlyItem(const CFileItem& listed) : CFileItem(listed) {}
+
+    void OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const override
+    {
+        while (canceller && !canceller->IsTerminated())
+            ::Sleep(1);
+        CFileItem::OpenStream(stream, memoryLimit, canceller);
+    }
+};
+
 // Calls a function of the test every 20 ms from a thread timer, which fires
 // inside the dialog's own loop.
 class CTicker
@@ -333,9 +348,10 @@ TEST_F(PreloadDlgTest, AbortOpensWithoutThePreloadButWithFreshRandomKeys)
     ASSERT_FALSE(dlg.GetResult().empty());
     for (const fvt::CTargetPtr& target : dlg.GetResult())
         target->m_randomKey = -1;
+    // The dialog ends as soon as the preload has finished; one picture held
+    // keeps it running until Abort.
+    dlg.GetResult()[0]->m_item = std::make_shared<CStoppedOnlyItem>(*dlg.GetResult()[0]->m_item);
 
-    // The dialog sees the preload finished on its first tick at the earliest,
-    // 200 ms in; Abort comes before.
     const int result = Run(dlg, Request(folder), [&] {
         if (IsShown(dlg) && dlg.GetPhase() == CPreloadDlg::PHASE_PRELOADING)
             Press(dlg, IDABORT);

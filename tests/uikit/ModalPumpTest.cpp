@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -58,6 +59,27 @@ TEST(PumpMessage, AnEmptyQueueReturnsTrue)
     MSG msg{};
     EXPECT_FALSE(HasPendingMessage(msg));
     EXPECT_TRUE(PumpMessage(nullptr, 1, nullptr, nullptr));
+}
+
+// A message another thread posts ends the idle wait: the thread waits for
+// the pump to have returned far less long than the pump would idle.
+TEST(PumpMessage, AnEmptyQueueWakesForAMessagePostedMeanwhile)
+{
+    fvt_test::PumpMessages();
+    const DWORD pumpThread = ::GetCurrentThreadId();
+    const HANDLE returned = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(returned, nullptr);
+    DWORD wait = WAIT_FAILED;
+    std::thread poster([&] {
+        ::PostThreadMessageW(pumpThread, WM_USER + 1, 0, 0);
+        wait = ::WaitForSingleObject(returned, 20000);
+    });
+    EXPECT_TRUE(PumpMessage(nullptr, 60000, nullptr, nullptr));
+    ::SetEvent(returned);
+    poster.join();
+    ::CloseHandle(returned);
+    EXPECT_EQ(wait, WAIT_OBJECT_0);
+    fvt_test::PumpMessages();
 }
 
 TEST(PumpMessage, StopsAtQuitAndLeavesItQueued)

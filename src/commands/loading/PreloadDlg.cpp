@@ -207,6 +207,7 @@ bool CPreloadDlg::StartPreload()
     const CSetting& setting = GetCurrentSetting();
     m_pool.m_all = m_request && m_request->NeedsImageInfo();
     m_pool.Start(GetResult(), setting);
+    m_pool.SetOwner(m_hWnd, kPreloadedMessage);
     m_pool.SetThreadCount(std::max(1, setting.System.ThreadCount));
     if (!m_pool.StartAll()) {
         Fail(IDS_FAILED_START_ATTRIBUTE_THREAD);
@@ -215,6 +216,31 @@ bool CPreloadDlg::StartPreload()
     m_phase = PHASE_PRELOADING;
     m_dots = 0;
     ::EnableWindow(GetDlgItem(IDABORT), TRUE);
+    // Nothing to read: no worker will tell.
+    if (m_pool.GetQueued() == 0)
+        PostMessage(kPreloadedMessage);
+    return true;
+}
+
+// The last result ends the dialog at once rather than on the next tick,
+// which kept every open waiting up to a tick longer.
+LRESULT CPreloadDlg::OnPreloaded(UINT, WPARAM, LPARAM, BOOL&)
+{
+    if (!m_endPending)
+        CompleteIfPreloaded();
+    return 0;
+}
+
+bool CPreloadDlg::CompleteIfPreloaded()
+{
+    // The finished count is read under its queue's lock: the workers append
+    // to it meanwhile.
+    if (m_phase == PHASE_PRELOADING && m_pool.GetDoneCount() >= static_cast<size_t>(m_pool.GetQueued()))
+        m_phase = PHASE_COMPLETE;
+    if (m_phase != PHASE_COMPLETE)
+        return false;
+    ShowProgress();
+    Complete();
     return true;
 }
 
@@ -224,16 +250,10 @@ void CPreloadDlg::OnTimer(UINT_PTR id)
         SetMsgHandled(FALSE);
         return;
     }
-    if (m_endPending)
+    if (m_endPending || CompleteIfPreloaded())
         return;
-    // The finished count is read under its queue's lock: the workers append
-    // to it meanwhile.
-    if (m_phase == PHASE_PRELOADING && m_pool.GetDoneCount() >= static_cast<size_t>(m_pool.GetQueued()))
-        m_phase = PHASE_COMPLETE;
     ShowProgress();
     ++m_dots;
-    if (m_phase == PHASE_COMPLETE)
-        Complete();
 }
 
 void CPreloadDlg::ShowProgress()

@@ -38,6 +38,7 @@ class CPreloadDlg : public CTemplateDlgImpl<CPreloadDlg>,
 public:
     enum { IDD = IDD_LOADING };
     static constexpr UINT kListedMessage = WM_APP;
+    static constexpr UINT kPreloadedMessage = WM_APP + 1;
 
     enum PreloadPhase : int {
         PHASE_FAILED = -1,
@@ -81,6 +82,7 @@ public:
         MSG_WM_COMMAND(OnCommand)
         MSG_WM_DPICHANGED(OnDpiChanged)
         MESSAGE_HANDLER(kListedMessage, OnListed)
+        MESSAGE_HANDLER(kPreloadedMessage, OnPreloaded)
         MSG_WM_DESTROY(OnDestroy)
     END_MSG_MAP()
 
@@ -90,12 +92,15 @@ private:
     void OnCommand(UINT notifyCode, int id, HWND control);
     void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested);
     LRESULT OnListed(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnPreloaded(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void OnDestroy();
 
     void ShowTip();
     bool StartListing();
     bool StartPreload();
     void ShowProgress();
+    // Completes once every queued target was read; true when it did.
+    bool CompleteIfPreloaded();
     void Complete();
     void Fail(UINT id);
     // Ends the run with result; deferred while this thread answers a message

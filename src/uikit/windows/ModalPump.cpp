@@ -39,7 +39,9 @@ bool PumpMessage(HWND modal, DWORD idleMs, WTL::CMessageFilter* filter, const wc
 {
     MSG msg{};
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
-        ::Sleep(idleMs);
+        // Woken by the next message rather than sleeping through it: a
+        // worker's posted result would otherwise wait out the idle time.
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, idleMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         return true;
     }
     if (msg.message == WM_QUIT)

@@ -8,7 +8,7 @@ class CMessageFilter;
 
 // One step of the loop of a modeless window run as if modal: keyboard and
 // mouse input for windows outside modal (when given) is dropped, an empty
-// queue sleeps idleMs. False when the thread is quitting; WM_QUIT then stays
+// queue waits idleMs at most for the next message. False when the thread is quitting; WM_QUIT then stays
 // queued for the enclosing loop.
 bool PumpMessage(HWND modal, DWORD idleMs, WTL::CMessageFilter* filter, const wchar_t* traceName);
 
