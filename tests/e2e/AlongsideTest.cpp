@@ -24,23 +24,22 @@ TEST_F(Alongside, TheViewerRunsAloneWhileItShowsEveryPhoto)
     const std::vector<DWORD> ours = ChildProcessesOf(::GetCurrentProcessId());
     EXPECT_NE(ours.end(), std::find(ours.begin(), ours.end(), session.Process().Id()))
         << "the process list does not show the viewer as started by this program";
-    std::vector<CPhotoSpot> spots = WaitForGrid(session, L"grid");
+    std::vector<CPhotoSpot> spots = WaitForLoadedGrid(session, L"grid");
     ASSERT_FALSE(spots.empty());
     ExpectNoHelperProcess(session);
 
     ASSERT_TRUE(session.BringToFront()) << "the frame did not come to the front";
     // Page Down until the last photo shows; a page that does not move on
-    // fails at the deadline. A page counts once it is full or ends with the
-    // last photo, every visible cell with its thumbnail.
-    const size_t pageSize = spots.size();
+    // fails at the deadline. A page counts once it rests in the first
+    // grid's cells, starting with the photo after the last one shown.
+    const std::vector<CPhotoSpot> grid = spots;
     while (spots.back().photo != kLastPhoto) {
-        const int first = spots.front().photo;
+        const int next = spots.back().photo + 1;
         PressKey(VK_NEXT);
         const bool paged = session.WaitForSpots(L"page down", spots, [&](const std::vector<CPhotoSpot>& seen) {
-            return InNameOrder(seen) && seen.front().photo > first &&
-                   (seen.size() == pageSize || seen.back().photo == kLastPhoto);
+            return InNameOrder(seen) && ShowsShifted(seen, grid, next);
         });
-        ASSERT_TRUE(paged) << "Page Down did not move on from photo " << (first + 1) << ": " << Describe(spots);
+        ASSERT_TRUE(paged) << "Page Down did not show photo " << (next + 1) << " first: " << Describe(spots);
     }
     ExpectNoHelperProcess(session);
     EXPECT_EQ(1u, session.Close());

@@ -36,6 +36,18 @@ std::vector<CPhotoSpot> E2eTest::WaitForGrid(CUserSession& session, const std::w
     return spots;
 }
 
+std::vector<CPhotoSpot> E2eTest::WaitForLoadedGrid(CUserSession& session, const std::wstring& step)
+{
+    WaitForGrid(session, step);
+    std::vector<CPhotoSpot> spots;
+    const bool loaded = session.WaitForView(step + L" loaded", [&](const fvt_test::CPixels& pixels) {
+        spots = FindPhotoSpots(pixels);
+        return InNameOrder(spots) && spots.front().photo == 0 && !ShowsLoading(pixels, spots);
+    });
+    EXPECT_TRUE(loaded) << "the first page did not finish loading: " << Describe(spots);
+    return spots;
+}
+
 void E2eTest::ExpectNoHelperProcess(const CUserSession& session)
 {
     EXPECT_TRUE(session.ChildProcesses().empty()) << "the viewer started a process";

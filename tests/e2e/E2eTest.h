@@ -29,6 +29,9 @@ protected:
     // Waits for the grid of the "photos" folder: at least a row of photos,
     // the first photo first. The spots it showed.
     static std::vector<CPhotoSpot> WaitForGrid(CUserSession& session, const std::wstring& step);
+    // Waits for the grid and then for its page to finish loading: every
+    // visible cell with its thumbnail, no loading animation. The spots.
+    static std::vector<CPhotoSpot> WaitForLoadedGrid(CUserSession& session, const std::wstring& step);
     // The viewer runs alone: no child process, no plug-in server.
     static void ExpectNoHelperProcess(const CUserSession& session);
     // Answers the dialog with the caption as a user does: in front, the key.

@@ -30,96 +30,7 @@ constexpr double kMenuShare = 0.5;
 constexpr double kFoldedMenuFaceShare = 0.02;
 // Three periods of the slideshow's default of one second, and a little.
 constexpr std::chrono::milliseconds kStillTime{3500};
-// A spot this near where a cell's centre was sits in that cell at rest: a
-// motion under way is further off, and JPEG and scaling move a centre less.
-constexpr LONG kCellTolerance = 4;
-// The loading animation turns white dots round a cell's centre; no photo
-// has white in it but the animated GIF's square, away from its centre.
-constexpr int kWhiteLevel = 0xF8;
-constexpr LONG kLoadingReach = 24;
-constexpr int kLoadingPixels = 4;
 
-// Where the cells of a grid at rest lie: the centres of its rows and of its
-// columns, each the median of the spots' centres along it.
-struct CGridCells
-{
-    size_t columns = 0;
-    std::vector<LONG> rowCentres;
-    std::vector<LONG> columnCentres;
-};
-
-LONG Median(std::vector<LONG> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-CGridCells CellsOf(const std::vector<CPhotoSpot>& spots)
-{
-    CGridCells cells;
-    cells.columns = FirstRowLength(spots);
-    for (size_t row = 0; cells.columns > 0 && row * cells.columns < spots.size(); ++row) {
-        std::vector<LONG> ys;
-        for (size_t i = row * cells.columns; i < std::min(spots.size(), (row + 1) * cells.columns); ++i)
-            ys.push_back(spots[i].centre.y);
-        cells.rowCentres.push_back(Median(ys));
-    }
-    for (size_t column = 0; column < cells.columns; ++column) {
-        std::vector<LONG> xs;
-        for (size_t i = column; i < spots.size(); i += cells.columns)
-            xs.push_back(spots[i].centre.x);
-        cells.columnCentres.push_back(Median(xs));
-    }
-    return cells;
-}
-
-// The spots show the grid's photos moved on by the shift, at rest: the
-// grid's cells, or as many as photos remain, each showing the photo the
-// shift after the one it showed.
-bool ShowsShifted(const std::vector<CPhotoSpot>& spots, const std::vector<CPhotoSpot>& grid, int shift)
-{
-    const CGridCells cells = CellsOf(grid);
-    const size_t remaining = PhotoColours().size() - static_cast<size_t>(shift);
-    if (spots.empty() || spots.front().photo != shift || cells.columns == 0 ||
-        spots.size() != std::min(grid.size(), remaining))
-        return false;
-    return std::all_of(spots.begin(), spots.end(), [&](const CPhotoSpot& spot) {
-        const auto index = static_cast<size_t>(spot.photo - shift);
-        const size_t row = index / cells.columns;
-        return spot.photo >= shift && row < cells.rowCentres.size() &&
-               std::abs(spot.centre.y - cells.rowCentres[row]) <= kCellTolerance &&
-               std::abs(spot.centre.x - cells.columnCentres[index % cells.columns]) <= kCellTolerance;
-    });
-}
-
-bool IsWhite(uint32_t rgb)
-{
-    return ((rgb >> 16) & 0xFF) >= kWhiteLevel && ((rgb >> 8) & 0xFF) >= kWhiteLevel && (rgb & 0xFF) >= kWhiteLevel;
-}
-
-// The loading animation shows: white dots near a photo's centre (its full
-// image still loads) or beside every photo (a cell still without its
-// thumbnail).
-bool ShowsLoading(const CPixels& pixels, const std::vector<CPhotoSpot>& spots)
-{
-    int nearCentre = 0;
-    int outside = 0;
-    for (LONG y = 0; y < pixels.height; ++y) {
-        for (LONG x = 0; x < pixels.width; ++x) {
-            if (!IsWhite(pixels.At(x, y)))
-                continue;
-            const POINT point{x, y};
-            bool inSpot = false;
-            for (const CPhotoSpot& spot : spots) {
-                inSpot = inSpot || ::PtInRect(&spot.bounds, point);
-                nearCentre += std::abs(x - spot.centre.x) <= kLoadingReach &&
-                              std::abs(y - spot.centre.y) <= kLoadingReach;
-            }
-            outside += inSpot ? 0 : 1;
-        }
-    }
-    return nearCentre >= kLoadingPixels || outside >= kLoadingPixels;
-}
 
 class KeysWheelClicks : public E2eTest
 {
@@ -131,13 +42,7 @@ protected:
     std::vector<CPhotoSpot> OpenGrid()
     {
         m_session.emplace(std::vector<std::wstring>{PhotoPath(L"photos")});
-        WaitForGrid(*m_session, L"grid");
-        std::vector<CPhotoSpot> spots;
-        const bool loaded = m_session->WaitForView(L"loaded", [&](const CPixels& pixels) {
-            spots = FindPhotoSpots(pixels);
-            return InNameOrder(spots) && spots.front().photo == 0 && !ShowsLoading(pixels, spots);
-        });
-        EXPECT_TRUE(loaded) << "the first page did not finish loading: " << Describe(spots);
+        const std::vector<CPhotoSpot> spots = WaitForLoadedGrid(*m_session, L"grid");
         EXPECT_TRUE(m_session->BringToFront()) << "the frame did not come to the front";
         return spots;
     }

@@ -290,4 +290,98 @@ std::vector<CPhotoSpot> InReadingOrder(std::vector<CPhotoSpot> spots)
     return spots;
 }
 
+namespace {
+
+// A spot this near where a cell's centre was sits in that cell at rest: a
+// motion under way is further off, and JPEG and scaling move a centre less.
+constexpr LONG kCellTolerance = 4;
+
+// Where the cells of a grid at rest lie: the centres of its rows and of its
+// columns, each the median of the spots' centres along it.
+struct CGridCells
+{
+    size_t columns = 0;
+    std::vector<LONG> rowCentres;
+    std::vector<LONG> columnCentres;
+};
+
+LONG Median(std::vector<LONG> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+CGridCells CellsOf(const std::vector<CPhotoSpot>& spots)
+{
+    CGridCells cells;
+    cells.columns = FirstRowLength(spots);
+    for (size_t row = 0; cells.columns > 0 && row * cells.columns < spots.size(); ++row) {
+        std::vector<LONG> ys;
+        for (size_t i = row * cells.columns; i < std::min(spots.size(), (row + 1) * cells.columns); ++i)
+            ys.push_back(spots[i].centre.y);
+        cells.rowCentres.push_back(Median(ys));
+    }
+    for (size_t column = 0; column < cells.columns; ++column) {
+        std::vector<LONG> xs;
+        for (size_t i = column; i < spots.size(); i += cells.columns)
+            xs.push_back(spots[i].centre.x);
+        cells.columnCentres.push_back(Median(xs));
+    }
+    return cells;
+}
+
+}  // namespace
+
+bool ShowsShifted(const std::vector<CPhotoSpot>& spots, const std::vector<CPhotoSpot>& grid, int shift)
+{
+    const CGridCells cells = CellsOf(grid);
+    const size_t remaining = PhotoColours().size() - static_cast<size_t>(shift);
+    if (spots.empty() || spots.front().photo != shift || cells.columns == 0 ||
+        spots.size() != std::min(grid.size(), remaining))
+        return false;
+    return std::all_of(spots.begin(), spots.end(), [&](const CPhotoSpot& spot) {
+        const auto index = static_cast<size_t>(spot.photo - shift);
+        const size_t row = index / cells.columns;
+        return spot.photo >= shift && row < cells.rowCentres.size() &&
+               std::abs(spot.centre.y - cells.rowCentres[row]) <= kCellTolerance &&
+               std::abs(spot.centre.x - cells.columnCentres[index % cells.columns]) <= kCellTolerance;
+    });
+}
+
+namespace {
+
+// The loading animation turns white dots round a cell's centre; no photo
+// has white in it but the animated GIF's square, away from its centre.
+constexpr int kWhiteLevel = 0xF8;
+constexpr LONG kLoadingReach = 24;
+constexpr int kLoadingPixels = 4;
+
+bool IsWhite(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) >= kWhiteLevel && ((rgb >> 8) & 0xFF) >= kWhiteLevel && (rgb & 0xFF) >= kWhiteLevel;
+}
+
+}  // namespace
+
+bool ShowsLoading(const fvt_test::CPixels& pixels, const std::vector<CPhotoSpot>& spots)
+{
+    int nearCentre = 0;
+    int outside = 0;
+    for (LONG y = 0; y < pixels.height; ++y) {
+        for (LONG x = 0; x < pixels.width; ++x) {
+            if (!IsWhite(pixels.At(x, y)))
+                continue;
+            const POINT point{x, y};
+            bool inSpot = false;
+            for (const CPhotoSpot& spot : spots) {
+                inSpot = inSpot || ::PtInRect(&spot.bounds, point);
+                nearCentre += std::abs(x - spot.centre.x) <= kLoadingReach &&
+                              std::abs(y - spot.centre.y) <= kLoadingReach;
+            }
+            outside += inSpot ? 0 : 1;
+        }
+    }
+    return nearCentre >= kLoadingPixels || outside >= kLoadingPixels;
+}
+
 }  // namespace e2e

@@ -39,6 +39,10 @@ bool InNameOrder(const std::vector<CPhotoSpot>& spots);
 const CPhotoSpot* SpotOf(const std::vector<CPhotoSpot>& spots, int photo);
 // How many spots share the first spot's row.
 size_t FirstRowLength(const std::vector<CPhotoSpot>& spots);
+// The spots show the grid's photos moved on by the shift, at rest: the
+// grid's cells, or as many as photos remain, each showing the photo the
+// shift after the one it showed.
+bool ShowsShifted(const std::vector<CPhotoSpot>& spots, const std::vector<CPhotoSpot>& grid, int shift);
 // Whether the spot shows the photo of the earlier one turned a quarter: its
 // width and height swapped, within the rounding of a scaled photo. A square
 // photo never counts as turned.
@@ -49,6 +53,10 @@ enum class Corner { TopLeft, TopRight, BottomRight, BottomLeft };
 // in its top left corner upright: where it shows after a turn tells which
 // way the photo turned.
 bool ShowsMarkAt(const fvt_test::CPixels& pixels, const CPhotoSpot& spot, Corner corner);
+// The loading animation shows: white dots near a photo's centre (its full
+// image still loads) or beside every photo (a cell still without its
+// thumbnail).
+bool ShowsLoading(const fvt_test::CPixels& pixels, const std::vector<CPhotoSpot>& spots);
 // "03 (x, y) w x h, ..." for failure messages.
 std::string Describe(const std::vector<CPhotoSpot>& spots);
 
