@@ -33,7 +33,8 @@ struct alignas(16) BlockHeader
 };
 
 constexpr size_t kGranule = 64 * 1024;
-// The address space a slab reserves: a progressive JPEG of 130 megapixels.
+// The address space a slab reserves: the coefficients of a progressive JPEG
+// of 180 megapixels in full colour.
 // Blocks beyond it are made on their own.
 constexpr size_t kSlabReserve = size_t{1} << 30;
 // One slab a task running at once at most.
