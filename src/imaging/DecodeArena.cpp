@@ -1,6 +1,6 @@
 #include "imaging/DecodeArena.h"
 
-#include "imaging/ReadBufferStream.h"
+#include "imaging/ReadBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>
