@@ -1,48 +1,59 @@
 #include "imaging/DecodeArena.h"
 
-#include "imaging/ReadBufferStream.h"
+#include "imaging/ReadBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-namespace {
+#include <windows.h>
 
-// Each block starts with its capacity, so that any thread can keep or free
-// it, and the task that last gave it back; the header keeps the block's own
-// alignment at 16 bytes.
-struct alignas(16) BlockHeader
+// One task's large blocks, laid one after another in address space reserved
+// once, whose pages are committed as the blocks first reach them and stay
+// until the slab is freed: a slab that grows keeps the pages it has.
+struct CDecodeSlab
 {
-    size_t capacity;
-    size_t lastTask;
+    std::mutex lock;
+    unsigned char* base = nullptr;  // guarded by lock, as is every field below
+    size_t committed = 0;
+    size_t used = 0;
+    size_t liveBlocks = 0;
+    // Its task ended with blocks out: the last one given back frees it.
+    bool abandoned = false;
 };
 
-// New blocks are rounded up so that images of nearly the same size share them.
+namespace {
+
+// Each block starts with the slab it belongs to, so that any thread can give
+// it back; the header keeps the block's own alignment at 16 bytes.
+struct alignas(16) BlockHeader
+{
+    CDecodeSlab* slab;
+    bool inSlab;
+};
+
 constexpr size_t kGranule = 64 * 1024;
-// A progressive decode holds a few large blocks, a baseline one a few hundred
-// of a granule or two; with several tasks at once a thousand in all.
-constexpr size_t kMaxKeptBlocks = 2048;
-// A block no task has given back among the last so many tasks is spare: it
-// served an image larger, or otherwise shaped, than those met since.
-constexpr size_t kSpareAfterTasks = 64;
+// The address space a slab reserves: the coefficients of a progressive JPEG
+// of 180 megapixels in full colour.
+// Blocks beyond it are made on their own.
+constexpr size_t kSlabReserve = size_t{1} << 30;
+// One slab a task running at once at most.
+constexpr size_t kMaxKeptSlabs = 16;
 // A block serves a request of at least this fraction of its size: a small
-// request must not take a block a large one of the same image needs next.
+// request must not take a buffer a large one needs next.
 constexpr size_t kMaxWaste = 4;
 // One read buffer and one frame buffer a task at most.
 constexpr size_t kMaxKeptReadBuffers = 16;
 constexpr size_t kMaxKeptFrameBuffers = 16;
 
-// The calling thread's set; only that thread reads or changes it.
+// The calling thread's set and its scope's slab; only that thread reads or
+// changes them.
 thread_local CDecodeArenas* t_arenas = nullptr;
+thread_local CDecodeSlab* t_slab = nullptr;
 
 BlockHeader* HeaderOf(void* block)
 {
     return static_cast<BlockHeader*>(block) - 1;
-}
-
-size_t CapacityOf(void* block)
-{
-    return HeaderOf(block)->capacity;
 }
 
 // Below a granule a block is the heap's own business: the heap reuses small
@@ -52,26 +63,86 @@ bool IsSmall(size_t size)
     return size < kGranule;
 }
 
-size_t CapacityFor(size_t size)
+size_t RoundUp(size_t size, size_t granule)
 {
-    return IsSmall(size) ? size : (size + kGranule - 1) / kGranule * kGranule;
+    return (size + granule - 1) / granule * granule;
 }
 
-void* NewBlock(size_t size)
+// The bytes a block of size takes in a slab, header included; 0 when the
+// size is beyond any block.
+size_t SpanFor(size_t size)
 {
-    if (size > (static_cast<size_t>(-1) - sizeof(BlockHeader)) / 2)
-        return nullptr;
-    const size_t capacity = CapacityFor(size);
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + capacity));
+    if (size > static_cast<size_t>(-1) / 2)
+        return 0;
+    return sizeof(BlockHeader) + RoundUp(size, alignof(BlockHeader));
+}
+
+void* NewBlock(size_t size, CDecodeSlab* slab)
+{
+    const size_t span = SpanFor(size);
+    auto* header = span ? static_cast<BlockHeader*>(std::malloc(span)) : nullptr;
     if (!header)
         return nullptr;
-    header->capacity = capacity;
+    *header = {slab, false};
     return header + 1;
 }
 
-void FreeBlock(void* block)
+void DeleteSlab(CDecodeSlab* slab)
 {
-    std::free(HeaderOf(block));
+    if (slab->base)
+        ::VirtualFree(slab->base, 0, MEM_RELEASE);
+    delete slab;
+}
+
+// Commits the slab's pages up to end bytes; false when it cannot.
+bool CommitUpTo(CDecodeSlab& slab, size_t end)
+{
+    if (end <= slab.committed)
+        return true;
+    if (!slab.base || end > kSlabReserve)
+        return false;
+    const size_t committed = std::min(RoundUp(end, kGranule), kSlabReserve);
+    if (!::VirtualAlloc(slab.base + slab.committed, committed - slab.committed, MEM_COMMIT, PAGE_READWRITE))
+        return false;
+    slab.committed = committed;
+    return true;
+}
+
+// The slab's next block, else one made on its own and counted against it.
+void* TakeSlabBlock(CDecodeSlab& slab, size_t size)
+{
+    const size_t span = SpanFor(size);
+    if (!span)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(slab.lock);
+        if (span <= kSlabReserve - slab.used && CommitUpTo(slab, slab.used + span)) {
+            auto* header = reinterpret_cast<BlockHeader*>(slab.base + slab.used);
+            *header = {&slab, true};
+            slab.used += span;
+            ++slab.liveBlocks;
+            return header + 1;
+        }
+    }
+    void* block = NewBlock(size, &slab);
+    if (block) {
+        std::lock_guard<std::mutex> lock(slab.lock);
+        ++slab.liveBlocks;
+    }
+    return block;
+}
+
+// Returns true when the slab is to be deleted. With every block given back
+// the slab starts over.
+bool GiveSlabBlock(CDecodeSlab& slab, BlockHeader* header)
+{
+    std::lock_guard<std::mutex> lock(slab.lock);
+    if (!header->inSlab)
+        std::free(header);
+    if (slab.liveBlocks > 0 && --slab.liveBlocks > 0)
+        return false;
+    slab.used = 0;
+    return slab.abandoned;
 }
 
 template <class T>
@@ -99,28 +170,25 @@ CDecodeArenas::~CDecodeArenas()
 
 void CDecodeArenas::Clear()
 {
-    std::vector<void*> blocks;
+    std::vector<CDecodeSlab*> slabs;
     std::vector<std::shared_ptr<CReadBuffer>> readBuffers;
     std::vector<std::vector<unsigned char>> frameBuffers;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        blocks.swap(m_blocks);
-        m_keptBytes = 0;
-        // The pool is idle: nothing is in use, and the next busy spell
-        // measures its own need.
-        m_inUseBytes = 0;
-        m_highWater = 0;
+        slabs.swap(m_slabs);
         readBuffers.swap(m_readBuffers);
         frameBuffers.swap(m_frameBuffers);
     }
-    for (void* block : blocks)
-        FreeBlock(block);
+    for (CDecodeSlab* slab : slabs)
+        DeleteSlab(slab);
 }
 
 size_t CDecodeArenas::GetKeptBytes() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    size_t bytes = m_keptBytes;
+    size_t bytes = 0;
+    for (CDecodeSlab* slab : m_slabs)
+        bytes += slab->committed;
     for (const auto& buffer : m_readBuffers) {
         if (IsFree(buffer))
             bytes += buffer->capacity;
@@ -130,94 +198,44 @@ size_t CDecodeArenas::GetKeptBytes() const
     return bytes;
 }
 
-void* CDecodeArenas::TakeBlock(size_t size)
+CDecodeSlab* CDecodeArenas::TakeSlab(size_t need)
 {
-    if (IsSmall(size))
-        return NewBlock(size);
-    const size_t capacity = CapacityFor(size);
-    std::vector<void*> freed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        auto best = m_blocks.end();
-        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            const size_t kept = CapacityOf(*it);
-            if (kept >= size && kept / kMaxWaste <= size && (best == m_blocks.end() || kept < CapacityOf(*best)))
-                best = it;
+        if (!m_slabs.empty()) {
+            // Ordered by fit: those that hold the need, smallest first, then
+            // the others, largest first.
+            const auto fitsBetter = [need](CDecodeSlab* a, CDecodeSlab* b) {
+                const bool aHolds = a->committed >= need;
+                if (aHolds != (b->committed >= need))
+                    return aHolds;
+                return aHolds ? a->committed < b->committed : a->committed > b->committed;
+            };
+            return TakeOut(m_slabs, std::min_element(m_slabs.begin(), m_slabs.end(), fitsBetter));
         }
-        if (best != m_blocks.end()) {
-            m_keptBytes -= CapacityOf(*best);
-            m_inUseBytes += CapacityOf(*best);
-            return TakeOut(m_blocks, best);
-        }
-        freed = TakeOutBeyondNeed(capacity);
-        m_inUseBytes += capacity;
-        m_highWater = std::max(m_highWater, m_inUseBytes);
     }
-    for (void* block : freed)
-        FreeBlock(block);
-    void* block = NewBlock(size);
-    if (!block) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_inUseBytes -= std::min(m_inUseBytes, capacity);
-    }
-    return block;
+    auto* slab = new CDecodeSlab;
+    slab->base = static_cast<unsigned char*>(::VirtualAlloc(nullptr, kSlabReserve, MEM_RESERVE, PAGE_NOACCESS));
+    return slab;
 }
 
-// A new block must not lift what the set holds, kept and in use, above the
-// most its tasks have needed at once: kept blocks go, those given back
-// longest ago first, so that keeping never raises the peak of a run.
-std::vector<void*> CDecodeArenas::TakeOutBeyondNeed(size_t capacity)
+void CDecodeArenas::KeepSlab(CDecodeSlab* slab)
 {
-    std::vector<void*> freed;
-    freed.reserve(m_blocks.size());
-    const size_t ceiling = std::max(m_highWater, m_inUseBytes + capacity);
-    while (!m_blocks.empty() && m_keptBytes + m_inUseBytes + capacity > ceiling) {
-        // Of blocks given back by the same task, the smallest: the largest
-        // one is what the next progressive image needs most.
-        const auto oldest = std::min_element(m_blocks.begin(), m_blocks.end(), [](void* a, void* b) {
-            const size_t ta = HeaderOf(a)->lastTask;
-            const size_t tb = HeaderOf(b)->lastTask;
-            return ta != tb ? ta < tb : CapacityOf(a) < CapacityOf(b);
-        });
-        m_keptBytes -= CapacityOf(*oldest);
-        freed.push_back(TakeOut(m_blocks, oldest));
-    }
-    return freed;
-}
-
-void CDecodeArenas::KeepBlock(void* block)
-{
-    if (IsSmall(CapacityOf(block))) {
-        FreeBlock(block);
-        return;
-    }
-    std::vector<void*> kept;
-    std::vector<void*> spare;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_inUseBytes -= std::min(m_inUseBytes, CapacityOf(block));
-        m_blocks.push_back(block);
-        m_keptBytes += CapacityOf(block);
-        HeaderOf(block)->lastTask = m_tasks;
-        const auto isSpare = [this](void* b) { return m_tasks - HeaderOf(b)->lastTask > kSpareAfterTasks; };
-        if (m_blocks.size() <= kMaxKeptBlocks && std::none_of(m_blocks.begin(), m_blocks.end(), isSpare))
+        std::lock_guard<std::mutex> slabLock(slab->lock);
+        if (slab->liveBlocks > 0) {
+            slab->abandoned = true;
             return;
-        // Rare: the swap below allocates, outside the common path.
-        kept.reserve(m_blocks.size());
-        for (void* b : m_blocks)
-            (isSpare(b) || kept.size() >= kMaxKeptBlocks ? spare : kept).push_back(b);
-        m_blocks.swap(kept);
-        for (void* b : spare)
-            m_keptBytes -= CapacityOf(b);
+        }
     }
-    for (void* freed : spare)
-        FreeBlock(freed);
-}
-
-void CDecodeArenas::BeginTask()
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    ++m_tasks;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_slabs.size() < kMaxKeptSlabs) {
+            m_slabs.push_back(slab);
+            return;
+        }
+    }
+    DeleteSlab(slab);
 }
 
 std::shared_ptr<CReadBuffer> CDecodeArenas::FindReadBuffer(size_t size)
@@ -295,16 +313,18 @@ void CDecodeArenas::KeepFrameBuffer(std::vector<unsigned char>& bits)
         outgrown = std::exchange(*smallest, std::move(taken));
 }
 
-CDecodeArenaScope::CDecodeArenaScope(CDecodeArenas* arenas) : m_previous(t_arenas)
+CDecodeArenaScope::CDecodeArenaScope(CDecodeArenas* arenas) : m_previous(t_arenas), m_previousSlab(t_slab)
 {
     t_arenas = arenas;
-    if (arenas)
-        arenas->BeginTask();
+    t_slab = nullptr;
 }
 
 CDecodeArenaScope::~CDecodeArenaScope()
 {
+    if (t_slab)
+        t_arenas->KeepSlab(t_slab);
     t_arenas = m_previous;
+    t_slab = m_previousSlab;
 }
 
 CDecodeArenas* GetThreadArenas()
@@ -321,26 +341,44 @@ bool TakeArenaFrameBuffer(size_t size, std::vector<unsigned char>& bits)
     }
 }
 
-void* TakeArenaBlock(size_t size)
+namespace {
+
+bool HasSlab(size_t need)
 {
     try {
-        return t_arenas ? t_arenas->TakeBlock(size) : NewBlock(size);
+        if (!t_slab)
+            t_slab = t_arenas->TakeSlab(need);
+        return true;
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return false;
     }
+}
+
+}  // namespace
+
+void PlanArenaBlocks(size_t bytes)
+{
+    if (t_arenas)
+        HasSlab(bytes);
+}
+
+void* TakeArenaBlock(size_t size)
+{
+    if (!t_arenas || IsSmall(size))
+        return NewBlock(size, nullptr);
+    return HasSlab(size) ? TakeSlabBlock(*t_slab, size) : nullptr;
 }
 
 void GiveArenaBlock(void* block)
 {
     if (!block)
         return;
-    try {
-        if (t_arenas) {
-            t_arenas->KeepBlock(block);
-            return;
-        }
-    } catch (const std::bad_alloc&) {
-        // Not kept: freed below.
+    BlockHeader* header = HeaderOf(block);
+    if (!header->slab) {
+        std::free(header);
+        return;
     }
-    FreeBlock(block);
+    CDecodeSlab* slab = header->slab;
+    if (GiveSlabBlock(*slab, header))
+        DeleteSlab(slab);
 }

@@ -6,19 +6,23 @@
 #include <vector>
 
 struct CReadBuffer;
+struct CDecodeSlab;
 
 // The large blocks a pool's decoding tasks keep from one image to the next:
 // a progressive JPEG's coefficients (88 MB for 14.7 megapixels), libjpeg's
 // sample rows, the files' read buffers, the reduced decodes frames are made
-// from. Under Wine a large heap block is
-// mapped when it is allocated and unmapped when it is freed, so a new block
-// costs a page fault for each of its pages, and with several decoding
-// threads those faults, not the decoding, set the pace. Tasks that keep what
-// they freed pay them only until the blocks have grown to the largest images
-// met. The pool's tasks share what is kept (a lock per large block, a few an
-// image), so that every task finds the blocks another task has grown; they
-// stay past the end of the pool's worker threads until the pool has nothing
-// left to load and clears them.
+// from. Under Wine a large heap block is mapped when it is allocated and
+// unmapped when it is freed, so a new block costs a page fault for each of
+// its pages, and with several decoding threads those faults, not the
+// decoding, set the pace.
+//
+// A task takes its large blocks one after another out of one slab, which it
+// has to itself; they are given back together when the decode ends, and the
+// slab starts over. A slab's pages are committed as far as its tasks' blocks
+// have reached and kept, so once it has met the largest image, no image's
+// blocks take new pages, whatever the order and shapes of their blocks. Slabs
+// are kept between tasks (as many as tasks ran at once, each bounded by the
+// largest image met) until the pool has nothing left to load and clears them.
 class CDecodeArenas
 {
 public:
@@ -27,21 +31,18 @@ public:
     CDecodeArenas(const CDecodeArenas&) = delete;
     CDecodeArenas& operator=(const CDecodeArenas&) = delete;
 
-    // Frees what is kept; blocks in use are freed when they are given back.
+    // Frees what is kept; slabs in use are freed or kept when their tasks end.
     void Clear();
-    // Bytes kept for reuse, blocks in use left out.
+    // Bytes kept for reuse, what tasks use now left out.
     size_t GetKeptBytes() const;
 
-    // The smallest kept block that holds size bytes, else a new one, for
-    // which kept blocks are freed as far as the set would otherwise hold more
-    // than its tasks have ever needed at once. Null when memory is short.
-    void* TakeBlock(size_t size);
-    // Keeps the block; blocks no task has given back among the last tasks
-    // are freed, so that what is kept follows the images met instead of
-    // adding up.
-    void KeepBlock(void* block);
-    // Counts a task that starts using the set.
-    void BeginTask();
+    // For one task whose blocks come to about need bytes: the kept slab
+    // that holds them with the least to spare, else the largest kept, else a
+    // new, empty one.
+    CDecodeSlab* TakeSlab(size_t need);
+    // Keeps the slab of a task that ended; a slab with blocks still out is
+    // freed when the last of them is given back.
+    void KeepSlab(CDecodeSlab* slab);
 
     // The smallest kept read buffer of at least size bytes that no stream
     // holds any more, else null.
@@ -58,21 +59,16 @@ public:
     void KeepFrameBuffer(std::vector<unsigned char>& bits);
 
 private:
-    std::vector<void*> TakeOutBeyondNeed(size_t capacity);
-
     mutable std::mutex m_lock;
-    std::vector<void*> m_blocks;                             // guarded by m_lock
-    size_t m_keptBytes = 0;                                  // guarded by m_lock
-    // Large blocks handed out and not given back, and the most ever at once.
-    size_t m_inUseBytes = 0;                                 // guarded by m_lock
-    size_t m_highWater = 0;                                  // guarded by m_lock
-    size_t m_tasks = 0;                                      // guarded by m_lock
+    std::vector<CDecodeSlab*> m_slabs;                        // guarded by m_lock
     std::vector<std::shared_ptr<CReadBuffer>> m_readBuffers;  // guarded by m_lock
     std::vector<std::vector<unsigned char>> m_frameBuffers;   // guarded by m_lock
 };
 
-// Makes the set the calling thread's for the scope's lifetime; without a set
-// the thread keeps nothing. Scopes nest.
+// Makes the set the calling thread's for the scope's lifetime, one task's:
+// its first large block takes a slab from the set, and the scope's end keeps
+// it there. Without a set the thread keeps nothing. Scopes nest, each with a
+// slab of its own.
 class CDecodeArenaScope
 {
 public:
@@ -83,6 +79,7 @@ public:
 
 private:
     CDecodeArenas* m_previous;
+    CDecodeSlab* m_previousSlab;
 };
 
 // The calling thread's set; null outside a scope.
@@ -92,9 +89,14 @@ CDecodeArenas* GetThreadArenas();
 // into bits (empty); false without one.
 bool TakeArenaFrameBuffer(size_t size, std::vector<unsigned char>& bits);
 
-// A block of at least size bytes from the calling thread's set, else a new
-// one. Null when memory is short.
+// Tells the calling thread's scope, before its first large block, that its
+// blocks will come to about bytes, so that it takes the slab that fits them:
+// a small image leaves a large slab to a large one, and no slab has to grow
+// to the largest image's need when another already has.
+void PlanArenaBlocks(size_t bytes);
+// A block of at least size bytes, 16-byte aligned, from the slab of the
+// calling thread's scope, else a new one. Null when memory is short.
 void* TakeArenaBlock(size_t size);
-// Keeps the block in the calling thread's set, or frees it when the thread
-// has none. Null is ignored. Any thread may give any block.
+// Gives the block back to its slab, or frees it. Null is ignored. Any thread
+// may give any block.
 void GiveArenaBlock(void* block);

@@ -2,7 +2,6 @@
 
 #include "imaging/ComObjectCreate.h"
 #include "imaging/DecodeArena.h"
-#include "imaging/DecodeArena.h"
 #include "imaging/PositionedStream.h"
 
 #include <algorithm>

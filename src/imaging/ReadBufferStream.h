@@ -1,20 +1,12 @@
 #pragma once
 
 #include "atl/AtlComPtr.h"
+#include "imaging/ReadBuffer.h"
 
 #include <objidl.h>
 #include <windows.h>
 
 #include <memory>
-
-// The bytes of a file read whole. Its pages are not cleared when it is made:
-// the read fills them.
-struct CReadBuffer
-{
-    std::unique_ptr<BYTE[]> bytes;
-    size_t capacity = 0;
-    size_t size = 0;
-};
 
 // A buffer of size bytes for the calling thread: its spare one (its decoding
 // arena's, see DecodeArena.h, else its own) when no stream holds it any more

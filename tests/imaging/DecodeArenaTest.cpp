@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,62 +25,127 @@ BYTE CoefficientNoise(int x, int y, int c)
     return static_cast<BYTE>((x * 73 + y * 151 + c * 29) * 2654435761u >> 24);
 }
 
-TEST(DecodeArena, ABlockGivenBackServesTheNextImage)
+// One task's blocks, taken and given back inside its scope, as a decode does.
+std::vector<void*> RunTask(CDecodeArenas& arenas, std::initializer_list<size_t> sizes)
+{
+    const CDecodeArenaScope scope(&arenas);
+    std::vector<void*> blocks;
+    for (size_t size : sizes)
+        blocks.push_back(TakeArenaBlock(size));
+    for (void* block : blocks)
+        GiveArenaBlock(block);
+    return blocks;
+}
+
+// The bytes from the lowest block to the end of the highest one.
+size_t Extent(const std::vector<void*>& blocks, std::initializer_list<size_t> sizes)
+{
+    const auto* low = static_cast<const unsigned char*>(blocks.front());
+    const unsigned char* high = low;
+    auto size = sizes.begin();
+    for (void* block : blocks) {
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        low = std::min(low, bytes);
+        high = std::max(high, bytes + *size++);
+    }
+    return static_cast<size_t>(high - low);
+}
+
+// Images of other shapes than the first, in any order, all fit in what the
+// largest left behind: the set neither grows nor gives anything up, and each
+// image's blocks lie side by side in it.
+TEST(DecodeArena, ImagesOfEveryShapeFitWhatTheLargestLeft)
 {
     CDecodeArenas arenas;
-    const CDecodeArenaScope scope(&arenas);
-    void* first = TakeArenaBlock(kMiB);
-    ASSERT_NE(first, nullptr);
-    GiveArenaBlock(first);
-    EXPECT_GE(arenas.GetKeptBytes(), kMiB);
-    void* again = TakeArenaBlock(kMiB - 100);
-    EXPECT_EQ(again, first);
-    GiveArenaBlock(again);
+    RunTask(arenas, {8 * kMiB, 2 * kMiB, 2 * kMiB});
+    const size_t kept = arenas.GetKeptBytes();
+    EXPECT_GE(kept, 12 * kMiB);
+    EXPECT_LT(kept, 14 * kMiB);
+    const struct
+    {
+        std::initializer_list<size_t> sizes;
+    } images[] = {
+        {{1 * kMiB, 3 * kMiB, 3 * kMiB, 3 * kMiB}},
+        {{256 * 1024, 11 * kMiB}},
+        {{65591, 65591, 65591, 6 * kMiB, 5 * kMiB}},
+        {{8 * kMiB, 2 * kMiB, 2 * kMiB}},
+    };
+    for (const auto& image : images) {
+        const std::vector<void*> blocks = RunTask(arenas, image.sizes);
+        for (void* block : blocks)
+            ASSERT_NE(block, nullptr);
+        EXPECT_LE(Extent(blocks, image.sizes), kept);
+        EXPECT_EQ(arenas.GetKeptBytes(), kept);
+    }
     arenas.Clear();
     EXPECT_EQ(arenas.GetKeptBytes(), 0u);
 }
 
-// A progressive image's coefficient blocks, then a small image's request:
-// the small one takes none of them, and what stays kept beside it never
-// exceeds what the large image needed at once; the largest block stays for
-// the next large image.
-TEST(DecodeArena, KeptBlocksNeverLiftTheSetAboveTheMostItsTasksNeeded)
+// A larger image than any before grows the task's slab to its own need, not
+// to the sum of both.
+TEST(DecodeArena, ALargerImageGrowsTheSlabToItsNeed)
 {
     CDecodeArenas arenas;
+    RunTask(arenas, {2 * kMiB});
+    RunTask(arenas, {6 * kMiB, kMiB});
+    EXPECT_GE(arenas.GetKeptBytes(), 7 * kMiB);
+    EXPECT_LT(arenas.GetKeptBytes(), 8 * kMiB);
+    // Within one task too: once every block is back, the slab starts over.
     const CDecodeArenaScope scope(&arenas);
-    void* luma = TakeArenaBlock(4 * kMiB);
-    void* blue = TakeArenaBlock(2 * kMiB);
-    void* red = TakeArenaBlock(2 * kMiB);
-    ASSERT_TRUE(luma && blue && red);
-    for (void* block : {luma, blue, red})
+    for (int image = 0; image < 3; ++image) {
+        void* block = TakeArenaBlock(7 * kMiB);
+        ASSERT_NE(block, nullptr);
+        static_cast<unsigned char*>(block)[7 * kMiB - 1] = 1;
         GiveArenaBlock(block);
-    const size_t need = arenas.GetKeptBytes();
-    EXPECT_GE(need, 8 * kMiB);
-
-    void* small = TakeArenaBlock(256 * 1024);
-    ASSERT_NE(small, nullptr);
-    EXPECT_NE(small, luma);
-    EXPECT_LE(arenas.GetKeptBytes() + 256 * 1024, need);
-    GiveArenaBlock(small);
-    EXPECT_LE(arenas.GetKeptBytes(), need);
-
-    void* next = TakeArenaBlock(4 * kMiB);
-    EXPECT_EQ(next, luma);
-    GiveArenaBlock(next);
+    }
+    EXPECT_EQ(arenas.GetKeptBytes(), 0u);
 }
 
-TEST(DecodeArena, ALargerImageReplacesTheBlockItOutgrew)
+// Tasks at once each have a slab; a block that outlives its task is freed
+// when given back, and its slab with it, rather than kept.
+TEST(DecodeArena, ConcurrentTasksKeepASlabEachAndLateBlocksAreFreed)
 {
     CDecodeArenas arenas;
-    const CDecodeArenaScope scope(&arenas);
-    GiveArenaBlock(TakeArenaBlock(kMiB));
-    void* larger = TakeArenaBlock(2 * kMiB);
-    GiveArenaBlock(larger);
+    void* late = nullptr;
+    {
+        const CDecodeArenaScope first(&arenas);
+        GiveArenaBlock(TakeArenaBlock(2 * kMiB));
+        std::thread([&] { RunTask(arenas, {3 * kMiB}); }).join();
+        EXPECT_GE(arenas.GetKeptBytes(), 3 * kMiB);
+        late = TakeArenaBlock(kMiB);
+        ASSERT_NE(late, nullptr);
+    }
+    EXPECT_LT(arenas.GetKeptBytes(), 4 * kMiB);
+    std::thread([&] { GiveArenaBlock(late); }).join();
+    EXPECT_LT(arenas.GetKeptBytes(), 4 * kMiB);
+    const std::vector<void*> next = RunTask(arenas, {3 * kMiB});
+    EXPECT_LT(arenas.GetKeptBytes(), 4 * kMiB);
+}
+
+// A task that says what it needs takes the slab that fits: a small image
+// leaves the large slab kept for a large one, which then needs no new pages.
+TEST(DecodeArena, APlannedTaskTakesTheSlabThatFitsIt)
+{
+    CDecodeArenas arenas;
+    {
+        const CDecodeArenaScope large(&arenas);
+        GiveArenaBlock(TakeArenaBlock(8 * kMiB));
+        RunTask(arenas, {kMiB});
+    }
     const size_t kept = arenas.GetKeptBytes();
-    EXPECT_GE(kept, 2 * kMiB);
-    EXPECT_LT(kept, 3 * kMiB);
-    // The grown block now serves the smaller size too.
-    EXPECT_EQ(TakeArenaBlock(kMiB), larger);
+    ASSERT_GE(kept, 9 * kMiB);
+    {
+        const CDecodeArenaScope small(&arenas);
+        PlanArenaBlocks(0);
+        GiveArenaBlock(TakeArenaBlock(kMiB));
+        EXPECT_GE(arenas.GetKeptBytes(), 8 * kMiB);
+        const CDecodeArenaScope big(&arenas);
+        PlanArenaBlocks(6 * kMiB);
+        void* block = TakeArenaBlock(6 * kMiB);
+        ASSERT_NE(block, nullptr);
+        GiveArenaBlock(block);
+    }
+    EXPECT_EQ(arenas.GetKeptBytes(), kept);
 }
 
 TEST(DecodeArena, WithoutASetNothingIsKept)
@@ -117,11 +185,16 @@ TEST(DecodeArena, AProgressiveJpegDecodesAlikeOverKeptBlocks)
     };
     const std::vector<BYTE> fresh = decode(jpeg);
     CDecodeArenas arenas;
-    const CDecodeArenaScope scope(&arenas);
-    EXPECT_TRUE(decode(jpeg) == fresh);
+    const auto decodeInTask = [&](const std::string& bytes) {
+        const CDecodeArenaScope scope(&arenas);
+        return decode(bytes);
+    };
+    EXPECT_TRUE(decodeInTask(jpeg) == fresh);
     EXPECT_GT(arenas.GetKeptBytes(), 0u);
-    // Another picture in between leaves its coefficients in the blocks.
-    decode(other);
+    // Another picture in between leaves its coefficients in the slab.
+    decodeInTask(other);
+    EXPECT_TRUE(decodeInTask(jpeg) == fresh);
+    const CDecodeArenaScope scope(&arenas);
     EXPECT_TRUE(decode(jpeg) == fresh);
 }
 
