@@ -159,6 +159,34 @@ bool IsFree(const std::shared_ptr<CReadBuffer>& buffer)
     return buffer.use_count() == 1;
 }
 
+using ReadBuffers = std::vector<std::shared_ptr<CReadBuffer>>;
+
+// The largest read buffer no stream holds whose capacity is below size, else
+// the end.
+ReadBuffers::iterator LargestFreeBelow(ReadBuffers& buffers, size_t size)
+{
+    auto smaller = buffers.end();
+    for (auto it = buffers.begin(); it != buffers.end(); ++it) {
+        if (IsFree(*it) && (*it)->capacity < size &&
+            (smaller == buffers.end() || (*it)->capacity > (*smaller)->capacity))
+            smaller = it;
+    }
+    return smaller;
+}
+
+// The calling thread's scope has its slab, taken for about need bytes;
+// false when memory is short.
+bool HasSlab(size_t need)
+{
+    try {
+        if (!t_slab)
+            t_slab = t_arenas->TakeSlab(need);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 CDecodeArenas::CDecodeArenas() = default;
@@ -243,20 +271,16 @@ std::shared_ptr<CReadBuffer> CDecodeArenas::FindReadBuffer(size_t size)
     std::shared_ptr<CReadBuffer> outgrown;
     std::lock_guard<std::mutex> lock(m_lock);
     const std::shared_ptr<CReadBuffer>* best = nullptr;
-    auto smaller = m_readBuffers.end();
-    for (auto it = m_readBuffers.begin(); it != m_readBuffers.end(); ++it) {
-        if (!IsFree(*it))
-            continue;
-        if ((*it)->capacity >= size && (!best || (*it)->capacity < (*best)->capacity))
-            best = &*it;
-        if ((*it)->capacity < size && (smaller == m_readBuffers.end() || (*it)->capacity > (*smaller)->capacity))
-            smaller = it;
+    for (const auto& buffer : m_readBuffers) {
+        if (IsFree(buffer) && buffer->capacity >= size && (!best || buffer->capacity < (*best)->capacity))
+            best = &buffer;
     }
     // The copy handed out marks it taken for every other caller.
     if (best)
         return *best;
     // The caller makes a larger one, which will take its place: freed first,
     // so that the two never exist at once.
+    const auto smaller = LargestFreeBelow(m_readBuffers, size);
     if (smaller != m_readBuffers.end())
         outgrown = TakeOut(m_readBuffers, smaller);
     return nullptr;
@@ -266,12 +290,7 @@ void CDecodeArenas::KeepReadBuffer(std::shared_ptr<CReadBuffer> buffer)
 {
     std::shared_ptr<CReadBuffer> outgrown;
     std::lock_guard<std::mutex> lock(m_lock);
-    auto smaller = m_readBuffers.end();
-    for (auto it = m_readBuffers.begin(); it != m_readBuffers.end(); ++it) {
-        if (IsFree(*it) && (*it)->capacity < buffer->capacity &&
-            (smaller == m_readBuffers.end() || (*it)->capacity > (*smaller)->capacity))
-            smaller = it;
-    }
+    const auto smaller = LargestFreeBelow(m_readBuffers, buffer->capacity);
     if (smaller != m_readBuffers.end())
         outgrown = std::exchange(*smaller, std::move(buffer));
     else if (m_readBuffers.size() < kMaxKeptReadBuffers)
@@ -340,21 +359,6 @@ bool TakeArenaFrameBuffer(size_t size, std::vector<unsigned char>& bits)
         return false;
     }
 }
-
-namespace {
-
-bool HasSlab(size_t need)
-{
-    try {
-        if (!t_slab)
-            t_slab = t_arenas->TakeSlab(need);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 void PlanArenaBlocks(size_t bytes)
 {
