@@ -65,9 +65,10 @@ void ShutdownGdiplus(CRunObjects& o)
 void MakeImagingFactory(CRunObjects&) { wic::CreateImagingFactory(); }
 void ReleaseImagingFactory(CRunObjects&) { wic::ReleaseImagingFactory(); }
 
+// The object is made meanwhile; the first device creation waits for it and
+// reports a missing one.
 void MakeD3D(CRunObjects& o) { o.d3d = std::make_unique<dx::CInit>(dx::INIT_D3D9); }
 void ReleaseD3D(CRunObjects& o) { o.d3d.reset(); }
-void CheckD3D(CRunObjects& o) { o.d3d->Require(dx::INIT_D3D9); }
 
 void MakeResources(CRunObjects& o) { o.resources = std::make_unique<CGlobalResources>(); }
 void ReleaseResources(CRunObjects& o) { o.resources.reset(); }
@@ -148,7 +149,6 @@ const CRunStep kRunSteps[] = {
     {&StartGdiplus, &ShutdownGdiplus},
     {&MakeImagingFactory, &ReleaseImagingFactory},
     {&MakeD3D, &ReleaseD3D},
-    {&CheckD3D, nullptr},
     {&MakeResources, &ReleaseResources},
     {&MakeTips, &ReleaseTips},
     {&MakeSetting, &ReleaseSetting},

@@ -142,11 +142,11 @@ TEST_P(RunFailingStep, ReleasesTheBuiltStepsInReverseShowsTheErrorAndEndsWithTwo
     ExpectNothingPublished();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, RunFailingStep, ::testing::Values(1, 8, 13, 19, 20, 21));
+INSTANTIATE_TEST_SUITE_P(Steps, RunFailingStep, ::testing::Values(1, 8, 13, 19, 20));
 
-TEST(Run, HasTheTwentyOneStepsOfTheConstruction)
+TEST(Run, HasTheTwentyStepsOfTheConstruction)
 {
-    EXPECT_EQ(21u, GetRunSteps().size());
+    EXPECT_EQ(20u, GetRunSteps().size());
 }
 
 // A whole run over the prefix's data folder, emptied before and after; the
@@ -173,7 +173,7 @@ TEST_F(RunInDataFolder, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindow
 
     EXPECT_EQ(0, ::Run(L"Fotiva64.exe C:\\one C:\\two", SW_SHOWNORMAL, {&m_sink, &m_recorder}));
 
-    EXPECT_EQ(ExpectedWalk(21, 21), m_recorder.m_log);
+    EXPECT_EQ(ExpectedWalk(20, 20), m_recorder.m_log);
     ASSERT_EQ(1u, m_sink.m_shown.size());
     EXPECT_TRUE(m_sink.m_shown[0].starts_with(L"Too many command line arguments")) << m_sink.m_shown[0];
     EXPECT_EQ(0, windows.Count());
@@ -234,7 +234,7 @@ TEST_F(RunInDataFolder, AClosedFrameEndsTheRunWithOneAndEverythingIsReleasedInRe
     EXPECT_EQ(1, ::Run(L"Fotiva64.exe", SW_SHOWNORMAL, {&m_sink, &recorder}));
     ::KillTimer(nullptr, timer);
 
-    EXPECT_EQ(ExpectedWalk(21, 21), recorder.m_log);
+    EXPECT_EQ(ExpectedWalk(20, 20), recorder.m_log);
     EXPECT_EQ(std::optional<bool>(false), recorder.m_loadingFramesHeld);
     EXPECT_TRUE(m_sink.m_shown.empty()) << m_sink.m_shown.front();
     EXPECT_TRUE(FileExists(SettingFilePath()));

@@ -62,7 +62,10 @@ TEST(DxDevice, SoftwareVertexProcessingWhenHardwareFails)
               IDS_D3D_FAILED_CREATE_D3D_DEVICE);
     EXPECT_EQ(hr, D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(device, nullptr);
+
+    // Without the object the device reports the object's own error.
     init.Attach(nullptr);
+    EXPECT_EQ(fvt_test::ThrownId([&] { dx::CreateDevice(device, params, flags); }), IDS_D3D_FAILED_INITIALIZE_D3D9);
 }
 
 TEST(DxDevice, ResetNeedsThePoolReleased)

@@ -194,6 +194,20 @@ TEST(DxInit, TheHolderHandsThePlaceBack)
     EXPECT_TRUE(before->Check(dx::INIT_D3D9));
 }
 
+// The object is made on a thread: the first use waits for it, and a holder
+// gone before any use still releases it.
+TEST(DxInit, TheObjectMadeMeanwhileIsThereAtTheFirstUse)
+{
+    {
+        const dx::CInit unused(dx::INIT_D3D9);
+    }
+    const dx::CInit init(dx::INIT_D3D9);
+    IDirect3D9* const d3d = dx::CInit::GetD3D();
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_EQ(d3d, init.GetDirect3D());
+    EXPECT_GT(d3d->GetAdapterCount(), 0u);
+}
+
 // Device loss never happens under Wine: the answers of TestCooperativeLevel
 // go through the same interpretation IsDeviceOk uses.
 TEST(DxDevice, LostDeviceTest)

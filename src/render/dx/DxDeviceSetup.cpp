@@ -47,10 +47,11 @@ void CreateDevice(DeviceHandle& device, D3DPRESENT_PARAMETERS& params, DWORD& be
 {
     device.Release();
     IDirect3D9* d3d = CInit::GetD3D();
+    if (!d3d)
+        throw CException(IDS_D3D_FAILED_INITIALIZE_D3D9);
     HRESULT hr = E_NOINTERFACE;
     for (const DWORD flags : {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
-        if (d3d)
-            hr = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, params.hDeviceWindow, flags, &params, &device);
+        hr = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, params.hDeviceWindow, flags, &params, &device);
         if (SUCCEEDED(hr)) {
             behaviourFlags = flags;
             return;

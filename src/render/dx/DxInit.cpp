@@ -21,11 +21,12 @@ CInit::CInit(int flags) : m_previous(g_published)
 {
     g_published = this;
     if (flags & INIT_D3D9)
-        m_d3d.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        m_making = std::async(std::launch::async, [] { return ::Direct3DCreate9(D3D_SDK_VERSION); });
 }
 
 CInit::~CInit()
 {
+    WaitMade();
     if (g_published == this)
         g_published = m_previous;
 }
@@ -37,13 +38,31 @@ CInit* CInit::Get()
 
 IDirect3D9* CInit::GetD3D()
 {
-    return g_published ? g_published->m_d3d.p : nullptr;
+    return g_published ? g_published->GetDirect3D() : nullptr;
+}
+
+void CInit::WaitMade() const
+{
+    if (m_making.valid())
+        m_d3d.Attach(m_making.get());
+}
+
+void CInit::Attach(IDirect3D9* d3d)
+{
+    WaitMade();
+    m_d3d = d3d;
+}
+
+IDirect3D9* CInit::GetDirect3D() const
+{
+    WaitMade();
+    return m_d3d;
 }
 
 bool CInit::Check(int flag) const
 {
     if (flag == INIT_D3D9)
-        return m_d3d != nullptr;
+        return GetDirect3D() != nullptr;
     ThrowInternalError(L"dx::CInit::Check\nunknown dx::InitFlag: " + std::to_wstring(flag));
 }
 

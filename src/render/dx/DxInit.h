@@ -4,6 +4,8 @@
 
 #include <d3d9.h>
 
+#include <future>
+
 namespace dx {
 
 // What CInit must provide: only the Direct3D 9 object exists.
@@ -13,6 +15,9 @@ enum InitFlag : int { INIT_D3D9 = 1 };
 // lives it is the published holder through which the device functions
 // reach the object. A second holder (a test's) is published over the first
 // and hands the place back when it goes.
+// The object is made on a thread of its own: its making loads the whole
+// graphics stack, which takes over half a second, and the windows are made
+// meanwhile. Every use waits for it.
 class CInit
 {
 public:
@@ -34,11 +39,14 @@ public:
     void Require(int flags) const;
 
     // Replaces the object (a fake one in tests).
-    void Attach(IDirect3D9* d3d) { m_d3d = d3d; }
-    IDirect3D9* GetDirect3D() const { return m_d3d; }
+    void Attach(IDirect3D9* d3d);
+    IDirect3D9* GetDirect3D() const;
 
 private:
-    ATL::CComPtr<IDirect3D9> m_d3d;
+    void WaitMade() const;
+
+    mutable std::future<IDirect3D9*> m_making;
+    mutable ATL::CComPtr<IDirect3D9> m_d3d;
     CInit* m_previous = nullptr;
 };
 
