@@ -65,9 +65,9 @@ void ShutdownGdiplus(CRunObjects& o)
 void MakeImagingFactory(CRunObjects&) { wic::CreateImagingFactory(); }
 void ReleaseImagingFactory(CRunObjects&) { wic::ReleaseImagingFactory(); }
 
-// The object is made meanwhile; the first device creation waits for it and
-// reports a missing one.
-void MakeD3D(CRunObjects& o) { o.d3d = std::make_unique<dx::CInit>(dx::INIT_D3D9); }
+// The object is made while the windows are; the view's device creation waits
+// for it and reports a missing one.
+void MakeD3D(CRunObjects& o) { o.d3d = std::make_unique<dx::CInit>(dx::INIT_D3D9, dx::Making::Meanwhile); }
 void ReleaseD3D(CRunObjects& o) { o.d3d.reset(); }
 
 void MakeResources(CRunObjects& o) { o.resources = std::make_unique<CGlobalResources>(); }

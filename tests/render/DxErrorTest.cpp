@@ -194,14 +194,14 @@ TEST(DxInit, TheHolderHandsThePlaceBack)
     EXPECT_TRUE(before->Check(dx::INIT_D3D9));
 }
 
-// The object is made on a thread: the first use waits for it, and a holder
-// gone before any use still releases it.
+// An object made on a thread: the first use waits for it, and a holder gone
+// before any use still releases it.
 TEST(DxInit, TheObjectMadeMeanwhileIsThereAtTheFirstUse)
 {
     {
-        const dx::CInit unused(dx::INIT_D3D9);
+        const dx::CInit unused(dx::INIT_D3D9, dx::Making::Meanwhile);
     }
-    const dx::CInit init(dx::INIT_D3D9);
+    const dx::CInit init(dx::INIT_D3D9, dx::Making::Meanwhile);
     IDirect3D9* const d3d = dx::CInit::GetD3D();
     ASSERT_NE(d3d, nullptr);
     EXPECT_EQ(d3d, init.GetDirect3D());

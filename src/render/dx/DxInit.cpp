@@ -4,7 +4,9 @@
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace dx {
 
@@ -14,14 +16,25 @@ namespace {
 CInit* g_published = nullptr;
 
 constexpr int kDefinedFlagBits = 1;
+constexpr DWORD kMadePollMs = 5;
 
 }  // namespace
 
-CInit::CInit(int flags) : m_previous(g_published)
+CInit::CInit(int flags, Making making) : m_previous(g_published)
 {
     g_published = this;
-    if (flags & INIT_D3D9)
-        m_making = std::async(std::launch::async, [] { return ::Direct3DCreate9(D3D_SDK_VERSION); });
+    if (!(flags & INIT_D3D9))
+        return;
+    if (making == Making::Now) {
+        m_d3d.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
+        return;
+    }
+    // The thread ends on its own: its ending destroys the windows the making
+    // left, which may send to this thread's windows, and a join here would
+    // not answer them.
+    std::promise<IDirect3D9*> made;
+    m_making = made.get_future();
+    std::thread([made = std::move(made)]() mutable { made.set_value(::Direct3DCreate9(D3D_SDK_VERSION)); }).detach();
 }
 
 CInit::~CInit()
@@ -41,10 +54,18 @@ IDirect3D9* CInit::GetD3D()
     return g_published ? g_published->GetDirect3D() : nullptr;
 }
 
+// The making's windows may send to this thread's windows: what they send is
+// answered while this thread waits.
 void CInit::WaitMade() const
 {
-    if (m_making.valid())
-        m_d3d.Attach(m_making.get());
+    if (!m_making.valid())
+        return;
+    while (m_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kMadePollMs, QS_SENDMESSAGE);
+    }
+    m_d3d.Attach(m_making.get());
 }
 
 void CInit::Attach(IDirect3D9* d3d)

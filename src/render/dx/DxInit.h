@@ -11,17 +11,20 @@ namespace dx {
 // What CInit must provide: only the Direct3D 9 object exists.
 enum InitFlag : int { INIT_D3D9 = 1 };
 
+// When the holder makes its object: at once, or on a thread of its own while
+// the caller goes on (start-up: the making loads the whole graphics stack,
+// over half a second, and the windows are made meanwhile).
+enum class Making { Now, Meanwhile };
+
 // Holder of the process's Direct3D 9 object. Start-up owns one; while it
 // lives it is the published holder through which the device functions
 // reach the object. A second holder (a test's) is published over the first
-// and hands the place back when it goes.
-// The object is made on a thread of its own: its making loads the whole
-// graphics stack, which takes over half a second, and the windows are made
-// meanwhile. Every use waits for it.
+// and hands the place back when it goes. Every use of an object made
+// meanwhile waits for it.
 class CInit
 {
 public:
-    explicit CInit(int flags);
+    explicit CInit(int flags, Making making = Making::Now);
     ~CInit();
     CInit(const CInit&) = delete;
     CInit& operator=(const CInit&) = delete;
