@@ -4,6 +4,7 @@
 
 #include "imaging/IjgSource.h"
 #include "imaging/ImageStream.h"
+#include "imaging/SourceError.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,91 @@ std::string NoiseJpeg(int width, int height)
     options.width = width;
     options.height = height;
     return WriteJpeg(options, &Noise);
+}
+
+// Where the scan after the one that completes every DC coefficient begins
+// (its start-of-scan marker); npos when there is none.
+size_t ScanAfterWholeDc(const std::string& jpeg)
+{
+    bool whole = false;
+    for (size_t i = 0; i + 4 < jpeg.size(); ++i) {
+        if (static_cast<BYTE>(jpeg[i]) != 0xFF || static_cast<BYTE>(jpeg[i + 1]) != 0xDA)
+            continue;
+        if (whole)
+            return i;
+        const size_t count = static_cast<BYTE>(jpeg[i + 4]);
+        const size_t spectral = i + 5 + 2 * count;
+        const bool dc = jpeg[spectral] == 0 && jpeg[spectral + 1] == 0;
+        whole = dc && (static_cast<BYTE>(jpeg[spectral + 2]) & 0x0F) == 0;
+    }
+    return std::string::npos;
+}
+
+// At 1/8 a progressive image whose components decode to a pixel a block
+// needs its DC coefficients only: the later scans are never read, and the
+// pixels are those of libjpeg's decode of the whole file. At 1/4 every scan
+// is needed.
+TEST(IjgSource, AProgressiveJpegAtAnEighthStopsReadingOnceItsDcIsWhole)
+{
+    for (const int components : {1, 3}) {
+        SCOPED_TRACE(components);
+        CJpegOptions options;
+        options.width = 256;
+        options.height = 192;
+        options.components = components;
+        options.fullChroma = true;
+        options.progressive = true;
+        const std::string jpeg = WriteJpeg(options, &Noise);
+        const size_t next = ScanAfterWholeDc(jpeg);
+        ASSERT_NE(next, std::string::npos);
+        // Reads go in blocks of 4096: the one holding the next scan's header
+        // is readable, nothing after it.
+        const ULONGLONG limit = (next / 4096 + 1) * 4096;
+        ASSERT_GT(jpeg.size(), limit + 4096);
+
+        ATL::CComObject<CBrokenStream>* broken = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(ATL::CComObject<CBrokenStream>::CreateInstance(&broken));
+        ATL::CComPtr<IStream> stream(broken);
+        broken->m_inner = MemoryStream(jpeg);
+        broken->m_limit = limit;
+        const UINT bytesPerPixel = components == 1 ? 1 : 4;
+        const std::vector<BYTE> eighth = Rows(Source(stream, 3), 0, 24, bytesPerPixel);
+        const fvt_test::CDecodedJpeg expected = fvt_test::DecodeJpeg(jpeg, 8);
+        ASSERT_EQ(expected.width * expected.height * components, static_cast<int>(expected.samples.size()));
+        for (int i = 0; i < expected.width * expected.height; ++i) {
+            for (int c = 0; c < components; ++c) {
+                // BGRA against RGB.
+                const size_t at = static_cast<size_t>(i) * bytesPerPixel + (components == 1 ? 0 : 2 - c);
+                ASSERT_EQ(eighth[at], static_cast<BYTE>(expected.samples[static_cast<size_t>(i * components + c)]))
+                    << "pixel " << i << " component " << c;
+            }
+        }
+        Rows(Source(stream, 2), 0, 48, bytesPerPixel, WINCODEC_ERR_BADIMAGE);
+    }
+}
+
+// The bound on scans holds while the scans up to the whole DC are read: 600
+// copies of the first AC scan put before the DC's last bit.
+TEST(IjgSource, ScansBeforeTheWholeDcAreBounded)
+{
+    CJpegOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.components = 1;
+    options.progressive = true;
+    const std::string jpeg = WriteJpeg(options, &Noise);
+    const size_t first = jpeg.find("\xFF\xDA", 0, 2);
+    const size_t second = jpeg.find("\xFF\xDA", first + 2, 2);
+    const size_t third = jpeg.find("\xFF\xDA", second + 2, 2);
+    ASSERT_NE(third, std::string::npos);
+    std::string hostile = jpeg.substr(0, third);
+    for (int i = 0; i < 600; ++i)
+        hostile += jpeg.substr(second, third - second);
+    hostile += jpeg.substr(third);
+
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(hostile), 3);
+    Rows(source, 0, 8, 1, WINCODEC_ERR_BADIMAGE);
+    EXPECT_NE(TakeFailureReason().find(L"500"), std::wstring::npos);
 }
 
 // Sources of one decoder share its stream, and others (WIC) read it between

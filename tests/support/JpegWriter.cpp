@@ -33,6 +33,8 @@ std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleA
     info.in_color_space = ColourSpaceOf(settings.components);
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, settings.quality, TRUE);
+    if (settings.fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     if (settings.progressive)
         jpeg_simple_progression(&info);
     info.density_unit = static_cast<UINT8>(settings.densityUnit);

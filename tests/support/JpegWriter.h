@@ -15,6 +15,7 @@ struct CJpegSettings
     int components = 3;  // 1 grey, 3 RGB, 4 CMYK (with the Adobe marker instead of JFIF)
     int quality = 75;
     bool progressive = false;
+    bool fullChroma = false;  // 4:4:4 colour instead of libjpeg's 4:2:0
     int densityUnit = 0;  // JFIF: 0 aspect ratio only, 1 dots per inch, 2 per centimetre
     int densityX = 1;
     int densityY = 1;
