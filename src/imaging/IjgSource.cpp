@@ -186,9 +186,9 @@ public:
     bool m_started = false;
     // A failed libjpeg call leaves the decompression unusable.
     bool m_broken = false;
-    // Output from the scans up to the whole DC coefficients: the rest of
+    // Output from the scans up to the last bit the output uses: the rest of
     // the file is never read, so the decompression is not finished.
-    bool m_fromDc = false;
+    bool m_partial = false;
 };
 
 namespace {
@@ -256,34 +256,45 @@ size_t CoefficientBytes(j_decompress_ptr cinfo)
     return bytes;
 }
 
-// Whether the output of a progressive image needs only its DC coefficients:
-// at 1/8 a component decoded to one pixel per block uses nothing else.
-bool NeedsOnlyDc(j_decompress_ptr cinfo)
+// How many coefficients, in scan order, a component's output uses: at one
+// pixel a block (an eighth) the DC alone; at any other size all of them.
+int UsedCoefficients(const jpeg_component_info& component)
+{
+    return component.DCT_scaled_size == 1 ? 1 : DCTSIZE2;
+}
+
+// Whether a progressive image's output leaves some coefficients unused, so
+// the scans after the last bit it uses need not be read.
+bool LeavesCoefficientsUnused(j_decompress_ptr cinfo)
 {
     if (!cinfo->progressive_mode)
         return false;
     for (int i = 0; i < cinfo->num_components; ++i) {
-        if (cinfo->comp_info[i].DCT_scaled_size != 1)
-            return false;
+        if (UsedCoefficients(cinfo->comp_info[i]) < DCTSIZE2)
+            return true;
     }
-    return true;
+    return false;
 }
 
-// The scans read so far hold every bit of every DC coefficient.
-bool HasWholeDc(j_decompress_ptr cinfo)
+// The scans read so far hold every bit of every coefficient the output uses.
+bool HasWholeUsedCoefficients(j_decompress_ptr cinfo)
 {
     for (int i = 0; i < cinfo->num_components; ++i) {
-        if (cinfo->coef_bits[i][0] != 0)
-            return false;
+        const int used = UsedCoefficients(cinfo->comp_info[i]);
+        for (int k = 0; k < used; ++k) {
+            if (cinfo->coef_bits[i][k] != 0)
+                return false;
+        }
     }
     return true;
 }
 
-// Reads scans until the DC coefficients are whole, then outputs from them:
-// the same pixels as from every scan, without the later scans of the AC
-// coefficients (a third and more of a photograph's file), which the output
-// would not use. A file that ends before is output as far as it goes.
-bool ArmedStartFromDc(CIjgLoader& loader)
+// Reads scans until the coefficients the output uses are whole, then
+// outputs from them: the same pixels as from every scan, without the later
+// scans (at an eighth the AC refinements of the full-size component, a sixth
+// of a photograph's file and more). A file that ends before is output as far
+// as it goes.
+bool ArmedStartFromUsedScans(CIjgLoader& loader)
 {
     j_decompress_ptr cinfo = &loader.m_cinfo;
     cinfo->buffered_image = TRUE;
@@ -293,13 +304,13 @@ bool ArmedStartFromDc(CIjgLoader& loader)
     do {
         status = jpeg_consume_input(cinfo);
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
-             !(status == JPEG_SCAN_COMPLETED && HasWholeDc(cinfo)));
+             !(status == JPEG_SCAN_COMPLETED && HasWholeUsedCoefficients(cinfo)));
     if (status == JPEG_SUSPENDED)
         return false;
-    // Smoothing guesses the AC coefficients not read; the output uses none.
+    // Smoothing guesses the coefficients not read; the output uses none.
     if (status != JPEG_REACHED_EOI)
         cinfo->do_block_smoothing = FALSE;
-    loader.m_fromDc = true;
+    loader.m_partial = true;
     return jpeg_start_output(cinfo, cinfo->input_scan_number) != FALSE;
 }
 
@@ -308,8 +319,8 @@ bool ArmedStart(CIjgLoader& loader)
     if (setjmp(loader.m_errors.jumpBuffer))
         return false;
     PlanArenaBlocks(CoefficientBytes(&loader.m_cinfo));
-    if (NeedsOnlyDc(&loader.m_cinfo))
-        return ArmedStartFromDc(loader);
+    if (LeavesCoefficientsUnused(&loader.m_cinfo))
+        return ArmedStartFromUsedScans(loader);
     return jpeg_start_decompress(&loader.m_cinfo) != FALSE;
 }
 
@@ -600,7 +611,7 @@ HRESULT CIjgSource::ReadRows(BYTE* first, size_t stride, int count)
         m_rowsRead += static_cast<int>(read);
     }
     // The rows are complete; what follows the last scan does not matter.
-    if (loader.m_cinfo.output_scanline >= loader.m_cinfo.output_height && !loader.m_fromDc)
+    if (loader.m_cinfo.output_scanline >= loader.m_cinfo.output_height && !loader.m_partial)
         ArmedFinish(loader);
     return S_OK;
 }

@@ -225,44 +225,31 @@ std::string NoiseJpeg(int width, int height)
     return WriteJpeg(options, &Noise);
 }
 
-// Where the scan after the one that completes every DC coefficient begins
-// (its start-of-scan marker); npos when there is none.
-size_t ScanAfterWholeDc(const std::string& jpeg)
+// At 1/8 a progressive image's full-size component decodes to a pixel a
+// block from its DC coefficients alone: the refinements of its AC
+// coefficients, libjpeg's last scan, are never read, and the pixels are those
+// of libjpeg's decode of the whole file. At 1/4 every scan is needed.
+TEST(IjgSource, AProgressiveJpegAtAnEighthLeavesTheLastScanUnread)
 {
-    bool whole = false;
-    for (size_t i = 0; i + 4 < jpeg.size(); ++i) {
-        if (static_cast<BYTE>(jpeg[i]) != 0xFF || static_cast<BYTE>(jpeg[i + 1]) != 0xDA)
-            continue;
-        if (whole)
-            return i;
-        const size_t count = static_cast<BYTE>(jpeg[i + 4]);
-        const size_t spectral = i + 5 + 2 * count;
-        const bool dc = jpeg[spectral] == 0 && jpeg[spectral + 1] == 0;
-        whole = dc && (static_cast<BYTE>(jpeg[spectral + 2]) & 0x0F) == 0;
-    }
-    return std::string::npos;
-}
-
-// At 1/8 a progressive image whose components decode to a pixel a block
-// needs its DC coefficients only: the later scans are never read, and the
-// pixels are those of libjpeg's decode of the whole file. At 1/4 every scan
-// is needed.
-TEST(IjgSource, AProgressiveJpegAtAnEighthStopsReadingOnceItsDcIsWhole)
-{
-    for (const int components : {1, 3}) {
-        SCOPED_TRACE(components);
+    const struct
+    {
+        int components;
+        bool fullChroma;
+    } cases[] = {{1, false}, {3, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.components * 10 + c.fullChroma);
         CJpegOptions options;
         options.width = 256;
         options.height = 192;
-        options.components = components;
-        options.fullChroma = true;
+        options.components = c.components;
+        options.fullChroma = c.fullChroma;
         options.progressive = true;
         const std::string jpeg = WriteJpeg(options, &Noise);
-        const size_t next = ScanAfterWholeDc(jpeg);
-        ASSERT_NE(next, std::string::npos);
-        // Reads go in blocks of 4096: the one holding the next scan's header
+        const size_t last = jpeg.rfind("\xFF\xDA", std::string::npos, 2);
+        ASSERT_NE(last, std::string::npos);
+        // Reads go in blocks of 4096: the one holding the last scan's header
         // is readable, nothing after it.
-        const ULONGLONG limit = (next / 4096 + 1) * 4096;
+        const ULONGLONG limit = (last / 4096 + 1) * 4096;
         ASSERT_GT(jpeg.size(), limit + 4096);
 
         ATL::CComObject<CBrokenStream>* broken = nullptr;
@@ -270,24 +257,24 @@ TEST(IjgSource, AProgressiveJpegAtAnEighthStopsReadingOnceItsDcIsWhole)
         ATL::CComPtr<IStream> stream(broken);
         broken->m_inner = MemoryStream(jpeg);
         broken->m_limit = limit;
-        const UINT bytesPerPixel = components == 1 ? 1 : 4;
+        const UINT bytesPerPixel = c.components == 1 ? 1 : 4;
         const std::vector<BYTE> eighth = Rows(Source(stream, 3), 0, 24, bytesPerPixel);
         const fvt_test::CDecodedJpeg expected = fvt_test::DecodeJpeg(jpeg, 8);
-        ASSERT_EQ(expected.width * expected.height * components, static_cast<int>(expected.samples.size()));
+        ASSERT_EQ(expected.width * expected.height * c.components, static_cast<int>(expected.samples.size()));
         for (int i = 0; i < expected.width * expected.height; ++i) {
-            for (int c = 0; c < components; ++c) {
+            for (int k = 0; k < c.components; ++k) {
                 // BGRA against RGB.
-                const size_t at = static_cast<size_t>(i) * bytesPerPixel + (components == 1 ? 0 : 2 - c);
-                ASSERT_EQ(eighth[at], static_cast<BYTE>(expected.samples[static_cast<size_t>(i * components + c)]))
-                    << "pixel " << i << " component " << c;
+                const size_t at = static_cast<size_t>(i) * bytesPerPixel + (c.components == 1 ? 0 : 2 - k);
+                ASSERT_EQ(eighth[at], static_cast<BYTE>(expected.samples[static_cast<size_t>(i * c.components + k)]))
+                    << "pixel " << i << " component " << k;
             }
         }
         Rows(Source(stream, 2), 0, 48, bytesPerPixel, WINCODEC_ERR_BADIMAGE);
     }
 }
 
-// The bound on scans holds while the scans up to the whole DC are read: 600
-// copies of the first AC scan put before the DC's last bit.
+// The bound on scans holds while the scans the output uses are read: 600
+// copies of the first AC scan before the DC's last bit.
 TEST(IjgSource, ScansBeforeTheWholeDcAreBounded)
 {
     CJpegOptions options;
