@@ -149,14 +149,23 @@ TEST(IjgSource, WhatLibjpegCannotStartIs53975)
     }
 }
 
+// Also a progressive file cut before its DC is whole, read at an eighth.
 TEST(IjgSource, ATruncatedScanEndsAsIfTheFileEndedThere)
 {
-    CJpegOptions options;
-    options.width = 64;
-    options.height = 64;
-    const std::string jpeg = WriteJpeg(options, &Gradient);
-    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(jpeg.substr(0, jpeg.size() * 2 / 3)));
-    Rows(source, 0, 64, 4);
+    for (const bool progressive : {false, true}) {
+        for (const UINT shift : {0u, 3u}) {
+            SCOPED_TRACE(progressive * 10 + shift);
+            CJpegOptions options;
+            options.width = 64;
+            options.height = 64;
+            options.components = progressive ? 1 : 3;
+            options.progressive = progressive;
+            const std::string jpeg = WriteJpeg(options, &Gradient);
+            ATL::CComPtr<IWICBitmapSource> source =
+                Source(MemoryStream(jpeg.substr(0, jpeg.size() * (progressive ? 1 : 2) / 3)), shift);
+            Rows(source, 0, static_cast<int>(64u >> shift), progressive ? 1 : 4);
+        }
+    }
 }
 
 // A stream whose reads fail past a point: a file on a share that goes away.
