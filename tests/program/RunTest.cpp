@@ -16,6 +16,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/SettingManager.h"
 #include "support/RecordingMsg.h"
+#include "support/WindowCreationHook.h"
 #include "uikit/messages/Msg.h"
 #include "uikit/windows/Dpi.h"
 
@@ -78,31 +79,14 @@ Log ExpectedWalk(size_t made, size_t released)
 class CWindowCreationCounter
 {
 public:
-    CWindowCreationCounter()
-    {
-        s_count = 0;
-        m_hook = ::SetWindowsHookExW(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
-    }
-    ~CWindowCreationCounter() { ::UnhookWindowsHookEx(m_hook); }
-    CWindowCreationCounter(const CWindowCreationCounter&) = delete;
-    CWindowCreationCounter& operator=(const CWindowCreationCounter&) = delete;
-
-    int Count() const { return s_count; }
+    int Count() const { return m_count; }
 
 private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
-    {
-        if (code == HCBT_CREATEWND) {
-            wchar_t name[64] = {};
-            ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
-            if (std::wstring(name).starts_with(L"ATL:"))
-                ++s_count;
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline int s_count = 0;
-    HHOOK m_hook = nullptr;
+    int m_count = 0;
+    const fvt_test::CWindowCreationHook m_hook{[this](HWND window) {
+        if (fvt_test::ClassNameOf(window).starts_with(L"ATL:"))
+            ++m_count;
+    }};
 };
 
 void ExpectNothingPublished()

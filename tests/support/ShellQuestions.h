@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WindowCreationHook.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -19,37 +21,24 @@ class CQuestionAnswerer
 public:
     // Yes, else the given answer (IDNO for a refusal).
     explicit CQuestionAnswerer(int answer = IDYES)
+        : m_hook([answer](HWND window) {
+              if (ClassNameOf(window) != L"#32770")
+                  return;
+              // The answer to a question; OK for a notice that has no such button.
+              ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+              ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+              ++s_count;
+          })
     {
         s_count = 0;
-        s_answer = answer;
-        m_hook = ::SetWindowsHookExW(WH_CBT, Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~CQuestionAnswerer() { ::UnhookWindowsHookEx(m_hook); }
-    CQuestionAnswerer(const CQuestionAnswerer&) = delete;
-    CQuestionAnswerer& operator=(const CQuestionAnswerer&) = delete;
 
+    // The dialogs the last answerer answered.
     static int Count() { return s_count; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        if (code == HCBT_CREATEWND) {
-            const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
-            if (create->lpcs->lpszClass == MAKEINTATOM(32770) ||
-                (!IS_INTRESOURCE(create->lpcs->lpszClass) && std::wstring(create->lpcs->lpszClass) == L"#32770")) {
-                const HWND dialog = reinterpret_cast<HWND>(wParam);
-                // The answer to a question; OK for a notice that has no such button.
-                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(s_answer, BN_CLICKED), 0);
-                ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                ++s_count;
-            }
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
     static inline int s_count = 0;
-    static inline int s_answer = IDYES;
-    HHOOK m_hook;
+    const CWindowCreationHook m_hook;
 };
 
 // The files of the test home's trash (the Unix folder seen through drive Z:).
