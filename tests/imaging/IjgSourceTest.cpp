@@ -24,6 +24,11 @@ BYTE Gradient(int x, int y, int c)
     return static_cast<BYTE>(c == 0 ? x * 8 : c == 1 ? y * 8 : 200);
 }
 
+BYTE Noise(int x, int y, int c)
+{
+    return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
+}
+
 ATL::CComPtr<IWICBitmapSource> Source(IStream* stream, UINT shift = 0)
 {
     ATL::CComPtr<IWICBitmapSource> source;
@@ -114,18 +119,24 @@ TEST(IjgSource, ResolutionFromTheJfifDensity)
     }
 }
 
+// Also for a progressive image at an eighth, which stops reading early.
 TEST(IjgSource, GoingBackUpDecodesFromTheStartAgain)
 {
-    CJpegOptions options;
-    options.width = 16;
-    options.height = 40;
-    ATL::CComPtr<IStream> stream = MemoryStream(WriteJpeg(options, &Gradient));
-    const std::vector<BYTE> whole = Rows(Source(stream), 0, 40, 4);
-    ATL::CComPtr<IWICBitmapSource> source = Source(stream);
-    const std::vector<BYTE> lower = Rows(source, 20, 10, 4);
-    const std::vector<BYTE> upper = Rows(source, 5, 5, 4);
-    EXPECT_EQ(lower, std::vector<BYTE>(whole.begin() + 20 * 64, whole.begin() + 30 * 64));
-    EXPECT_EQ(upper, std::vector<BYTE>(whole.begin() + 5 * 64, whole.begin() + 10 * 64));
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        CJpegOptions options;
+        options.width = progressive ? 128 : 16;
+        options.height = progressive ? 320 : 40;
+        options.progressive = progressive;
+        ATL::CComPtr<IStream> stream = MemoryStream(WriteJpeg(options, &Noise));
+        const UINT shift = progressive ? 3 : 0;
+        const std::vector<BYTE> whole = Rows(Source(stream, shift), 0, 40, 4);
+        ATL::CComPtr<IWICBitmapSource> source = Source(stream, shift);
+        const std::vector<BYTE> lower = Rows(source, 20, 10, 4);
+        const std::vector<BYTE> upper = Rows(source, 5, 5, 4);
+        EXPECT_EQ(lower, std::vector<BYTE>(whole.begin() + 20 * 64, whole.begin() + 30 * 64));
+        EXPECT_EQ(upper, std::vector<BYTE>(whole.begin() + 5 * 64, whole.begin() + 10 * 64));
+    }
 }
 
 TEST(IjgSource, RefusesBadRequests)
@@ -219,11 +230,6 @@ TEST(IjgSource, ARowThatCannotBeReadFailsTheCopy)
     Rows(source, 0, 256, 4, WINCODEC_ERR_BADIMAGE);
     // And stays failed rather than handing out stale rows.
     Rows(source, 250, 6, 4, WINCODEC_ERR_BADIMAGE);
-}
-
-BYTE Noise(int x, int y, int c)
-{
-    return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
 }
 
 std::string NoiseJpeg(int width, int height)
