@@ -1,14 +1,28 @@
 #include "render/dx/DxInit.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/Thread.h"
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace dx {
+
+// The thread that makes the object, at normal priority: the start-up waits
+// for it.
+class CInit::CMaking : public CWorkerThread
+{
+public:
+    CMaking() { m_handle.m_priority = THREAD_PRIORITY_NORMAL; }
+    unsigned Execute() override
+    {
+        m_d3d = ::Direct3DCreate9(D3D_SDK_VERSION);
+        return 0;
+    }
+
+    IDirect3D9* m_d3d = nullptr;
+};
 
 namespace {
 
@@ -16,7 +30,6 @@ namespace {
 CInit* g_published = nullptr;
 
 constexpr int kDefinedFlagBits = 1;
-constexpr DWORD kMadePollMs = 5;
 
 }  // namespace
 
@@ -25,16 +38,13 @@ CInit::CInit(int flags, Making making) : m_previous(g_published)
     g_published = this;
     if (!(flags & INIT_D3D9))
         return;
-    if (making == Making::Now) {
-        m_d3d.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
-        return;
+    if (making == Making::Meanwhile) {
+        m_making = std::make_unique<CMaking>();
+        if (m_making->Start())
+            return;
+        m_making.reset();
     }
-    // The thread ends on its own: its ending destroys the windows the making
-    // left, which may send to this thread's windows, and a join here would
-    // not answer them.
-    std::promise<IDirect3D9*> made;
-    m_making = made.get_future();
-    std::thread([made = std::move(made)]() mutable { made.set_value(::Direct3DCreate9(D3D_SDK_VERSION)); }).detach();
+    m_d3d.Attach(::Direct3DCreate9(D3D_SDK_VERSION));
 }
 
 CInit::~CInit()
@@ -54,18 +64,15 @@ IDirect3D9* CInit::GetD3D()
     return g_published ? g_published->GetDirect3D() : nullptr;
 }
 
-// The making's windows may send to this thread's windows: what they send is
-// answered while this thread waits.
+// The making thread's windows, destroyed as it ends, may send to this
+// thread's windows: the wait answers them.
 void CInit::WaitMade() const
 {
-    if (!m_making.valid())
+    if (!m_making)
         return;
-    while (m_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kMadePollMs, QS_SENDMESSAGE);
-    }
-    m_d3d.Attach(m_making.get());
+    WaitAnsweringSentMessages(*m_making, m_making->GetThreadHandle());
+    m_d3d.Attach(m_making->m_d3d);
+    m_making.reset();
 }
 
 void CInit::Attach(IDirect3D9* d3d)

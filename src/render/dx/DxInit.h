@@ -4,7 +4,7 @@
 
 #include <d3d9.h>
 
-#include <future>
+#include <memory>
 
 namespace dx {
 
@@ -48,7 +48,8 @@ public:
 private:
     void WaitMade() const;
 
-    mutable std::future<IDirect3D9*> m_making;
+    class CMaking;
+    mutable std::unique_ptr<CMaking> m_making;
     mutable ATL::CComPtr<IDirect3D9> m_d3d;
     CInit* m_previous = nullptr;
 };
