@@ -77,7 +77,8 @@ public:
     std::shared_ptr<CImg> Clone() const;
 
     // Copies a source whose pixel format is exactly this image's, taking the
-    // source's size. A canceller makes the copy go row by row.
+    // source's size, a band of rows at a time; a canceller is asked before
+    // each band.
     void CopyFromSource(IWICBitmapSource* source, CTerminable* canceller);
     // Converts the source into this image's format, flips/rotates it by the
     // options and copies it.

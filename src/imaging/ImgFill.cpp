@@ -12,6 +12,7 @@
 #include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,9 @@ bool IsCmykFormat(ImgFormat format)
 {
     return format == ImgFormat::CMYKA40 || format == ImgFormat::CMYK32;
 }
+
+// The most bytes of the image one copy call fills.
+constexpr UINT kCopyBandBytes = 16 * 1024;
 
 [[noreturn]] void ThrowUnknownFormat()
 {
@@ -193,18 +197,20 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
     m_h = height;
     AllocBits();
     const UINT stride = GetStride();
-    HRESULT hr = S_OK;
     // A reason left by an earlier failure is not this one's.
     TakeFailureReason();
-    if (!canceller) {
-        hr = source->CopyPixels(nullptr, stride, CheckedSizeToUint(m_bits.size()), m_bits.data());
-    } else {
-        for (int row = 0; row < m_h && SUCCEEDED(hr); ++row) {
-            if (canceller->IsTerminated())
-                ThrowTerminated();
-            const WICRect rect = {0, row, m_w, 1};
-            hr = source->CopyPixels(&rect, stride, stride, m_bits.data() + static_cast<size_t>(stride) * row);
-        }
+    // In bands of a few rows: a source asked for the whole image at once may
+    // take a buffer as large as its own input for the call (the platform's
+    // scaler does), and under Wine such a block is mapped afresh every time.
+    const int bandRows = std::max(1, static_cast<int>(kCopyBandBytes / std::max<UINT>(stride, 1)));
+    HRESULT hr = S_OK;
+    for (int row = 0; row < m_h && SUCCEEDED(hr); row += bandRows) {
+        if (canceller && canceller->IsTerminated())
+            ThrowTerminated();
+        const int rows = std::min(bandRows, m_h - row);
+        const WICRect rect = {0, row, m_w, rows};
+        hr = source->CopyPixels(&rect, stride, stride * static_cast<UINT>(rows),
+                                m_bits.data() + static_cast<size_t>(stride) * row);
     }
     if (FAILED(hr))
         ThrowDecodeError(hr);

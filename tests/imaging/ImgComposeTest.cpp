@@ -76,6 +76,42 @@ TEST(ImgTransform, RotatesAndFlipsPixels)
     EXPECT_ARGB(dest, 1, 0, kRed);
 }
 
+// A picture is copied a band of rows at a time: every row of a tall one
+// arrives once and in its place, through a flip and through a halving.
+TEST(ImgTransform, EveryRowOfATallPictureArrivesInItsPlace)
+{
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 203;
+    CImg source(ImgFormat::RGBA32, kWidth, kHeight);
+    source.AllocBits();
+    for (int y = 0; y < kHeight; ++y)
+        std::memset(source.m_bits.data() + static_cast<size_t>(source.GetStride()) * y, y, source.GetStride());
+    const auto rowValue = [](const CImg& img, int y) {
+        const BYTE* row = img.m_bits.data() + static_cast<size_t>(img.GetStride()) * y;
+        for (int x = 1; x < img.m_w * 4; ++x) {
+            if (row[x] != row[0])
+                return -1;
+        }
+        return static_cast<int>(row[0]);
+    };
+
+    CImg flipped(ImgFormat::RGBA32, 0, 0);
+    CImg::Transform(flipped, source, kWidth, kHeight, WICBitmapInterpolationModeNearestNeighbor,
+                    WICBitmapTransformFlipVertical);
+    ASSERT_EQ(flipped.m_h, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        ASSERT_EQ(rowValue(flipped, y), kHeight - 1 - y) << "row " << y;
+
+    CImg halved(ImgFormat::RGBA32, 0, 0);
+    CImg::Transform(halved, source, kWidth / 2, 101, WICBitmapInterpolationModeNearestNeighbor,
+                    WICBitmapTransformRotate0);
+    ASSERT_EQ(halved.m_h, 101);
+    for (int y = 0; y < halved.m_h; ++y) {
+        const int value = rowValue(halved, y);
+        ASSERT_TRUE(value == 2 * y || value == 2 * y + 1) << "row " << y << " holds source row " << value;
+    }
+}
+
 CComposeArgs Frame(const CImg& frame, RECT rect, ImgDisposal previousDisposal)
 {
     CComposeArgs args;
