@@ -186,8 +186,9 @@ public:
     bool m_started = false;
     // A failed libjpeg call leaves the decompression unusable.
     bool m_broken = false;
-    // Output from the scans up to the last bit the output uses: the rest of
-    // the file is never read, so the decompression is not finished.
+    // Output from the scans that brought the coefficients the output uses:
+    // the rest of the file is never read, so the decompression is not
+    // finished.
     bool m_partial = false;
 };
 
@@ -263,8 +264,8 @@ int UsedCoefficients(const jpeg_component_info& component)
     return component.DCT_scaled_size == 1 ? 1 : DCTSIZE2;
 }
 
-// Whether a progressive image's output leaves some coefficients unused, so
-// the scans after the last bit it uses need not be read.
+// Whether a progressive image's output leaves some coefficients unused: a
+// pixel an eighth of the size, whose decode need not wait for every scan.
 bool LeavesCoefficientsUnused(j_decompress_ptr cinfo)
 {
     if (!cinfo->progressive_mode)
@@ -276,24 +277,27 @@ bool LeavesCoefficientsUnused(j_decompress_ptr cinfo)
     return false;
 }
 
-// The scans read so far hold every bit of every coefficient the output uses.
-bool HasWholeUsedCoefficients(j_decompress_ptr cinfo)
+// The scans read so far brought every coefficient the output uses, if not
+// yet its last bits (libjpeg marks one not yet seen with -1).
+bool HasUsedCoefficients(j_decompress_ptr cinfo)
 {
     for (int i = 0; i < cinfo->num_components; ++i) {
         const int used = UsedCoefficients(cinfo->comp_info[i]);
         for (int k = 0; k < used; ++k) {
-            if (cinfo->coef_bits[i][k] != 0)
+            if (cinfo->coef_bits[i][k] < 0)
                 return false;
         }
     }
     return true;
 }
 
-// Reads scans until the coefficients the output uses are whole, then
-// outputs from them: the same pixels as from every scan, without the later
-// scans (at an eighth the AC refinements of the full-size component, a sixth
-// of a photograph's file and more). A file that ends before is output as far
-// as it goes.
+// Reads scans until every coefficient the output uses has come, then outputs
+// from them. The usual scan order sends the DC's last bit after the AC scans
+// of the full-size component, most of a photograph's file and of its
+// decoding time. Without the last bits a pixel an eighth of the size is a
+// level or so off (a few where half-size chroma takes its lowest AC
+// coefficients too), so those scans are skipped. A file that ends before is
+// output as far as it goes.
 bool ArmedStartFromUsedScans(CIjgLoader& loader)
 {
     j_decompress_ptr cinfo = &loader.m_cinfo;
@@ -304,7 +308,7 @@ bool ArmedStartFromUsedScans(CIjgLoader& loader)
     do {
         status = jpeg_consume_input(cinfo);
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED &&
-             !(status == JPEG_SCAN_COMPLETED && HasWholeUsedCoefficients(cinfo)));
+             !(status == JPEG_SCAN_COMPLETED && HasUsedCoefficients(cinfo)));
     if (status == JPEG_SUSPENDED)
         return false;
     // Smoothing guesses the coefficients not read; the output uses none.

@@ -240,17 +240,31 @@ std::string NoiseJpeg(int width, int height)
     return WriteJpeg(options, &Noise);
 }
 
-// At 1/8 a progressive image's full-size component decodes to a pixel a
-// block from its DC coefficients alone: the refinements of its AC
-// coefficients, libjpeg's last scan, are never read, and the pixels are those
-// of libjpeg's decode of the whole file. At 1/4 every scan is needed.
-TEST(IjgSource, AProgressiveJpegAtAnEighthLeavesTheLastScanUnread)
+// The header of a progressive JPEG's scan number (from 1).
+size_t ScanHeader(const std::string& jpeg, int number)
+{
+    size_t at = 0;
+    for (int i = 0; i < number && at != std::string::npos; ++i)
+        at = jpeg.find("\xFF\xDA", i == 0 ? 0 : at + 2, 2);
+    return at;
+}
+
+// At 1/8 a progressive image decodes once every coefficient its output uses
+// has come, without waiting for their last bits: the full-size component's
+// DC alone, whose last bit comes after the AC scans, and the lowest AC
+// coefficients of half-size chroma (scaled up by its transform). Nothing
+// after those scans is read. Each sample stays within a level of libjpeg's
+// decode of the whole file, the half-size chroma of noise within a few. At
+// 1/4 every scan is needed.
+TEST(IjgSource, AProgressiveJpegAtAnEighthReadsOnlyTheScansItsOutputUses)
 {
     const struct
     {
         int components;
         bool fullChroma;
-    } cases[] = {{1, false}, {3, true}, {3, false}};
+        int scansUsed;
+        int levels;
+    } cases[] = {{1, false, 1, 1}, {3, true, 1, 1}, {3, false, 4, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.components * 10 + c.fullChroma);
         CJpegOptions options;
@@ -260,11 +274,11 @@ TEST(IjgSource, AProgressiveJpegAtAnEighthLeavesTheLastScanUnread)
         options.fullChroma = c.fullChroma;
         options.progressive = true;
         const std::string jpeg = WriteJpeg(options, &Noise);
-        const size_t last = jpeg.rfind("\xFF\xDA", std::string::npos, 2);
-        ASSERT_NE(last, std::string::npos);
-        // Reads go in blocks of 4096: the one holding the last scan's header
+        const size_t next = ScanHeader(jpeg, c.scansUsed + 1);
+        ASSERT_NE(next, std::string::npos);
+        // Reads go in blocks of 4096: the one holding the next scan's header
         // is readable, nothing after it.
-        const ULONGLONG limit = (last / 4096 + 1) * 4096;
+        const ULONGLONG limit = (next / 4096 + 1) * 4096;
         ASSERT_GT(jpeg.size(), limit + 4096);
 
         ATL::CComObject<CBrokenStream>* broken = nullptr;
@@ -276,21 +290,23 @@ TEST(IjgSource, AProgressiveJpegAtAnEighthLeavesTheLastScanUnread)
         const std::vector<BYTE> eighth = Rows(Source(stream, 3), 0, 24, bytesPerPixel);
         const fvt_test::CDecodedJpeg expected = fvt_test::DecodeJpeg(jpeg, 8);
         ASSERT_EQ(expected.width * expected.height * c.components, static_cast<int>(expected.samples.size()));
+        int farthest = 0;
         for (int i = 0; i < expected.width * expected.height; ++i) {
             for (int k = 0; k < c.components; ++k) {
                 // BGRA against RGB.
                 const size_t at = static_cast<size_t>(i) * bytesPerPixel + (c.components == 1 ? 0 : 2 - k);
-                ASSERT_EQ(eighth[at], static_cast<BYTE>(expected.samples[static_cast<size_t>(i * c.components + k)]))
-                    << "pixel " << i << " component " << k;
+                const BYTE whole = static_cast<BYTE>(expected.samples[static_cast<size_t>(i * c.components + k)]);
+                farthest = std::max(farthest, std::abs(eighth[at] - whole));
             }
         }
+        EXPECT_LE(farthest, c.levels);
         Rows(Source(stream, 2), 0, 48, bytesPerPixel, WINCODEC_ERR_BADIMAGE);
     }
 }
 
-// The bound on scans holds while the scans the output uses are read: 600
-// copies of the first AC scan before the DC's last bit.
-TEST(IjgSource, ScansBeforeTheWholeDcAreBounded)
+// A progressive image of more scans than the bound fails: 600 copies of its
+// first AC scan.
+TEST(IjgSource, ScansBeyondTheBoundFail)
 {
     CJpegOptions options;
     options.width = 64;
@@ -298,16 +314,15 @@ TEST(IjgSource, ScansBeforeTheWholeDcAreBounded)
     options.components = 1;
     options.progressive = true;
     const std::string jpeg = WriteJpeg(options, &Noise);
-    const size_t first = jpeg.find("\xFF\xDA", 0, 2);
-    const size_t second = jpeg.find("\xFF\xDA", first + 2, 2);
-    const size_t third = jpeg.find("\xFF\xDA", second + 2, 2);
+    const size_t second = ScanHeader(jpeg, 2);
+    const size_t third = ScanHeader(jpeg, 3);
     ASSERT_NE(third, std::string::npos);
     std::string hostile = jpeg.substr(0, third);
     for (int i = 0; i < 600; ++i)
         hostile += jpeg.substr(second, third - second);
     hostile += jpeg.substr(third);
 
-    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(hostile), 3);
+    ATL::CComPtr<IWICBitmapSource> source = Source(MemoryStream(hostile), 2);
     Rows(source, 0, 8, 1, WINCODEC_ERR_BADIMAGE);
     EXPECT_NE(TakeFailureReason().find(L"500"), std::wstring::npos);
 }
