@@ -1,5 +1,6 @@
 #include "imaging/DecodeArena.h"
 
+#include "imaging/PrefaultPages.h"
 #include "imaging/ReadBuffer.h"
 
 #include <algorithm>
@@ -104,6 +105,9 @@ bool CommitUpTo(CDecodeSlab& slab, size_t end)
     const size_t committed = std::min(RoundUp(end, kGranule), kSlabReserve);
     if (!::VirtualAlloc(slab.base + slab.committed, committed - slab.committed, MEM_COMMIT, PAGE_READWRITE))
         return false;
+    // The block is about to be filled: libjpeg clears a progressive image's
+    // coefficients whole.
+    PrefaultPages(slab.base + slab.committed, committed - slab.committed);
     slab.committed = committed;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/DecodeArena.h"
 #include "imaging/PositionedStream.h"
+#include "imaging/PrefaultPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,23 +113,11 @@ SpareBuffer* ThreadSpareBuffer()
     return spare.release();
 }
 
-// Writes one byte of every page before the read does. Under Wine a read
-// first probes its buffer by reading each page, which maps the shared zero
-// page, and then writes it: that copy flushes the page from every processor
-// the process runs on, and with the load pool's workers reading at once those
-// flushes cost more than the decodes. A page written first is simply given.
-void TouchPagesForWrite(BYTE* bytes, size_t size)
-{
-    constexpr size_t kPage = 4096;
-    for (size_t at = 0; at < size; at += kPage)
-        bytes[at] = 0;
-}
-
 std::shared_ptr<CReadBuffer> NewReadBuffer(size_t size)
 {
     auto buffer = std::make_shared<CReadBuffer>();
     buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
-    TouchPagesForWrite(buffer->bytes.get(), size);
+    PrefaultPages(buffer->bytes.get(), size);
     buffer->capacity = size;
     buffer->size = size;
     return buffer;

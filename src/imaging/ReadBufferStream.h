@@ -13,8 +13,8 @@
 // and it is large enough, else a new one, kept as the spare when it is at most
 // kSpareReadBufferLimit bytes. Every page of a new buffer
 // costs a fault when it is first touched; for a photograph that cost rivals
-// its reduced decode. A new buffer's pages are written once before it is
-// returned (see TouchPagesForWrite). Throws std::bad_alloc.
+// its reduced decode. A new buffer's pages are brought in before it is
+// returned (see PrefaultPages). Throws std::bad_alloc.
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size);
 constexpr size_t kSpareReadBufferLimit = 16 * 1024 * 1024;
 
