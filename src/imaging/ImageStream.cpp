@@ -7,6 +7,7 @@
 #include "foundation/LastError.h"
 #include "imaging/GlobalMemory.h"
 #include "imaging/HandleStream.h"
+#include "imaging/ReadBufferFill.h"
 #include "imaging/ReadBufferStream.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
@@ -60,13 +61,19 @@ void CreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
         throw my::CException(IDS_FAILED_CREATE_FILE, hr, path);
 }
 
-HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
+namespace {
+
+// Opens the file at path for reading and takes a buffer of its size;
+// E_OUTOFMEMORY when it is larger than limit or no buffer can be had.
+HRESULT OpenWithBuffer(const std::wstring& path, ULONGLONG limit, ATL::CAtlFile& file,
+                       std::shared_ptr<CReadBuffer>& buffer)
 {
-    out.Release();
     if (limit == 0)
         return E_OUTOFMEMORY;
-    ATL::CAtlFile file;
-    const HRESULT hr = file.Create(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    // A decode reading the file must not make the user's delete or rename of
+    // it fail.
+    const HRESULT hr =
+        file.Create(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (FAILED(hr))
         return hr;
     LARGE_INTEGER size = {};
@@ -76,29 +83,44 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
     if (bytes > limit || bytes > 0xFFFFFFFFull)
         return E_OUTOFMEMORY;
     // Read into the thread's spare buffer where it can be: see TakeReadBuffer.
-    std::shared_ptr<CReadBuffer> buffer;
     try {
         buffer = TakeReadBuffer(static_cast<size_t>(bytes));
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    // A short read is an error, else a file that shrinks while it is read
-    // would decode as zero bytes.
-    const auto wanted = static_cast<DWORD>(bytes);
-    DWORD read = 0;
-    if (wanted > 0 && !::ReadFile(file, buffer->bytes.get(), wanted, &read, nullptr))
-        return LastErrorOrFail();
-    if (read != wanted)
-        return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    return S_OK;
+}
+
+// The file in memory, read whole or as far as the stream's reads reach.
+HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit, bool whole)
+{
+    out.Release();
+    ATL::CAtlFile file;
+    std::shared_ptr<CReadBuffer> buffer;
+    const HRESULT hr = OpenWithBuffer(path, limit, file, buffer);
+    if (FAILED(hr))
+        return hr;
     return ATL::AtlGuardComMethod([&] {
-        CreateReadBufferStream(out, std::move(buffer));
+        auto fill = std::make_shared<CReadBufferFill>(buffer, std::make_shared<CHandleOwner>(file.Detach()));
+        if (whole) {
+            if (const HRESULT read = fill->Reach(buffer->size); FAILED(read))
+                return read;
+        }
+        CreateFileReadBufferStream(out, std::move(buffer), std::move(fill));
         return S_OK;
     });
 }
 
+}  // namespace
+
+HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
+{
+    return OpenFileBufferStream(out, path, limit, true);
+}
+
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
 {
-    const HRESULT hr = ReadFileToMemoryStream(out, path, limit);
+    const HRESULT hr = OpenFileBufferStream(out, path, limit, false);
     if (hr != E_OUTOFMEMORY)
         return hr;
     return TryCreateFileReadStream(out, path);

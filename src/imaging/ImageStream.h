@@ -24,8 +24,9 @@ HRESULT TryCreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring&
 // never throws.
 HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 
-// A memory stream when the file fits the limit, else a shared-read file
-// stream.
+// A memory stream when the file fits the limit, filled from the file as far
+// as its reads reach (the file stays open until it is read whole or the
+// last stream goes), else a shared-read file stream.
 void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 

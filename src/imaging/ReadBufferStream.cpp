@@ -4,6 +4,7 @@
 #include "imaging/DecodeArena.h"
 #include "imaging/PositionedStream.h"
 #include "imaging/PrefaultPages.h"
+#include "imaging/ReadBufferFill.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,19 +23,24 @@ public:
     static constexpr DWORD kMode = STGM_READ | STGM_SHARE_DENY_NONE;
 
     static void CreateStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer,
-                             ULONGLONG position)
+                             std::shared_ptr<CReadBufferFill> fill, ULONGLONG position)
     {
         auto* object = CreateComObject<CReadBufferStream>(out, L"CReadBufferStream", L"CReadBufferStream -> IStream");
         object->m_buffer = std::move(buffer);
+        object->m_fill = std::move(fill);
         object->m_position = position;
     }
 
     STDMETHOD(Read)(void* data, ULONG count, ULONG* read) override
     {
+        if (read)
+            *read = 0;
         if (!data && count > 0)
             return STG_E_INVALIDPOINTER;
         const ULONGLONG size = m_buffer->size;
         const ULONG n = m_position >= size ? 0 : static_cast<ULONG>(std::min<ULONGLONG>(count, size - m_position));
+        if (const HRESULT hr = Fill(m_position + n); FAILED(hr))
+            return hr;
         if (n > 0)
             std::memcpy(data, m_buffer->bytes.get() + m_position, n);
         m_position += n;
@@ -61,7 +67,7 @@ public:
         const ULONGLONG available = m_position >= size ? 0 : size - m_position;
         ULONGLONG left = std::min(count.QuadPart, available);
         ULONGLONG done = 0;
-        HRESULT hr = S_OK;
+        HRESULT hr = Fill(m_position + left);
         while (left > 0 && SUCCEEDED(hr)) {
             const ULONG chunk = static_cast<ULONG>(std::min<ULONGLONG>(left, MAXDWORD));
             ULONG put = 0;
@@ -83,10 +89,16 @@ public:
         return S_OK;
     }
 
-    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { CreateStream(out, m_buffer, position); }
+    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const
+    {
+        CreateStream(out, m_buffer, m_fill, position);
+    }
 
 private:
+    HRESULT Fill(ULONGLONG end) const { return m_fill ? m_fill->Reach(end) : S_OK; }
+
     std::shared_ptr<const CReadBuffer> m_buffer;
+    std::shared_ptr<CReadBufferFill> m_fill;  // null when the buffer is whole
 };
 
 using SpareBuffer = std::shared_ptr<CReadBuffer>;
@@ -157,5 +169,11 @@ std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size)
 
 void CreateReadBufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer)
 {
-    CReadBufferStream::CreateStream(out, std::move(buffer), 0);
+    CReadBufferStream::CreateStream(out, std::move(buffer), nullptr, 0);
+}
+
+void CreateFileReadBufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer,
+                                std::shared_ptr<CReadBufferFill> fill)
+{
+    CReadBufferStream::CreateStream(out, std::move(buffer), std::move(fill), 0);
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CReadBufferFill;
+
 // A buffer of size bytes for the calling thread: its spare one (its decoding
 // arena's, see DecodeArena.h, else its own) when no stream holds it any more
 // and it is large enough, else a new one, kept as the spare when it is at most
@@ -20,3 +22,7 @@ constexpr size_t kSpareReadBufferLimit = 16 * 1024 * 1024;
 
 // A read-only, seekable stream over the buffer's bytes, which it holds.
 void CreateReadBufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer);
+// The same over a buffer that the stream's reads, and its clones', have the
+// fill bring from the file as far as they reach.
+void CreateFileReadBufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<const CReadBuffer> buffer,
+                                std::shared_ptr<CReadBufferFill> fill);

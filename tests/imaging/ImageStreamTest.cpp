@@ -1,6 +1,8 @@
 #include "imaging/ImageStream.h"
 #include "resources/strings/foundation.h"
 
+#include "atl/AtlFile.h"
+
 #include "ImagingTestUtil.h"
 #include "imaging/GlobalMemory.h"
 #include "support/StreamKind.h"
@@ -44,6 +46,43 @@ TEST(ImageStream, EmptyFileIsAnEmptyMemoryStream)
     OpenFileStream(stream, dir.WriteFile(L"empty.jpg", ""), 100);
     EXPECT_TRUE(IsMemoryStream(stream));
     EXPECT_EQ(GetStreamSize(stream), 0u);
+}
+
+// A file in memory is read only as far as the stream's reads reach, for the
+// stream and its clones alike: bytes past a point the file has since shrunk
+// from fail instead of reading as zeros. Meanwhile the file can be deleted.
+TEST(ImageStream, AFileInMemoryIsReadAsFarAsItsReadsReach)
+{
+    fvt_test::CTempDir dir;
+    std::string content(1024 * 1024, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 / 5);
+    const std::wstring path = dir.WriteFile(L"large.jpg", content);
+    CComPtr<IStream> stream;
+    OpenFileStream(stream, path, content.size());
+    ASSERT_TRUE(IsMemoryStream(stream));
+    char bytes[100] = {};
+    ReadStreamExact(stream, bytes, sizeof(bytes));
+    EXPECT_EQ(std::string(bytes, sizeof(bytes)), content.substr(0, sizeof(bytes)));
+    {
+        ATL::CAtlFile writer;
+        ASSERT_HRESULT_SUCCEEDED(writer.Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                               FILE_SHARE_DELETE, OPEN_EXISTING));
+        LARGE_INTEGER half = {};
+        half.QuadPart = static_cast<LONGLONG>(content.size() / 2);
+        ASSERT_TRUE(::SetFilePointerEx(writer, half, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(writer));
+    }
+    CComPtr<IStream> clone;
+    ASSERT_HRESULT_SUCCEEDED(stream->Clone(&clone));
+    SeekStream(clone, 400 * 1024, STREAM_SEEK_SET);
+    ReadStreamExact(clone, bytes, sizeof(bytes));
+    EXPECT_EQ(std::string(bytes, sizeof(bytes)), content.substr(400 * 1024, sizeof(bytes)));
+    SeekStream(stream, 900 * 1024, STREAM_SEEK_SET);
+    ULONG read = 1;
+    EXPECT_EQ(stream->Read(bytes, sizeof(bytes), &read), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
 TEST(ImageStream, MissingFileIsOpenError)
