@@ -83,7 +83,7 @@ struct CSettingDialogRequest
     int startPage = 0;
     // What the Design page's preview draws its tag with: the main view's
     // device (empty without a view) and the DPI the tag font is made for.
-    dx::DeviceHandle previewDevice;
+    dx::DeviceHandle previewDevice{};
     int previewDpi = 96;
 };
 // Shows the settings sheet modally as the request says, in the dialog font

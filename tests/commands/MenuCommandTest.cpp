@@ -170,7 +170,7 @@ TEST_F(MenuCommandTest, TheViewMenusTitleShowsWhatTheWheelChanges)
         SCOPED_TRACE(static_cast<int>(test.action));
         setting.UI.ContextMenuWheelAction = test.loupe ? WheelAction::LineScroll : test.action;
         setting.UI.LoupeContextMenuWheelAction = test.loupe ? test.action : WheelAction::Zoom;
-        setting.Loupe.Flags = (test.loupe ? fvt::LoupeFlags::Show : 0) | (test.useHeight ? fvt::LoupeFlags::UseHeight : 0);
+        setting.Loupe.Flags = (test.loupe ? DWORD{fvt::LoupeFlags::Show} : 0) | (test.useHeight ? DWORD{fvt::LoupeFlags::UseHeight} : 0);
         setting.UI.ContextMenuFlags = 0;
         EXPECT_EQ(test.text, fvt::FormatMainViewMenuTitle(setting, layout, {144, 144}));
         setting.UI.ContextMenuFlags = fvt::ContextMenuFlags::ShowHelp;

@@ -73,7 +73,7 @@ TEST_F(SettingSheet, OpensOnThePageOfTheDialogIdWithoutApplyOrHelp)
             exStyle = static_cast<DWORD>(::GetWindowLongPtrW(sheet, GWL_EXSTYLE));
             fvt_test::Press(sheet, IDCANCEL);
         });
-        EXPECT_NE(fvt::RunSettingDialog({nullptr, c.dialogId}, *m_current, *m_working), IDOK);
+        EXPECT_NE(fvt::RunSettingDialog({.startPage = c.dialogId}, *m_current, *m_working), IDOK);
         EXPECT_TRUE(m_driver.Finished());
         EXPECT_EQ(shownIndex, c.index);
         EXPECT_FALSE(apply);
@@ -115,7 +115,7 @@ TEST_F(SettingSheet, CancelStoresNothing)
         fvt_test::Click(fvt_test::SelectPage(sheet, kEditPageIndex), kEditCommandsId);
     });
     m_driver.Then(kSheetCaption, [&](HWND sheet) { fvt_test::Press(sheet, IDCANCEL); });
-    EXPECT_NE(fvt::RunSettingDialog({nullptr, 0}, *m_current, *m_working), IDOK);
+    EXPECT_NE(fvt::RunSettingDialog({.startPage = 0}, *m_current, *m_working), IDOK);
     EXPECT_TRUE(m_driver.Finished());
     EXPECT_EQ(m_current->UI.EditFlags, 31u);
     EXPECT_FALSE(m_current->InitialPath.Fixed);
@@ -136,7 +136,7 @@ TEST_F(SettingSheet, SheetAndPagesTakeThePointSizeOfTheDialogFont)
         sheetHeight = FontHeight(sheet);
         fvt_test::Press(sheet, IDCANCEL);
     });
-    fvt::RunSettingDialog({nullptr, 0}, *m_current, *m_working);
+    fvt::RunSettingDialog({.startPage = 0}, *m_current, *m_working);
     EXPECT_TRUE(m_driver.Finished());
     EXPECT_EQ(pageHeight, HeightOfPoints(12));
     EXPECT_EQ(sheetHeight, HeightOfPoints(12));

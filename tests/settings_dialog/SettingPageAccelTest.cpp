@@ -108,7 +108,7 @@ protected:
         return record;
     }
 
-    INT_PTR Run() { return fvt::RunSettingDialog({nullptr, kKeyboardPage}, *m_current, *m_working); }
+    INT_PTR Run() { return fvt::RunSettingDialog({.startPage = kKeyboardPage}, *m_current, *m_working); }
 
     CImagingFactoryScope m_imaging;
     CGlobalResources m_resources;

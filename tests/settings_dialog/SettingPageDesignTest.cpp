@@ -113,7 +113,7 @@ private:
 class DesignPage : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run() { return fvt::RunSettingDialog({nullptr, kDesignPage}, *m_current, *m_working); }
+    INT_PTR Run() { return fvt::RunSettingDialog({.startPage = kDesignPage}, *m_current, *m_working); }
 
     // The sheet made here, as the runner makes it, so that a test reaches
     // the page object.

@@ -90,7 +90,7 @@ class FilterPages : public testing::Test, protected CSheetBed
 protected:
     FilterPages() : m_currentScope(*m_current) {}
 
-    INT_PTR Run(const CPageIds& ids) { return fvt::RunSettingDialog({nullptr, ids.page}, *m_current, *m_working); }
+    INT_PTR Run(const CPageIds& ids) { return fvt::RunSettingDialog({.startPage = ids.page}, *m_current, *m_working); }
 
     CCurrentSettingScope m_currentScope;
 };

@@ -28,7 +28,7 @@ constexpr int kDefaultPeriodId = IDC_MOTION_DEFAULT_PERIOD;
 class NumberPages : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run(int page) { return fvt::RunSettingDialog({nullptr, page}, *m_current, *m_working); }
+    INT_PTR Run(int page) { return fvt::RunSettingDialog({.startPage = page}, *m_current, *m_working); }
 };
 
 }  // namespace

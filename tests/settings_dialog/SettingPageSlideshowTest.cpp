@@ -53,7 +53,7 @@ protected:
     // The page's commands take the sink when the sheet builds them.
     SlideshowPage() : m_sinkScope(&m_sink) {}
 
-    INT_PTR Run() { return fvt::RunSettingDialog({nullptr, kSlideshowPage}, *m_current, *m_working); }
+    INT_PTR Run() { return fvt::RunSettingDialog({.startPage = kSlideshowPage}, *m_current, *m_working); }
 
     CErrorSink m_sink;
     CMsgSinkScope m_sinkScope;

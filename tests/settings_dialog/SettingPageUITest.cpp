@@ -38,7 +38,7 @@ void DragBar(HWND page, int position)
 class WheelPage : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run() { return fvt::RunSettingDialog({nullptr, kWheelPage}, *m_current, *m_working); }
+    INT_PTR Run() { return fvt::RunSettingDialog({.startPage = kWheelPage}, *m_current, *m_working); }
 };
 
 }  // namespace

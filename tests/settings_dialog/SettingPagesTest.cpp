@@ -45,7 +45,7 @@ constexpr int kCellMargin1TopId = IDC_LAYOUT_CELL_MARGIN1_TOP;
 class SettingPages : public testing::Test, protected CSheetBed
 {
 protected:
-    INT_PTR Run(int page) { return fvt::RunSettingDialog({nullptr, page}, *m_current, *m_working); }
+    INT_PTR Run(int page) { return fvt::RunSettingDialog({.startPage = page}, *m_current, *m_working); }
 };
 
 // The texts of four consecutive combos: top, left, right, bottom.

@@ -189,7 +189,7 @@ protected:
         return true;
     }
 
-    INT_PTR Run(int page) { return fvt::RunSettingDialog({nullptr, page}, *m_current, *m_working); }
+    INT_PTR Run(int page) { return fvt::RunSettingDialog({.startPage = page}, *m_current, *m_working); }
 
     std::string Write(const CSetting& setting, const std::wstring& name)
     {
