@@ -167,8 +167,9 @@ HWND OpenSettings(CUserSession& session)
     PressKey('S');
     const HWND sheet = session.Process().WaitForDialog(kSheetCaption, kDeadline);
     EXPECT_NE(nullptr, sheet) << "\"&Settings...\" showed no settings";
-    if (sheet)
+    if (sheet) {
         EXPECT_TRUE(session.ShotOfDrawn(sheet, L"settings", DialogFace()));
+    }
     return sheet;
 }
 
