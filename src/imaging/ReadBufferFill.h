@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +30,7 @@ private:
     std::mutex m_lock;
     std::shared_ptr<CReadBuffer> m_buffer;
     std::shared_ptr<CHandleOwner> m_file;  // guarded by m_lock
-    size_t m_filled = 0;                   // guarded by m_lock
+    // Written under m_lock; read without it by reads within what is there.
+    std::atomic<size_t> m_filled = 0;
     HRESULT m_failure = S_OK;              // guarded by m_lock
 };
