@@ -14,6 +14,8 @@
 #include "app/SidePanel.h"
 #include "archive/PasswordManager.h"
 #include "foundation/ErrorGuard.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 #include "uikit/controls/AutoHideManager.h"
 #include "uikit/messages/ProgramMsg.h"
 #include "document/NaviHistory.h"
@@ -78,11 +80,9 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
         ShowStartTime();
     m_focusFollower.m_top = m_hWnd;
     m_passwordManager = std::make_shared<CPasswordManager>(m_hWnd, kPasswordRequest);
-    CreateMenuBars();
     CreateMainView();
-    CreateSidePanel();
+    CreateBars(!m_deferHiddenBars);
     CreateScrollPanel();
-    CreatePlayPanel();
     CreateMsgBand();
     RegisterDropTarget();
     // The document outlives the window; the title follows it while the window lives.
@@ -91,6 +91,44 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     RunInitFrameCommand();
     // Whatever bars exist are laid out now; a missing one takes no room.
     UpdateLayout(true);
+    return 0;
+}
+
+void CMainFrame::CreateBars(bool all)
+{
+    const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
+    if ((all || setting.IsMenuPinned) && !m_menuPanel->IsWindow())
+        CreateMenuBars();
+    if ((all || setting.IsSidePinned) && !m_sidePanel->IsWindow())
+        CreateSidePanel();
+    if ((all || setting.IsPlayPinned) && !m_playPanel->IsWindow())
+        CreatePlayPanel();
+}
+
+// The bars follow the documents they show from their creation on, so the
+// initial open comes after them.
+void CMainFrame::CreateDeferredBars()
+{
+    KillTimer(kDeferredBarsTimer);
+    if (!m_deferHiddenBars)
+        return;
+    m_deferHiddenBars = false;
+    CreateBars(true);
+    ApplyPinnedFlags();
+    SendFontToBars();
+    ApplyBarSettings();
+    UpdateLayout(true);
+    OnIdle();
+    RunInitialOpen();
+}
+
+LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+    if (wParam != kDeferredBarsTimer) {
+        handled = FALSE;
+        return 0;
+    }
+    CreateDeferredBars();
     return 0;
 }
 

@@ -69,6 +69,7 @@ public:
     static constexpr UINT kResourceId = IDI_PROGRAM;
     // Sent by the password cache from any thread.
     static constexpr UINT kPasswordRequest = WM_APP + 1;
+    static constexpr UINT_PTR kDeferredBarsTimer = 1;
     static constexpr size_t kMenuBar = 0;
     static constexpr size_t kSideBar = 1;
     static constexpr size_t kScrollBar = 2;
@@ -96,6 +97,7 @@ public:
         MSG_WM_DPICHANGED(OnDpiChangedMessage)
         MESSAGE_HANDLER(kPasswordRequest, OnPasswordRequest)
         MSG_WM_COMMAND(OnCommand)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
         CHAIN_MSG_MAP(CFullScreen)
         CHAIN_MSG_MAP(WTL::CUpdateUI<CMainFrame>)
         CHAIN_MSG_MAP(CFrameBase)
@@ -193,6 +195,10 @@ public:
     // Set from the command line's "/ShowStartTime" before the window is
     // made: the creation shows the start time first.
     bool m_showStartTime = false;
+    // Set by the program's start before the window is made: the bars the
+    // settings leave hidden are made after the frame shows, which it then
+    // does sooner, and the initial open follows them.
+    bool m_deferHiddenBars = false;
 
 private:
     int OnCreate(CREATESTRUCTW* create);
@@ -203,6 +209,7 @@ private:
     void OnDpiChangedMessage(UINT dpiX, UINT dpiY, RECT* suggested);
     LRESULT OnPasswordRequest(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void OnCommand(UINT notifyCode, int id, HWND control);
+    LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
     // The ids the frame handles itself; false for any other.
     bool RunFrameCommand(UINT id);
@@ -227,6 +234,17 @@ private:
     void RemoveFromMessageLoop();
     LRESULT OnInitMenuPopup(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void CreateMainView();
+    // The menu, side and play bars: all of them, or those the settings pin.
+    void CreateBars(bool all);
+    // The bars left for after the first show, with their settings; then
+    // the initial open.
+    void CreateDeferredBars();
+    // The command-line path, else the settings' initial path; once.
+    void RunInitialOpen();
+    // What the settings say of the bars made so far.
+    void ApplyBarSettings();
+    void ApplyPinnedFlags();
+    void SendFontToBars();
     void CreateSidePanel();
     // The scroll and play panels with their managers; a panel whose window
     // cannot be made is left out.

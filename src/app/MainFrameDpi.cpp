@@ -40,6 +40,11 @@ void CMainFrame::ApplyFont()
         ::SelectObject(screen, previous);
         ::ReleaseDC(nullptr, screen);
     }
+    SendFontToBars();
+}
+
+void CMainFrame::SendFontToBars()
+{
     for (const size_t bar : {kSideBar, kScrollBar, kPlayBar}) {
         if (const HWND window = GetBarWindow(bar))
             ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);

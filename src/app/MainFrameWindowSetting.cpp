@@ -3,6 +3,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/GlobalResources.h"
+#include "app/MenuPanel.h"
 #include "app/PlayPanel.h"
 #include "app/ScrollPanel.h"
 #include "app/SidePanel.h"
@@ -59,6 +60,15 @@ void StoreInitialPath(CInitialPathSetting& initial)
 void CMainFrame::OnShowInitial()
 {
     CFullScreen::OnShowInitial();
+    // A timer comes after the wait that puts the shown window on the screen.
+    if (m_deferHiddenBars)
+        SetTimer(kDeferredBarsTimer, USER_TIMER_MINIMUM);
+    else
+        RunInitialOpen();
+}
+
+void CMainFrame::RunInitialOpen()
+{
     if (m_initialOpenDone)
         return;
     // Set before the run: an open pumps messages, and a second posted show
@@ -90,9 +100,7 @@ void CMainFrame::ApplySetting()
 {
     const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
     ApplyWindowSetting(ToWindowState(setting));
-    for (const auto& [index, flag] : kPinnedFlags)
-        if (m_autoHide.SetPinned(index, setting.*flag))
-            UpdateLayout(true);
+    ApplyPinnedFlags();
     ApplyTopMost();
     const HACCEL accel = setting.Accels.CreateAcceleratorTable();
     if (m_userAccel)
@@ -101,13 +109,9 @@ void CMainFrame::ApplySetting()
     if (const CGlobalResources* resources = CGlobalResources::Get())
         setting.Accels.ApplyToMenu(resources->GetMainMenu());
     ApplyFont();
-    ApplyMenuBarSettings();
-    if (m_sidePanel)
-        m_sidePanel->ApplySetting();
+    ApplyBarSettings();
     if (m_scrollPanel)
         m_scrollPanel->ApplySetting();
-    if (m_playPanel)
-        m_playPanel->ApplySetting();
     // The view's timer needs its window.
     if (m_mainView && m_mainView->IsWindow())
         m_mainView->ApplySettings();
@@ -115,6 +119,25 @@ void CMainFrame::ApplySetting()
         manager->FireAll(this);
     UpdateLayout(true);
     OnIdle();
+}
+
+void CMainFrame::ApplyPinnedFlags()
+{
+    const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
+    for (const auto& [index, flag] : kPinnedFlags)
+        if (m_autoHide.SetPinned(index, setting.*flag))
+            UpdateLayout(true);
+}
+
+// Bars not made yet are passed over: the deferred ones come here again.
+void CMainFrame::ApplyBarSettings()
+{
+    if (m_menuPanel->IsWindow())
+        ApplyMenuBarSettings();
+    if (m_sidePanel->IsWindow())
+        m_sidePanel->ApplySetting();
+    if (m_playPanel->IsWindow())
+        m_playPanel->ApplySetting();
 }
 
 void CMainFrame::SaveSetting()
@@ -129,9 +152,10 @@ void CMainFrame::SaveSetting()
     for (const auto& [index, flag] : kPinnedFlags)
         if (m_autoHide.At(index))
             setting.*flag = m_autoHide.IsPinned(index);
-    if (m_sidePanel)
+    // A bar not made yet (a quit right after the start) keeps what is stored.
+    if (m_sidePanel->IsWindow())
         m_sidePanel->SaveSetting();
-    if (m_playPanel)
+    if (m_playPanel->IsWindow())
         m_playPanel->SaveSetting();
     if (m_mainView)
         m_mainView->StoreLayoutState();

@@ -78,6 +78,7 @@ int RunWindows(CRunObjects& objects, LPCWSTR commandLine)
     GetStartupCommand<fvt::CCommandInitOpen>(*objects.commands, fvt::kInitOpenSlot).m_path =
         init.m_arguments.m_path;
     objects.frame->m_showStartTime = init.m_arguments.m_showStartTime;
+    objects.frame->m_deferHiddenBars = true;
 
     if (!objects.doc->CreateDocWindow())
         return 0;

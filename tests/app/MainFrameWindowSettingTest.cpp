@@ -1,6 +1,11 @@
 #include "AppTestSupport.h"
 #include "FrameBed.h"
+#include "app/AddressBar.h"
+#include "app/CommandBar.h"
 #include "app/CommandSlots.h"
+#include "app/MenuPanel.h"
+#include "app/PlayPanel.h"
+#include "app/SidePanel.h"
 #include "resources/CommandIds.h"
 
 #include "document/Navi.h"
@@ -267,4 +272,38 @@ TEST_F(MainFrameWindowSetting, SaveWithNothingShownKeepsTheInitialPath)
     Frame().SaveSetting();
     EXPECT_EQ(initial.Path, L"D:\\kept");
     EXPECT_EQ(initial.SearchFilter.GetPattern(), L"old");
+}
+
+// At the program's start the bars the settings leave hidden come after the
+// first showing, with their settings, and the initial open after them.
+TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTheOpenAfterThem)
+{
+    ASSERT_GLOBAL_TEXTS();
+    CFrameBed bed;
+    CMainFrameSetting& setting = bed.m_setting.MainFrame;
+    setting.IsMenuPinned = setting.IsSidePinned = false;
+    setting.IsPlayPinned = true;
+    setting.SidePanelWidth = 123;
+    CMainFrame& frame = bed.Frame();
+    frame.m_deferHiddenBars = true;
+    ASSERT_TRUE(bed.Create());
+    EXPECT_TRUE(frame.GetPlayPanel()->IsWindow()) << "a pinned bar is made with the frame";
+    EXPECT_FALSE(frame.GetSidePanel()->IsWindow());
+    EXPECT_FALSE(frame.GetMenuPanel()->IsWindow());
+    EXPECT_FALSE(frame.GetAddressBar()->IsWindow());
+
+    frame.ApplySetting();
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return Script().CountSlot(fvt::kInitOpenSlot) > 0; }));
+    EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
+    for (const HWND bar : {frame.GetSidePanel()->m_hWnd, frame.GetMenuPanel()->m_hWnd,
+                           frame.GetCommandBar()->m_hWnd, frame.GetAddressBar()->m_hWnd})
+        EXPECT_TRUE(::IsWindow(bar));
+    RECT side{};
+    frame.GetSidePanel()->GetWindowRect(&side);
+    EXPECT_EQ(side.right - side.left, 123) << "the late bar has its settings";
+    EXPECT_FALSE(frame.IsSidePanelPinned());
+    EXPECT_TRUE(frame.IsPlayPanelPinned());
+    EXPECT_EQ(::GetFocus(), frame.GetMainView()->m_hWnd) << "the address bar took the keys";
+    fvt_test::PumpMessages();
+    EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
 }

@@ -2,7 +2,9 @@
 #include "GpuFixture.h"
 #include "render/dx/DxException.h"
 #include "render/dx/DxInit.h"
+#include "render/dx/DxWindow.h"
 #include "resources/strings/render.h"
+#include "support/MessagePump.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,53 @@
 namespace {
 
 using fvt_test::CGpu;
+
+class CPopupDeviceWindow;
+using CPopupDeviceBase = dx::CWindowImpl<CPopupDeviceWindow, ATL::CWindowW, ATL::CWinTraits<WS_POPUP, 0>>;
+
+// A device window of its own: a popup, its device made for its client size.
+class CPopupDeviceWindow : public CPopupDeviceBase
+{
+public:
+    BEGIN_MSG_MAP(CPopupDeviceWindow)
+        CHAIN_MSG_MAP(CPopupDeviceBase)
+    END_MSG_MAP()
+
+    ~CPopupDeviceWindow() override
+    {
+        if (IsWindow())
+            DestroyWindow();
+    }
+    void ResetDevice()
+    {
+        ++m_creations;
+        dx::BuildPresentParameters(m_state, m_hWnd, m_state.m_params);
+        dx::CreateDevice(m_state.m_device, m_state.m_params, m_state.m_behaviourFlags);
+    }
+    void DrawScene() {}
+
+    int m_creations = 0;
+};
+
+// While start-up still makes the object a device window goes on without a
+// device, and shows no error, until the object is there.
+TEST(DxDevice, AWindowMadeWhileTheObjectIsMadeGetsItsDeviceOnceItIs)
+{
+    CGpu::Get();
+    const dx::CInit init(dx::INIT_D3D9, dx::Making::Meanwhile);
+    CPopupDeviceWindow window;
+    RECT rect{0, 0, 48, 32};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    if (!window.GetDeviceHandle()) {
+        EXPECT_EQ(window.m_creations, 0) << "nothing waits for the object";
+        EXPECT_EQ(window.GetDeviceError().m_id, 0u);
+    }
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return window.GetDeviceHandle() != nullptr; }));
+    EXPECT_EQ(window.m_creations, 1);
+    EXPECT_EQ(window.GetPresentSize().cx, 48);
+    fvt_test::PumpMessages();
+    EXPECT_EQ(window.m_creations, 1) << "the wait ended with the object";
+}
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)
 {

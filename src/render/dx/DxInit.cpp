@@ -64,6 +64,16 @@ IDirect3D9* CInit::GetD3D()
     return g_published ? g_published->GetDirect3D() : nullptr;
 }
 
+bool CInit::IsObjectPending()
+{
+    return g_published && g_published->IsMaking();
+}
+
+bool CInit::IsMaking() const
+{
+    return m_making && m_making->IsRunning();
+}
+
 // The making thread's windows, destroyed as it ends, may send to this
 // thread's windows: the wait answers them.
 void CInit::WaitMade() const

@@ -33,6 +33,9 @@ public:
     static CInit* Get();
     // The published holder's object, or null.
     static IDirect3D9* GetD3D();
+    // Whether the published holder's object is still being made: what must
+    // not wait for it asks first.
+    static bool IsObjectPending();
 
     // For flag 1: whether the object exists; any other flag is an internal
     // error (IDS_INTERNAL_ERROR).
@@ -47,6 +50,7 @@ public:
 
 private:
     void WaitMade() const;
+    bool IsMaking() const;
 
     class CMaking;
     mutable std::unique_ptr<CMaking> m_making;

@@ -4,6 +4,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "render/dx/DxDeviceSetup.h"
+#include "render/dx/DxInit.h"
 #include "uikit/timers/SingleTimer.h"
 
 #include <windows.h>
@@ -30,7 +31,9 @@ using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 
 // A child window that owns a Direct3D 9 device: the device is made by the
 // first WM_SIZE with a positive size and reset by later size changes, a lost
-// device is retried by timer 9, and a paint that fails shows its error. T
+// device is retried by timer 9, and a paint that fails shows its error.
+// While start-up still makes the Direct3D object the window goes on without
+// a device and timer 9 makes it once the object is there. T
 // supplies ResetDevice() (create or reset, then follow the size),
 // DrawScene() and DeviceWindowBkColor().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
@@ -88,16 +91,45 @@ private:
         const SIZE present = GetPresentSize();
         if (m_state.m_device && present.cx == width && present.cy == height)
             return 0;
+        MakeDevice();
+        return 0;
+    }
+
+    // The window shows at once rather than wait for the object: that making
+    // loads the whole graphics stack, longer than the frame takes.
+    void MakeDevice()
+    {
+        m_awaitingObject = !m_state.m_device && CInit::IsObjectPending();
+        if (m_awaitingObject) {
+            this->CLostTimer::StartTimer(kObjectPollMs);
+            return;
+        }
         // A failed creation is painted; the next size change retries.
         InvokeCapturingError(m_deviceError, [this] { static_cast<T*>(this)->ResetDevice(); });
         this->InvalidateRect(nullptr, FALSE);
-        return 0;
+    }
+
+    void MakeAwaitedDevice()
+    {
+        if (CInit::IsObjectPending())
+            return;
+        this->CLostTimer::StopTimer();
+        RECT client{};
+        this->GetClientRect(&client);
+        if (client.right > 0 && client.bottom > 0)
+            MakeDevice();
+        else
+            m_awaitingObject = false;
     }
 
     LRESULT OnDeviceLostTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
     {
         if (id != this->CLostTimer::GetTimerId() || !this->CLostTimer::IsTimerRunning()) {
             handled = FALSE;
+            return 0;
+        }
+        if (m_awaitingObject) {
+            MakeAwaitedDevice();
             return 0;
         }
         if (m_deviceLost) {
@@ -140,7 +172,10 @@ private:
         }
     }
 
+    static constexpr UINT kObjectPollMs = 10;
+
     bool m_paintedWithDevice = false;
+    bool m_awaitingObject = false;
     bool m_deviceLost = false;
     bool m_destroying = false;
     CSimpleErr m_deviceError{0};
