@@ -2,6 +2,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandSlots.h"
+#include "app/ShownPlace.h"
 #include "document/Doc.h"
 #include "document/Navi.h"
 #include "document/NaviHistory.h"
@@ -100,6 +101,9 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_searchMenu.LoadImages(IDB_BUTTON_MENU, L"IMAGE");
     m_searchMenu.SubclassWindow(GetDlgItem(ID_SEARCH_MENU));
     AttachListeners();
+    // Made after the first open, the bar takes the place shown.
+    if (CDocChangeEvent shown; GetShownPlaceChange(shown))
+        OnDocChanged(nullptr, &shown);
     OnHistoryChanged(nullptr, nullptr);
     Layout();
     StartTimer();

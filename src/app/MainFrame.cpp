@@ -94,32 +94,58 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     return 0;
 }
 
+namespace {
+
+// The bars that may wait for the first showing, in the order they are made.
+struct CDeferrableBar
+{
+    size_t index;
+    bool CMainFrameSetting::*pinned;
+    void (CMainFrame::*create)();
+};
+
+}  // namespace
+
 void CMainFrame::CreateBars(bool all)
 {
-    const CMainFrameSetting& setting = GetCurrentSetting().MainFrame;
-    if ((all || setting.IsMenuPinned) && !m_menuPanel->IsWindow())
-        CreateMenuBars();
-    if ((all || setting.IsSidePinned) && !m_sidePanel->IsWindow())
-        CreateSidePanel();
-    if ((all || setting.IsPlayPinned) && !m_playPanel->IsWindow())
-        CreatePlayPanel();
+    for (size_t step = 0; step < kDeferrableBarCount; ++step)
+        CreateBar(step, all);
 }
 
-// The bars follow the documents they show from their creation on, so the
-// initial open comes after them.
+void CMainFrame::CreateBar(size_t step, bool evenHidden)
+{
+    static constexpr CDeferrableBar kBars[kDeferrableBarCount] = {
+        {kMenuBar, &CMainFrameSetting::IsMenuPinned, &CMainFrame::CreateMenuBars},
+        {kSideBar, &CMainFrameSetting::IsSidePinned, &CMainFrame::CreateSidePanel},
+        {kPlayBar, &CMainFrameSetting::IsPlayPinned, &CMainFrame::CreatePlayPanel},
+    };
+    const CDeferrableBar& bar = kBars[step];
+    if ((evenHidden || GetCurrentSetting().MainFrame.*bar.pinned) && !GetBarWindow(bar.index))
+        (this->*bar.create)();
+}
+
+// One bar a tick, so that what else is due meanwhile (the view's device,
+// the open's listing) comes in between. A bar made after the open takes the
+// place shown then.
 void CMainFrame::CreateDeferredBars()
 {
+    if (m_deferHiddenBars && m_deferredBarsMade < kDeferrableBarCount) {
+        // The address bar, a dialog, takes the focus when it is made.
+        const HWND focus = ::GetFocus();
+        CreateBar(m_deferredBarsMade++, true);
+        if (focus && ::GetFocus() != focus && ::IsWindow(focus))
+            ::SetFocus(focus);
+        return;
+    }
     KillTimer(kDeferredBarsTimer);
     if (!m_deferHiddenBars)
         return;
     m_deferHiddenBars = false;
-    CreateBars(true);
     ApplyPinnedFlags();
     SendFontToBars();
     ApplyBarSettings();
     UpdateLayout(true);
     OnIdle();
-    RunInitialOpen();
 }
 
 LRESULT CMainFrame::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)

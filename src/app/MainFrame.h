@@ -70,6 +70,7 @@ public:
     // Sent by the password cache from any thread.
     static constexpr UINT kPasswordRequest = WM_APP + 1;
     static constexpr UINT_PTR kDeferredBarsTimer = 1;
+    static constexpr size_t kDeferrableBarCount = 3;
     static constexpr size_t kMenuBar = 0;
     static constexpr size_t kSideBar = 1;
     static constexpr size_t kScrollBar = 2;
@@ -197,7 +198,7 @@ public:
     bool m_showStartTime = false;
     // Set by the program's start before the window is made: the bars the
     // settings leave hidden are made after the frame shows, which it then
-    // does sooner, and the initial open follows them.
+    // does sooner.
     bool m_deferHiddenBars = false;
 
 private:
@@ -236,8 +237,10 @@ private:
     void CreateMainView();
     // The menu, side and play bars: all of them, or those the settings pin.
     void CreateBars(bool all);
-    // The bars left for after the first show, with their settings; then
-    // the initial open.
+    // The step-th of them unless it exists, or the settings hide it and
+    // evenHidden is not set.
+    void CreateBar(size_t step, bool evenHidden);
+    // The bars left for after the first show, with their settings.
     void CreateDeferredBars();
     // The command-line path, else the settings' initial path; once.
     void RunInitialOpen();
@@ -260,6 +263,8 @@ private:
     CDoc& m_doc;
     CRoutedViewCommands m_viewCommands;
 
+    // Of the deferred bars, those made so far.
+    size_t m_deferredBarsMade = 0;
     bool m_initialOpenDone = false;
     CEventListenerList m_dpiListeners;
     CDpiPair m_dpi;

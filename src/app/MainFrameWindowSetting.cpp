@@ -63,8 +63,7 @@ void CMainFrame::OnShowInitial()
     // A timer comes after the wait that puts the shown window on the screen.
     if (m_deferHiddenBars)
         SetTimer(kDeferredBarsTimer, USER_TIMER_MINIMUM);
-    else
-        RunInitialOpen();
+    RunInitialOpen();
 }
 
 void CMainFrame::RunInitialOpen()

@@ -223,6 +223,9 @@ void CPlayPanel::RegisterOnce()
         m_listeners.emplace_back(&view->GetStepListeners(), this, &CPlayPanel::OnViewStep);
     }
     m_listeners.emplace_back(&m_doc.GetTargetListeners(), this, &CPlayPanel::OnTargetsChanged);
+    // Made after the first open, the panel counts what is listed.
+    if (!m_doc.GetTargets().empty())
+        OnTargetsChanged(nullptr, nullptr);
     m_listeners.emplace_back(&m_frame.GetDpiChangeListeners(), this, &CPlayPanel::OnDpiChanged);
     if (CAutoHideManager* manager = m_frame.GetPlayPanelAutoHide())
         m_listeners.emplace_back(&manager->m_beforeHideListeners, this, &CPlayPanel::CanHide);

@@ -1,6 +1,7 @@
 #include "app/SideTab.h"
 
 #include "app/PinButton.h"
+#include "app/ShownPlace.h"
 #include "app/SidePanelHost.h"
 #include "document/Doc.h"
 #include "document/ListTaskChecker.h"
@@ -41,6 +42,9 @@ LRESULT CSideTab::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
     PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CSideTab::OnPinClicked));
     m_docListener = CScopedListener(&m_host.GetSideDoc().GetTargetListeners(), this, &CSideTab::SyncToDocument);
+    // Made after the first open, the tab follows the place shown.
+    if (CDocChangeEvent shown; GetShownPlaceChange(shown))
+        SyncToDocument(nullptr, &shown);
     return result;
 }
 

@@ -1,15 +1,23 @@
 #include "view/MainView.h"
 
+#include "foundation/Exception.h"
 #include "render/renderers/SceneRenderer.h"
+#include "render/textures/DrawWarmUp.h"
 
 namespace fvt {
 
 void CMainView::ResetDevice()
 {
-    if (m_state.m_device)
+    if (m_state.m_device) {
         dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources());
-    else
+    } else {
         dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
+        // A preparation only: the real draws report what fails.
+        try {
+            dx::WarmUpDrawing(m_state.m_device);
+        } catch (const my::CException&) {
+        }
+    }
     Recalc();
 }
 

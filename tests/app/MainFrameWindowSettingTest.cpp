@@ -275,8 +275,8 @@ TEST_F(MainFrameWindowSetting, SaveWithNothingShownKeepsTheInitialPath)
 }
 
 // At the program's start the bars the settings leave hidden come after the
-// first showing, with their settings, and the initial open after them.
-TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTheOpenAfterThem)
+// first showing and its open, with their settings and the place then shown.
+TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTakeThePlaceShown)
 {
     ASSERT_GLOBAL_TEXTS();
     CFrameBed bed;
@@ -292,8 +292,11 @@ TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTheOpenAfterThem)
     EXPECT_FALSE(frame.GetMenuPanel()->IsWindow());
     EXPECT_FALSE(frame.GetAddressBar()->IsWindow());
 
+    CFixedNaviView shown;
+    shown.m_navi = std::make_shared<fvt::CNavi>();
+    shown.m_navi->Set(L"C:\\pictures", L"");
     frame.ApplySetting();
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return Script().CountSlot(fvt::kInitOpenSlot) > 0; }));
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !frame.m_deferHiddenBars; }));
     EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
     for (const HWND bar : {frame.GetSidePanel()->m_hWnd, frame.GetMenuPanel()->m_hWnd,
                            frame.GetCommandBar()->m_hWnd, frame.GetAddressBar()->m_hWnd})
@@ -303,7 +306,6 @@ TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTheOpenAfterThem)
     EXPECT_EQ(side.right - side.left, 123) << "the late bar has its settings";
     EXPECT_FALSE(frame.IsSidePanelPinned());
     EXPECT_TRUE(frame.IsPlayPanelPinned());
+    EXPECT_EQ(frame.GetAddressBar()->GetPathText(), L"C:\\pictures") << "the open came before the bar";
     EXPECT_EQ(::GetFocus(), frame.GetMainView()->m_hWnd) << "the address bar took the keys";
-    fvt_test::PumpMessages();
-    EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
 }
