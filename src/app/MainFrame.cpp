@@ -125,10 +125,14 @@ void CMainFrame::CreateBar(size_t step, bool evenHidden)
 }
 
 // One bar a tick, so that what else is due meanwhile (the view's device,
-// the open's listing) comes in between. A bar made after the open takes the
-// place shown then.
+// the loads) comes in between. A bar made after the open takes the place
+// shown then.
 void CMainFrame::CreateDeferredBars()
 {
+    // The loading dialog's loop runs the ticks too: a bar made there would
+    // keep the dialog from painting.
+    if (m_doc.IsOpening())
+        return;
     if (m_deferHiddenBars && m_deferredBarsMade < kDeferrableBarCount) {
         // The address bar, a dialog, takes the focus when it is made.
         const HWND focus = ::GetFocus();

@@ -66,14 +66,17 @@ LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 
 LRESULT CMainView::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
 {
-    if (HasPaintedWithDevice())
-        return 1;
-    const HDC dc = reinterpret_cast<HDC>(wParam);
+    if (!HasPaintedWithDevice())
+        FillBackground(reinterpret_cast<HDC>(wParam));
+    return 1;
+}
+
+void CMainView::FillBackground(HDC dc) const
+{
     const RECT client = GetClientRect();
     const COLORREF old = ::SetBkColor(dc, GetSetting().Design.BkColor);
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
     ::SetBkColor(dc, old);
-    return 1;
 }
 
 LRESULT CMainView::OnSetCursor(UINT, WPARAM, LPARAM, BOOL&)

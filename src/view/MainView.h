@@ -244,6 +244,9 @@ private:
     LRESULT OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnFrameTick(UINT, WPARAM, LPARAM, BOOL&);
     bool IsAtRest() const;
+    void WarmUpDrawing();
+    void FillBackground(HDC dc) const;
+    bool IsWarmingUp();
     // The setting hides the pointer now: always, or while a slideshow plays.
     bool IsCursorAutoHidden() const;
     bool IsCursorHidePending() const;
@@ -318,6 +321,10 @@ private:
     CTickStatus m_tickStatus;
     DWORD m_lastTickTime = 0;
     UINT64 m_presentedFrames = 0;
+    // The event after the start-up's warm-up draws, until Direct3D's thread
+    // has passed it; a paint meanwhile is left for a tick.
+    dx::QueryHandle m_warmUp;
+    bool m_drawAwaited = false;
     // Set by a tick that collected loads or asked for a redraw.
     bool m_tickChanged = false;
     UINT m_tickPeriod = 1000;

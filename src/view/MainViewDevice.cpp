@@ -1,6 +1,7 @@
 #include "view/MainView.h"
 
 #include "foundation/Exception.h"
+#include "render/dx/DxInit.h"
 #include "render/renderers/SceneRenderer.h"
 #include "render/textures/DrawWarmUp.h"
 
@@ -8,21 +9,47 @@ namespace fvt {
 
 void CMainView::ResetDevice()
 {
+    m_warmUp.Release();
     if (m_state.m_device) {
         dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources());
     } else {
         dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
-        // A preparation only: the real draws report what fails.
-        try {
-            dx::WarmUpDrawing(m_state.m_device);
-        } catch (const my::CException&) {
-        }
+        if (dx::CInit::IsMadeMeanwhile())
+            WarmUpDrawing();
     }
     Recalc();
 }
 
+// At start-up the shaders compile while the first place opens; a preparation
+// only: the real draws report what fails.
+void CMainView::WarmUpDrawing()
+{
+    try {
+        m_warmUp = dx::WarmUpDrawing(m_state.m_device);
+    } catch (const my::CException&) {
+    }
+}
+
+// While Direct3D's thread still compiles, a draw would wait for it and keep
+// every other window of the thread from painting: the window shows its
+// background, and a tick asks again.
+bool CMainView::IsWarmingUp()
+{
+    if (m_warmUp && dx::IsEventPassed(m_warmUp))
+        m_warmUp.Release();
+    return m_warmUp != nullptr;
+}
+
 void CMainView::DrawScene()
 {
+    if (IsWarmingUp()) {
+        m_drawAwaited = true;
+        if (const HDC dc = GetDC()) {
+            FillBackground(dc);
+            ReleaseDC(dc);
+        }
+        return;
+    }
     const dx::DeviceHandle& device = GetDeviceHandle();
     {
         dx::CSceneScope scene;

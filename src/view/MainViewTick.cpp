@@ -3,6 +3,7 @@
 #include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "document/TargetList.h"
+#include "foundation/MessagePurge.h"
 #include "foundation/TimerResolution.h"
 #include "imaging/ImgInfo.h"
 #include "render/renderers/MsgRenderer.h"
@@ -37,6 +38,10 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
     // would step the same action twice.
     if (m_inTick)
         return 0;
+    // The multimedia timer goes on posting while the thread is busy: the
+    // ticks queued meanwhile are this one, as motions measure the time that
+    // passed, rather than a run of ticks that would hold up the paint.
+    PurgeMessages(m_hWnd, WM_APP);
     m_inTick = true;
     m_tickChanged = false;
     try {
@@ -61,7 +66,7 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
 
 bool CMainView::IsAtRest() const
 {
-    if (m_tickChanged || m_tickStatus.m_status != 0 || m_motion || m_inTick)
+    if (m_tickChanged || m_tickStatus.m_status != 0 || m_motion || m_inTick || m_drawAwaited)
         return false;
     if (m_host.IsPlaying() || IsLoupeShown() || m_doc.IsOpening() || m_loadThread->HasWork() ||
         IsCursorHidePending())
@@ -103,6 +108,10 @@ void CMainView::Tick()
     if (list && list->IsExit())
         return;
     m_tickStatus = {};
+    if (m_drawAwaited && !IsWarmingUp()) {
+        m_drawAwaited = false;
+        InvalidateRect(nullptr, FALSE);
+    }
     const POINT point = MessagePoint();
     const DWORD now = GetViewTime();
     // Motions advance by the time since the last tick: the process-wide

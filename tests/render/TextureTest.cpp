@@ -2,11 +2,13 @@
 #include "document/ImgCache.h"
 #include "imaging/Img.h"
 #include "render/dx/DxException.h"
+#include "render/textures/DrawWarmUp.h"
 #include "render/textures/FrameTexture.h"
 #include "render/textures/TexturePool.h"
 #include "render/textures/TextureSweeper.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/render.h"
+#include "support/MessagePump.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,29 @@ TEST(Texture, FlipsMirrorTheQuad)
         EXPECT_PIXEL(pixels, 11, 21, c.bottomRight);
         EXPECT_PIXEL(pixels, 12, 22, dx::kFrameClearColor);
     }
+}
+
+// The warm-up's draws leave nothing bound that a frame's draws would take
+// over, and its event passes.
+TEST(Texture, TheWarmUpLeavesTheDeviceAsAFrameExpectsIt)
+{
+    const dx::DeviceHandle& device = CGpu::Get().Device();
+    const dx::QueryHandle event = dx::WarmUpDrawing(device);
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return dx::IsEventPassed(event); }));
+    ATL::CComPtr<IDirect3DBaseTexture9> bound;
+    ASSERT_EQ(device->GetTexture(0, &bound), D3D_OK);
+    EXPECT_EQ(bound, nullptr);
+    ATL::CComPtr<IDirect3DVertexBuffer9> stream;
+    UINT offset = 0, stride = 0;
+    ASSERT_EQ(device->GetStreamSource(0, &stream, &offset, &stride), D3D_OK);
+    EXPECT_EQ(stream, nullptr);
+
+    CGpuTarget target;
+    FourColours().Draw(target.Device(), RECT{10, 20, 12, 22}, dx::FLIP_NONE);
+    const auto pixels = target.ReadBack();
+    EXPECT_PIXEL(pixels, 10, 20, kRed);
+    EXPECT_PIXEL(pixels, 11, 21, kWhite);
 }
 
 TEST(Texture, TiledRepeatsAtItsOwnSize)

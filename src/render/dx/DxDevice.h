@@ -11,6 +11,7 @@ namespace dx {
 using DeviceHandle = ATL::CComPtr<IDirect3DDevice9>;
 using SurfaceHandle = ATL::CComPtr<IDirect3DSurface9>;
 using PixelShaderHandle = ATL::CComPtr<IDirect3DPixelShader9>;
+using QueryHandle = ATL::CComPtr<IDirect3DQuery9>;
 
 // Each wrapper makes one device call and raises dx::CException with the
 // call's message id when it fails (E_HANDLE for an empty device unless said

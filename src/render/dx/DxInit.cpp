@@ -39,6 +39,7 @@ CInit::CInit(int flags, Making making) : m_previous(g_published)
     if (!(flags & INIT_D3D9))
         return;
     if (making == Making::Meanwhile) {
+        m_meanwhile = true;
         m_making = std::make_unique<CMaking>();
         if (m_making->Start())
             return;
@@ -67,6 +68,11 @@ IDirect3D9* CInit::GetD3D()
 bool CInit::IsObjectPending()
 {
     return g_published && g_published->IsMaking();
+}
+
+bool CInit::IsMadeMeanwhile()
+{
+    return g_published && g_published->m_meanwhile;
 }
 
 bool CInit::IsMaking() const

@@ -36,6 +36,8 @@ public:
     // Whether the published holder's object is still being made: what must
     // not wait for it asks first.
     static bool IsObjectPending();
+    // Whether the published holder makes its object meanwhile: start-up.
+    static bool IsMadeMeanwhile();
 
     // For flag 1: whether the object exists; any other flag is an internal
     // error (IDS_INTERNAL_ERROR).
@@ -56,6 +58,7 @@ private:
     mutable std::unique_ptr<CMaking> m_making;
     mutable ATL::CComPtr<IDirect3D9> m_d3d;
     CInit* m_previous = nullptr;
+    bool m_meanwhile = false;
 };
 
 // IDirect3D9::GetAdapterDisplayMode of the published object:

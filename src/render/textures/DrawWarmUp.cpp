@@ -10,9 +10,9 @@ namespace dx {
 
 namespace {
 
-void MakeBlank(const DeviceHandle& device, CTexture& texture, ImgFormat format, int size)
+void MakeBlank(const DeviceHandle& device, CTexture& texture, ImgFormat format)
 {
-    CImg image(format, size, size);
+    CImg image(format, 3, 3);
     image.AllocBits();
     texture.CreateFromImg(device, image, 1);
 }
@@ -36,20 +36,16 @@ bool FillQuad(const DeviceHandle& device, ATL::CComPtr<IDirect3DVertexBuffer9>& 
 
 }  // namespace
 
-void WarmUpDrawing(const DeviceHandle& device)
+QueryHandle WarmUpDrawing(const DeviceHandle& device)
 {
     // Everything is filled before the first draw: a fill waits for
     // Direct3D's thread, which that draw keeps busy.
-    // Pictures and icons: both formats, at sizes that are powers of two and
-    // that are not (the rasteriser compiles each kind apart).
-    CTexture textures[4];
-    MakeBlank(device, textures[0], ImgFormat::RGB24, 3);
-    MakeBlank(device, textures[1], ImgFormat::RGBA32, 3);
-    MakeBlank(device, textures[2], ImgFormat::RGB24, 4);
-    MakeBlank(device, textures[3], ImgFormat::RGBA32, 4);
+    CTexture textures[2];
+    MakeBlank(device, textures[0], ImgFormat::RGB24);
+    MakeBlank(device, textures[1], ImgFormat::RGBA32);
     ATL::CComPtr<IDirect3DVertexBuffer9> quad;
     if (!FillQuad(device, quad))
-        return;
+        return {};
     CSceneScope scene;
     BeginFrame(device, scene);
     SetFVF(device, kColorVertexFvf);
@@ -61,6 +57,15 @@ void WarmUpDrawing(const DeviceHandle& device)
     device->SetStreamSource(0, nullptr, 0, 0);
     SetTexture(device, 0, nullptr);
     scene.End();
+    QueryHandle event;
+    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &event)) || FAILED(event->Issue(D3DISSUE_END)))
+        return {};
+    return event;
+}
+
+bool IsEventPassed(const QueryHandle& event)
+{
+    return !event || event->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE;
 }
 
 }  // namespace dx
