@@ -108,7 +108,9 @@ LRESULT CAddressBar::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     Layout();
     StartTimer();
     AddQuietTick(m_hWnd, WM_TIMER);
-    return TRUE;
+    // The keys stay where they are: the bar may be made after the frame
+    // shows, and they belong to the view.
+    return FALSE;
 }
 
 void CAddressBar::CreateChildren()

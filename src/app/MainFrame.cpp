@@ -134,11 +134,7 @@ void CMainFrame::CreateDeferredBars()
     if (m_doc.IsOpening())
         return;
     if (m_deferHiddenBars && m_deferredBarsMade < kDeferrableBarCount) {
-        // The address bar, a dialog, takes the focus when it is made.
-        const HWND focus = ::GetFocus();
         CreateBar(m_deferredBarsMade++, true);
-        if (focus && ::GetFocus() != focus && ::IsWindow(focus))
-            ::SetFocus(focus);
         return;
     }
     KillTimer(kDeferredBarsTimer);
@@ -148,6 +144,8 @@ void CMainFrame::CreateDeferredBars()
     ApplyPinnedFlags();
     SendFontToBars();
     ApplyBarSettings();
+    if (m_sidePanel->IsWindow())
+        m_sidePanel->GetSideTab().FollowShownPlace();
     UpdateLayout(true);
     OnIdle();
 }

@@ -73,8 +73,7 @@ void CMainFrame::RunInitialOpen()
     // Set before the run: an open pumps messages, and a second posted show
     // must not open again.
     m_initialOpenDone = true;
-    // The address bar, a dialog, took the focus when it was made; keys
-    // belong to the view from the start.
+    // Keys belong to the view from the start.
     if (m_hWndClient)
         ::SetFocus(m_hWndClient);
     // The initial open: the command-line path, else the settings' initial path.

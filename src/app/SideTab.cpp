@@ -42,9 +42,6 @@ LRESULT CSideTab::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
     PreparePinButton(m_pinButton, m_hWnd);
     m_pinButton.m_clickListeners.Add(MakeMemfunListener(this, &CSideTab::OnPinClicked));
     m_docListener = CScopedListener(&m_host.GetSideDoc().GetTargetListeners(), this, &CSideTab::SyncToDocument);
-    // Made after the first open, the tab follows the place shown.
-    if (CDocChangeEvent shown; GetShownPlaceChange(shown))
-        SyncToDocument(nullptr, &shown);
     return result;
 }
 
@@ -235,6 +232,26 @@ CFolderView& CSideTab::ViewFor(const std::wstring& path) const
     return favorite ? *m_favoriteView : *m_folderView;
 }
 
+void CSideTab::FollowShownPlace()
+{
+    CDocChangeEvent shown;
+    if (!GetShownPlaceChange(shown))
+        return;
+    // Like a change of the document, this never fails.
+    try {
+        SelectPlace(*shown.m_navi);
+    } catch (...) {
+    }
+}
+
+CFolderView& CSideTab::SelectPlace(const CNavi& navi)
+{
+    const CItemIDList list = navi.ToItemIDList(true);
+    CFolderView& view = ViewFor(ToFileSystemPath(navi.m_path, false));
+    view.SelectIDList(list);
+    return view;
+}
+
 void CSideTab::SyncToDocument(void*, void* argument)
 {
     // Following the document never fails the document's change.
@@ -242,9 +259,7 @@ void CSideTab::SyncToDocument(void*, void* argument)
         const auto* event = static_cast<const CDocChangeEvent*>(argument);
         if (!event || !event->m_navi)
             return;
-        const CItemIDList list = event->m_navi->ToItemIDList(true);
-        CFolderView& view = ViewFor(ToFileSystemPath(event->m_navi->m_path, false));
-        view.SelectIDList(list);
+        CFolderView& view = SelectPlace(*event->m_navi);
         if (GetActiveTreeView() != &view)
             SelectTab(view.GetSideViewIndex(), true);
     } catch (...) {

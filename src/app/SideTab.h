@@ -63,6 +63,10 @@ public:
     void ApplySetting();
     void SaveSetting();
     void Layout();
+    // A tab made after the first open: the tree selects the place shown,
+    // which the parent command starts from; no tab is entered, which would
+    // open the tree's selection.
+    void FollowShownPlace();
 
     // Listeners.
     void SyncToDocument(void* sender, void* argument);
@@ -71,6 +75,8 @@ public:
     void OnDpiChanged(void* sender, void* argument);
 
 private:
+    // The tree that holds the place selects it; that tree.
+    CFolderView& SelectPlace(const CNavi& navi);
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);

@@ -191,6 +191,16 @@ protected:
 
 }  // namespace
 
+// The bar may be made after the frame shows: the keys stay where they are.
+TEST_F(AddressBar, ABarMadeLeavesTheKeysWhereTheyAre)
+{
+    m_bar.reset();
+    ::SetFocus(m_parent.Handle());
+    m_bar.emplace(m_doc, m_history);
+    ASSERT_TRUE(m_bar->Create(m_parent.Handle()));
+    EXPECT_EQ(::GetFocus(), m_parent.Handle());
+}
+
 TEST_F(AddressBar, TheChildrenFollowTheWidthDownToTheBoxesMinimum)
 {
     const int h = BoxHeight();

@@ -294,7 +294,7 @@ TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTakeThePlaceShown)
 
     CFixedNaviView shown;
     shown.m_navi = std::make_shared<fvt::CNavi>();
-    shown.m_navi->Set(L"C:\\pictures", L"");
+    shown.m_navi->Set(L"C:\\windows", L"");
     frame.ApplySetting();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !frame.m_deferHiddenBars; }));
     EXPECT_EQ(Script().CountSlot(fvt::kInitOpenSlot), 1u);
@@ -306,6 +306,9 @@ TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTakeThePlaceShown)
     EXPECT_EQ(side.right - side.left, 123) << "the late bar has its settings";
     EXPECT_FALSE(frame.IsSidePanelPinned());
     EXPECT_TRUE(frame.IsPlayPanelPinned());
-    EXPECT_EQ(frame.GetAddressBar()->GetPathText(), L"C:\\pictures") << "the open came before the bar";
+    EXPECT_EQ(frame.GetAddressBar()->GetPathText(), L"C:\\windows") << "the open came before the bar";
+    fvt::CFolderView& tree = frame.GetSidePanel()->GetSideTab().GetFolderView();
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return tree.GetParentItem(tree.GetSelectedItem()) != nullptr; }))
+        << "the parent command would start from the desktop";
     EXPECT_EQ(::GetFocus(), frame.GetMainView()->m_hWnd) << "the address bar took the keys";
 }

@@ -2,6 +2,7 @@
 
 #include "atl/AtlComPtr.h"
 #include "render/dx/DxDevice.h"
+#include "render/textures/TextureFlip.h"
 
 #include <windows.h>
 #include <d3d9.h>
@@ -11,9 +12,6 @@
 class CImg;
 
 namespace dx {
-
-// Flip flags of the draws: 1 mirrors across, 2 mirrors up and down.
-enum FlipFlags : int { FLIP_NONE = 0, FLIP_HORIZONTAL = 1, FLIP_VERTICAL = 2 };
 
 // One texture and its size. Copies share the texture.
 class CTexture

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/textures/DxTexture.h"
+#include "render/textures/TextureFlip.h"
 
 #include <windows.h>
 #include <d3d9.h>
