@@ -245,6 +245,7 @@ private:
     LRESULT OnFrameTick(UINT, WPARAM, LPARAM, BOOL&);
     bool IsAtRest() const;
     void WarmUpDrawing();
+    SIZE GetLayoutSize() const;
     void FillBackground(HDC dc) const;
     bool IsWarmingUp();
     // The setting hides the pointer now: always, or while a slideshow plays.

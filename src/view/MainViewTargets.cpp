@@ -107,9 +107,19 @@ void CMainView::SweepTextures()
     }
 }
 
+// The back buffer's size; while the device waits for start-up's Direct3D
+// object, the client size it will take, so that the loads need not wait.
+SIZE CMainView::GetLayoutSize() const
+{
+    if (m_state.m_device || !IsAwaitingObject())
+        return GetPresentSize();
+    const RECT client = GetClientRect();
+    return {client.right - client.left, client.bottom - client.top};
+}
+
 void CMainView::Recalc()
 {
-    const SIZE size = GetPresentSize();
+    const SIZE size = GetLayoutSize();
     if (!m_layout || size.cx <= 0 || size.cy <= 0)
         return;
     PushAction(std::make_shared<CActionRecalc>(size, ActionFlags::NoMotion), true);

@@ -52,8 +52,10 @@ TEST(DxDevice, AWindowMadeWhileTheObjectIsMadeGetsItsDeviceOnceItIs)
     if (!window.GetDeviceHandle()) {
         EXPECT_EQ(window.m_creations, 0) << "nothing waits for the object";
         EXPECT_EQ(window.GetDeviceError().m_id, 0u);
+        EXPECT_TRUE(window.IsAwaitingObject()) << "the view lays out from its client size meanwhile";
     }
     ASSERT_TRUE(fvt_test::PollUntil([&] { return window.GetDeviceHandle() != nullptr; }));
+    EXPECT_FALSE(window.IsAwaitingObject());
     EXPECT_EQ(window.m_creations, 1);
     EXPECT_EQ(window.GetPresentSize().cx, 48);
     fvt_test::PumpMessages();

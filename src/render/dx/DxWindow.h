@@ -56,6 +56,8 @@ public:
         return {static_cast<LONG>(m_state.m_params.BackBufferWidth), static_cast<LONG>(m_state.m_params.BackBufferHeight)};
     }
     bool IsDeviceLost() const { return m_deviceLost; }
+    // Whether the device waits for start-up's Direct3D object.
+    bool IsAwaitingObject() const { return m_awaitingObject; }
     bool HasPaintedWithDevice() const { return m_paintedWithDevice; }
     bool IsDestroying() const { return m_destroying; }
     // The error of the last failed creation; empty once a device exists.
