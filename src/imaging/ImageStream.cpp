@@ -101,12 +101,18 @@ HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& pat
     if (FAILED(hr))
         return hr;
     return ATL::AtlGuardComMethod([&] {
-        auto fill = std::make_shared<CReadBufferFill>(buffer, std::make_shared<CHandleOwner>(file.Detach()));
-        if (whole) {
-            if (const HRESULT read = fill->Reach(buffer->size); FAILED(read))
-                return read;
+        // The owner first: a failed allocation leaves the handle with file.
+        auto owner = std::make_shared<CHandleOwner>(static_cast<HANDLE>(file));
+        file.Detach();
+        auto fill = std::make_shared<CReadBufferFill>(buffer, std::move(owner));
+        if (!whole) {
+            CreateFileReadBufferStream(out, std::move(buffer), std::move(fill));
+            return S_OK;
         }
-        CreateFileReadBufferStream(out, std::move(buffer), std::move(fill));
+        // Read whole, the buffer needs no fill behind its reads.
+        if (const HRESULT read = fill->Reach(buffer->size); FAILED(read))
+            return read;
+        CreateReadBufferStream(out, std::move(buffer));
         return S_OK;
     });
 }

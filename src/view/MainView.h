@@ -325,7 +325,6 @@ private:
     // The event after the start-up's warm-up draws, until Direct3D's thread
     // has passed it; a paint meanwhile is left for a tick.
     dx::QueryHandle m_warmUp;
-    bool m_drawAwaited = false;
     // Set by a tick that collected loads or asked for a redraw.
     bool m_tickChanged = false;
     UINT m_tickPeriod = 1000;

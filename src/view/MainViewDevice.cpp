@@ -43,7 +43,6 @@ bool CMainView::IsWarmingUp()
 void CMainView::DrawScene()
 {
     if (IsWarmingUp()) {
-        m_drawAwaited = true;
         if (const HDC dc = GetDC()) {
             FillBackground(dc);
             ReleaseDC(dc);

@@ -66,7 +66,7 @@ LRESULT CMainView::OnFrameTick(UINT, WPARAM, LPARAM, BOOL&)
 
 bool CMainView::IsAtRest() const
 {
-    if (m_tickChanged || m_tickStatus.m_status != 0 || m_motion || m_inTick || m_drawAwaited)
+    if (m_tickChanged || m_tickStatus.m_status != 0 || m_motion || m_inTick || m_warmUp)
         return false;
     if (m_host.IsPlaying() || IsLoupeShown() || m_doc.IsOpening() || m_loadThread->HasWork() ||
         IsCursorHidePending())
@@ -108,10 +108,9 @@ void CMainView::Tick()
     if (list && list->IsExit())
         return;
     m_tickStatus = {};
-    if (m_drawAwaited && !IsWarmingUp()) {
-        m_drawAwaited = false;
+    // The warm-up over, the paints it left undrawn come now.
+    if (m_warmUp && !IsWarmingUp())
         InvalidateRect(nullptr, FALSE);
-    }
     const POINT point = MessagePoint();
     const DWORD now = GetViewTime();
     // Motions advance by the time since the last tick: the process-wide
