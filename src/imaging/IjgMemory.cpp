@@ -2,13 +2,15 @@
 // calls for every pool it allocates: this program's own in place of the
 // library's plain malloc and free, so that the large ones (a progressive
 // JPEG's coefficients, sample rows) come from the decoding thread's arena
-// (DecodeArena.h). Like the library's own, they offer no backing store: an
-// image that does not fit in memory, or in a limit set by the caller through
-// max_memory_to_use, fails with libjpeg's error. The imaging library makes
-// every program that links it take these (imaging/CMakeLists.txt), else the
-// library's own would be linked silently.
+// (DecodeArena.h). Their backing store is the compact one of a reduced
+// decode (IjgCoefficientStore.h); other decompressions have none, like the
+// library's own: an image that does not fit in memory, or in a limit set by
+// the caller through max_memory_to_use, fails with libjpeg's error. The
+// imaging library makes every program that links it take these
+// (imaging/CMakeLists.txt), else the library's own would be linked silently.
 
 #include "imaging/DecodeArena.h"
+#include "imaging/IjgCoefficientStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,17 +43,21 @@ void jpeg_free_large(j_common_ptr, void* object, size_t)
     GiveArenaBlock(object);
 }
 
-size_t jpeg_mem_available(j_common_ptr cinfo, size_t, size_t maxBytesNeeded, size_t alreadyAllocated)
+size_t jpeg_mem_available(j_common_ptr cinfo, size_t minBytesNeeded, size_t maxBytesNeeded, size_t alreadyAllocated)
 {
+    if (KeepsCoefficientsCompactly(cinfo))
+        return CompactStripBytes(minBytesNeeded);
     const long limit = cinfo->mem->max_memory_to_use;
     if (limit <= 0)
         return maxBytesNeeded;
     return static_cast<size_t>(limit) > alreadyAllocated ? static_cast<size_t>(limit) - alreadyAllocated : 0;
 }
 
-void jpeg_open_backing_store(j_common_ptr cinfo, backing_store_struct*, long)
+void jpeg_open_backing_store(j_common_ptr cinfo, backing_store_struct* info, long totalBytesNeeded)
 {
-    ERREXIT(cinfo, JERR_NO_BACKING_STORE);
+    if (!KeepsCoefficientsCompactly(cinfo))
+        ERREXIT(cinfo, JERR_NO_BACKING_STORE);
+    OpenCompactStore(cinfo, info, totalBytesNeeded);
 }
 
 long jpeg_mem_init(j_common_ptr)

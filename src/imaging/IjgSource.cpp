@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 #include "imaging/ComObjectCreate.h"
 #include "imaging/DecodeArena.h"
+#include "imaging/IjgCoefficientStore.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/ImageStream.h"
 #include "imaging/SourceError.h"
@@ -241,22 +242,6 @@ bool ArmedConfigure(CIjgLoader& loader, unsigned scaleDenom)
     return true;
 }
 
-// The bytes of the coefficients libjpeg keeps whole for an image of several
-// scans (a progressive one), whatever the scale; else none.
-size_t CoefficientBytes(j_decompress_ptr cinfo)
-{
-    if (!jpeg_has_multiple_scans(cinfo))
-        return 0;
-    size_t bytes = 0;
-    for (int i = 0; i < cinfo->num_components; ++i) {
-        const jpeg_component_info& component = cinfo->comp_info[i];
-        const size_t width = component.width_in_blocks + static_cast<size_t>(component.h_samp_factor);
-        const size_t height = component.height_in_blocks + static_cast<size_t>(component.v_samp_factor);
-        bytes += width * height * sizeof(JBLOCK);
-    }
-    return bytes;
-}
-
 // How many coefficients, in scan order, a component's output uses: at one
 // pixel a block (an eighth) the DC alone; at any other size all of them.
 int UsedCoefficients(const jpeg_component_info& component)
@@ -322,7 +307,8 @@ bool ArmedStart(CIjgLoader& loader)
 {
     if (setjmp(loader.m_errors.jumpBuffer))
         return false;
-    PlanArenaBlocks(CoefficientBytes(&loader.m_cinfo));
+    KeepCoefficientsCompactly(&loader.m_cinfo);
+    PlanArenaBlocks(KeptCoefficientBytes(&loader.m_cinfo));
     if (LeavesCoefficientsUnused(&loader.m_cinfo))
         return ArmedStartFromUsedScans(loader);
     return jpeg_start_decompress(&loader.m_cinfo) != FALSE;

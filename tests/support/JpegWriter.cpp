@@ -66,7 +66,7 @@ std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleA
     return bytes;
 }
 
-CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom)
+CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom, void (*beforeStart)(jpeg_decompress_struct*))
 {
     jpeg_decompress_struct info = {};
     jpeg_error_mgr errors = {};
@@ -77,6 +77,10 @@ CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom)
     info.dct_method = JDCT_ISLOW;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(scaleDenom);
+    if (beforeStart) {
+        jpeg_calc_output_dimensions(&info);
+        beforeStart(&info);
+    }
     jpeg_start_decompress(&info);
     CDecodedJpeg decoded;
     decoded.width = static_cast<int>(info.output_width);

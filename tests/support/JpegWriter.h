@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+struct jpeg_decompress_struct;
+
 namespace fvt_test {
 
 // How a test JPEG is compressed; the defaults are libjpeg's own.
@@ -31,7 +33,8 @@ using JpegSampleAt = std::function<BYTE(int x, int y, int c)>;
 std::string WriteJpeg(const CJpegSettings& settings, const JpegSampleAt& sampleAt);
 
 // libjpeg's own decode of a JPEG at 1/scaleDenom (slow integer DCT): RGB,
-// grey or CMYK samples, row after row.
+// grey or CMYK samples, row after row. beforeStart, when given, sees the
+// decompression once its output size is known.
 struct CDecodedJpeg
 {
     int width = 0;
@@ -39,7 +42,7 @@ struct CDecodedJpeg
     int components = 0;
     std::string samples;
 };
-CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom);
+CDecodedJpeg DecodeJpeg(const std::string& jpeg, int scaleDenom, void (*beforeStart)(jpeg_decompress_struct*) = nullptr);
 
 // The EXIF block of one IFD entry: tag 274 (orientation) of the value, in
 // Intel or Motorola byte order.
