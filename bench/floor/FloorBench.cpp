@@ -1,10 +1,16 @@
 // Wine's own floor for a windowed program: a bare top-level window of the
 // default size, painted white, and nothing else. scripts/bench-view-peers
 // starts it as it starts the viewer, so that the viewer's first pixel can be
-// read against the start of Wine itself.
-// Usage: floor.exe
+// read against the start of Wine itself. With "d3d" the window is filled
+// through a Direct3D device (DeviceFloor.h): the floor of a program that
+// draws so, and its memory above the bare window's.
+// Usage: floor.exe [d3d]
+
+#include "DeviceFloor.h"
 
 #include <windows.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -19,7 +25,7 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
 {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &FloorProc;
@@ -36,6 +42,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show)
         return 1;
     ::ShowWindow(window, show);
     ::UpdateWindow(window);
+    if (std::wcscmp(commandLine, L"d3d") == 0 && !PresentThroughDevice(window))
+        return 1;
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&message);

@@ -32,6 +32,7 @@ HRESULT CReadBufferFill::Reach(ULONGLONG end)
     while (filled < wanted && SUCCEEDED(m_failure)) {
         const size_t target = std::min(size, std::max({wanted, filled * 2, kFirstRead}));
         const auto count = static_cast<DWORD>(std::min<size_t>(target - filled, MAXDWORD));
+        m_buffer->Prefault(filled + count);
         DWORD read = 0;
         if (!::ReadFile(m_file->Get(), m_buffer->bytes.get() + filled, count, &read, nullptr))
             m_failure = LastErrorOrFail();

@@ -3,7 +3,6 @@
 #include "imaging/ComObjectCreate.h"
 #include "imaging/DecodeArena.h"
 #include "imaging/PositionedStream.h"
-#include "imaging/PrefaultPages.h"
 #include "imaging/ReadBufferFill.h"
 
 #include <algorithm>
@@ -129,7 +128,6 @@ std::shared_ptr<CReadBuffer> NewReadBuffer(size_t size)
 {
     auto buffer = std::make_shared<CReadBuffer>();
     buffer->bytes.reset(new BYTE[std::max<size_t>(size, 1)]);
-    PrefaultPages(buffer->bytes.get(), size);
     buffer->capacity = size;
     buffer->size = size;
     return buffer;

@@ -13,10 +13,10 @@ class CReadBufferFill;
 // A buffer of size bytes for the calling thread: its spare one (its decoding
 // arena's, see DecodeArena.h, else its own) when no stream holds it any more
 // and it is large enough, else a new one, kept as the spare when it is at most
-// kSpareReadBufferLimit bytes. Every page of a new buffer
-// costs a fault when it is first touched; for a photograph that cost rivals
-// its reduced decode. A new buffer's pages are brought in before it is
-// returned (see PrefaultPages). Throws std::bad_alloc.
+// kSpareReadBufferLimit bytes. Every page of a new buffer costs a fault when
+// it is first touched; for a photograph that cost rivals its reduced decode,
+// so whatever fills a buffer brings its pages in first (CReadBuffer::Prefault)
+// as far as it fills it. Throws std::bad_alloc.
 std::shared_ptr<CReadBuffer> TakeReadBuffer(size_t size);
 constexpr size_t kSpareReadBufferLimit = 16 * 1024 * 1024;
 
