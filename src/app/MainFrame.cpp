@@ -124,19 +124,42 @@ void CMainFrame::CreateBar(size_t step, bool evenHidden)
         (this->*bar.create)();
 }
 
-// One bar a tick, so that what else is due meanwhile (the view's device,
-// the loads) comes in between. A bar made after the open takes the place
-// shown then.
+// One bar a tick, once the first page is on the screen: hidden, the bars
+// change nothing there, and made earlier they would hold up the view's
+// device and paints (0.45 s of the thread). A view that shows no page leaves
+// them to a limit. A bar made after the open takes the place shown then.
 void CMainFrame::CreateDeferredBars()
 {
     // The loading dialog's loop runs the ticks too: a bar made there would
     // keep the dialog from painting.
     if (m_doc.IsOpening())
         return;
+    constexpr DWORD kPageWaitMs = 3000;
+    if (m_deferHiddenBars && !m_mainView->IsPageShown() && ::GetTickCount() - m_deferredBarsSince < kPageWaitMs)
+        return;
     if (m_deferHiddenBars && m_deferredBarsMade < kDeferrableBarCount) {
         CreateBar(m_deferredBarsMade++, true);
         return;
     }
+    FinishDeferredBars();
+}
+
+// A key or a click may be for a bar, or for a command that needs one (the
+// parent command starts from the side tree): what is left of them comes now.
+void CMainFrame::CreateDeferredBarsForInput(const MSG& msg)
+{
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MOUSELAST) ||
+                       (msg.message >= WM_NCLBUTTONDOWN && msg.message <= WM_NCXBUTTONDBLCLK);
+    if (!input || !m_deferHiddenBars || m_doc.IsOpening())
+        return;
+    while (m_deferredBarsMade < kDeferrableBarCount)
+        CreateBar(m_deferredBarsMade++, true);
+    FinishDeferredBars();
+}
+
+void CMainFrame::FinishDeferredBars()
+{
     KillTimer(kDeferredBarsTimer);
     if (!m_deferHiddenBars)
         return;

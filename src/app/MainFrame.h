@@ -242,6 +242,8 @@ private:
     void CreateBar(size_t step, bool evenHidden);
     // The bars left for after the first show, with their settings.
     void CreateDeferredBars();
+    void CreateDeferredBarsForInput(const MSG& msg);
+    void FinishDeferredBars();
     // The command-line path, else the settings' initial path; once.
     void RunInitialOpen();
     // What the settings say of the bars made so far.
@@ -263,8 +265,10 @@ private:
     CDoc& m_doc;
     CRoutedViewCommands m_viewCommands;
 
-    // Of the deferred bars, those made so far.
+    // Of the deferred bars, those made so far, and when the first could have
+    // been.
     size_t m_deferredBarsMade = 0;
+    DWORD m_deferredBarsSince = 0;
     bool m_initialOpenDone = false;
     CEventListenerList m_dpiListeners;
     CDpiPair m_dpi;

@@ -96,6 +96,7 @@ void CMainFrame::RemoveFromMessageLoop()
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     try {
+        CreateDeferredBarsForInput(*msg);
         CFrameFilterParts parts;
         parts.frame = m_hWnd;
         parts.focusFollower = &m_focusFollower;

@@ -61,8 +61,10 @@ void CMainFrame::OnShowInitial()
 {
     CFullScreen::OnShowInitial();
     // A timer comes after the wait that puts the shown window on the screen.
-    if (m_deferHiddenBars)
+    if (m_deferHiddenBars) {
+        m_deferredBarsSince = ::GetTickCount();
         SetTimer(kDeferredBarsTimer, USER_TIMER_MINIMUM);
+    }
     RunInitialOpen();
 }
 

@@ -181,6 +181,9 @@ public:
     const CTickStatus& GetTickStatus() const { return m_tickStatus; }
     // Frames presented since creation, for the benchmarks.
     UINT64 GetPresentedFrameCount() const { return m_presentedFrames; }
+    // A frame is on the screen and the visible cells have nothing left to
+    // load: what is shown now stays.
+    bool IsPageShown() const;
     const CLayoutPtr& GetLayout() const override { return m_layout; }
     const CMotionPtr& GetMotion() const { return m_motion; }
     const CActionPtr& GetAction() const { return m_action; }

@@ -40,6 +40,11 @@ bool CMainView::IsWarmingUp()
     return m_warmUp != nullptr;
 }
 
+bool CMainView::IsPageShown() const
+{
+    return m_presentedFrames > 0 && m_loadThread->GetLastResult() < 2;
+}
+
 void CMainView::DrawScene()
 {
     if (IsWarmingUp()) {

@@ -312,3 +312,29 @@ TEST(MainFrameDeferredBars, HiddenBarsComeAfterTheShowingAndTakeThePlaceShown)
         << "the parent command would start from the desktop";
     EXPECT_EQ(::GetFocus(), frame.GetMainView()->m_hWnd) << "the address bar took the keys";
 }
+
+// A key that comes while they wait for the first page makes the rest of them
+// at once: the command it runs may need one.
+TEST(MainFrameDeferredBars, AKeyMakesThoseStillWaitingAtOnce)
+{
+    ASSERT_GLOBAL_TEXTS();
+    CFrameBed bed;
+    CMainFrameSetting& setting = bed.m_setting.MainFrame;
+    setting.IsMenuPinned = setting.IsSidePinned = setting.IsPlayPinned = false;
+    CMainFrame& frame = bed.Frame();
+    frame.m_deferHiddenBars = true;
+    ASSERT_TRUE(bed.Create());
+    ASSERT_FALSE(frame.GetSidePanel()->IsWindow());
+    MSG input{};
+    input.hwnd = frame.GetMainView()->m_hWnd;
+    input.message = WM_MOUSEMOVE;
+    frame.PreTranslateMessage(&input);
+    EXPECT_TRUE(frame.m_deferHiddenBars) << "a move of the mouse is no input for them";
+    input.message = WM_KEYDOWN;
+    input.wParam = VK_SHIFT;
+    frame.PreTranslateMessage(&input);
+    EXPECT_FALSE(frame.m_deferHiddenBars);
+    for (const HWND bar : {frame.GetSidePanel()->m_hWnd, frame.GetMenuPanel()->m_hWnd,
+                           frame.GetPlayPanel()->m_hWnd, frame.GetAddressBar()->m_hWnd})
+        EXPECT_TRUE(::IsWindow(bar));
+}
