@@ -2,6 +2,8 @@
 
 #include "imaging/DecodeArena.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,6 @@ char g_compactTag;
 
 constexpr uint64_t kAll = ~uint64_t(0);
 constexpr size_t kBlockBytes = sizeof(JBLOCK);
-constexpr size_t kMaskBytes = sizeof(uint64_t);
 // libjpeg's least strip of a progressive image's coefficients spans five block
 // rows of each sample row; kept whole, so many of them.
 constexpr size_t kStripRows = 5;
@@ -80,38 +81,103 @@ size_t ArrayBytes(const jpeg_component_info& component)
     return BlocksPerRow(component) * RoundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes;
 }
 
-size_t RecordBytes(uint64_t kept)
+// The array of bytes belongs to the components whose arrays are that size
+// (the store is told nothing else): the coefficients their transforms read,
+// and the blocks in a row, where they agree; else all, and none.
+struct CArrayShape
 {
-    if (kept == kAll)
-        return kBlockBytes;
-    return kMaskBytes + sizeof(JCOEF) * static_cast<size_t>(__builtin_popcountll(kept));
-}
+    uint64_t kept = kAll;
+    size_t blocksPerRow = 0;
+};
 
-// The coefficients kept of an array of bytes: those of the components whose
-// arrays are that size (the store is told nothing else).
-uint64_t KeptOf(j_common_ptr common, long bytes)
+CArrayShape ShapeOf(j_common_ptr common, long bytes)
 {
+    CArrayShape shape;
     if (!common->is_decompressor)
-        return kAll;
+        return shape;
     auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
     uint64_t kept = 0;
     for (int i = 0; i < cinfo->num_components; ++i) {
         const jpeg_component_info& component = cinfo->comp_info[i];
-        if (ArrayBytes(component) == static_cast<size_t>(bytes))
-            kept |= ReadCoefficients(component.DCT_scaled_size);
+        if (ArrayBytes(component) != static_cast<size_t>(bytes))
+            continue;
+        if (kept != 0 && BlocksPerRow(component) != shape.blocksPerRow)
+            return CArrayShape();
+        kept |= ReadCoefficients(component.DCT_scaled_size);
+        shape.blocksPerRow = BlocksPerRow(component);
     }
-    return kept ? kept : kAll;
+    if (kept == 0 || kept == kAll)
+        return CArrayShape();
+    shape.kept = kept;
+    return shape;
+}
+
+// One block row's records, one after another.
+struct CRecordRow
+{
+    unsigned char* bytes;
+    size_t size;
+    size_t capacity;
+};
+
+// A block's record: a byte telling whether any AC coefficient is non-zero,
+// the DC, and then, if one is, the bits of those that are and the values of
+// those kept. At most this many bytes.
+constexpr size_t kMaxRecordBytes = 1 + sizeof(JCOEF) + sizeof(uint64_t) + sizeof(JCOEF) * (DCTSIZE2 - 1);
+
+// The rows' bytes come one after another out of blocks of the decoding
+// arena, which keeps their pages from one image to the next; a row that
+// outgrows its room moves to new room, and the old is left. Each block
+// starts with a link to the one taken before.
+struct CRoom
+{
+    unsigned char* last;
+    size_t used;
+    size_t size;
+};
+constexpr size_t kRoomBlock = size_t{1} << 20;
+constexpr size_t kRoomLink = 16;
+
+unsigned char* TakeRoom(CRoom& room, size_t bytes)
+{
+    if (room.last && room.size - room.used >= bytes) {
+        unsigned char* at = room.last + room.used;
+        room.used += bytes;
+        return at;
+    }
+    const size_t size = std::max(kRoomBlock, kRoomLink + bytes);
+    auto* block = static_cast<unsigned char*>(TakeArenaBlock(size));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &room.last, sizeof(room.last));
+    room.last = block;
+    room.size = size;
+    room.used = kRoomLink + bytes;
+    return block + kRoomLink;
+}
+
+void FreeRoom(CRoom& room)
+{
+    while (room.last) {
+        unsigned char* previous = nullptr;
+        std::memcpy(&previous, room.last, sizeof(previous));
+        GiveArenaBlock(room.last);
+        room.last = previous;
+    }
 }
 
 struct CCompactStore
 {
-    unsigned char* records;
     size_t bytes;  // as libjpeg counts them
-    // Blocks are stored whole when all are kept, and then bytes of any array.
     uint64_t kept;
-    size_t recordBytes;
-    int keptCount;
-    unsigned char keptAt[DCTSIZE2];
+    // All kept: the array's bytes as they are.
+    unsigned char* whole;
+    // Else the records of each block row, and where one row's are made.
+    size_t rowBytes;
+    size_t rowCount;
+    CRecordRow* rows;
+    unsigned char* scratch;
+    CRoom room;
 };
 
 CCompactStore& StoreOf(backing_store_struct* info)
@@ -132,52 +198,105 @@ uint64_t NonZero(const JCOEF* block)
     return bits;
 }
 
-void Pack(const CCompactStore& store, const JCOEF* block, unsigned char* record)
+unsigned char* Pack(uint64_t kept, const JCOEF* block, unsigned char* out)
 {
-    const uint64_t nonZero = NonZero(block);
-    std::memcpy(record, &nonZero, kMaskBytes);
-    unsigned char* values = record + kMaskBytes;
-    for (int k = 0; k < store.keptCount; ++k)
-        std::memcpy(values + sizeof(JCOEF) * k, block + store.keptAt[k], sizeof(JCOEF));
+    const uint64_t nonZero = NonZero(block) & ~uint64_t(1);
+    *out++ = nonZero != 0;
+    std::memcpy(out, block, sizeof(JCOEF));
+    out += sizeof(JCOEF);
+    if (nonZero == 0)
+        return out;
+    std::memcpy(out, &nonZero, sizeof(nonZero));
+    out += sizeof(nonZero);
+    for (uint64_t bits = nonZero & kept; bits != 0; bits &= bits - 1) {
+        std::memcpy(out, block + __builtin_ctzll(bits), sizeof(JCOEF));
+        out += sizeof(JCOEF);
+    }
+    return out;
 }
 
 // A coefficient not kept comes back as 1 where it was not zero: its value is
-// never read, only whether it is zero.
-void Unpack(const CCompactStore& store, const unsigned char* record, JCOEF* block)
+// never read, only whether it is zero. Null past end.
+const unsigned char* Unpack(uint64_t kept, const unsigned char* in, const unsigned char* end, JCOEF* block)
 {
     std::memset(block, 0, kBlockBytes);
+    if (end - in < 1 + static_cast<ptrdiff_t>(sizeof(JCOEF)))
+        return nullptr;
+    const bool anyAc = *in++ != 0;
+    std::memcpy(block, in, sizeof(JCOEF));
+    in += sizeof(JCOEF);
+    if (!anyAc)
+        return in;
     uint64_t nonZero = 0;
-    std::memcpy(&nonZero, record, kMaskBytes);
-    const unsigned char* values = record + kMaskBytes;
-    for (int k = 0; k < store.keptCount; ++k)
-        std::memcpy(block + store.keptAt[k], values + sizeof(JCOEF) * k, sizeof(JCOEF));
-    for (uint64_t rest = nonZero & ~store.kept; rest != 0; rest &= rest - 1)
-        block[__builtin_ctzll(rest)] = 1;
+    if (end - in < static_cast<ptrdiff_t>(sizeof(nonZero)))
+        return nullptr;
+    std::memcpy(&nonZero, in, sizeof(nonZero));
+    in += sizeof(nonZero);
+    const uint64_t values = nonZero & kept;
+    if (end - in < static_cast<ptrdiff_t>(sizeof(JCOEF)) * __builtin_popcountll(values))
+        return nullptr;
+    for (uint64_t bits = values; bits != 0; bits &= bits - 1) {
+        std::memcpy(block + __builtin_ctzll(bits), in, sizeof(JCOEF));
+        in += sizeof(JCOEF);
+    }
+    for (uint64_t bits = nonZero & ~kept; bits != 0; bits &= bits - 1)
+        block[__builtin_ctzll(bits)] = 1;
+    return in;
 }
 
-// Whether the range lies in the store and, unless blocks are stored whole,
-// covers whole blocks.
+// Whether the range lies in the store and, unless it holds the bytes as they
+// are, covers whole block rows.
 bool Holds(const CCompactStore& store, long offset, long count)
 {
     if (offset < 0 || count < 0 || static_cast<size_t>(offset) > store.bytes ||
         static_cast<size_t>(count) > store.bytes - static_cast<size_t>(offset))
         return false;
-    return store.kept == kAll || (offset % static_cast<long>(kBlockBytes) == 0 && count % static_cast<long>(kBlockBytes) == 0);
+    return store.whole || (static_cast<size_t>(offset) % store.rowBytes == 0 && static_cast<size_t>(count) % store.rowBytes == 0);
+}
+
+bool WriteRow(CCompactStore& store, const JCOEF* blocks, CRecordRow& row)
+{
+    unsigned char* end = store.scratch;
+    for (size_t i = 0; i < store.rowBytes / kBlockBytes; ++i)
+        end = Pack(store.kept, blocks + i * DCTSIZE2, end);
+    const auto size = static_cast<size_t>(end - store.scratch);
+    if (size > row.capacity) {
+        // With room to grow: later scans bring more coefficients.
+        const size_t capacity = size + size / 4;
+        row.bytes = TakeRoom(store.room, capacity);
+        if (!row.bytes)
+            return false;
+        row.capacity = capacity;
+    }
+    std::memcpy(row.bytes, store.scratch, size);
+    row.size = size;
+    return true;
+}
+
+bool ReadRow(const CCompactStore& store, const CRecordRow& row, JCOEF* blocks)
+{
+    const unsigned char* in = row.bytes;
+    const unsigned char* end = row.bytes + row.size;
+    for (size_t i = 0; i < store.rowBytes / kBlockBytes && in; ++i)
+        in = Unpack(store.kept, in, end, blocks + i * DCTSIZE2);
+    return in == end && in;
 }
 
 void WriteStore(j_common_ptr cinfo, backing_store_struct* info, void* buffer, long offset, long count)
 {
-    const CCompactStore& store = StoreOf(info);
+    CCompactStore& store = StoreOf(info);
     if (!Holds(store, offset, count))
         ERREXIT(cinfo, JERR_TFILE_WRITE);
-    if (store.kept == kAll) {
-        std::memcpy(store.records + offset, buffer, static_cast<size_t>(count));
+    if (store.whole) {
+        std::memcpy(store.whole + offset, buffer, static_cast<size_t>(count));
         return;
     }
-    const auto* blocks = static_cast<const JCOEF*>(buffer);
-    unsigned char* record = store.records + static_cast<size_t>(offset) / kBlockBytes * store.recordBytes;
-    for (size_t i = 0; i < static_cast<size_t>(count) / kBlockBytes; ++i, record += store.recordBytes)
-        Pack(store, blocks + i * DCTSIZE2, record);
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    const size_t first = static_cast<size_t>(offset) / store.rowBytes;
+    for (size_t i = 0; i < static_cast<size_t>(count) / store.rowBytes; ++i) {
+        if (!WriteRow(store, reinterpret_cast<const JCOEF*>(bytes + i * store.rowBytes), store.rows[first + i]))
+            ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 22);
+    }
 }
 
 void ReadStore(j_common_ptr cinfo, backing_store_struct* info, void* buffer, long offset, long count)
@@ -185,22 +304,46 @@ void ReadStore(j_common_ptr cinfo, backing_store_struct* info, void* buffer, lon
     const CCompactStore& store = StoreOf(info);
     if (!Holds(store, offset, count))
         ERREXIT(cinfo, JERR_TFILE_READ);
-    if (store.kept == kAll) {
-        std::memcpy(buffer, store.records + offset, static_cast<size_t>(count));
+    if (store.whole) {
+        std::memcpy(buffer, store.whole + offset, static_cast<size_t>(count));
         return;
     }
-    auto* blocks = static_cast<JCOEF*>(buffer);
-    const unsigned char* record = store.records + static_cast<size_t>(offset) / kBlockBytes * store.recordBytes;
-    for (size_t i = 0; i < static_cast<size_t>(count) / kBlockBytes; ++i, record += store.recordBytes)
-        Unpack(store, record, blocks + i * DCTSIZE2);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    const size_t first = static_cast<size_t>(offset) / store.rowBytes;
+    for (size_t i = 0; i < static_cast<size_t>(count) / store.rowBytes; ++i) {
+        if (!ReadRow(store, store.rows[first + i], reinterpret_cast<JCOEF*>(bytes + i * store.rowBytes)))
+            ERREXIT(cinfo, JERR_TFILE_READ);
+    }
+}
+
+void FreeStore(CCompactStore* store)
+{
+    if (!store)
+        return;
+    GiveArenaBlock(store->whole);
+    FreeRoom(store->room);
+    std::free(store->rows);
+    std::free(store);
 }
 
 void CloseStore(j_common_ptr, backing_store_struct* info)
 {
-    CCompactStore* store = &StoreOf(info);
-    GiveArenaBlock(store->records);
-    std::free(store);
+    FreeStore(&StoreOf(info));
     info->store = nullptr;
+}
+
+// False when memory is short.
+bool AllocateStore(CCompactStore& store, const CArrayShape& shape)
+{
+    if (store.kept == kAll) {
+        store.whole = static_cast<unsigned char*>(TakeArenaBlock(store.bytes));
+        return store.whole != nullptr;
+    }
+    store.rowBytes = shape.blocksPerRow * kBlockBytes;
+    store.rowCount = store.bytes / store.rowBytes;
+    store.rows = static_cast<CRecordRow*>(std::calloc(store.rowCount, sizeof(CRecordRow)));
+    store.scratch = TakeRoom(store.room, shape.blocksPerRow * kMaxRecordBytes);
+    return store.rows && store.scratch;
 }
 
 }  // namespace
@@ -237,8 +380,8 @@ size_t KeptCoefficientBytes(j_decompress_ptr cinfo)
             continue;
         }
         const size_t strip = kStripHeights * kStripRows * static_cast<size_t>(component.v_samp_factor);
-        bytes += whole / kBlockBytes * RecordBytes(ReadCoefficients(component.DCT_scaled_size)) +
-                 strip * BlocksPerRow(component) * kBlockBytes;
+        bytes += ReadCoefficients(component.DCT_scaled_size) == kAll ? whole
+                                                                      : strip * BlocksPerRow(component) * kBlockBytes;
     }
     return bytes;
 }
@@ -255,17 +398,11 @@ void OpenCompactStore(j_common_ptr cinfo, backing_store_struct* info, long bytes
     auto* store = static_cast<CCompactStore*>(std::calloc(1, sizeof(CCompactStore)));
     if (!store)
         ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 20);
+    const CArrayShape shape = ShapeOf(cinfo, bytes);
     store->bytes = static_cast<size_t>(bytes);
-    store->kept = KeptOf(cinfo, bytes);
-    store->recordBytes = RecordBytes(store->kept);
-    for (int k = 0; k < DCTSIZE2; ++k) {
-        if (store->kept != kAll && (store->kept >> k & 1))
-            store->keptAt[store->keptCount++] = static_cast<unsigned char>(k);
-    }
-    const size_t size = store->kept == kAll ? store->bytes : store->bytes / kBlockBytes * store->recordBytes;
-    store->records = static_cast<unsigned char*>(TakeArenaBlock(size));
-    if (!store->records) {
-        std::free(store);
+    store->kept = shape.kept;
+    if (!AllocateStore(*store, shape)) {
+        FreeStore(store);
         ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 21);
     }
     info->read = &ReadStore;

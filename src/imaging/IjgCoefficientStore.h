@@ -12,9 +12,10 @@ struct backing_store_struct;
 // scan. Decoded to a quarter or an eighth, the reduced transforms read only a
 // few of them (the DC alone at an eighth). Such a decode keeps a strip of
 // blocks whole and the rest in libjpeg's backing store, which this program
-// holds in memory: of each block the coefficients its transform reads and,
-// of the others, only whether they are non-zero, which is all the refining
-// scans need to read their bits right. The output is the same to the bit.
+// holds in memory, row by row: of each block the coefficients its transform
+// reads where they are not zero and, of the others, only whether they are
+// non-zero, which is all the refining scans need to read their bits right.
+// The output is the same to the bit.
 
 // Asks a decompression of several scans (before it starts) to keep its
 // coefficients so, when its output reads fewer than all of them. True if it
