@@ -120,10 +120,13 @@ struct CRecordRow
     size_t capacity;
 };
 
-// A block's record: a byte telling whether any AC coefficient is non-zero,
-// the DC, and then, if one is, the bits of those that are and the values of
-// those kept. At most this many bytes.
-constexpr size_t kMaxRecordBytes = 1 + sizeof(JCOEF) + sizeof(uint64_t) + sizeof(JCOEF) * (DCTSIZE2 - 1);
+// A block's record: the DC; the AC coefficients that are not zero, as a
+// count and their positions (a byte each) when there are few, else as a
+// count of kMaskedCount and the bits of all 64; then the values of those
+// kept. At most this many bytes.
+constexpr unsigned kMaskedCount = 0xFF;
+constexpr unsigned kMostListed = sizeof(uint64_t) - 1;
+constexpr size_t kMaxRecordBytes = sizeof(JCOEF) + 1 + sizeof(uint64_t) + sizeof(JCOEF) * (DCTSIZE2 - 1);
 
 // The rows' bytes come one after another out of blocks of the decoding
 // arena, which keeps their pages from one image to the next; a row that
@@ -200,14 +203,19 @@ uint64_t NonZero(const JCOEF* block)
 
 unsigned char* Pack(uint64_t kept, const JCOEF* block, unsigned char* out)
 {
-    const uint64_t nonZero = NonZero(block) & ~uint64_t(1);
-    *out++ = nonZero != 0;
     std::memcpy(out, block, sizeof(JCOEF));
     out += sizeof(JCOEF);
-    if (nonZero == 0)
-        return out;
-    std::memcpy(out, &nonZero, sizeof(nonZero));
-    out += sizeof(nonZero);
+    const uint64_t nonZero = NonZero(block) & ~uint64_t(1);
+    const auto count = static_cast<unsigned>(__builtin_popcountll(nonZero));
+    if (count <= kMostListed) {
+        *out++ = static_cast<unsigned char>(count);
+        for (uint64_t bits = nonZero; bits != 0; bits &= bits - 1)
+            *out++ = static_cast<unsigned char>(__builtin_ctzll(bits));
+    } else {
+        *out++ = kMaskedCount;
+        std::memcpy(out, &nonZero, sizeof(nonZero));
+        out += sizeof(nonZero);
+    }
     for (uint64_t bits = nonZero & kept; bits != 0; bits &= bits - 1) {
         std::memcpy(out, block + __builtin_ctzll(bits), sizeof(JCOEF));
         out += sizeof(JCOEF);
@@ -215,25 +223,41 @@ unsigned char* Pack(uint64_t kept, const JCOEF* block, unsigned char* out)
     return out;
 }
 
+// The bits of the AC coefficients a record lists as not zero; null past end.
+const unsigned char* ReadNonZero(const unsigned char* in, const unsigned char* end, uint64_t& nonZero)
+{
+    if (in == end)
+        return nullptr;
+    const unsigned count = *in++;
+    nonZero = 0;
+    if (count == kMaskedCount) {
+        if (end - in < static_cast<ptrdiff_t>(sizeof(nonZero)))
+            return nullptr;
+        std::memcpy(&nonZero, in, sizeof(nonZero));
+        return in + sizeof(nonZero);
+    }
+    if (count > kMostListed || end - in < static_cast<ptrdiff_t>(count))
+        return nullptr;
+    for (unsigned i = 0; i < count; ++i, ++in) {
+        if (*in >= DCTSIZE2)
+            return nullptr;
+        nonZero |= uint64_t(1) << *in;
+    }
+    return in;
+}
+
 // A coefficient not kept comes back as 1 where it was not zero: its value is
 // never read, only whether it is zero. Null past end.
 const unsigned char* Unpack(uint64_t kept, const unsigned char* in, const unsigned char* end, JCOEF* block)
 {
     std::memset(block, 0, kBlockBytes);
-    if (end - in < 1 + static_cast<ptrdiff_t>(sizeof(JCOEF)))
+    if (end - in < static_cast<ptrdiff_t>(sizeof(JCOEF)))
         return nullptr;
-    const bool anyAc = *in++ != 0;
     std::memcpy(block, in, sizeof(JCOEF));
-    in += sizeof(JCOEF);
-    if (!anyAc)
-        return in;
     uint64_t nonZero = 0;
-    if (end - in < static_cast<ptrdiff_t>(sizeof(nonZero)))
-        return nullptr;
-    std::memcpy(&nonZero, in, sizeof(nonZero));
-    in += sizeof(nonZero);
+    in = ReadNonZero(in + sizeof(JCOEF), end, nonZero);
     const uint64_t values = nonZero & kept;
-    if (end - in < static_cast<ptrdiff_t>(sizeof(JCOEF)) * __builtin_popcountll(values))
+    if (!in || end - in < static_cast<ptrdiff_t>(sizeof(JCOEF)) * __builtin_popcountll(values))
         return nullptr;
     for (uint64_t bits = values; bits != 0; bits &= bits - 1) {
         std::memcpy(block + __builtin_ctzll(bits), in, sizeof(JCOEF));

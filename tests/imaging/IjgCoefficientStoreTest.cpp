@@ -17,6 +17,13 @@ BYTE StoreNoise(int x, int y, int c)
     return static_cast<BYTE>((static_cast<uint32_t>(x * 7919 + y * 104729 + c * 31) * 2654435761u) >> 24);
 }
 
+// Smooth: blocks of a few AC coefficients, which the store lists by
+// position, beside the noise's full ones.
+BYTE Smooth(int x, int y, int c)
+{
+    return static_cast<BYTE>(x / 2 + y / 3 + c * 40 + (x / 16 + y / 16) % 3 * 9);
+}
+
 void KeepCompactly(jpeg_decompress_struct* cinfo)
 {
     EXPECT_TRUE(KeepCoefficientsCompactly(cinfo));
@@ -25,14 +32,16 @@ void KeepCompactly(jpeg_decompress_struct* cinfo)
 // A whole decode reads every scan, the refining ones too, through the store:
 // a coefficient kept of the half-size chroma at an eighth, or of any
 // component at a quarter, whose refinement were read out of step, would show.
-// The image is many strips tall, so its blocks go out to the store and back.
+// The images are many strips tall, so their blocks go out to the store and
+// back.
 TEST(IjgCoefficientStore, AReducedDecodeKeptCompactlyIsTheSameToTheBit)
 {
     const struct
     {
         int components;
         bool fullChroma;
-    } layouts[] = {{1, false}, {3, true}, {3, false}};
+        BYTE (*picture)(int x, int y, int c);
+    } layouts[] = {{1, false, &StoreNoise}, {3, true, &StoreNoise}, {3, false, &StoreNoise}, {3, false, &Smooth}};
     for (const auto& layout : layouts) {
         CJpegOptions options;
         options.width = 256;
@@ -41,10 +50,10 @@ TEST(IjgCoefficientStore, AReducedDecodeKeptCompactlyIsTheSameToTheBit)
         options.fullChroma = layout.fullChroma;
         options.progressive = true;
         options.quality = 95;
-        const std::string jpeg = WriteJpeg(options, &StoreNoise);
+        const std::string jpeg = WriteJpeg(options, layout.picture);
         for (const int scale : {8, 4, 2}) {
             SCOPED_TRACE(testing::Message() << layout.components << " components, full chroma " << layout.fullChroma
-                                            << ", 1/" << scale);
+                                            << ", noise " << (layout.picture == &StoreNoise) << ", 1/" << scale);
             const fvt_test::CDecodedJpeg whole = DecodeJpeg(jpeg, scale);
             const fvt_test::CDecodedJpeg compact = DecodeJpeg(jpeg, scale, &KeepCompactly);
             ASSERT_EQ(compact.width, whole.width);
