@@ -62,6 +62,9 @@ struct IjgStreamSource
     ULONGLONG position;
     boolean startOfFile;
     JOCTET* buffer;
+    // The EXIF block from its TIFF header on, when the header pass kept it.
+    const JOCTET* exif;
+    size_t exifLength;
 };
 
 void IjgErrorExit(j_common_ptr cinfo)
@@ -152,6 +155,44 @@ void IjgSkipInputData(j_decompress_ptr cinfo, long count)
 
 void IjgTermSource(j_decompress_ptr) {}
 
+// The source never suspends: its fill always brings a byte.
+unsigned ReadMarkerByte(j_decompress_ptr cinfo)
+{
+    jpeg_source_mgr* source = cinfo->src;
+    if (source->bytes_in_buffer == 0)
+        (*source->fill_input_buffer)(cinfo);
+    --source->bytes_in_buffer;
+    return *source->next_input_byte++;
+}
+
+// APP1 carries EXIF and XMP, whose extended form (Adobe's) runs to megabytes
+// of markers before the first scan: the first EXIF block is kept, the rest
+// skipped unread.
+boolean KeepExifMarker(j_decompress_ptr cinfo)
+{
+    IjgStreamSource* source = SourceOf(cinfo);
+    long length = static_cast<long>(ReadMarkerByte(cinfo) << 8);
+    length += static_cast<long>(ReadMarkerByte(cinfo)) - 2;
+    constexpr long prefix = sizeof(kExifPrefix);
+    JOCTET head[prefix] = {};
+    long read = 0;
+    for (; read < std::min(length, prefix); ++read)
+        head[read] = static_cast<JOCTET>(ReadMarkerByte(cinfo));
+    if (source->exif || length <= prefix || std::memcmp(head, kExifPrefix, prefix) != 0) {
+        if (length > read)
+            (*cinfo->src->skip_input_data)(cinfo, length - read);
+        return TRUE;
+    }
+    const auto size = static_cast<size_t>(length - prefix);
+    auto* bytes = static_cast<JOCTET*>(
+        (*cinfo->mem->alloc_large)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, size));
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<JOCTET>(ReadMarkerByte(cinfo));
+    source->exif = bytes;
+    source->exifLength = size;
+    return TRUE;
+}
+
 }  // namespace
 
 // One libjpeg decompression of one stream.
@@ -219,9 +260,11 @@ bool ArmedCreate(CIjgLoader& loader, UINT32 offset, bool keepMarkers)
     source->pub.term_source = &IjgTermSource;
     source->pub.next_input_byte = nullptr;
     source->pub.bytes_in_buffer = 0;
+    source->exif = nullptr;
+    source->exifLength = 0;
     cinfo->src = &source->pub;
     if (keepMarkers) {
-        jpeg_save_markers(cinfo, kExifMarker, 0xFFFF);
+        jpeg_set_marker_processor(cinfo, kExifMarker, &KeepExifMarker);
         jpeg_save_markers(cinfo, kIccMarker, 0xFFFF);
     }
     return jpeg_read_header(cinfo, FALSE) == JPEG_HEADER_OK;
@@ -425,15 +468,10 @@ void ReadIccProfile(CIjgLoader& loader, std::vector<BYTE>& out)
         out.assign(data, data + length);
 }
 
-std::string ExifOf(const jpeg_decompress_struct& cinfo)
+std::string ExifOf(j_decompress_ptr cinfo)
 {
-    constexpr size_t prefix = sizeof(kExifPrefix);
-    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
-        if (marker->marker == kExifMarker && marker->data_length > prefix &&
-            std::memcmp(marker->data, kExifPrefix, prefix) == 0)
-            return std::string(reinterpret_cast<const char*>(marker->data) + prefix, marker->data_length - prefix);
-    }
-    return std::string();
+    const IjgStreamSource* source = SourceOf(cinfo);
+    return source->exif ? std::string(reinterpret_cast<const char*>(source->exif), source->exifLength) : std::string();
 }
 
 bool FindBytes(const BYTE* window, size_t from, size_t last, const char* bytes, size_t count, size_t& at)
@@ -531,7 +569,7 @@ bool ReadJpegHeader(IStream* stream, CJpegHeader& header)
         return false;
     header.iccProfile.clear();
     ReadIccProfile(loader, header.iccProfile);
-    header.exif = ExifOf(loader.m_cinfo);
+    header.exif = ExifOf(&loader.m_cinfo);
     return true;
 }
 

@@ -383,6 +383,35 @@ TEST(ReadJpegHeader, KeepsTheColourProfileAndTheExifBlock)
     EXPECT_FALSE(wic::ReadJpegHeader(MemoryStream(std::string(300, 'x')), header));
 }
 
+// An APP1 marker of the given data.
+std::string App1(const std::string& data)
+{
+    const size_t length = data.size() + 2;
+    return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + data;
+}
+
+// Extended XMP (Adobe's) fills APP1 markers by the hundred before the first
+// scan; a second EXIF block after the first is not the picture's.
+TEST(ReadJpegHeader, KeepsTheFirstExifBlockPastXmpMarkers)
+{
+    CJpegOptions options;
+    options.exif = fvt_test::ExifWithOrientation(3);
+    std::string jpeg = WriteJpeg(options, &Gradient);
+    std::string before;
+    for (int i = 0; i < 40; ++i)
+        before += App1("http://ns.adobe.com/xmp/extension/" + std::string(60000, static_cast<char>('a' + i % 26)));
+    const std::string later = App1(std::string("Exif\0\0", 6) + fvt_test::ExifWithOrientation(8));
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    jpeg.insert(scan, later);
+    jpeg.insert(2, before);
+    wic::CJpegHeader header;
+    ASSERT_TRUE(wic::ReadJpegHeader(MemoryStream(jpeg), header));
+    EXPECT_EQ(header.exif, options.exif);
+    const std::vector<BYTE> row = Rows(Source(MemoryStream(jpeg)), 0, 1, 4);
+    EXPECT_EQ(row[3], 255) << "the picture after them decodes";
+}
+
 TEST(FindJpegStart, SkipsLeadingDataBeforeTheStartMarker)
 {
     auto window = [](size_t size) { return std::string(size, 'x'); };
