@@ -110,7 +110,7 @@ HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& pat
             return S_OK;
         }
         // Read whole, the buffer needs no fill behind its reads.
-        if (const HRESULT read = fill->Reach(buffer->size); FAILED(read))
+        if (const HRESULT read = fill->Reach(0, buffer->size); FAILED(read))
             return read;
         CreateReadBufferStream(out, std::move(buffer));
         return S_OK;

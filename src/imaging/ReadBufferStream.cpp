@@ -38,7 +38,7 @@ public:
             return STG_E_INVALIDPOINTER;
         const ULONGLONG size = m_buffer->size;
         const ULONG n = m_position >= size ? 0 : static_cast<ULONG>(std::min<ULONGLONG>(count, size - m_position));
-        if (const HRESULT hr = Fill(m_position + n); FAILED(hr))
+        if (const HRESULT hr = Fill(m_position, m_position + n); FAILED(hr))
             return hr;
         if (n > 0)
             std::memcpy(data, m_buffer->bytes.get() + m_position, n);
@@ -66,7 +66,7 @@ public:
         const ULONGLONG available = m_position >= size ? 0 : size - m_position;
         ULONGLONG left = std::min(count.QuadPart, available);
         ULONGLONG done = 0;
-        HRESULT hr = Fill(m_position + left);
+        HRESULT hr = Fill(m_position, m_position + left);
         while (left > 0 && SUCCEEDED(hr)) {
             const ULONG chunk = static_cast<ULONG>(std::min<ULONGLONG>(left, MAXDWORD));
             ULONG put = 0;
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    HRESULT Fill(ULONGLONG end) const { return m_fill ? m_fill->Reach(end) : S_OK; }
+    HRESULT Fill(ULONGLONG begin, ULONGLONG end) const { return m_fill ? m_fill->Reach(begin, end) : S_OK; }
 
     std::shared_ptr<const CReadBuffer> m_buffer;
     std::shared_ptr<CReadBufferFill> m_fill;  // null when the buffer is whole

@@ -85,6 +85,41 @@ TEST(ImageStream, AFileInMemoryIsReadAsFarAsItsReadsReach)
     EXPECT_TRUE(::DeleteFileW(path.c_str()));
 }
 
+// A read far past what is there starts an island of its own (a decoder
+// skipping megabytes of metadata), which grows as reads go on from it and
+// joins the start when that reaches it; every byte reads as the file's,
+// across the joint too.
+TEST(ImageStream, AReadFarAheadStartsAnIslandThatJoinsTheStart)
+{
+    fvt_test::CTempDir dir;
+    std::string content(8 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 / 5 + i / 4096);
+    const std::wstring path = dir.WriteFile(L"metadata.jpg", content);
+    CComPtr<IStream> stream;
+    OpenFileStream(stream, path, content.size());
+    const struct
+    {
+        size_t offset;
+        size_t count;
+    } reads[] = {
+        {0, 100},                              // the start
+        {6 * 1024 * 1024, 4096},               // an island
+        {6 * 1024 * 1024 + 300 * 1024, 8192},  // it grows
+        {7 * 1024 * 1024 + 4000, 100000},      // and again, past a gap
+        {3 * 1024 * 1024, 4096},               // the start grows
+        {6 * 1024 * 1024 - 100, 200000},       // across the joint
+        {content.size() - 50, 50},             // the end
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.offset);
+        std::string bytes(read.count, '\0');
+        SeekStream(stream, static_cast<LONGLONG>(read.offset), STREAM_SEEK_SET);
+        ReadStreamExact(stream, bytes.data(), static_cast<ULONG>(read.count));
+        EXPECT_TRUE(bytes == content.substr(read.offset, read.count));
+    }
+}
+
 TEST(ImageStream, MissingFileIsOpenError)
 {
     fvt_test::CTempDir dir;
