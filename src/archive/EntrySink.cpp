@@ -91,7 +91,7 @@ void CEntrySink::Grow(size_t needed)
         return;
     const size_t wanted = std::min(std::max(needed, capacity * 2), m_limits.memoryBytes);
     std::shared_ptr<CReadBuffer> grown = TakeReadBuffer(std::max(wanted, needed));
-    grown->Prefault(grown->capacity);
+    grown->Prefault(0, grown->capacity);
     grown->size = static_cast<size_t>(m_size);
     if (m_size > 0)
         std::memcpy(grown->bytes.get(), m_memory->bytes.get(), static_cast<size_t>(m_size));

@@ -93,6 +93,8 @@ public:
     bool IsPaused() const { return m_paused; }
     int GetState() const { return m_state; }
     int GetLastResult() const { return m_lastResult; }
+    // The last pass gave the visible cells work.
+    bool HasVisibleWork() const { return m_lastResult >= 2; }
     int GetPendingWorkerCount() const { return m_pendingWorkerCount; }
     const CLoadManager& GetManager() const { return *m_manager; }
     bool IsAnyWorkerRunning();

@@ -177,7 +177,6 @@ struct CCompactStore
     unsigned char* whole;
     // Else the records of each block row, and where one row's are made.
     size_t rowBytes;
-    size_t rowCount;
     CRecordRow* rows;
     unsigned char* scratch;
     CRoom room;
@@ -364,8 +363,7 @@ bool AllocateStore(CCompactStore& store, const CArrayShape& shape)
         return store.whole != nullptr;
     }
     store.rowBytes = shape.blocksPerRow * kBlockBytes;
-    store.rowCount = store.bytes / store.rowBytes;
-    store.rows = static_cast<CRecordRow*>(std::calloc(store.rowCount, sizeof(CRecordRow)));
+    store.rows = static_cast<CRecordRow*>(std::calloc(store.bytes / store.rowBytes, sizeof(CRecordRow)));
     store.scratch = TakeRoom(store.room, shape.blocksPerRow * kMaxRecordBytes);
     return store.rows && store.scratch;
 }

@@ -18,15 +18,20 @@ struct CReadBuffer
     // The bytes from the start whose pages have their memory.
     size_t touched = 0;
 
-    // Gives the pages up to end their memory, before something is written
-    // there (see PrefaultPages): as far as a file is read, so that a decode
-    // that reads part of a large file takes no memory for the rest.
-    void Prefault(size_t end)
+    // Gives the pages from begin to end their memory, before something is
+    // written there (see PrefaultPages): as far as a file is read, so that a
+    // decode that reads part of a large file takes no memory for the rest.
+    // Those of the start are given once.
+    void Prefault(size_t begin, size_t end)
     {
         end = std::min(end, capacity);
-        if (end <= touched)
+        const bool start = begin <= touched;
+        if (start)
+            begin = touched;
+        if (end <= begin)
             return;
-        PrefaultPages(bytes.get() + touched, end - touched);
-        touched = end;
+        PrefaultPages(bytes.get() + begin, end - begin);
+        if (start)
+            touched = end;
     }
 };

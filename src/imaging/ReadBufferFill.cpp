@@ -1,7 +1,6 @@
 #include "imaging/ReadBufferFill.h"
 
 #include "foundation/LastError.h"
-#include "imaging/PrefaultPages.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,24 +55,16 @@ HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
 // The start stops at the island and goes on from its end.
 void CReadBufferFill::FillStart(size_t wanted)
 {
-    const size_t size = m_buffer->size;
     size_t islandBegin = m_islandBegin.load(std::memory_order_relaxed);
-    size_t filled = m_filled.load(std::memory_order_relaxed);
-    while (filled < wanted) {
-        if (filled >= islandBegin) {
-            const size_t joined = std::max(filled, m_islandEnd.load(std::memory_order_relaxed));
-            islandBegin = SIZE_MAX;
-            filled = joined;
-            m_filled.store(filled, std::memory_order_release);
+    while (m_filled.load(std::memory_order_relaxed) < wanted) {
+        const size_t filled = m_filled.load(std::memory_order_relaxed);
+        if (filled < islandBegin) {
+            if (!ReadOn(m_filled, 0, wanted, islandBegin))
+                return;
             continue;
         }
-        const size_t target = std::min({size, islandBegin, std::max({wanted, filled * 2, kFirstRead})});
-        m_buffer->Prefault(target);
-        size_t read = 0;
-        if (!ReadAt(filled, target - filled, read))
-            return;
-        filled += read;
-        m_filled.store(filled, std::memory_order_release);
+        m_filled.store(std::max(filled, m_islandEnd.load(std::memory_order_relaxed)), std::memory_order_release);
+        islandBegin = SIZE_MAX;
     }
 }
 
@@ -84,32 +75,28 @@ void CReadBufferFill::FillIsland(size_t begin, size_t wanted)
         m_islandEnd.store(begin, std::memory_order_release);
     }
     const size_t islandBegin = m_islandBegin.load(std::memory_order_relaxed);
-    size_t end = m_islandEnd.load(std::memory_order_relaxed);
-    while (end < wanted) {
-        const size_t target = std::min(m_buffer->size, std::max({wanted, end + (end - islandBegin), islandBegin + kFirstRead}));
-        PrefaultPages(m_buffer->bytes.get() + end, target - end);
-        size_t read = 0;
-        if (!ReadAt(end, target - end, read))
+    while (m_islandEnd.load(std::memory_order_relaxed) < wanted) {
+        if (!ReadOn(m_islandEnd, islandBegin, wanted, SIZE_MAX))
             return;
-        end += read;
-        m_islandEnd.store(end, std::memory_order_release);
     }
 }
 
-bool CReadBufferFill::ReadAt(size_t offset, size_t count, size_t& read)
+bool CReadBufferFill::ReadOn(std::atomic<size_t>& end, size_t from, size_t wanted, size_t stop)
 {
-    read = 0;
     if (FAILED(m_failure))
         return false;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<ULONGLONG>(offset) >> 32);
-    DWORD done = 0;
-    const auto chunk = static_cast<DWORD>(std::min<size_t>(count, MAXDWORD));
-    if (!::ReadFile(m_file->Get(), m_buffer->bytes.get() + offset, chunk, &done, &at))
-        m_failure = ::GetLastError() == ERROR_HANDLE_EOF ? HRESULT_FROM_WIN32(ERROR_HANDLE_EOF) : LastErrorOrFail();
-    else if (done == 0)
+    const size_t at = end.load(std::memory_order_relaxed);
+    const size_t target = std::min({m_buffer->size, stop, std::max({wanted, at + (at - from), from + kFirstRead})});
+    m_buffer->Prefault(at, target);
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at);
+    position.OffsetHigh = static_cast<DWORD>(static_cast<ULONGLONG>(at) >> 32);
+    DWORD read = 0;
+    const auto count = static_cast<DWORD>(std::min<size_t>(target - at, MAXDWORD));
+    if (!::ReadFile(m_file->Get(), m_buffer->bytes.get() + at, count, &read, &position))
+        m_failure = LastErrorOrFail();
+    else if (read == 0)
         m_failure = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-    read = done;
+    end.store(at + read, std::memory_order_release);
     return SUCCEEDED(m_failure);
 }

@@ -33,8 +33,10 @@ private:
     bool IsThere(size_t begin, size_t end) const;
     void FillStart(size_t wanted);
     void FillIsland(size_t begin, size_t wanted);
-    // Reads into the buffer at offset; false once a read has failed.
-    bool ReadAt(size_t offset, size_t count, size_t& read);
+    // One read on from end (the start's or the island's, which began at
+    // from) that at least doubles what is there, up to stop at most; false
+    // once a read has failed.
+    bool ReadOn(std::atomic<size_t>& end, size_t from, size_t wanted, size_t stop);
 
     std::mutex m_lock;
     std::shared_ptr<CReadBuffer> m_buffer;

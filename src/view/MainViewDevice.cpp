@@ -42,7 +42,7 @@ bool CMainView::IsWarmingUp()
 
 bool CMainView::IsPageShown() const
 {
-    return m_presentedFrames > 0 && m_loadThread->GetLastResult() < 2;
+    return m_presentedFrames > 0 && !m_loadThread->HasVisibleWork();
 }
 
 void CMainView::DrawScene()
