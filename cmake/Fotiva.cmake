@@ -35,6 +35,34 @@ function(fotiva_split_debug target)
     VERBATIM)
 endfunction()
 
+# An import library whose DLL is loaded at the first call into it instead of
+# at start-up: fotiva_delay_import(TARGET DLL), made at configure time from
+# the toolchain's own import library, so it has the same entry points. Under
+# Wine a DLL's loading brings its Linux libraries with it: the file dialogs
+# bring the printing system's and Kerberos', the URL monikers the Internet
+# client's, megabytes and milliseconds the first page has no use for.
+find_program(FOTIVA_DLLTOOL ${FOTIVA_MINGW_TRIPLE}-dlltool REQUIRED)
+function(fotiva_delay_import target dll)
+  find_library(FOTIVA_IMPORT_${dll} NAMES lib${dll}.a REQUIRED)
+  set(import ${FOTIVA_IMPORT_${dll}})
+  set(dir ${CMAKE_BINARY_DIR}/delay-imports)
+  set(lib ${dir}/lib${dll}-delay.a)
+  file(MAKE_DIRECTORY ${dir})
+  execute_process(COMMAND ${CMAKE_NM} -g --defined-only ${import}
+    OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL " I __imp_[A-Za-z0-9_@]+" imports "${symbols}")
+  list(TRANSFORM imports REPLACE " I __imp_" "")
+  list(REMOVE_DUPLICATES imports)
+  list(JOIN imports "\n" exports)
+  file(WRITE ${dir}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+  execute_process(COMMAND ${FOTIVA_DLLTOOL} --input-def ${dir}/${dll}.def --output-delaylib ${lib}
+    --dllname ${dll}.dll COMMAND_ERROR_IS_FATAL ANY)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${lib})
+endfunction()
+fotiva_delay_import(delay_comdlg32 comdlg32)
+fotiva_delay_import(delay_urlmon urlmon)
+
 # A subsystem library: fotiva_library(NAME SOURCES ... [DEPS ...])
 # Every library sees src/ as its include root ("atl/AtlBase.h").
 function(fotiva_library name)

@@ -12,8 +12,10 @@
 #include "settings/SettingEnums.h"
 
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace fvt {
 
@@ -55,6 +57,25 @@ const CImg* CanvasOf(const CImgFrames& original, int i, const CImg& canvas)
 bool Covers(const std::shared_ptr<CImg>& image, SIZE size)
 {
     return image && image->m_w >= size.cx && image->m_h >= size.cy;
+}
+
+// A frame the cache keeps holds no more than its pixels: one made in a kept
+// frame buffer may hold four times as much, which the task's next decode
+// would reuse.
+std::shared_ptr<CImg> Fitted(std::shared_ptr<CImg> image)
+{
+    std::vector<BYTE>& bits = image->m_bits;
+    if (bits.capacity() - bits.size() <= bits.size() / 8)
+        return image;
+    try {
+        std::vector<BYTE> exact(bits.begin(), bits.end());
+        bits.swap(exact);
+        if (CDecodeArenas* arenas = GetThreadArenas())
+            arenas->KeepFrameBuffer(exact);
+    } catch (const std::bad_alloc&) {
+        // Kept as it is.
+    }
+    return image;
 }
 
 }  // namespace
@@ -193,8 +214,8 @@ std::shared_ptr<CImg> CLoadTask::MakeFrame(CImageDecoder& decoder, IWICBitmapSou
     }
     CheckTerminated();
     if (image->m_w == wanted.cx && image->m_h == wanted.cy)
-        return image;
-    return Transformed(*image, wanted.cx, wanted.cy, WICBitmapTransformRotate0);
+        return Fitted(std::move(image));
+    return Fitted(Transformed(*image, wanted.cx, wanted.cy, WICBitmapTransformRotate0));
 }
 
 bool CLoadTask::OpenReducedSource(CImageDecoder& decoder, int i, SIZE wanted, int& level, bool& lowQuality,

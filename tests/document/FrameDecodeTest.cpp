@@ -1,6 +1,7 @@
 #include "LoadTestSupport.h"
 
 #include "document/Target.h"
+#include "imaging/DecodeArena.h"
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
 #include "support/PngWriter.h"
@@ -111,6 +112,32 @@ TEST(FrameDecodeTest, ARangePastTheLastFrameDecodesTheFramesThereAre)
         EXPECT_FALSE(slot->m_err);
         EXPECT_EQ(SizeOf(slot->m_img), (SIZE{20, 10}));
     }
+}
+
+// A frame the cache keeps holds no more than its pixels, though it was made
+// in a larger buffer the decoding arena kept; that buffer stays there for
+// the next decode.
+TEST(FrameDecodeTest, AFrameMadeInAKeptBufferHoldsOnlyItsPixels)
+{
+    fvt_test::CTempDir dir;
+    const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(800, 600, kGreen)});
+    auto task = MakeTask(FileItemOf(dir.WriteFile(L"big.png", png)), fvt::NEED_THUMBNAIL, {400, 400});
+    CDecodeArenas arenas;
+    constexpr size_t kKept = 1 << 20;
+    std::vector<unsigned char> kept(kKept);
+    arenas.KeepFrameBuffer(kept);
+    {
+        const CDecodeArenaScope scope(&arenas);
+        task->Run();
+    }
+
+    ASSERT_FALSE(task->HasErr()) << std::filesystem::path(task->GetErr().m_text).string();
+    const std::shared_ptr<CImg> thumbnail = task->m_images.m_thumbnail.GetFrame(0);
+    ASSERT_EQ(SizeOf(thumbnail), (SIZE{400, 300}));
+    EXPECT_EQ(thumbnail->m_bits.capacity(), thumbnail->m_bits.size());
+    EXPECT_EQ(PixelAt(*thumbnail, 200, 150), kGreen);
+    std::vector<unsigned char> again;
+    EXPECT_TRUE(arenas.TakeFrameBuffer(kKept, again));
 }
 
 }  // namespace
