@@ -9,8 +9,12 @@ namespace {
 
 // The first read takes the headers and an Exif thumbnail whole.
 constexpr size_t kFirstRead = 256 * 1024;
-// A read starting this far past what is there starts an island.
-constexpr size_t kIslandGap = 1024 * 1024;
+// A skip over more than this leaves the bytes between unread; a shorter one
+// costs less read along than as a read of its own.
+constexpr size_t kSkipGap = 16 * 1024;
+// What a read after a skip takes past what it asks for: the next segment's
+// header, not the segment.
+constexpr size_t kSkipRead = 4 * 1024;
 
 }  // namespace
 
@@ -22,12 +26,9 @@ CReadBufferFill::CReadBufferFill(std::shared_ptr<CReadBuffer> buffer, std::share
         m_file.reset();
 }
 
-bool CReadBufferFill::IsThere(size_t begin, size_t end) const
+bool CReadBufferFill::IsOnIsland(size_t begin, size_t end) const
 {
-    if (end <= m_filled.load(std::memory_order_acquire))
-        return true;
-    const size_t islandEnd = m_islandEnd.load(std::memory_order_acquire);
-    return begin >= m_islandBegin.load(std::memory_order_relaxed) && end <= islandEnd;
+    return m_islandBegin != SIZE_MAX && begin >= m_islandBegin && end <= m_islandEnd;
 }
 
 HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
@@ -35,68 +36,76 @@ HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
     const size_t size = m_buffer->size;
     const size_t wanted = static_cast<size_t>(std::min<ULONGLONG>(end, size));
     const size_t first = std::min(static_cast<size_t>(std::min<ULONGLONG>(begin, size)), wanted);
-    // Every read of a stream asks: most find their bytes there already.
-    if (IsThere(first, wanted))
+    // Every read of a stream asks: most find their bytes in the start.
+    if (wanted <= m_filled.load(std::memory_order_acquire))
         return S_OK;
     const std::lock_guard<std::mutex> lock(m_lock);
-    const size_t islandBegin = m_islandBegin.load(std::memory_order_relaxed);
-    const size_t islandEnd = m_islandEnd.load(std::memory_order_relaxed);
-    const bool beyond = first > m_filled.load(std::memory_order_relaxed) + kIslandGap;
-    const bool nearIsland = islandBegin == SIZE_MAX || (first >= islandBegin && first <= islandEnd + kIslandGap);
-    if (beyond && nearIsland)
-        FillIsland(first, wanted);
-    else
-        FillStart(wanted);
+    if (wanted <= m_filled.load(std::memory_order_relaxed) || IsOnIsland(first, wanted))
+        return S_OK;
+    const size_t filled = m_filled.load(std::memory_order_relaxed);
+    // Going on from what is there reads as much again; after a skip, a little.
+    const auto target = [&](size_t from, size_t at, size_t least) {
+        return first <= at ? std::max({wanted, at + (at - from), from + least}) : std::max(wanted, first + kSkipRead);
+    };
+    const bool onIsland = m_islandBegin != SIZE_MAX && first >= m_islandBegin && first <= m_islandEnd + kSkipGap;
+    if (first <= filled + kSkipGap && !onIsland) {
+        FillStart(wanted, target(0, filled, kFirstRead));
+    } else {
+        if (!onIsland) {
+            m_islandBegin = first;
+            m_islandEnd = first;
+        }
+        FillIsland(wanted, target(m_islandBegin, m_islandEnd, kSkipRead));
+    }
     if (m_filled.load(std::memory_order_relaxed) == size)
         m_file.reset();
-    return IsThere(first, wanted) ? S_OK : m_failure;
+    return wanted <= m_filled.load(std::memory_order_relaxed) || IsOnIsland(first, wanted) ? S_OK : m_failure;
 }
 
 // The start stops at the island and goes on from its end.
-void CReadBufferFill::FillStart(size_t wanted)
+void CReadBufferFill::FillStart(size_t wanted, size_t target)
 {
-    size_t islandBegin = m_islandBegin.load(std::memory_order_relaxed);
+    size_t stop = m_islandBegin;
     while (m_filled.load(std::memory_order_relaxed) < wanted) {
         const size_t filled = m_filled.load(std::memory_order_relaxed);
-        if (filled < islandBegin) {
-            if (!ReadOn(m_filled, 0, wanted, islandBegin))
+        if (filled < stop) {
+            const size_t read = ReadAt(filled, std::min(target, stop));
+            if (read == 0)
                 return;
+            m_filled.store(filled + read, std::memory_order_release);
             continue;
         }
-        m_filled.store(std::max(filled, m_islandEnd.load(std::memory_order_relaxed)), std::memory_order_release);
-        islandBegin = SIZE_MAX;
+        // Joined: the island is the start's now.
+        m_filled.store(std::max(filled, m_islandEnd), std::memory_order_release);
+        m_islandBegin = stop = SIZE_MAX;
+        m_islandEnd = 0;
     }
 }
 
-void CReadBufferFill::FillIsland(size_t begin, size_t wanted)
+void CReadBufferFill::FillIsland(size_t wanted, size_t target)
 {
-    if (m_islandBegin.load(std::memory_order_relaxed) == SIZE_MAX) {
-        m_islandBegin.store(begin, std::memory_order_relaxed);
-        m_islandEnd.store(begin, std::memory_order_release);
-    }
-    const size_t islandBegin = m_islandBegin.load(std::memory_order_relaxed);
-    while (m_islandEnd.load(std::memory_order_relaxed) < wanted) {
-        if (!ReadOn(m_islandEnd, islandBegin, wanted, SIZE_MAX))
+    while (m_islandEnd < wanted) {
+        const size_t read = ReadAt(m_islandEnd, target);
+        if (read == 0)
             return;
+        m_islandEnd += read;
     }
 }
 
-bool CReadBufferFill::ReadOn(std::atomic<size_t>& end, size_t from, size_t wanted, size_t stop)
+size_t CReadBufferFill::ReadAt(size_t at, size_t to)
 {
     if (FAILED(m_failure))
-        return false;
-    const size_t at = end.load(std::memory_order_relaxed);
-    const size_t target = std::min({m_buffer->size, stop, std::max({wanted, at + (at - from), from + kFirstRead})});
-    m_buffer->Prefault(at, target);
+        return 0;
+    to = std::min(to, m_buffer->size);
+    m_buffer->Prefault(at, to);
     OVERLAPPED position{};
     position.Offset = static_cast<DWORD>(at);
     position.OffsetHigh = static_cast<DWORD>(static_cast<ULONGLONG>(at) >> 32);
     DWORD read = 0;
-    const auto count = static_cast<DWORD>(std::min<size_t>(target - at, MAXDWORD));
+    const auto count = static_cast<DWORD>(std::min<size_t>(to - at, MAXDWORD));
     if (!::ReadFile(m_file->Get(), m_buffer->bytes.get() + at, count, &read, &position))
         m_failure = LastErrorOrFail();
     else if (read == 0)
         m_failure = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-    end.store(at + read, std::memory_order_release);
-    return SUCCEEDED(m_failure);
+    return SUCCEEDED(m_failure) ? read : 0;
 }

@@ -120,6 +120,45 @@ TEST(ImageStream, AReadFarAheadStartsAnIslandThatJoinsTheStart)
     }
 }
 
+// A decoder stepping over metadata segments reads their headers, not them:
+// a skipped span is never read, so a later read of it finds the file as it
+// is then.
+TEST(ImageStream, SkippedSegmentsAreLeftUnread)
+{
+    fvt_test::CTempDir dir;
+    constexpr size_t kSegment = 65536;
+    std::string content(40 * kSegment, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 / 5 + i / 4096);
+    const std::wstring path = dir.WriteFile(L"xmp.jpg", content);
+    CComPtr<IStream> stream;
+    OpenFileStream(stream, path, content.size());
+    const auto readAt = [&](size_t offset, size_t count) {
+        std::string bytes(count, '\0');
+        SeekStream(stream, static_cast<LONGLONG>(offset), STREAM_SEEK_SET);
+        ReadStreamExact(stream, bytes.data(), static_cast<ULONG>(count));
+        return bytes;
+    };
+    EXPECT_EQ(readAt(0, 100), content.substr(0, 100));
+    for (size_t k = 3; k < 36; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(readAt(k * kSegment + 1000, 4), content.substr(k * kSegment + 1000, 4));
+    }
+    const size_t skipped = 20 * kSegment + 30000;
+    const std::string changed(100, 'x');
+    {
+        ATL::CAtlFile writer;
+        ASSERT_HRESULT_SUCCEEDED(writer.Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                               FILE_SHARE_DELETE, OPEN_EXISTING));
+        LARGE_INTEGER at = {};
+        at.QuadPart = static_cast<LONGLONG>(skipped);
+        ASSERT_TRUE(::SetFilePointerEx(writer, at, nullptr, FILE_BEGIN));
+        ASSERT_HRESULT_SUCCEEDED(writer.Write(changed.data(), static_cast<DWORD>(changed.size())));
+    }
+    EXPECT_EQ(readAt(skipped, changed.size()), changed) << "the skipped span was read";
+    EXPECT_EQ(readAt(36 * kSegment, 2 * kSegment), content.substr(36 * kSegment, 2 * kSegment));
+}
+
 TEST(ImageStream, MissingFileIsOpenError)
 {
     fvt_test::CTempDir dir;
