@@ -148,10 +148,13 @@ void CMainFrame::CreateDeferredBars()
 // parent command starts from the side tree): what is left of them comes now.
 void CMainFrame::CreateDeferredBarsForInput(const MSG& msg)
 {
+    // Every message passes here: the flag, false once they are all made, first.
+    if (!m_deferHiddenBars || m_doc.IsOpening())
+        return;
     const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
                        (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MOUSELAST) ||
                        (msg.message >= WM_NCLBUTTONDOWN && msg.message <= WM_NCXBUTTONDBLCLK);
-    if (!input || !m_deferHiddenBars || m_doc.IsOpening())
+    if (!input)
         return;
     while (m_deferredBarsMade < kDeferrableBarCount)
         CreateBar(m_deferredBarsMade++, true);

@@ -26,9 +26,10 @@ CReadBufferFill::CReadBufferFill(std::shared_ptr<CReadBuffer> buffer, std::share
         m_file.reset();
 }
 
-bool CReadBufferFill::IsOnIsland(size_t begin, size_t end) const
+bool CReadBufferFill::IsThere(size_t begin, size_t end) const
 {
-    return m_islandBegin != SIZE_MAX && begin >= m_islandBegin && end <= m_islandEnd;
+    return end <= m_filled.load(std::memory_order_relaxed) ||
+           (m_islandBegin != SIZE_MAX && begin >= m_islandBegin && end <= m_islandEnd);
 }
 
 HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
@@ -40,7 +41,7 @@ HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
     if (wanted <= m_filled.load(std::memory_order_acquire))
         return S_OK;
     const std::lock_guard<std::mutex> lock(m_lock);
-    if (wanted <= m_filled.load(std::memory_order_relaxed) || IsOnIsland(first, wanted))
+    if (IsThere(first, wanted))
         return S_OK;
     const size_t filled = m_filled.load(std::memory_order_relaxed);
     // Going on from what is there reads as much again; after a skip, a little.
@@ -59,7 +60,7 @@ HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
     }
     if (m_filled.load(std::memory_order_relaxed) == size)
         m_file.reset();
-    return wanted <= m_filled.load(std::memory_order_relaxed) || IsOnIsland(first, wanted) ? S_OK : m_failure;
+    return IsThere(first, wanted) ? S_OK : m_failure;
 }
 
 // The start stops at the island and goes on from its end.

@@ -32,7 +32,8 @@ public:
     HRESULT Reach(ULONGLONG begin, ULONGLONG end);
 
 private:
-    bool IsOnIsland(size_t begin, size_t end) const;
+    // Whether the start or the island holds the range; under m_lock.
+    bool IsThere(size_t begin, size_t end) const;
     void FillStart(size_t wanted, size_t target);
     void FillIsland(size_t wanted, size_t target);
     // Reads the file's bytes from at up to to into the buffer; the bytes

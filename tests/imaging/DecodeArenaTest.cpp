@@ -16,6 +16,7 @@ namespace {
 
 using fvt_test::CJpegOptions;
 using fvt_test::MemoryStream;
+using fvt_test::ProgressiveOptions;
 using fvt_test::WriteJpeg;
 
 constexpr size_t kMiB = 1024 * 1024;
@@ -170,10 +171,7 @@ TEST(DecodeArena, WithoutASetNothingIsKept)
 // over new memory.
 TEST(DecodeArena, AProgressiveJpegDecodesAlikeOverKeptBlocks)
 {
-    CJpegOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.progressive = true;
+    const CJpegOptions options = ProgressiveOptions(320, 240);
     const std::string jpeg = WriteJpeg(options, &CoefficientNoise);
     const std::string other = WriteJpeg(options, [](int x, int y, int c) { return CoefficientNoise(y, x, 2 - c); });
     const auto decode = [](const std::string& bytes) {

@@ -96,4 +96,16 @@ struct CJpegOptions : CJpegSettings
     }
 };
 
+// A progressive JPEG of the size, the rest as above.
+inline CJpegOptions ProgressiveOptions(int width, int height, int components = 3, bool fullChroma = false)
+{
+    CJpegOptions options;
+    options.width = width;
+    options.height = height;
+    options.components = components;
+    options.fullChroma = fullChroma;
+    options.progressive = true;
+    return options;
+}
+
 }  // namespace fvt_test

@@ -10,6 +10,7 @@ namespace {
 
 using fvt_test::CJpegOptions;
 using fvt_test::DecodeJpeg;
+using fvt_test::ProgressiveOptions;
 using fvt_test::WriteJpeg;
 
 BYTE StoreNoise(int x, int y, int c)
@@ -43,13 +44,7 @@ TEST(IjgCoefficientStore, AReducedDecodeKeptCompactlyIsTheSameToTheBit)
         BYTE (*picture)(int x, int y, int c);
     } layouts[] = {{1, false, &StoreNoise}, {3, true, &StoreNoise}, {3, false, &StoreNoise}, {3, false, &Smooth}};
     for (const auto& layout : layouts) {
-        CJpegOptions options;
-        options.width = 256;
-        options.height = 720;
-        options.components = layout.components;
-        options.fullChroma = layout.fullChroma;
-        options.progressive = true;
-        options.quality = 95;
+        const CJpegOptions options = ProgressiveOptions(256, 720, layout.components, layout.fullChroma);
         const std::string jpeg = WriteJpeg(options, layout.picture);
         for (const int scale : {8, 4, 2}) {
             SCOPED_TRACE(testing::Message() << layout.components << " components, full chroma " << layout.fullChroma

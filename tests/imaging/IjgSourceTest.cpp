@@ -18,6 +18,7 @@ using fvt_test::ThrownId;
 using fvt_test::CJpegOptions;
 using fvt_test::WriteJpeg;
 using fvt_test::MemoryStream;
+using fvt_test::ProgressiveOptions;
 
 BYTE Gradient(int x, int y, int c)
 {
@@ -55,10 +56,7 @@ void ExpectNear(const std::vector<BYTE>& actual, const std::vector<BYTE>& expect
 
 TEST(IjgSource, DecodesAProgressiveJpegAtEveryScale)
 {
-    CJpegOptions options;
-    options.width = 64;
-    options.height = 48;
-    options.progressive = true;
+    const CJpegOptions options = ProgressiveOptions(64, 48);
     const std::string jpeg = WriteJpeg(options, &Gradient);
     for (UINT shift = 0; shift <= 3; ++shift) {
         SCOPED_TRACE(shift);
@@ -267,12 +265,7 @@ TEST(IjgSource, AProgressiveJpegAtAnEighthReadsOnlyTheScansItsOutputUses)
     } cases[] = {{1, false, 1, 1}, {3, true, 1, 1}, {3, false, 4, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.components * 10 + c.fullChroma);
-        CJpegOptions options;
-        options.width = 256;
-        options.height = 192;
-        options.components = c.components;
-        options.fullChroma = c.fullChroma;
-        options.progressive = true;
+        const CJpegOptions options = ProgressiveOptions(256, 192, c.components, c.fullChroma);
         const std::string jpeg = WriteJpeg(options, &Noise);
         const size_t next = ScanHeader(jpeg, c.scansUsed + 1);
         ASSERT_NE(next, std::string::npos);
@@ -308,11 +301,7 @@ TEST(IjgSource, AProgressiveJpegAtAnEighthReadsOnlyTheScansItsOutputUses)
 // first AC scan.
 TEST(IjgSource, ScansBeyondTheBoundFail)
 {
-    CJpegOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.components = 1;
-    options.progressive = true;
+    const CJpegOptions options = ProgressiveOptions(64, 64, 1);
     const std::string jpeg = WriteJpeg(options, &Noise);
     const size_t second = ScanHeader(jpeg, 2);
     const size_t third = ScanHeader(jpeg, 3);
