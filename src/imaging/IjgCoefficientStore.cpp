@@ -138,7 +138,9 @@ struct CRoom
     size_t used;
     size_t size;
 };
-constexpr size_t kRoomBlock = size_t{1} << 20;
+// The slab gives a block its pages whole, and each component's last block is
+// partly empty: a megabyte left 2 MB of a 4096-square photograph's 8 MB unused.
+constexpr size_t kRoomBlock = size_t{1} << 18;
 constexpr size_t kRoomLink = 16;
 
 unsigned char* TakeRoom(CRoom& room, size_t bytes)
