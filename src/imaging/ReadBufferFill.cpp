@@ -66,20 +66,19 @@ HRESULT CReadBufferFill::Reach(ULONGLONG begin, ULONGLONG end)
 // The start stops at the island and goes on from its end.
 void CReadBufferFill::FillStart(size_t wanted, size_t target)
 {
-    size_t stop = m_islandBegin;
-    while (m_filled.load(std::memory_order_relaxed) < wanted) {
-        const size_t filled = m_filled.load(std::memory_order_relaxed);
-        if (filled < stop) {
-            const size_t read = ReadAt(filled, std::min(target, stop));
-            if (read == 0)
-                return;
-            m_filled.store(filled + read, std::memory_order_release);
+    for (size_t filled = m_filled.load(std::memory_order_relaxed); filled < wanted;
+         filled = m_filled.load(std::memory_order_relaxed)) {
+        if (filled >= m_islandBegin) {
+            // Joined: the island is the start's now.
+            m_filled.store(std::max(filled, m_islandEnd), std::memory_order_release);
+            m_islandBegin = SIZE_MAX;
+            m_islandEnd = 0;
             continue;
         }
-        // Joined: the island is the start's now.
-        m_filled.store(std::max(filled, m_islandEnd), std::memory_order_release);
-        m_islandBegin = stop = SIZE_MAX;
-        m_islandEnd = 0;
+        const size_t read = ReadAt(filled, std::min(target, m_islandBegin));
+        if (read == 0)
+            return;
+        m_filled.store(filled + read, std::memory_order_release);
     }
 }
 
