@@ -303,18 +303,27 @@ void CDecodeArenas::KeepReadBuffer(std::shared_ptr<CReadBuffer> buffer)
 
 bool CDecodeArenas::TakeFrameBuffer(size_t size, std::vector<unsigned char>& bits)
 {
+    std::vector<unsigned char> outgrown;
     std::lock_guard<std::mutex> lock(m_lock);
     auto best = m_frameBuffers.end();
+    auto smaller = m_frameBuffers.end();
     for (auto it = m_frameBuffers.begin(); it != m_frameBuffers.end(); ++it) {
         const size_t capacity = it->capacity();
         if (capacity >= size && capacity / kMaxWaste <= size &&
             (best == m_frameBuffers.end() || capacity < best->capacity()))
             best = it;
+        if (capacity < size && (smaller == m_frameBuffers.end() || capacity > smaller->capacity()))
+            smaller = it;
     }
-    if (best == m_frameBuffers.end())
-        return false;
-    bits = TakeOut(m_frameBuffers, best);
-    return true;
+    if (best != m_frameBuffers.end()) {
+        bits = TakeOut(m_frameBuffers, best);
+        return true;
+    }
+    // The caller makes a larger one, which will be kept in its place: the
+    // kept ones stay about as many as the frames decoded at once.
+    if (smaller != m_frameBuffers.end())
+        outgrown = TakeOut(m_frameBuffers, smaller);
+    return false;
 }
 
 void CDecodeArenas::KeepFrameBuffer(std::vector<unsigned char>& bits)

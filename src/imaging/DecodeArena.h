@@ -52,7 +52,8 @@ public:
     void KeepReadBuffer(std::shared_ptr<CReadBuffer> buffer);
 
     // Moves into bits (empty) the storage of a kept frame buffer that holds
-    // size bytes; false when none does.
+    // size bytes; false when none does, and the largest kept one smaller
+    // than size, outgrown, is freed.
     bool TakeFrameBuffer(size_t size, std::vector<unsigned char>& bits);
     // Keeps the storage of a frame no one holds any more (a reduced decode
     // the task made its frames from); bits is left empty.

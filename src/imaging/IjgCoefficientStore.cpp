@@ -112,12 +112,19 @@ CArrayShape ShapeOf(j_common_ptr common, long bytes)
     return shape;
 }
 
-// One block row's records, one after another.
+// A piece of a block row's records; a row's pieces are chained.
+constexpr size_t kChunkBytes = 512;
+struct CChunk
+{
+    CChunk* next;
+    unsigned char bytes[kChunkBytes - sizeof(CChunk*)];
+};
+
+// One block row's records, one after another across its chunks.
 struct CRecordRow
 {
-    unsigned char* bytes;
+    CChunk* first;
     size_t size;
-    size_t capacity;
 };
 
 // A block's record: the DC; the AC coefficients that are not zero, as a
@@ -128,10 +135,9 @@ constexpr unsigned kMaskedCount = 0xFF;
 constexpr unsigned kMostListed = sizeof(uint64_t) - 1;
 constexpr size_t kMaxRecordBytes = sizeof(JCOEF) + 1 + sizeof(uint64_t) + sizeof(JCOEF) * (DCTSIZE2 - 1);
 
-// The rows' bytes come one after another out of blocks of the decoding
-// arena, which keeps their pages from one image to the next; a row that
-// outgrows its room moves to new room, and the old is left. Each block
-// starts with a link to the one taken before.
+// The chunks come one after another out of blocks of the decoding arena,
+// which keeps their pages from one image to the next. Each block starts with
+// a link to the one taken before.
 struct CRoom
 {
     unsigned char* last;
@@ -177,10 +183,14 @@ struct CCompactStore
     uint64_t kept;
     // All kept: the array's bytes as they are.
     unsigned char* whole;
-    // Else the records of each block row, and where one row's are made.
+    // Else the records of each block row, and where one row's are made or
+    // read. A row grows with every scan: rewritten, it gives its chunks back
+    // to the free ones before it takes what it needs, so the store holds
+    // about its records and no row's older copies.
     size_t rowBytes;
     CRecordRow* rows;
     unsigned char* scratch;
+    CChunk* free;
     CRoom room;
 };
 
@@ -279,29 +289,61 @@ bool Holds(const CCompactStore& store, long offset, long count)
     return store.whole || (static_cast<size_t>(offset) % store.rowBytes == 0 && static_cast<size_t>(count) % store.rowBytes == 0);
 }
 
+void GiveChunks(CCompactStore& store, CRecordRow& row)
+{
+    while (CChunk* chunk = row.first) {
+        row.first = chunk->next;
+        chunk->next = store.free;
+        store.free = chunk;
+    }
+    row.size = 0;
+}
+
+CChunk* TakeChunk(CCompactStore& store)
+{
+    CChunk* chunk = store.free;
+    if (chunk)
+        store.free = chunk->next;
+    else
+        chunk = reinterpret_cast<CChunk*>(TakeRoom(store.room, sizeof(CChunk)));
+    if (chunk)
+        chunk->next = nullptr;
+    return chunk;
+}
+
 bool WriteRow(CCompactStore& store, const JCOEF* blocks, CRecordRow& row)
 {
     unsigned char* end = store.scratch;
     for (size_t i = 0; i < store.rowBytes / kBlockBytes; ++i)
         end = Pack(store.kept, blocks + i * DCTSIZE2, end);
     const auto size = static_cast<size_t>(end - store.scratch);
-    if (size > row.capacity) {
-        // With room to grow: later scans bring more coefficients.
-        const size_t capacity = size + size / 4;
-        row.bytes = TakeRoom(store.room, capacity);
-        if (!row.bytes)
+    GiveChunks(store, row);
+    CChunk** link = &row.first;
+    for (size_t at = 0; at < size; at += sizeof(CChunk::bytes)) {
+        CChunk* chunk = TakeChunk(store);
+        if (!chunk)
             return false;
-        row.capacity = capacity;
+        std::memcpy(chunk->bytes, store.scratch + at, std::min(sizeof(chunk->bytes), size - at));
+        *link = chunk;
+        link = &chunk->next;
     }
-    std::memcpy(row.bytes, store.scratch, size);
     row.size = size;
     return true;
 }
 
-bool ReadRow(const CCompactStore& store, const CRecordRow& row, JCOEF* blocks)
+// Gathers the row's chunks into the scratch and reads the records there.
+bool ReadRow(CCompactStore& store, const CRecordRow& row, JCOEF* blocks)
 {
-    const unsigned char* in = row.bytes;
-    const unsigned char* end = row.bytes + row.size;
+    size_t at = 0;
+    for (const CChunk* chunk = row.first; chunk && at < row.size; chunk = chunk->next) {
+        const size_t count = std::min(sizeof(chunk->bytes), row.size - at);
+        std::memcpy(store.scratch + at, chunk->bytes, count);
+        at += count;
+    }
+    if (at != row.size)
+        return false;
+    const unsigned char* in = store.scratch;
+    const unsigned char* end = store.scratch + row.size;
     for (size_t i = 0; i < store.rowBytes / kBlockBytes && in; ++i)
         in = Unpack(store.kept, in, end, blocks + i * DCTSIZE2);
     return in == end && in;
@@ -326,7 +368,7 @@ void WriteStore(j_common_ptr cinfo, backing_store_struct* info, void* buffer, lo
 
 void ReadStore(j_common_ptr cinfo, backing_store_struct* info, void* buffer, long offset, long count)
 {
-    const CCompactStore& store = StoreOf(info);
+    CCompactStore& store = StoreOf(info);
     if (!Holds(store, offset, count))
         ERREXIT(cinfo, JERR_TFILE_READ);
     if (store.whole) {

@@ -226,4 +226,20 @@ TEST(DecodeArena, AnOutgrownReadBufferGoesBeforeTheLargerOneIsMade)
     EXPECT_LT(arenas.GetKeptBytes(), 3 * kMiB);
 }
 
+// A frame larger than every kept buffer: the largest of those below it is
+// freed, as the new one will be kept in its place; the smaller stay.
+TEST(DecodeArena, AnOutgrownFrameBufferGoesBeforeTheLargerOneIsMade)
+{
+    CDecodeArenas arenas;
+    for (const size_t size : {kMiB / 4, kMiB}) {
+        std::vector<unsigned char> bits(size);
+        arenas.KeepFrameBuffer(bits);
+    }
+    std::vector<unsigned char> taken;
+    EXPECT_FALSE(arenas.TakeFrameBuffer(2 * kMiB, taken));
+    EXPECT_EQ(arenas.GetKeptBytes(), kMiB / 4);
+    EXPECT_TRUE(arenas.TakeFrameBuffer(kMiB / 8, taken));
+    EXPECT_EQ(taken.capacity(), kMiB / 4);
+}
+
 }  // namespace
