@@ -20,9 +20,11 @@ namespace {
 constexpr INT32 kAnyWork = NEED_INFO | NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
 constexpr INT32 kAnyFrame = NEED_ORIGINAL | NEED_THUMBNAIL | NEED_RESIZED;
 
-// Files up to these sizes are read whole into memory; larger ones are read
-// as the decoder asks, so an information read stops after the header.
-constexpr ULONGLONG kFrameStreamLimit = 100 * 1024 * 1024;
+// Files up to these sizes are read into memory (into a buffer the worker
+// keeps); larger ones are read as the decoder asks, so an information read
+// stops after the header. A decode reads a photograph once, front to back:
+// held whole, its 4 to 16 MB would sit beside the decode for nothing.
+constexpr ULONGLONG kFrameStreamLimit = 1024 * 1024;
 constexpr ULONGLONG kInfoStreamLimit = 100 * 1024;
 // How long one task decodes the frames of its range before it leaves the
 // rest to a later one.

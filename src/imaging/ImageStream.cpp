@@ -63,15 +63,10 @@ void CreateFileWriteStream(ATL::CComPtr<IStream>& out, const std::wstring& path)
 
 namespace {
 
-// Opens the file at path for reading and takes a buffer of its size;
-// E_OUTOFMEMORY when it is larger than limit or no buffer can be had.
-HRESULT OpenWithBuffer(const std::wstring& path, ULONGLONG limit, ATL::CAtlFile& file,
-                       std::shared_ptr<CReadBuffer>& buffer)
+// Opens the file at path for reading and tells its size. A decode reading the
+// file must not make the user's delete or rename of it fail.
+HRESULT OpenShared(const std::wstring& path, ATL::CAtlFile& file, ULONGLONG& bytes)
 {
-    if (limit == 0)
-        return E_OUTOFMEMORY;
-    // A decode reading the file must not make the user's delete or rename of
-    // it fail.
     const HRESULT hr =
         file.Create(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (FAILED(hr))
@@ -79,40 +74,62 @@ HRESULT OpenWithBuffer(const std::wstring& path, ULONGLONG limit, ATL::CAtlFile&
     LARGE_INTEGER size = {};
     if (!::GetFileSizeEx(file, &size))
         return LastErrorOrFail();
-    const auto bytes = static_cast<ULONGLONG>(size.QuadPart);
-    if (bytes > limit || bytes > 0xFFFFFFFFull)
-        return E_OUTOFMEMORY;
-    // Read into the thread's spare buffer where it can be: see TakeReadBuffer.
-    try {
-        buffer = TakeReadBuffer(static_cast<size_t>(bytes));
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    bytes = static_cast<ULONGLONG>(size.QuadPart);
     return S_OK;
 }
 
+bool FitsBuffer(ULONGLONG bytes, ULONGLONG limit)
+{
+    return limit > 0 && bytes <= limit && bytes <= 0xFFFFFFFFull;
+}
+
 // The file in memory, read whole or as far as the stream's reads reach.
+// Throws std::bad_alloc.
+HRESULT BufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<CHandleOwner> owner, size_t bytes, bool whole)
+{
+    // Read into the thread's spare buffer where it can be: see TakeReadBuffer.
+    std::shared_ptr<CReadBuffer> buffer = TakeReadBuffer(bytes);
+    auto fill = std::make_shared<CReadBufferFill>(buffer, std::move(owner));
+    if (!whole) {
+        CreateFileReadBufferStream(out, std::move(buffer), std::move(fill));
+        return S_OK;
+    }
+    // Read whole, the buffer needs no fill behind its reads.
+    if (const HRESULT read = fill->Reach(0, buffer->size); FAILED(read))
+        return read;
+    CreateReadBufferStream(out, std::move(buffer));
+    return S_OK;
+}
+
+// A file up to limit bytes in memory, else (and when memory is short)
+// unless whole is asked, read from the file as its readers ask;
+// E_OUTOFMEMORY when it cannot be.
 HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit, bool whole)
 {
     out.Release();
+    if (whole && limit == 0)
+        return E_OUTOFMEMORY;
     ATL::CAtlFile file;
-    std::shared_ptr<CReadBuffer> buffer;
-    const HRESULT hr = OpenWithBuffer(path, limit, file, buffer);
+    ULONGLONG bytes = 0;
+    const HRESULT hr = OpenShared(path, file, bytes);
     if (FAILED(hr))
         return hr;
+    const bool fits = FitsBuffer(bytes, limit);
+    if (!fits && whole)
+        return E_OUTOFMEMORY;
     return ATL::AtlGuardComMethod([&] {
         // The owner first: a failed allocation leaves the handle with file.
         auto owner = std::make_shared<CHandleOwner>(static_cast<HANDLE>(file));
         file.Detach();
-        auto fill = std::make_shared<CReadBufferFill>(buffer, std::move(owner));
-        if (!whole) {
-            CreateFileReadBufferStream(out, std::move(buffer), std::move(fill));
-            return S_OK;
+        if (fits) {
+            try {
+                return BufferStream(out, owner, static_cast<size_t>(bytes), whole);
+            } catch (const std::bad_alloc&) {
+                if (whole)
+                    return E_OUTOFMEMORY;
+            }
         }
-        // Read whole, the buffer needs no fill behind its reads.
-        if (const HRESULT read = fill->Reach(0, buffer->size); FAILED(read))
-            return read;
-        CreateReadBufferStream(out, std::move(buffer));
+        CreateHandleStream(out, std::move(owner), false, path);
         return S_OK;
     });
 }
@@ -126,10 +143,7 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
 
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
 {
-    const HRESULT hr = OpenFileBufferStream(out, path, limit, false);
-    if (hr != E_OUTOFMEMORY)
-        return hr;
-    return TryCreateFileReadStream(out, path);
+    return OpenFileBufferStream(out, path, limit, false);
 }
 
 void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)

@@ -26,7 +26,8 @@ HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& p
 
 // A memory stream when the file fits the limit, filled from the file as far
 // as its reads reach (the file stays open until it is read whole or the
-// last stream goes), else a shared-read file stream.
+// last stream goes), else a stream reading the file. Either way the file is
+// open so that others may still write, rename or delete it.
 void OpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 HRESULT TryOpenFileStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit);
 

@@ -35,6 +35,10 @@ TEST(ImageStream, MemoryLimitDecidesBetweenMemoryAndFile)
         char bytes[10] = {};
         ReadStreamExact(stream, bytes, 10);
         EXPECT_EQ(std::string(bytes, 10), "0123456789");
+        // Either way the open file does not stop the user's rename.
+        const std::wstring moved = dir / L"moved.bin";
+        EXPECT_TRUE(::MoveFileW(path.c_str(), moved.c_str()));
+        EXPECT_TRUE(::MoveFileW(moved.c_str(), path.c_str()));
     }
 }
 
