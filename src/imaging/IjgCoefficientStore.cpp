@@ -149,8 +149,10 @@ struct CRoom
 constexpr size_t kRoomBlock = size_t{1} << 18;
 constexpr size_t kRoomLink = 16;
 
+// Every piece keeps the alignment of a chunk's link.
 unsigned char* TakeRoom(CRoom& room, size_t bytes)
 {
+    bytes = RoundUp(bytes, alignof(std::max_align_t));
     if (room.last && room.size - room.used >= bytes) {
         unsigned char* at = room.last + room.used;
         room.used += bytes;
