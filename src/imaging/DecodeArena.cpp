@@ -163,17 +163,31 @@ bool IsFree(const std::shared_ptr<CReadBuffer>& buffer)
     return buffer.use_count() == 1;
 }
 
-using ReadBuffers = std::vector<std::shared_ptr<CReadBuffer>>;
+// What a kept buffer holds when no one else holds it; 0 while in use. Kept
+// frame buffers are all free.
+size_t FreeCapacity(const std::shared_ptr<CReadBuffer>& buffer)
+{
+    return IsFree(buffer) ? buffer->capacity : 0;
+}
 
-// The largest read buffer no stream holds whose capacity is below size, else
-// the end.
-ReadBuffers::iterator LargestFreeBelow(ReadBuffers& buffers, size_t size)
+size_t FreeCapacity(const std::vector<unsigned char>& bits)
+{
+    return bits.capacity();
+}
+
+// The largest free buffer whose capacity is below size, else the end: the
+// one a larger buffer about to be made outgrows.
+template <class T>
+typename std::vector<T>::iterator LargestFreeBelow(std::vector<T>& buffers, size_t size)
 {
     auto smaller = buffers.end();
+    size_t largest = 0;
     for (auto it = buffers.begin(); it != buffers.end(); ++it) {
-        if (IsFree(*it) && (*it)->capacity < size &&
-            (smaller == buffers.end() || (*it)->capacity > (*smaller)->capacity))
+        const size_t capacity = FreeCapacity(*it);
+        if (capacity > largest && capacity < size) {
             smaller = it;
+            largest = capacity;
+        }
     }
     return smaller;
 }
@@ -306,14 +320,11 @@ bool CDecodeArenas::TakeFrameBuffer(size_t size, std::vector<unsigned char>& bit
     std::vector<unsigned char> outgrown;
     std::lock_guard<std::mutex> lock(m_lock);
     auto best = m_frameBuffers.end();
-    auto smaller = m_frameBuffers.end();
     for (auto it = m_frameBuffers.begin(); it != m_frameBuffers.end(); ++it) {
         const size_t capacity = it->capacity();
         if (capacity >= size && capacity / kMaxWaste <= size &&
             (best == m_frameBuffers.end() || capacity < best->capacity()))
             best = it;
-        if (capacity < size && (smaller == m_frameBuffers.end() || capacity > smaller->capacity()))
-            smaller = it;
     }
     if (best != m_frameBuffers.end()) {
         bits = TakeOut(m_frameBuffers, best);
@@ -321,6 +332,7 @@ bool CDecodeArenas::TakeFrameBuffer(size_t size, std::vector<unsigned char>& bit
     }
     // The caller makes a larger one, which will be kept in its place: the
     // kept ones stay about as many as the frames decoded at once.
+    const auto smaller = LargestFreeBelow(m_frameBuffers, size);
     if (smaller != m_frameBuffers.end())
         outgrown = TakeOut(m_frameBuffers, smaller);
     return false;

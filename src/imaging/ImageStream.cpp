@@ -107,8 +107,6 @@ HRESULT BufferStream(ATL::CComPtr<IStream>& out, std::shared_ptr<CHandleOwner> o
 HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit, bool whole)
 {
     out.Release();
-    if (whole && limit == 0)
-        return E_OUTOFMEMORY;
     ATL::CAtlFile file;
     ULONGLONG bytes = 0;
     const HRESULT hr = OpenShared(path, file, bytes);
@@ -138,6 +136,10 @@ HRESULT OpenFileBufferStream(ATL::CComPtr<IStream>& out, const std::wstring& pat
 
 HRESULT ReadFileToMemoryStream(ATL::CComPtr<IStream>& out, const std::wstring& path, ULONGLONG limit)
 {
+    if (limit == 0) {
+        out.Release();
+        return E_OUTOFMEMORY;
+    }
     return OpenFileBufferStream(out, path, limit, true);
 }
 
