@@ -82,6 +82,15 @@ function(fotiva_test name)
   target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS} fotiva_resources)
   fotiva_warnings(${name})
   fotiva_precompile(${name})
+  # The longest programs that show windows run beside the others, each on a
+  # screen and in a prefix of its own, which no lock need guard.
+  if(name IN_LIST FOTIVA_OWN_SCREEN_TESTS)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-screen
+      --prefix ${CMAKE_BINARY_DIR}/wineprefix-${name} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
+      --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   # The clipboard is one per Wine prefix: programs that change or watch it
