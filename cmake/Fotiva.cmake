@@ -74,6 +74,15 @@ function(fotiva_library name)
   fotiva_precompile(${name})
 endfunction()
 
+# Test NAME runs PROGRAM on a screen and in a prefix of its own
+# (tests/support/own-screen), with the environment given after them.
+function(fotiva_own_screen_test name program)
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-screen
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix-${name} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>
+    --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARGN}")
+endfunction()
+
 # A GoogleTest program run by ctest under Wine:
 # fotiva_test(NAME SOURCES ... [LIBS ...])
 function(fotiva_test name)
@@ -85,10 +94,13 @@ function(fotiva_test name)
   # The longest programs that show windows run beside the others, each on a
   # screen and in a prefix of its own, which no lock need guard.
   if(name IN_LIST FOTIVA_OWN_SCREEN_TESTS)
-    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-screen
-      --prefix ${CMAKE_BINARY_DIR}/wineprefix-${name} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
-      --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    fotiva_own_screen_test(${name} ${name})
+    return()
+  endif()
+  # The longest of them in two halves (GoogleTest's shards), side by side.
+  if(name IN_LIST FOTIVA_HALVED_TESTS)
+    fotiva_own_screen_test(${name}_1 ${name} GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=0)
+    fotiva_own_screen_test(${name}_2 ${name} GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=1)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
