@@ -54,9 +54,21 @@ function(fotiva_delay_import target dll)
   list(TRANSFORM imports REPLACE " I __imp_" "")
   list(REMOVE_DUPLICATES imports)
   list(JOIN imports "\n" exports)
-  file(WRITE ${dir}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
-  execute_process(COMMAND ${FOTIVA_DLLTOOL} --input-def ${dir}/${dll}.def --output-delaylib ${lib}
-    --dllname ${dll}.dll COMMAND_ERROR_IS_FATAL ANY)
+  # Made anew only when the entry points change: dlltool's output differs
+  # at every run, and a new library would relink the program at every
+  # configure, which scripts/run does before each start.
+  set(def ${dir}/${dll}.def)
+  set(text "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
+  set(made "")
+  if(EXISTS ${lib} AND EXISTS ${def})
+    file(READ ${def} made)
+  endif()
+  if(NOT made STREQUAL text)
+    file(WRITE ${def}.new "${text}")
+    execute_process(COMMAND ${FOTIVA_DLLTOOL} --input-def ${def}.new --output-delaylib ${lib}
+      --dllname ${dll}.dll COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME ${def}.new ${def})
+  endif()
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${lib})
 endfunction()
