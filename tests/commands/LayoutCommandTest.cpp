@@ -171,6 +171,35 @@ TEST_F(LayoutCommand, AHeldKeyStopsAtTheEdgeOfAZoomedPicture)
     EXPECT_EQ(Layout().m_first, 4);
 }
 
+TEST_F(LayoutCommand, AHeldPageKeyTurnsOnOnlyAsFarAsTheTopSpeedReaches)
+{
+    Bed().RunAction(fvt::CActionRows::Create(1, 0, nullptr, false, false));
+    const int page = Layout().m_cols * Layout().m_rows;
+    ASSERT_GT(page, 0);
+    ASSERT_LT(page * 13, 30);
+    // Presses without a tick between, as when they come faster than pages
+    // turn.
+    const auto pageDowns = [](int count, LPARAM lParam) {
+        for (int i = 0; i < count; ++i) {
+            const MSG key{Bed().m_bed->m_host.Handle(), WM_KEYDOWN, VK_NEXT, lParam, 0, {}};
+            fvt::CKeyDispatchScope scope(key.hwnd, key);
+            EXPECT_TRUE(Bed().m_table.Route(ID_PAGE_DOWN));
+        }
+    };
+    constexpr LPARAM kRepeat = 1 | 1 << 30;
+    // Pressed and held: four notches run at the top speed, the other
+    // repeats are dropped.
+    pageDowns(1, 1);
+    pageDowns(12, kRepeat);
+    EXPECT_TRUE(Bed().Settle());
+    EXPECT_EQ(Layout().m_first, 4 * page);
+    // Single presses all count, however many are pending.
+    Bed().RunAction(fvt::CActionScrollTo::Create(0, fvt::ActionFlags::NoMotion));
+    pageDowns(6, 1);
+    EXPECT_TRUE(Bed().Settle());
+    EXPECT_EQ(Layout().m_first, 6 * page);
+}
+
 TEST_F(LayoutCommand, AsFirstOnTheCellsOfThePage)
 {
     // The command point on the third cell of the second row.
