@@ -18,6 +18,7 @@
 #include "settings/Setting.h"
 #include "view/MainView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,23 +202,31 @@ TEST_F(NavigationTest, ADropOpensTheFirstFilesFolderWithTheFileFocused)
 
 TEST_F(NavigationTest, TheFileDialogOpensThePickedPicturesFolderAndCancelOpensNothing)
 {
+    // The dialog starts in the shown folder, or in the shown archive's.
+    const auto startsIn = [](const std::wstring& folder) {
+        return ::testing::AnyOf(folder, folder + L"\\");
+    };
     Start(m_tree.a);
     {
         commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), m_tree.c + L"\\c02.png");
         m_bed.Command(ID_FILE_OPEN);
         EXPECT_TRUE(answer.Wait());
+        EXPECT_THAT(answer.Folder(), startsIn(m_tree.a));
     }
     EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
     EXPECT_EQ(L"c02.png", m_bed.Shown()->m_itemName);
 
+    m_bed.OpenAddress(m_tree.root + L"\\e.zip");
+    const std::wstring shown = m_bed.ShownFolder();
     const int events = m_bed.EventCount();
     {
         commands_test::CFileDialogAnswer answer(::GetCurrentThreadId(), std::wstring());
         m_bed.Command(ID_FILE_OPEN);
         EXPECT_TRUE(answer.Wait());
+        EXPECT_THAT(answer.Folder(), startsIn(m_tree.root));
     }
     EXPECT_EQ(events, m_bed.EventCount());
-    EXPECT_EQ(m_tree.c, m_bed.ShownFolder());
+    EXPECT_EQ(shown, m_bed.ShownFolder());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
 

@@ -6,6 +6,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
+#include <windows.h>
+
 namespace fvt {
 
 namespace {
@@ -31,6 +33,23 @@ CNaviPtr MakeCurrentOrInitialNavi()
     return navi;
 }
 
+// Where the dialog starts, as in other viewers: the shown folder, or the
+// folder of the shown archive. Empty (the system's choice) for a place that
+// is no file-system folder or no longer exists.
+std::wstring GetStartFolder(const CNavi* shown)
+{
+    if (!shown)
+        return {};
+    const std::wstring path = ToFileSystemPath(shown->m_path, false);
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return path;
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
 }  // namespace
 
 void CCommandFileOpen::ExecImpl(bool doIt)
@@ -40,6 +59,8 @@ void CCommandFileOpen::ExecImpl(bool doIt)
     CFileDlg dialog(true, kPathLength);
     dialog.m_ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
     dialog.SetFilter(BuildPictureFilter());
+    const std::wstring start = GetStartFolder(CNavi::GetCurrent(true).get());
+    dialog.m_ofn.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     if (dialog.Run(::GetActiveWindow()) != IDOK)
         return;
     const CNaviPtr navi = MakeCurrentOrInitialNavi();
