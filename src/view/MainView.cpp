@@ -116,6 +116,11 @@ void CMainView::ApplySettings()
             CScopedListener(manager ? &manager->m_fileFilterListeners : nullptr, [this] { OnFileFilterChanged(); });
         m_loupeListener =
             CScopedListener(manager ? &manager->m_loupeListeners : nullptr, [this] { OnLoupeSettingChanged(); });
+        // The information tags and the scroll bar shown or hidden: the view
+        // draws only when told, so it would show the change at the next
+        // mouse move.
+        m_layoutDisplayListener = CScopedListener(manager ? &manager->m_layoutListeners : nullptr,
+                                                  [this] { InvalidateRect(nullptr, FALSE); });
         m_dpiListener = CScopedListener(&m_host.GetDpiChangeListeners(), [this] { OnDpiChanged(); });
         m_listenersRegistered = true;
     } else {

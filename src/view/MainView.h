@@ -336,6 +336,7 @@ private:
     CScopedListener m_docListener;
     CScopedListener m_fileFilterListener;
     CScopedListener m_loupeListener;
+    CScopedListener m_layoutDisplayListener;
     CScopedListener m_dpiListener;
 };
 

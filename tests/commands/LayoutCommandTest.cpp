@@ -200,6 +200,18 @@ TEST_F(LayoutCommand, AHeldPageKeyTurnsOnOnlyAsFarAsTheTopSpeedReaches)
     EXPECT_EQ(Layout().m_first, 6 * page);
 }
 
+TEST_F(LayoutCommand, ShowingTheInformationTagsRepaintsTheView)
+{
+    // The frame's toggle: the setting inverted, then the layout listeners.
+    bool& info = Bed().m_setting.Layout.ShowInfo;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(::ValidateRect(View().m_hWnd, nullptr));
+        info = !info;
+        Bed().m_manager.FireLayoutChanged(nullptr);
+        EXPECT_TRUE(::GetUpdateRect(View().m_hWnd, nullptr, FALSE)) << "shown " << info;
+    }
+}
+
 TEST_F(LayoutCommand, AsFirstOnTheCellsOfThePage)
 {
     // The command point on the third cell of the second row.
