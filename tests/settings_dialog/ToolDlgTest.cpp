@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -94,6 +95,27 @@ bool FocusIsIn(HWND dialog, int id)
     return focus && (focus == control || ::IsChild(control, focus));
 }
 
+// The focus a dialog gets back when an error box over it has gone: on a busy
+// machine Wine may still be activating the dialog when the driver's next
+// step runs. Waits for it, two seconds at most, handling every message but
+// the driver's timer, which would run the next step inside this one.
+bool FocusReturnsTo(HWND dialog, int id)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!FocusIsIn(dialog, id)) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+               ::PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
 class ToolDlg : public testing::Test
 {
 protected:
@@ -126,7 +148,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
-        EXPECT_TRUE(FocusIsIn(dialog, toy_dialog::kValueCombo));
+        EXPECT_TRUE(FocusReturnsTo(dialog, toy_dialog::kValueCombo));
         TypeOver(ComboEdit(dialog, toy_dialog::kValueCombo), L"3");
         Press(dialog, IDOK);
     });
@@ -135,7 +157,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
     m_driver.Then(kCaption, [&](HWND dialog) {
-        EXPECT_TRUE(FocusIsIn(dialog, toy_dialog::kSecondValueCombo));
+        EXPECT_TRUE(FocusReturnsTo(dialog, toy_dialog::kSecondValueCombo));
         TypeOver(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"4");
         Press(dialog, IDOK);
     });
