@@ -6,45 +6,61 @@
 
 #include "support/RunDrive.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace {
+
+// Paths and titles go out as UTF-8: the console's code page would turn
+// every letter outside it into a question mark or a stray byte.
+std::string Utf8(const std::wstring& text)
+{
+    const int length = static_cast<int>(text.size());
+    std::string bytes(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0,
+                                                                 nullptr, nullptr)),
+                      '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                          nullptr);
+    return bytes;
+}
 
 // A crash is a failure wherever it happened.
 int ReportExit(DWORD code, int otherwise)
 {
-    std::wprintf(L"%ls\n", fvt_test::DescribeExit(code).c_str());
+    std::printf("%s\n", Utf8(fvt_test::DescribeExit(code)).c_str());
     return fvt_test::IsCrashCode(code) ? 1 : otherwise;
 }
 
 int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bool withPath)
 {
     for (const std::wstring& text : result.otherWindows)
-        std::wprintf(L"window: \"%ls\"\n", text.c_str());
+        std::printf("window: \"%s\"\n", Utf8(text).c_str());
     if (!result.frameShown) {
-        std::wprintf(L"no frame showed\n");
+        std::printf("no frame showed\n");
         if (result.exitCode)
             ReportExit(*result.exitCode, 1);
         return 1;
     }
     if (withPath) {
-        std::wprintf(L"the view last changed %.1f s after the start", result.lastChangeSeconds);
+        std::printf("the view last changed %.1f s after the start", result.lastChangeSeconds);
         if (result.peakWorkingSet)
-            std::wprintf(L"; peak working set %zu MB", *result.peakWorkingSet >> 20);
-        std::wprintf(L"\n");
+            std::printf("; peak working set %zu MB", *result.peakWorkingSet >> 20);
+        std::printf("\n");
     }
     if (result.pictureSize.cx == 0 && result.exitCode) {
-        std::wprintf(L"the viewer ended before its picture was taken\n");
+        std::printf("the viewer ended before its picture was taken\n");
         return ReportExit(*result.exitCode, 1);
     }
-    std::wprintf(L"title: %ls%ls\n", result.title.c_str(),
-                 result.titleNamesFolder ? L"" : L" (it does not name the folder)");
+    std::printf("title: %s%s\n", Utf8(result.title).c_str(),
+                result.titleNamesFolder ? "" : " (it does not name the folder)");
     if (withPath && !result.viewSettled)
-        std::wprintf(L"the view did not settle on the pictures before the deadline\n");
-    std::wprintf(L"picture: %ls (%ld x %ld)\n", picture.c_str(), result.pictureSize.cx, result.pictureSize.cy);
+        std::printf("the view did not settle on the pictures before the deadline\n");
+    std::printf("picture: %s (%ld x %ld)\n", Utf8(picture).c_str(), result.pictureSize.cx, result.pictureSize.cy);
     if (!result.exitCode) {
-        std::wprintf(L"the viewer did not end\n");
+        std::printf("the viewer did not end\n");
         return 1;
     }
     return ReportExit(*result.exitCode, 0);
@@ -55,7 +71,7 @@ int Report(const fvt_test::CDriveResult& result, const std::wstring& picture, bo
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3 || argc > 4) {
-        std::fwprintf(stderr, L"usage: fotiva_run_driver PROGRAM PICTURE [FOLDER_OR_FILE]\n");
+        std::fprintf(stderr, "usage: fotiva_run_driver PROGRAM PICTURE [FOLDER_OR_FILE]\n");
         return 2;
     }
     fvt_test::CViewerStart start{argv[1], {}, std::nullopt};
