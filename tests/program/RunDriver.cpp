@@ -4,6 +4,7 @@
 // there is no display.
 // Usage: fotiva_run_driver PROGRAM PICTURE [FOLDER_OR_FILE]
 
+#include "foundation/Strings.h"
 #include "support/RunDrive.h"
 
 #include <windows.h>
@@ -18,12 +19,8 @@ namespace {
 // every letter outside it into a question mark or a stray byte.
 std::string Utf8(const std::wstring& text)
 {
-    const int length = static_cast<int>(text.size());
-    std::string bytes(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0,
-                                                                 nullptr, nullptr)),
-                      '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                          nullptr);
+    std::string bytes;
+    ToMultiByte(CP_UTF8, 0, text.data(), text.size(), bytes);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include "resources/CommandIds.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "shell/FileFunctions.h"
 
 #include <windows.h>
 
@@ -44,10 +45,10 @@ std::wstring GetStartFolder(const CNavi* shown)
     const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {};
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return path;
-    const size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+    std::wstring folder = path;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        RemoveFileSpec(folder);
+    return folder;
 }
 
 }  // namespace
