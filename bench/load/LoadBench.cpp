@@ -166,7 +166,7 @@ void LoadAll(fvt::CLoadThread& pool, const fvt::CTargets& targets, int warmCount
         if (figures.warm.loaded == 0 && warmCount > 0 && loaded >= warmCount)
             figures.warm = CLoadFigures::Now(loaded);
         pool.CollectResults();
-        if (!pool.ScheduleIfIdle() && !pool.IsAnyWorkerRunning() && pool.GetState() == fvt::CLoadThread::STATE_IDLE)
+        if (!pool.ScheduleIfIdle() && !pool.IsBusy() && pool.GetState() == fvt::CLoadThread::STATE_IDLE)
             break;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }

@@ -1,5 +1,6 @@
 #include "document/LoadThread.h"
 
+#include "archive/FileItem.h"
 #include "imaging/DecodeArena.h"
 #include "resources/strings/foundation.h"
 #include "settings/Setting.h"
@@ -11,19 +12,33 @@ template <>
 unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute()
 {
     while (!IsTerminated()) {
-        m_current = m_queue->PopTaskOrMarkDrained(m_drained);
+        m_current = NextTask();
         if (!m_current)
             return 0;
         m_current->SetParent(this);
-        // The decoders' large blocks are kept from one task to the next.
-        const CDecodeArenaScope arenas(m_current->m_arenas.get());
-        m_current->Run();
+        {
+            // The decoders' large blocks are kept from one task to the next.
+            const CDecodeArenaScope arenas(m_current->m_arenas.get());
+            m_current->Run();
+        }
+        m_current.reset();
+        m_holding.store(false);
     }
     m_current.reset();
     return 0;
 }
 
 namespace fvt {
+
+void OrderVisibleLargestFirst(CLoadManager::Tasks& tasks, const CTargetRange& visible)
+{
+    const auto outside = std::find_if(tasks.begin(), tasks.end(), [&](const CLoadTaskPtr& task) {
+        return task->m_targetIndex < visible.first || task->m_targetIndex >= visible.last;
+    });
+    const auto size = [](const CLoadTask& task) { return task.m_item ? task.m_item->GetSize() : 0; };
+    std::stable_sort(tasks.begin(), outside,
+                     [&](const CLoadTaskPtr& a, const CLoadTaskPtr& b) { return size(*a) > size(*b); });
+}
 
 int ApplyLoadResult(CTarget& target, const CLoadTask& task)
 {
@@ -50,6 +65,7 @@ CLoadThread::CLoadThread(const ILoadView& view)
     : m_view(view), m_manager(std::make_shared<CLoadManager>(view, m_sink.get()))
 {
     SetKeepAlive(m_sink);
+    SetLinger(kWorkerLingerMs);
     SetWorkerCount(1);
 }
 
@@ -87,6 +103,10 @@ void CLoadThread::Schedule()
 {
     if (m_stopped || m_paused || m_waiting)
         return;
+    // The batch ran out and its results are merged: nothing to cancel, and
+    // the lingering workers take the next one.
+    if (m_state == STATE_RUNNING && !IsBusy() && m_sink->m_done.GetCount() == 0)
+        m_state = STATE_IDLE;
     if (m_state == STATE_RUNNING) {
         CLoadPool::CancelAll(true);
         GetCanceled().ClearTasks();
@@ -102,6 +122,8 @@ void CLoadThread::Schedule()
         m_arenas->Clear();
         return;
     }
+    if (GetThreadCount() > 1)
+        OrderVisibleLargestFirst(tasks, m_view.GetLayoutRange());
     for (CLoadTaskPtr& task : tasks) {
         task->m_arenas = m_arenas;
         GetPending().AddTask(std::move(task));
@@ -112,7 +134,7 @@ void CLoadThread::Schedule()
 
 bool CLoadThread::ScheduleIfIdle()
 {
-    if (m_stopped || m_paused || m_lastResult == 0 || IsAnyWorkerRunning())
+    if (m_stopped || m_paused || m_lastResult == 0 || IsBusy())
         return false;
     Schedule();
     return m_lastResult != 0;

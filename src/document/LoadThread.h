@@ -34,6 +34,13 @@ int ApplyLoadResult(CTarget& target, const CLoadTask& task);
 // thread: that thread may be one of the workers, which cannot end first.
 bool WaitLoadWorkers(CLoadPool& pool);
 
+// Several workers finish a page soonest when the longest decodes start
+// first: taken in place order, a large picture near the end keeps one worker
+// busy while the others wait. Orders the leading tasks of the visible targets
+// by their files' sizes, largest first, which stand for the decodes' lengths;
+// the look-ahead after them keeps its order.
+void OrderVisibleLargestFirst(CLoadManager::Tasks& tasks, const CTargetRange& visible);
+
 // Takes finished tasks, on the workers' threads, into its queue. A pool
 // shares it with its workers so that a worker it could not wait for (see
 // CMultiTaskThreadPool's destructor) still reports into something alive.
@@ -55,6 +62,11 @@ class CLoadThread : public CLoadTaskClient, public CLoadPool
 public:
     enum State { STATE_IDLE = 0, STATE_RUNNING = 1, STATE_CANCELING = 2 };
 
+    // How long a worker that ran out of tasks waits for the next pass before
+    // it ends: a page's passes follow one another within a tick, and under
+    // Wine a new thread takes 5-15 ms to start.
+    static constexpr DWORD kWorkerLingerMs = 1000;
+
     // The view outlives the pool.
     explicit CLoadThread(const ILoadView& view);
     ~CLoadThread() override;
@@ -66,10 +78,12 @@ public:
     // One worker fewer than System.ThreadCount, at least one, so that a core
     // is left to the interface.
     void ApplySetting(const CSetting& setting);
-    // Idle: a new batch from the scheduler. Running: the batch is cancelled
-    // and the next collection after its workers ended schedules anew.
+    // Idle, or the batch done and collected: a new batch from the scheduler,
+    // its visible tasks largest first when several workers take it. Running:
+    // the batch is cancelled and the next collection after its workers ended
+    // schedules anew.
     void Schedule();
-    // Schedules when nothing runs and the last pass found work; whether the
+    // Schedules when no task waits or runs and the last pass found work; whether the
     // last pass found work (false when it did not schedule).
     bool ScheduleIfIdle();
     // Tasks run or wait, or the last pass made some and the next may make
@@ -97,6 +111,7 @@ public:
     bool HasVisibleWork() const { return m_lastResult >= 2; }
     int GetPendingWorkerCount() const { return m_pendingWorkerCount; }
     const CLoadManager& GetManager() const { return *m_manager; }
+    // A worker's thread has not ended, lingering ones included (see IsBusy).
     bool IsAnyWorkerRunning();
 
     // On the worker's thread.

@@ -80,14 +80,17 @@ public:
         return PopLocked();
     }
 
-    // As PopTask; when the queue is empty, sets drained under the same lock,
-    // so that whoever queues a task afterwards sees the flag.
-    TaskPtr PopTaskOrMarkDrained(std::atomic<bool>& drained)
+    // As PopTask, and under the same lock, so that whoever looks at the queue
+    // and then at the flags sees every task either queued or held: holding
+    // tells whether a task was taken; drained, when given, is set when none
+    // was.
+    TaskPtr PopTaskMarking(std::atomic<bool>& holding, std::atomic<bool>* drained)
     {
         CNamedLock lock(&m_section);
         TaskPtr task = PopLocked();
-        if (!task)
-            drained.store(true);
+        holding.store(task != nullptr);
+        if (!task && drained)
+            drained->store(true);
         return task;
     }
 

@@ -10,37 +10,47 @@
 #include <vector>
 
 // One thread of a pool: drains the pool's pending queue, running each task
-// with itself as the task's parent, and ends when the queue is empty.
+// with itself as the task's parent, and ends when the queue is empty, or
+// after it stayed empty for the linger.
 template <class TTask, int TComInit, int TCancelIo, int TReserved>
 class CMultiTaskThread : public CThreadImpl<TComInit, TCancelIo, TReserved>
 {
     using Base = CThreadImpl<TComInit, TCancelIo, TReserved>;
 
 public:
-    explicit CMultiTaskThread(CTaskQueue<TTask>* queue) : m_queue(queue) {}
+    explicit CMultiTaskThread(CTaskQueue<TTask>* queue) : m_queue(queue) { CreateEventChecked(m_wake); }
 
-    ~CMultiTaskThread() override = default;
+    ~CMultiTaskThread() override { CloseHandleIf(m_wake); }
+
+    // Taken at the thread's next wait.
+    void SetLinger(DWORD milliseconds) { m_linger.store(milliseconds); }
+
+    // Holds a task whose client has not yet heard of it.
+    bool IsBusy() const { return m_holding.load(); }
 
     // A thread that found the queue empty and is leaving is waited for and
     // started anew, else a task queued at that instant would wait for the
-    // next Start.
+    // next Start. A lingering one is woken.
     bool Start() override
     {
         if (m_drained.load() && !this->Wait(INFINITE))
             return false;
         m_drained.store(false);
+        ::SetEvent(m_wake);
         return Base::Start();
     }
 
     unsigned Execute() override
     {
         while (!this->IsTerminated()) {
-            m_current = m_queue->PopTaskOrMarkDrained(m_drained);
+            m_current = NextTask();
             if (!m_current)
                 return 0;
             m_current->SetParent(this);
             m_current->ExecTask();
             m_current->NotifyClient();
+            m_current.reset();
+            m_holding.store(false);
         }
         m_current.reset();
         return 0;
@@ -52,6 +62,7 @@ public:
         if (value && CanCancelThreadIo())
             this->m_handle.CancelIo();
         Base::Terminate(value);
+        ::SetEvent(m_wake);
     }
 
     void SetExit(bool value) override
@@ -59,13 +70,35 @@ public:
         if (value && CanCancelThreadIo())
             this->m_handle.CancelIo();
         Base::SetExit(value);
+        ::SetEvent(m_wake);
+    }
+
+protected:
+    // The next task, waiting up to the linger for one to be queued; null
+    // when the thread is to end.
+    std::shared_ptr<TTask> NextTask()
+    {
+        const ULONGLONG end = ::GetTickCount64() + m_linger.load();
+        for (;;) {
+            if (std::shared_ptr<TTask> task = m_queue->PopTaskMarking(m_holding, nullptr))
+                return task;
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= end || this->IsTerminated())
+                break;
+            ::WaitForSingleObject(m_wake, static_cast<DWORD>(end - now));
+        }
+        return m_queue->PopTaskMarking(m_holding, &m_drained);
     }
 
 private:
     CTaskQueue<TTask>* m_queue;
     // Written only by the running thread.
     std::shared_ptr<TTask> m_current;
+    std::atomic<bool> m_holding{false};
     std::atomic<bool> m_drained{false};
+    std::atomic<DWORD> m_linger{0};
+    // Set by Start, Terminate and SetExit.
+    HANDLE m_wake = nullptr;
 };
 
 // Identical threads that drain one pending queue. The owning class derives
@@ -107,7 +140,29 @@ public:
         if (count < m_threads.size())
             m_threads.resize(count);
         while (m_threads.size() < count)
-            m_threads.push_back(std::make_shared<TThread>(m_pending.get()));
+            m_threads.push_back(MakeThread());
+    }
+
+    // How long threads wait for new tasks once the queue is empty before they
+    // end: a pool fed pass after pass spares a thread start each time.
+    void SetLinger(DWORD milliseconds)
+    {
+        m_linger = milliseconds;
+        for (const auto& thread : m_threads)
+            thread->SetLinger(milliseconds);
+    }
+
+    // A task is queued, or held by a thread whose client has not yet heard
+    // of it; a lingering thread is not busy.
+    bool IsBusy() const
+    {
+        if (m_pending->GetCount() != 0)
+            return true;
+        for (const auto& thread : m_threads) {
+            if (thread->IsBusy())
+                return true;
+        }
+        return false;
     }
 
     // Starts every thread, also after one failed; true when all started.
@@ -151,7 +206,7 @@ public:
         const size_t count = m_threads.size();
         const bool retired = RetireRunningThreads(std::move(keepAlive));
         while (m_threads.size() < count)
-            m_threads.push_back(std::make_shared<TThread>(m_pending.get()));
+            m_threads.push_back(MakeThread());
         return !retired;
     }
 
@@ -180,6 +235,13 @@ protected:
     void SetKeepAlive(std::shared_ptr<void> keepAlive) { m_keepAlive = std::move(keepAlive); }
 
 private:
+    std::shared_ptr<TThread> MakeThread()
+    {
+        auto thread = std::make_shared<TThread>(m_pending.get());
+        thread->SetLinger(m_linger);
+        return thread;
+    }
+
     void RetireRunningThreads() { RetireRunningThreads(m_keepAlive); }
 
     bool RetireRunningThreads(std::shared_ptr<void> keepAlive)
@@ -205,4 +267,5 @@ private:
     std::shared_ptr<CTaskQueue<TTask>> m_pending = std::make_shared<CTaskQueue<TTask>>();
     CTaskQueue<TTask> m_canceled;
     std::shared_ptr<void> m_keepAlive;
+    DWORD m_linger = 0;
 };

@@ -1,6 +1,7 @@
 #include "FakeLoadView.h"
 #include "LoadTestSupport.h"
 
+#include "archive/FileItem.h"
 #include "document/LoadThread.h"
 #include "document/PreloadThread.h"
 #include "document/SizeRule.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using fvt::CLoadThread;
 using sched_test::CFakeLoadView;
@@ -54,7 +56,7 @@ void Tick(CLoadThread& pool)
 
 bool IsSettled(CLoadThread& pool)
 {
-    return pool.GetState() == CLoadThread::STATE_IDLE && pool.GetLastResult() == 0 && !pool.IsAnyWorkerRunning();
+    return pool.GetState() == CLoadThread::STATE_IDLE && pool.GetLastResult() == 0 && !pool.IsBusy();
 }
 
 bool TickUntilSettled(CLoadThread& pool)
@@ -154,12 +156,64 @@ TEST(LoadThreadTest, ResultsCollectedAfterAPageTurnRepaintTheNewPage)
     AddPngTargets(view, dir, 2);
     pool.Schedule();
     ASSERT_EQ(pool.GetLastResult(), 1) << "only the look-ahead has work";
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.GetPending().GetCount() == 0 && !pool.IsAnyWorkerRunning(); }));
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
 
     view.range = {2, 4};
     pool.Schedule();
     EXPECT_EQ(pool.GetState(), CLoadThread::STATE_CANCELING);
     EXPECT_GE(pool.CollectResults(), 2);
+}
+
+// The worker waits for the next pass: one that follows a finished and
+// collected pass goes to it, with nothing cancelled and no new thread.
+TEST(LoadThreadTest, ThePassAfterAFinishedOneGoesToTheWaitingWorker)
+{
+    fvt_test::CTempDir dir;
+    CFakeLoadView view;
+    view.range = {0, 2};
+    AddPngTargets(view, dir, 2);
+    CLoadThread pool(view);
+    pool.Schedule();
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
+    pool.CollectResults();
+    const unsigned worker = pool.GetThread(0).GetThreadId();
+
+    AddPngTargets(view, dir, 2);
+    ASSERT_TRUE(pool.ScheduleIfIdle());
+    EXPECT_EQ(pool.GetState(), CLoadThread::STATE_RUNNING);
+    EXPECT_TRUE(pool.GetThread(0).IsRunning());
+    EXPECT_EQ(pool.GetThread(0).GetThreadId(), worker);
+    ASSERT_TRUE(TickUntilSettled(pool));
+    for (const auto& target : view.targets)
+        EXPECT_TRUE(target->m_imgCache.HasThumbnail());
+}
+
+// With several workers the page's largest files go first; the look-ahead
+// after them keeps its order, as does one worker's queue.
+TEST(LoadThreadTest, VisibleTasksAreOrderedLargestFileFirst)
+{
+    struct Case
+    {
+        INT64 index;
+        INT64 size;
+    };
+    const std::vector<Case> scheduled = {{0, 10}, {1, 30}, {2, 10}, {3, 20}, {5, 5}, {4, 50}};
+    fvt::CLoadManager::Tasks tasks;
+    for (const Case& c : scheduled) {
+        auto task = std::make_shared<fvt::CLoadTask>();
+        task->m_targetIndex = c.index;
+        task->m_item = std::make_shared<CFileItem>();
+        task->m_item->SetSize(c.size);
+        tasks.push_back(task);
+    }
+    tasks.push_back(std::make_shared<fvt::CLoadTask>());
+    tasks.back()->m_targetIndex = 1;
+
+    fvt::OrderVisibleLargestFirst(tasks, {0, 4});
+    std::vector<INT64> order;
+    for (const auto& task : tasks)
+        order.push_back(task->m_targetIndex);
+    EXPECT_EQ(order, (std::vector<INT64>{1, 3, 0, 2, 5, 4, 1}));
 }
 
 TEST(LoadThreadTest, ResultsForAListThatChangedAreDropped)
@@ -170,7 +224,7 @@ TEST(LoadThreadTest, ResultsForAListThatChangedAreDropped)
     AddPngTargets(view, dir, 4);
     CLoadThread pool(view);
     pool.Schedule();
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsAnyWorkerRunning(); }));
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
 
     // Listed again: the same files, new items.
     for (auto& target : view.targets) {

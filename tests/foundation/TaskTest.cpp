@@ -252,6 +252,37 @@ TEST(TaskPool, ATaskQueuedWhileTheThreadIsLeavingStillRuns)
     }
 }
 
+// A pool fed batch after batch: its thread waits for the next one instead
+// of ending, is not busy while it waits, and ends when cancelled or once the
+// linger passed with nothing queued.
+TEST(TaskPool, ALingeringThreadTakesTheNextBatchAndEndsWhenCancelledOrIdle)
+{
+    CTestPool pool;
+    pool.SetLinger(60000);
+    const TaskPtr first = pool.Queue(1);
+    ASSERT_TRUE(pool.StartAll());
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == 1 && !pool.IsBusy(); }));
+    EXPECT_TRUE(pool.GetThread(0).IsRunning()) << "the thread waits for the next batch";
+
+    std::atomic<int> started{0};
+    const TaskPtr second = pool.Queue(2, BlockUntilTerminated(started));
+    EXPECT_TRUE(pool.IsBusy()) << "a queued task";
+    ASSERT_TRUE(pool.StartAll());
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return started == 1; }));
+    EXPECT_TRUE(pool.IsBusy()) << "a running task";
+    EXPECT_EQ(first->m_ranOn.load(), second->m_ranOn.load()) << "the same thread took it";
+
+    pool.CancelAll(true);
+    EXPECT_TRUE(pool.GetThread(0).Wait(5000)) << "a cancel ends the thread";
+    EXPECT_EQ(IDS_TERMINATED_BY_USER, second->Err().m_id);
+
+    pool.SetLinger(20);
+    pool.Queue(3);
+    ASSERT_TRUE(pool.StartAll());
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == 3 && !pool.GetThread(0).IsRunning(); }))
+        << "the thread ends by itself after the linger";
+}
+
 TEST(SingleTaskThread, PostsToItsOwnerAfterTheClientHeard)
 {
     constexpr UINT kDoneMessage = WM_APP + 7;
