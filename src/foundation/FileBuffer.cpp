@@ -36,6 +36,14 @@ HRESULT ReadFileToBuffer(HANDLE file, std::vector<BYTE>& buffer)
     return S_OK;
 }
 
+bool ReadFileAt(HANDLE file, ULONGLONG offset, void* data, DWORD count, DWORD& done)
+{
+    done = 0;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) && ::ReadFile(file, data, count, &done, nullptr);
+}
+
 void MakeDoubleNullList(const CStringList& list, std::wstring& text)
 {
     text.clear();

@@ -11,6 +11,13 @@
 // delivers fewer bytes than its size HRESULT_FROM_WIN32(ERROR_HANDLE_EOF).
 HRESULT ReadFileToBuffer(HANDLE file, std::vector<BYTE>& buffer);
 
+// Reads count bytes at offset of an open file, as ReadFile does; the
+// handle's file pointer is moved, so the caller keeps other users of the
+// handle out meanwhile. A positioned ReadFile would not need that, but under
+// Wine each one costs a round trip to its server, which serves every thread
+// of every process in turn: 256 of them for a 16 MB file read 64 KB at a time.
+bool ReadFileAt(HANDLE file, ULONGLONG offset, void* data, DWORD count, DWORD& done);
+
 // The NUL-separated, double-NUL-terminated file lists of the shell.
 using CStringList = std::list<std::wstring>;
 

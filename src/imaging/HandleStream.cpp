@@ -1,5 +1,6 @@
 #include "imaging/HandleStream.h"
 
+#include "foundation/FileBuffer.h"
 #include "foundation/HandleOwner.h"
 #include "foundation/LastError.h"
 #include "imaging/ComObjectCreate.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +27,9 @@ OVERLAPPED At(ULONGLONG position)
     return at;
 }
 
-// Reads and writes name their offset, never the handle's shared pointer, so
-// that clones keep positions of their own.
+// Clones keep positions of their own: a read sets the handle's file pointer
+// just before, a write names its offset, and both hold the lock the clones
+// share.
 template <DWORD TMode>
 class CHandleStream : public CPositionedStream<CHandleStream<TMode>>
 {
@@ -38,10 +41,12 @@ public:
 
     static constexpr DWORD kMode = TMode;
 
-    static void Create(ATL::CComPtr<IStream>& out, SharedFile file, ULONGLONG position, const std::wstring& name)
+    static void Create(ATL::CComPtr<IStream>& out, SharedFile file, std::shared_ptr<std::mutex> pointerLock,
+                       ULONGLONG position, const std::wstring& name)
     {
         auto* object = CreateComObject<CHandleStream>(out, L"CHandleStream", L"CHandleStream -> IStream");
         object->m_file = std::move(file);
+        object->m_pointerLock = std::move(pointerLock);
         object->m_position = position;
         object->m_name = name;
     }
@@ -86,6 +91,7 @@ public:
             return STG_E_INVALIDPOINTER;
         OVERLAPPED at = At(this->m_position);
         DWORD done = 0;
+        const std::lock_guard<std::mutex> hold(*m_pointerLock);
         if (count > 0 && !::WriteFile(m_file->Get(), data, count, &done, &at))
             return LastErrorOrFail();
         this->m_position += done;
@@ -140,7 +146,10 @@ public:
         return S_OK;
     }
 
-    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const { Create(out, m_file, position, m_name); }
+    void CloneAt(ATL::CComPtr<IStream>& out, ULONGLONG position) const
+    {
+        Create(out, m_file, m_pointerLock, position, m_name);
+    }
 
 private:
     // A read-only stream keeps the block around its last small read: a
@@ -153,10 +162,10 @@ private:
 
     HRESULT ReadAt(ULONGLONG position, void* data, ULONG count, DWORD& done) const
     {
-        OVERLAPPED at = At(position);
         done = 0;
+        const std::lock_guard<std::mutex> hold(*m_pointerLock);
         // A read at or past the end reads nothing, as a memory stream's does.
-        if (count > 0 && !::ReadFile(m_file->Get(), data, count, &done, &at) && ::GetLastError() != ERROR_HANDLE_EOF)
+        if (count > 0 && !ReadFileAt(m_file->Get(), position, data, count, done) && ::GetLastError() != ERROR_HANDLE_EOF)
             return LastErrorOrFail();
         return S_OK;
     }
@@ -181,6 +190,7 @@ private:
     }
 
     SharedFile m_file;
+    std::shared_ptr<std::mutex> m_pointerLock;
     std::wstring m_name;
     std::vector<BYTE> m_cache;
     ULONGLONG m_cacheStart = 0;
@@ -192,7 +202,9 @@ private:
 void CreateHandleStream(ATL::CComPtr<IStream>& out, SharedFile file, bool writable, const std::wstring& name)
 {
     if (writable)
-        CHandleStream<STGM_READWRITE | STGM_SHARE_DENY_NONE>::Create(out, std::move(file), 0, name);
+        CHandleStream<STGM_READWRITE | STGM_SHARE_DENY_NONE>::Create(out, std::move(file), std::make_shared<std::mutex>(),
+                                                                    0, name);
     else
-        CHandleStream<STGM_READ | STGM_SHARE_DENY_WRITE>::Create(out, std::move(file), 0, name);
+        CHandleStream<STGM_READ | STGM_SHARE_DENY_WRITE>::Create(out, std::move(file), std::make_shared<std::mutex>(), 0,
+                                                                name);
 }

@@ -1,5 +1,6 @@
 #include "imaging/ReadBufferFill.h"
 
+#include "foundation/FileBuffer.h"
 #include "foundation/LastError.h"
 
 #include <algorithm>
@@ -98,12 +99,10 @@ size_t CReadBufferFill::ReadAt(size_t at, size_t to)
         return 0;
     to = std::min(to, m_buffer->size);
     m_buffer->Prefault(at, to);
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(at);
-    position.OffsetHigh = static_cast<DWORD>(static_cast<ULONGLONG>(at) >> 32);
     DWORD read = 0;
     const auto count = static_cast<DWORD>(std::min<size_t>(to - at, MAXDWORD));
-    if (!::ReadFile(m_file->Get(), m_buffer->bytes.get() + at, count, &read, &position))
+    // The handle is the fill's alone, and m_lock is held.
+    if (!ReadFileAt(m_file->Get(), at, m_buffer->bytes.get() + at, count, read))
         m_failure = LastErrorOrFail();
     else if (read == 0)
         m_failure = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);

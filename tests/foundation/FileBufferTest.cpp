@@ -94,6 +94,32 @@ TEST(ReadFileToBuffer, FailuresAreHresults)
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE), ReadFileToBuffer(INVALID_HANDLE_VALUE, buffer));
 }
 
+// Out of order, past the end, and a handle that cannot read.
+TEST(ReadFileAt, ReadsAtTheOffsetGiven)
+{
+    const fvt_test::CTempDir temp;
+    CHandle file(Open(temp.WriteFile(L"data.bin", "abcdef"), GENERIC_READ));
+    struct Case
+    {
+        ULONGLONG offset;
+        DWORD count;
+        std::string read;
+    };
+    for (const Case& c : {Case{3, 2, "de"}, Case{0, 3, "abc"}, Case{4, 9, "ef"}, Case{6, 2, ""}, Case{99, 1, ""}}) {
+        SCOPED_TRACE(c.offset);
+        char data[16] = {};
+        DWORD done = 7;
+        ASSERT_TRUE(ReadFileAt(file.Get(), c.offset, data, c.count, done));
+        EXPECT_EQ(c.read, std::string(data, done));
+    }
+    CHandle writeOnly(Open(temp.WriteFile(L"other.bin", "abc"), GENERIC_WRITE));
+    char data[4] = {};
+    DWORD done = 7;
+    EXPECT_FALSE(ReadFileAt(writeOnly.Get(), 1, data, 2, done));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), ::GetLastError());
+    EXPECT_EQ(0u, done);
+}
+
 TEST(MakeDoubleNullList, EndsEveryEntryAndTheList)
 {
     const struct
