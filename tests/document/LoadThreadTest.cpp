@@ -47,6 +47,13 @@ void AddPngTargets(CFakeLoadView& view, const fvt_test::CTempDir& dir, int count
     }
 }
 
+// count PNG targets, all shown.
+void ShowPngTargets(CFakeLoadView& view, const fvt_test::CTempDir& dir, int count)
+{
+    view.range = {0, count};
+    AddPngTargets(view, dir, count);
+}
+
 // One tick of the main view: collect, then schedule when idle.
 void Tick(CLoadThread& pool)
 {
@@ -147,8 +154,7 @@ TEST(LoadThreadTest, ResultsCollectedAfterAPageTurnRepaintTheNewPage)
 {
     fvt_test::CTempDir dir;
     CFakeLoadView view;
-    view.range = {0, 2};
-    AddPngTargets(view, dir, 2);
+    ShowPngTargets(view, dir, 2);
     CLoadThread pool(view);
     pool.Schedule();
     ASSERT_TRUE(TickUntilSettled(pool));
@@ -170,8 +176,7 @@ TEST(LoadThreadTest, ThePassAfterAFinishedOneGoesToTheWaitingWorker)
 {
     fvt_test::CTempDir dir;
     CFakeLoadView view;
-    view.range = {0, 2};
-    AddPngTargets(view, dir, 2);
+    ShowPngTargets(view, dir, 2);
     CLoadThread pool(view);
     pool.Schedule();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
@@ -220,8 +225,7 @@ TEST(LoadThreadTest, ResultsForAListThatChangedAreDropped)
 {
     fvt_test::CTempDir dir;
     CFakeLoadView view;
-    view.range = {0, 4};
-    AddPngTargets(view, dir, 4);
+    ShowPngTargets(view, dir, 4);
     CLoadThread pool(view);
     pool.Schedule();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
@@ -241,8 +245,7 @@ TEST(LoadThreadTest, APausedPoolNeitherSchedulesNorCollects)
 {
     fvt_test::CTempDir dir;
     CFakeLoadView view;
-    view.range = {0, 4};
-    AddPngTargets(view, dir, 4);
+    ShowPngTargets(view, dir, 4);
     CLoadThread pool(view);
     pool.Pause();
     pool.Schedule();
