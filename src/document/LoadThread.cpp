@@ -9,23 +9,11 @@
 #include <utility>
 
 template <>
-unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute()
+void CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::RunTask(fvt::CLoadTask& task)
 {
-    while (!IsTerminated()) {
-        m_current = NextTask();
-        if (!m_current)
-            return 0;
-        m_current->SetParent(this);
-        {
-            // The decoders' large blocks are kept from one task to the next.
-            const CDecodeArenaScope arenas(m_current->m_arenas.get());
-            m_current->Run();
-        }
-        m_current.reset();
-        m_holding.store(false);
-    }
-    m_current.reset();
-    return 0;
+    // The decoders' large blocks are kept from one task to the next.
+    const CDecodeArenaScope arenas(task.m_arenas.get());
+    task.Run();
 }
 
 namespace fvt {

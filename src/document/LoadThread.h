@@ -16,7 +16,7 @@ class CSetting;
 // into the placeholder and hands the task to its client unless it was
 // cancelled.
 template <>
-unsigned CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::Execute();
+void CMultiTaskThread<fvt::CLoadTask, 1, 0, 0>::RunTask(fvt::CLoadTask& task);
 
 namespace fvt {
 

@@ -47,13 +47,19 @@ public:
             if (!m_current)
                 return 0;
             m_current->SetParent(this);
-            m_current->ExecTask();
-            m_current->NotifyClient();
+            RunTask(*m_current);
             m_current.reset();
             m_holding.store(false);
         }
-        m_current.reset();
         return 0;
+    }
+
+    // Runs one task and hands it to its client; a pool of another kind of
+    // task may specialize it.
+    void RunTask(TTask& task)
+    {
+        task.ExecTask();
+        task.NotifyClient();
     }
 
     // Also aborts the blocking I/O of the running task.
