@@ -266,6 +266,33 @@ TEST(ImageDecoderWicIjg, ColorContextFromTheExifColourSpaceWithoutAProfile)
     EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
 }
 
+// The EXIF context goes where a profile's would: into the colour transform
+// of a managed load (which Wine's transformer ignores, Windows' applies)
+// and, unmanaged, onto the image.
+TEST(ImageDecoderWicIjg, AnExifColourSpaceTravelsWithTheFrame)
+{
+    CJpegOptions options;
+    options.exif = fvt_test::ExifWithColorSpace(0xFFFF, "R03");
+    CImageDecoderWicIjg decoder;
+    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &NoiseByte)), nullptr);
+    ATL::CComPtr<IWICColorContext> context;
+    decoder.GetColorContext(0, &context);
+    ASSERT_TRUE(context);
+    ATL::CComPtr<IWICBitmapSource> frame;
+    decoder.GetFrame(0, 0, &frame);
+    wic::CImgLoader loader;
+    loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
+    const std::shared_ptr<CImg> image = loader.LoadFrame(frame, context, nullptr);
+    ASSERT_TRUE(image->m_cc);
+    EXPECT_EQ(image->m_cc->m_type, ColorContextType::EXIF);
+    EXPECT_EQ(image->m_cc->m_exifColorSpace, 2u);
+    loader.m_rgbProfile = StandardRgbProfileSource().GetProfile(false);
+    ASSERT_TRUE(loader.m_rgbProfile);
+    frame.Release();
+    decoder.GetFrame(0, 0, &frame);
+    EXPECT_EQ(loader.LoadFrame(frame, context, nullptr)->m_w, 16);
+}
+
 // What the frame loader makes of libjpeg's BGRA rows equals what it made of
 // the BGR rows decoded before, at every scale, with and without a profile.
 TEST(ImageDecoderWicIjg, PixelsEqualThoseOfTheEarlierBgrPath)
