@@ -6,7 +6,10 @@
 // ROUNDS the folder's files are listed that many times over, so that the last
 // round shows what an image costs once the workers have met every size. Every target lies in the
 // scheduled range, so the memory budget drops nothing before it is counted.
-// Usage: load.exe FOLDER [WORKER_COUNT [ROUNDS]]
+// With --documented-flip-rotator the imaging factory's flip/rotators read
+// their source as Windows' do (Wine's refuse quarter turns), and the JPEG
+// decodes per image are printed beside the figures.
+// Usage: load.exe [--documented-flip-rotator] FOLDER [WORKER_COUNT [ROUNDS]]
 
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverRegistryFactories.h"
@@ -19,11 +22,13 @@
 #include "document/LoadView.h"
 #include "foundation/Exception.h"
 #include "foundation/StartupGlobals.h"
+#include "imaging/IjgSource.h"
 #include "imaging/ImgInfo.h"
 #include "imaging/WicFactory.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
 #include "shell/ItemIDList.h"
+#include "support/DocumentedFlipRotator.h"
 #include "support/PageFaults.h"
 #include "support/ProcessClock.h"
 #include "support/Stopwatch.h"
@@ -35,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -216,6 +222,8 @@ int Run(const std::wstring& folder, int workers, int rounds)
     int failures = 0;
     CLoadFigures figures;
     const int warmCount = static_cast<int>(targets.size() / rounds * (rounds - 1));
+    const LONG decodes = wic::CIjgSource::GetDecodeCount();
+    const long rotatorReads = CDocumentedFlipRotators::GetSourceReads();
     const CStopwatch loading;
     LoadAll(pool, targets, warmCount, failures, figures);
     const double seconds = loading.Seconds();
@@ -231,6 +239,10 @@ int Run(const std::wstring& folder, int workers, int rounds)
     const double run = SecondsSinceProcessStart();
     std::printf("whole run %.3f s from process start, images per second %.1f\n", run, run > 0 ? loaded / run : 0.0);
     PrintLoadFigures(figures);
+    const auto perImage = [loaded](long count) { return loaded > 0 ? static_cast<double>(count) / loaded : 0.0; };
+    std::printf("JPEG decodes per image %.2f, flip/rotator source reads per image %.1f\n",
+                perImage(wic::CIjgSource::GetDecodeCount() - decodes),
+                perImage(CDocumentedFlipRotators::GetSourceReads() - rotatorReads));
     PrintPeakMemory();
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }
@@ -239,8 +251,13 @@ int Run(const std::wstring& folder, int workers, int rounds)
 
 int wmain(int argc, wchar_t** argv)
 {
+    const bool documented = argc > 1 && std::wcscmp(argv[1], L"--documented-flip-rotator") == 0;
+    if (documented) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: load.exe FOLDER [WORKER_COUNT [ROUNDS]]\n");
+        std::fprintf(stderr, "usage: load.exe [--documented-flip-rotator] FOLDER [WORKER_COUNT [ROUNDS]]\n");
         return 2;
     }
     const int workers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 0;
@@ -255,6 +272,9 @@ int wmain(int argc, wchar_t** argv)
     fvt::CFolderCaches folderCaches;
     int result = 1;
     try {
+        std::unique_ptr<CDocumentedFlipRotators> rotators;
+        if (documented)
+            rotators = std::make_unique<CDocumentedFlipRotators>();
         result = Run(argv[1], workers, rounds);
     } catch (const my::CException& e) {
         std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());

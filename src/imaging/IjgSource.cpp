@@ -11,6 +11,7 @@
 #include "resources/strings/imaging.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,8 @@ constexpr char kExifPrefix[] = "Exif\0";  // with its terminator, the six bytes 
 // A progressive JPEG may repeat its scans without end, each a full pass over
 // the image's coefficients: real files have a few dozen.
 constexpr int kMaxJpegScans = 500;
+
+std::atomic<LONG> g_decodeCount{0};
 
 struct IjgErrorManager
 {
@@ -411,6 +414,7 @@ HRESULT StartIjgDecompress(CIjgLoader& loader)
         return WINCODEC_ERR_BADIMAGE;
     }
     loader.m_started = true;
+    ++g_decodeCount;
     return S_OK;
 }
 
@@ -571,6 +575,11 @@ bool ReadJpegHeader(IStream* stream, CJpegHeader& header)
     ReadIccProfile(loader, header.iccProfile);
     header.exif = ExifOf(&loader.m_cinfo);
     return true;
+}
+
+LONG CIjgSource::GetDecodeCount()
+{
+    return g_decodeCount;
 }
 
 STDMETHODIMP CIjgSource::GetSize(UINT* width, UINT* height)

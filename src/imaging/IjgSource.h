@@ -37,6 +37,10 @@ public:
     // the caller (see SourceError.h).
     STDMETHOD(CopyPixels)(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
 
+    // Decodes started in the process (a first and every one from the start
+    // again), so tests and benches can tell how often an image was decoded.
+    static LONG GetDecodeCount();
+
     std::shared_ptr<CIjgLoader> m_loader;
     int m_width = 0;
     int m_height = 0;

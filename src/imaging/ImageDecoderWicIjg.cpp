@@ -226,8 +226,13 @@ void CImageDecoderWicIjg::GetColorContext(UINT index, IWICColorContext** context
     if (m_jpeg) {
         CheckJpegFrame(index);
         const std::vector<BYTE>& profile = m_jpeg->iccProfile;
-        if (!profile.empty())
+        if (!profile.empty()) {
             wic::CreateColorContextFromMemory(found, profile.data(), CheckedSizeToUint(profile.size()));
+        } else if (const UINT exifColorSpace = wic::ReadExifColorSpace(m_jpeg->exif)) {
+            // What the platform's frame reports without a profile: a camera's
+            // Adobe RGB is converted as such, not taken for sRGB.
+            wic::CreateColorContextFromExifColorSpace(found, exifColorSpace);
+        }
     } else {
         ATL::CComPtr<IWICBitmapFrameDecode> decoded;
         GetWicFrame(index, decoded);

@@ -12,8 +12,8 @@ struct CJpegHeader;
 class CWicDecoderHolder;
 
 // Every format WIC reads. A JPEG is read by libjpeg alone (its pixels at 1/1,
-// 1/2, 1/4 or 1/8, its colour profile and EXIF orientation from the header
-// pass); WIC's decoder is made for it only when an answer needs WIC (the
+// 1/2, 1/4 or 1/8, its colour profile, or else its EXIF colour space, and
+// its EXIF orientation from the header pass); WIC's decoder is made for it only when an answer needs WIC (the
 // embedded thumbnail, other metadata), since some WIC decoders decode every
 // pixel as soon as they are made. The metadata of a GIF comes from our own
 // block parser; frame count, thumbnails and colour contexts of every other

@@ -76,12 +76,12 @@ public:
     std::shared_ptr<CImg> CloneHeader() const;
     std::shared_ptr<CImg> Clone() const;
 
-    // Copies a source whose pixel format is exactly this image's, taking the
-    // source's size, a band of rows at a time; a canceller is asked before
-    // each band.
-    void CopyFromSource(IWICBitmapSource* source, CTerminable* canceller);
-    // Converts the source into this image's format, flips/rotates it by the
-    // options and copies it.
+    // Copies a source whose pixel format is exactly this image's, flipped
+    // and turned by the options, taking the source's size (turned), a band
+    // of rows at a time from the top; a canceller is asked before each band.
+    void CopyFromSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller);
+    // Converts the source into this image's format and copies it flipped and
+    // turned by the options.
     void ReadSource(IWICBitmapSource* source, WICBitmapTransformOptions options,
                     CTerminable* canceller);
     // As ReadSource, through a colour transform from the source's context

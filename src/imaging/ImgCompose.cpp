@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorGuard.h"
 #include "imaging/ImgPixelOps.h"
+#include "imaging/OrientedRows.h"
 #include "imaging/WicFactory.h"
 #include "imaging/WicSources.h"
 #include "resources/strings/foundation.h"
@@ -74,12 +75,6 @@ void BlendPixel(BYTE* out, const CPixelLayout& to, const BYTE* in, const CPixelL
     out[to.alpha] = static_cast<BYTE>(e);
 }
 
-bool IsQuarterTurn(WICBitmapTransformOptions options)
-{
-    const int turn = options & 3;
-    return turn == 1 || turn == 3;
-}
-
 }  // namespace
 
 void CImg::Transform(CImg& dest, const CImg& source, int width, int height, WICBitmapInterpolationMode mode,
@@ -96,16 +91,19 @@ void CImg::Transform(CImg& dest, const CImg& source, int width, int height, WICB
     {
         ATL::CComPtr<IWICBitmapSource> first, second;
         IWICBitmapSource* next = &wrapped;
+        WICBitmapTransformOptions copyOptions = WICBitmapTransformRotate0;
         if (width < turnedWidth) {
-            // Reducing first keeps the flip/rotator's work small.
+            // Reducing first keeps the turn's work small; the copy turns the
+            // scaler's rows as they come, where a flip/rotator would have the
+            // scaler make its columns again for every band.
             next = wic::Scale(next, quarter ? h : w, quarter ? w : h, mode, first);
-            next = wic::FlipRotate(next, options, second);
+            copyOptions = options;
         } else {
             next = wic::FlipRotate(next, options, first);
             next = wic::Scale(next, w, h, mode, second);
         }
         dest.m_format = source.m_format;
-        dest.ReadSource(next, WICBitmapTransformRotate0, nullptr);
+        dest.ReadSource(next, copyOptions, nullptr);
     }
     dest.m_dpiX = turnedWidth ? width * dpiX / turnedWidth : 0;
     dest.m_dpiY = turnedHeight ? height * dpiY / turnedHeight : 0;

@@ -3,6 +3,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Terminable.h"
 #include "imaging/ColorProfile.h"
+#include "imaging/OrientedRows.h"
 #include "imaging/SourceError.h"
 #include "imaging/WicColorContext.h"
 #include "imaging/WicFactory.h"
@@ -43,6 +44,12 @@ bool IsCmykFormat(ImgFormat format)
 
 // The most bytes of the image one copy call fills.
 constexpr UINT kCopyBandBytes = 16 * 1024;
+
+UINT RowStride(int bitsPerPixel, int width)
+{
+    const UINT rowBytes = (static_cast<UINT>(bitsPerPixel) * static_cast<UINT>(width) + 7) / 8;
+    return (rowBytes + 3) & ~3u;
+}
 
 [[noreturn]] void ThrowUnknownFormat()
 {
@@ -92,22 +99,20 @@ public:
 private:
     void TransformVia(ImgFormat via)
     {
-        CComPtr<IWICBitmapSource> converted, transformed, rotated;
+        CComPtr<IWICBitmapSource> converted, transformed;
         CComPtr<IWICColorContext> holder;
         IWICBitmapSource* source = wic::ConvertToImgFormat(m_source, m_info.format, via, converted);
         IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, via, holder);
         source = wic::CreateColorTransform(source, context, m_target, m_img.m_format, transformed);
-        source = wic::FlipRotate(source, m_options, rotated);
-        m_img.CopyFromSource(source, m_canceller);
+        m_img.CopyFromSource(source, m_options, m_canceller);
     }
 
     void TransformDirect()
     {
-        CComPtr<IWICBitmapSource> transformed, rotated;
+        CComPtr<IWICBitmapSource> transformed;
         IWICBitmapSource* source =
             wic::CreateColorTransform(m_source, m_sourceContext, m_target, m_img.m_format, transformed);
-        source = wic::FlipRotate(source, m_options, rotated);
-        m_img.CopyFromSource(source, m_canceller);
+        m_img.CopyFromSource(source, m_options, m_canceller);
     }
 
     // Grey with its own profile into CMYK with alpha: the converter adds the
@@ -169,7 +174,7 @@ private:
                                                                ImgFormat::CMYK32, converted);
             IWICColorContext* context = GetSourceOrDefaultColorContext(m_sourceContext, ImgFormat::CMYK32, holder);
             source = wic::CreateColorTransform(source, context, m_target, ImgFormat::RGBA32, transformed);
-            m_img.CopyFromSource(source, m_canceller);
+            m_img.CopyFromSource(source, WICBitmapTransformRotate0, m_canceller);
         }
         wic::CopyChannels(&cmykaSource, 4, 4, m_img, 3, 3);
     }
@@ -185,7 +190,7 @@ private:
 
 }  // namespace
 
-void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
+void CImg::CopyFromSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller)
 {
     const WicPixelFormatInfo info = GetWicPixelFormatInfo(source);
     int width = 0;
@@ -193,24 +198,32 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
     wic::GetSourceSize(source, width, height);
     if (wic::PixelFormatToImgFormat(info.format) != m_format)
         ThrowUnknownFormat();
-    m_w = width;
-    m_h = height;
+    const bool turns = IsQuarterTurn(options);
+    m_w = turns ? height : width;
+    m_h = turns ? width : height;
     AllocBits();
-    const UINT stride = GetStride();
+    const bool oriented = options != WICBitmapTransformRotate0;
+    const COrientedRows placement(*this, options, width, height);
+    const UINT stride = RowStride(GetBitsPerPixel(), width);
     // A reason left by an earlier failure is not this one's.
     TakeFailureReason();
     // In bands of a few rows: a source asked for the whole image at once may
     // take a buffer as large as its own input for the call (the platform's
     // scaler does), and under Wine such a block is mapped afresh every time.
+    // The rows come top to bottom also when they are turned, so a decoder is
+    // read once.
     const int bandRows = std::max(1, static_cast<int>(kCopyBandBytes / std::max<UINT>(stride, 1)));
+    std::vector<BYTE> band(oriented ? static_cast<size_t>(stride) * std::min(bandRows, height) : 0);
     HRESULT hr = S_OK;
-    for (int row = 0; row < m_h && SUCCEEDED(hr); row += bandRows) {
+    for (int row = 0; row < height && SUCCEEDED(hr); row += bandRows) {
         if (canceller && canceller->IsTerminated())
             ThrowTerminated();
-        const int rows = std::min(bandRows, m_h - row);
-        const WICRect rect = {0, row, m_w, rows};
-        hr = source->CopyPixels(&rect, stride, stride * static_cast<UINT>(rows),
-                                m_bits.data() + static_cast<size_t>(stride) * row);
+        const int rows = std::min(bandRows, height - row);
+        const WICRect rect = {0, row, width, rows};
+        BYTE* target = oriented ? band.data() : m_bits.data() + static_cast<size_t>(stride) * row;
+        hr = source->CopyPixels(&rect, stride, stride * static_cast<UINT>(rows), target);
+        for (int k = 0; oriented && SUCCEEDED(hr) && k < rows; ++k)
+            placement.Place(band.data() + static_cast<size_t>(stride) * k, row + k);
     }
     if (FAILED(hr))
         ThrowDecodeError(hr);
@@ -219,10 +232,9 @@ void CImg::CopyFromSource(IWICBitmapSource* source, CTerminable* canceller)
 void CImg::ReadSource(IWICBitmapSource* source, WICBitmapTransformOptions options, CTerminable* canceller)
 {
     const WicPixelFormatInfo info = GetWicPixelFormatInfo(source);
-    CComPtr<IWICBitmapSource> converted, rotated;
+    CComPtr<IWICBitmapSource> converted;
     IWICBitmapSource* next = wic::ConvertToImgFormat(source, info.format, m_format, converted);
-    next = wic::FlipRotate(next, options, rotated);
-    CopyFromSource(next, canceller);
+    CopyFromSource(next, options, canceller);
 }
 
 void CImg::ReadSourceManaged(IWICColorContext* target, IWICBitmapSource* source, IWICColorContext* sourceContext,

@@ -23,6 +23,17 @@ constexpr size_t kIfdEntrySize = 12;
 // The thumbnail's IFD: where its JPEG starts and how long it is.
 constexpr USHORT kThumbnailOffsetTag = 513;
 constexpr USHORT kThumbnailLengthTag = 514;
+// The EXIF sub-IFD, its colour space, and the interoperability IFD whose
+// index names the colour space an uncalibrated one was taken in.
+constexpr USHORT kExifIfdTag = 0x8769;
+constexpr USHORT kColorSpaceTag = 0xA001;
+constexpr USHORT kInteropIfdTag = 0xA005;
+constexpr USHORT kInteropIndexTag = 0x0001;
+constexpr UINT32 kUncalibrated = 0xFFFF;
+constexpr USHORT kAsciiType = 2;
+constexpr USHORT kShortType = 3;
+constexpr USHORT kLongType = 4;
+constexpr USHORT kIfdType = 13;
 // CLSID_WICIfdMetadataReader, which no import library of the toolchain defines.
 constexpr GUID kIfdReader = {0x8f914656, 0x9d0a, 0x4eb2, {0x90, 0x19, 0x0b, 0xf9, 0x6d, 0x8a, 0x9e, 0xe6}};
 
@@ -145,6 +156,50 @@ HRESULT ReadIfdAt(const std::string& tiff, UINT32 offset, bool bigEndian, ATL::C
     return FAILED(hr) ? hr : LoadIfdReader(stream, bigEndian, out);
 }
 
+// Where the IFD's entry for the tag starts; 0 when the IFD lies outside the
+// block or has no such entry. The colour-space tags sit in sub-IFDs, which
+// not every platform's IFD reader opens by their tag, so they are looked up
+// here.
+size_t FindIfdEntry(const std::string& tiff, UINT32 ifdOffset, bool bigEndian, USHORT tag)
+{
+    if (ifdOffset < kTiffHeaderSize || ifdOffset >= tiff.size() || tiff.size() - ifdOffset < 2)
+        return 0;
+    const size_t count = ReadUInt16(tiff, ifdOffset, bigEndian);
+    const size_t first = size_t{ifdOffset} + 2;
+    // The count comes from the file: only entries inside the block are read.
+    const size_t inside = std::min(count, (tiff.size() - first) / kIfdEntrySize);
+    for (size_t i = 0; i < inside; ++i) {
+        const size_t entry = first + i * kIfdEntrySize;
+        if (ReadUInt16(tiff, entry, bigEndian) == tag)
+            return entry;
+    }
+    return 0;
+}
+
+USHORT EntryType(const std::string& tiff, size_t entry, bool bigEndian)
+{
+    return ReadUInt16(tiff, entry + 2, bigEndian);
+}
+
+// The IFD a pointer tag of the IFD names; 0 for none.
+UINT32 FindSubIfd(const std::string& tiff, UINT32 ifdOffset, bool bigEndian, USHORT tag)
+{
+    const size_t entry = FindIfdEntry(tiff, ifdOffset, bigEndian, tag);
+    const USHORT type = entry ? EntryType(tiff, entry, bigEndian) : 0;
+    if (type != kLongType && type != kIfdType)
+        return 0;
+    const UINT32 offset = ReadUInt32(tiff, entry + 8, bigEndian);
+    return offset >= kTiffHeaderSize && offset < tiff.size() ? offset : 0;
+}
+
+bool IsAdobeRgbInterop(const std::string& tiff, UINT32 exifIfd, bool bigEndian)
+{
+    const UINT32 interop = FindSubIfd(tiff, exifIfd, bigEndian, kInteropIfdTag);
+    const size_t entry = interop ? FindIfdEntry(tiff, interop, bigEndian, kInteropIndexTag) : 0;
+    // "R03" and its terminator fit inside the entry.
+    return entry && EntryType(tiff, entry, bigEndian) == kAsciiType && tiff.compare(entry + 8, 3, "R03") == 0;
+}
+
 }  // namespace
 
 CJpegMetadataReader::CJpegMetadataReader() : CMetadataReaderImpl(GUID_ContainerFormatJpeg) {}
@@ -218,6 +273,22 @@ std::string ReadExifThumbnail(const std::string& exif)
         return {};
     std::string jpeg = exif.substr(offset, length);
     return jpeg.compare(0, 2, "\xFF\xD8") == 0 ? jpeg : std::string();
+}
+
+UINT ReadExifColorSpace(const std::string& exif)
+{
+    bool bigEndian = false;
+    UINT32 ifdOffset = 0;
+    if (!ReadTiffHeader(exif, bigEndian, ifdOffset))
+        return 0;
+    const UINT32 exifIfd = FindSubIfd(exif, ifdOffset, bigEndian, kExifIfdTag);
+    const size_t entry = exifIfd ? FindIfdEntry(exif, exifIfd, bigEndian, kColorSpaceTag) : 0;
+    if (!entry || EntryType(exif, entry, bigEndian) != kShortType)
+        return 0;
+    const UINT32 space = ReadUInt16(exif, entry + 8, bigEndian);
+    if (space == 1 || space == 2)
+        return space;
+    return space == kUncalibrated && IsAdobeRgbInterop(exif, exifIfd, bigEndian) ? 2 : 0;
 }
 
 }  // namespace wic

@@ -47,4 +47,10 @@ USHORT ReadExifOrientation(const std::string& exif);
 // the block has none or its offsets lie outside it.
 std::string ReadExifThumbnail(const std::string& exif);
 
+// The EXIF colour space the platform's JPEG frame reports as its colour
+// context when the file embeds no profile: 1 (sRGB) for ColorSpace 1, 2
+// (Adobe RGB) for ColorSpace 2 or for an uncalibrated one (0xFFFF) whose
+// interoperability index is "R03", as cameras write Adobe RGB; 0 for none.
+UINT ReadExifColorSpace(const std::string& exif);
+
 }  // namespace wic

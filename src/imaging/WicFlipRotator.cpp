@@ -2,6 +2,7 @@
 
 #include "atl/AtlCom.h"
 #include "atl/AtlComPtr.h"
+#include "imaging/OrientedRows.h"
 #include "imaging/WicPixelFormat.h"
 #include "imaging/WicRect.h"
 
@@ -50,11 +51,7 @@ public:
     }
 
 private:
-    bool Turns() const
-    {
-        const int rotation = m_options & 3;
-        return rotation == WICBitmapTransformRotate90 || rotation == WICBitmapTransformRotate270;
-    }
+    bool Turns() const { return IsQuarterTurn(m_options); }
 
     HRESULT LoadSource()
     {

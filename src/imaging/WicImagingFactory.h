@@ -12,4 +12,11 @@ void ReleaseImagingFactory();
 // not created it.
 IWICImagingFactory* GetImagingFactory();
 
+// Puts factory (which may be null) where the process's factory was and
+// hands back the one it replaces, whose reference passes to the caller:
+// tests and benches put a stand-in in front of the platform's, one that
+// behaves as another platform documents it, and put the old one back. Only
+// while no worker thread exists.
+IWICImagingFactory* ExchangeImagingFactory(IWICImagingFactory* factory);
+
 }  // namespace wic

@@ -209,6 +209,90 @@ TEST(ImageDecoderWicIjg, OrientationFromTheExifBlock)
     }
 }
 
+// The EXIF colour space of the context the JPEG's decoder reports; 0 for no
+// context, -1 for a profile.
+int ReportedColorSpace(const std::string& jpeg)
+{
+    CImageDecoderWicIjg decoder;
+    decoder.CreateFromStream(L"", MemoryStream(jpeg), nullptr);
+    ATL::CComPtr<IWICColorContext> context;
+    decoder.GetColorContext(0, &context);
+    if (!context)
+        return 0;
+    WICColorContextType type = WICColorContextUninitialized;
+    EXPECT_HRESULT_SUCCEEDED(context->GetType(&type));
+    if (type == WICColorContextProfile)
+        return -1;
+    UINT space = 0;
+    EXPECT_HRESULT_SUCCEEDED(context->GetExifColorSpace(&space));
+    return static_cast<int>(space);
+}
+
+// Without a profile the colour space comes from the EXIF block, as the
+// platform's frame reports it: a camera's Adobe RGB is not taken for sRGB.
+TEST(ImageDecoderWicIjg, ColorContextFromTheExifColourSpaceWithoutAProfile)
+{
+    using fvt_test::ExifWithColorSpace;
+    std::string pointerOutside = ExifWithColorSpace(0xFFFF, "R03");
+    pointerOutside[18] = '\x7F';  // the EXIF IFD's offset now lies past the block
+    const struct
+    {
+        const char* name;
+        std::string exif;
+        bool profile;
+        int expected;
+    } cases[] = {
+        {"uncalibrated, index R03", ExifWithColorSpace(0xFFFF, "R03"), false, 2},
+        {"uncalibrated, index R03, Motorola order", ExifWithColorSpace(0xFFFF, "R03", true), false, 2},
+        {"Adobe RGB written as 2", ExifWithColorSpace(2, ""), false, 2},
+        {"sRGB", ExifWithColorSpace(1, "R98"), false, 1},
+        {"uncalibrated, index R98", ExifWithColorSpace(0xFFFF, "R98"), false, 0},
+        {"uncalibrated without an index", ExifWithColorSpace(0xFFFF, ""), false, 0},
+        {"EXIF pointer outside the block", pointerOutside, false, 0},
+        {"cut inside the EXIF IFD", ExifWithColorSpace(0xFFFF, "R03").substr(0, 36), false, 0},
+        {"no colour space", fvt_test::ExifWithOrientation(6), false, 0},
+        {"no block", "", false, 0},
+        {"a profile beside Adobe RGB", ExifWithColorSpace(0xFFFF, "R03"), true, -1},
+    };
+    const LONG before = CImageDecoderWicIjg::GetWicDecoderCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJpegOptions options;
+        options.exif = c.exif;
+        if (c.profile)
+            options.iccProfile = ProfileBytes();
+        EXPECT_EQ(ReportedColorSpace(WriteJpeg(options, &NoiseByte)), c.expected);
+    }
+    EXPECT_EQ(CImageDecoderWicIjg::GetWicDecoderCount(), before);
+}
+
+// The EXIF context goes where a profile's would: into the colour transform
+// of a managed load (which Wine's transformer ignores, Windows' applies)
+// and, unmanaged, onto the image.
+TEST(ImageDecoderWicIjg, AnExifColourSpaceTravelsWithTheFrame)
+{
+    CJpegOptions options;
+    options.exif = fvt_test::ExifWithColorSpace(0xFFFF, "R03");
+    CImageDecoderWicIjg decoder;
+    decoder.CreateFromStream(L"", MemoryStream(WriteJpeg(options, &NoiseByte)), nullptr);
+    ATL::CComPtr<IWICColorContext> context;
+    decoder.GetColorContext(0, &context);
+    ASSERT_TRUE(context);
+    ATL::CComPtr<IWICBitmapSource> frame;
+    decoder.GetFrame(0, 0, &frame);
+    wic::CImgLoader loader;
+    loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
+    const std::shared_ptr<CImg> image = loader.LoadFrame(frame, context, nullptr);
+    ASSERT_TRUE(image->m_cc);
+    EXPECT_EQ(image->m_cc->m_type, ColorContextType::EXIF);
+    EXPECT_EQ(image->m_cc->m_exifColorSpace, 2u);
+    loader.m_rgbProfile = StandardRgbProfileSource().GetProfile(false);
+    ASSERT_TRUE(loader.m_rgbProfile);
+    frame.Release();
+    decoder.GetFrame(0, 0, &frame);
+    EXPECT_EQ(loader.LoadFrame(frame, context, nullptr)->m_w, 16);
+}
+
 // What the frame loader makes of libjpeg's BGRA rows equals what it made of
 // the BGR rows decoded before, at every scale, with and without a profile.
 TEST(ImageDecoderWicIjg, PixelsEqualThoseOfTheEarlierBgrPath)

@@ -26,7 +26,7 @@ TEST(WicFormatConverter, CmykGainsAndLosesAnOpaqueAlphaByte)
                                                               ImgFormat::CMYKA40, owner);
         ASSERT_NE(converted, static_cast<IWICBitmapSource*>(&source));
         CImg cmyka(ImgFormat::CMYKA40, 0, 0);
-        cmyka.CopyFromSource(converted, nullptr);
+        cmyka.CopyFromSource(converted, WICBitmapTransformRotate0, nullptr);
         ASSERT_EQ(cmyka.m_w, 3);
         const BYTE firstPixel[] = {1, 2, 3, 4, 255};
         EXPECT_EQ(std::vector<BYTE>(cmyka.m_bits.begin(), cmyka.m_bits.begin() + 5),
@@ -39,7 +39,7 @@ TEST(WicFormatConverter, CmykGainsAndLosesAnOpaqueAlphaByte)
         IWICBitmapSource* dropped = wic::ConvertToImgFormat(&back, GUID_WICPixelFormat40bppCMYKAlpha,
                                                             ImgFormat::CMYK32, owner2);
         CImg again(ImgFormat::CMYK32, 0, 0);
-        again.CopyFromSource(dropped, nullptr);
+        again.CopyFromSource(dropped, WICBitmapTransformRotate0, nullptr);
         EXPECT_EQ(again.m_bits, cmyk.m_bits);
     }
 }

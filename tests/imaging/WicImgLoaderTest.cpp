@@ -6,7 +6,9 @@
 #include "foundation/Terminable.h"
 #include "imaging/WicFactory.h"
 #include "imaging/Dib.h"
+#include "imaging/IjgSource.h"
 #include "imaging/WicSources.h"
+#include "support/DocumentedFlipRotator.h"
 #include "support/JpegWriter.h"
 #include "support/PngWriter.h"
 
@@ -32,24 +34,25 @@ std::string PicturePng()
     return fvt_test::WritePng({frame});
 }
 
-// The stored pixel shown at (x, y) for an EXIF orientation (W x H stored).
+// The stored point shown at (x, y) for an EXIF orientation (w x h stored).
+POINT StoredPoint(int orientation, int x, int y, int w, int h)
+{
+    switch (orientation) {
+    case 2: return {w - 1 - x, y};
+    case 3: return {w - 1 - x, h - 1 - y};
+    case 4: return {x, h - 1 - y};
+    case 5: return {y, x};
+    case 6: return {y, h - 1 - x};
+    case 7: return {w - 1 - y, h - 1 - x};
+    case 8: return {w - 1 - y, x};
+    default: return {x, y};
+    }
+}
+
 uint32_t ShownPixel(int orientation, int x, int y)
 {
-    const int w = 3;
-    const int h = 2;
-    int sx = x;
-    int sy = y;
-    switch (orientation) {
-    case 2: sx = w - 1 - x; break;
-    case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-    case 4: sy = h - 1 - y; break;
-    case 5: sx = y; sy = x; break;
-    case 6: sx = y; sy = h - 1 - x; break;
-    case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-    case 8: sx = w - 1 - y; sy = x; break;
-    default: break;
-    }
-    return kPicture[sy * w + sx];
+    const POINT stored = StoredPoint(orientation, x, y, 3, 2);
+    return kPicture[stored.y * 3 + stored.x];
 }
 
 TEST(WicImgLoader, OrientsTheFrameWhileCopying)
@@ -68,6 +71,50 @@ TEST(WicImgLoader, OrientsTheFrameWhileCopying)
         for (int y = 0; y < img->m_h; ++y)
             for (int x = 0; x < img->m_w; ++x)
                 EXPECT_EQ(PixelAt(*img, x, y), ShownPixel(orientation, x, y)) << "pixel " << x << "," << y;
+    }
+}
+
+// Windows' flip/rotator reads, for every band asked of it, the rows of its
+// source that the band's pixels come from: whole columns for a quarter turn.
+// A JPEG source decodes again from the top whenever it is asked to go back
+// up, yet a photograph in any orientation is decoded once, at full size and
+// at an eighth, and shown as stored.
+TEST(WicImgLoader, AJpegIsDecodedOnceWhateverTheFlipRotatorReads)
+{
+    fvt_test::CJpegSettings settings;
+    // Tall once turned: its rows span many bands of the copy, at an eighth too.
+    settings.width = 2048;
+    settings.height = 256;
+    const std::string jpeg = fvt_test::WriteJpeg(settings, [](int x, int y, int c) {
+        return static_cast<BYTE>((x * 7 + y * 13 + c * 85) ^ (x >> 3));
+    });
+    const CDocumentedFlipRotators documented;
+    for (const UINT shift : {0u, 3u}) {
+        const fvt_test::CDecodedJpeg stored = fvt_test::DecodeJpeg(jpeg, 1 << shift);
+        for (int orientation = 2; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(testing::Message() << "1/" << (1 << shift) << ", orientation " << orientation);
+            CComPtr<IWICBitmapSource> source;
+            wic::CreateIjgSource(fvt_test::MemoryStream(jpeg), shift, source);
+            wic::CImgLoader loader;
+            loader.m_formats = ImgFormatBit(ImgFormat::RGBA32);
+            loader.m_orientation = orientation;
+            const LONG before = wic::CIjgSource::GetDecodeCount();
+            const auto img = loader.LoadFrame(source, nullptr, nullptr);
+            EXPECT_EQ(wic::CIjgSource::GetDecodeCount() - before, 1);
+            const bool turned = orientation >= 5;
+            ASSERT_EQ(img->m_w, turned ? stored.height : stored.width);
+            ASSERT_EQ(img->m_h, turned ? stored.width : stored.height);
+            int wrong = 0;
+            for (int y = 0; y < img->m_h; ++y) {
+                for (int x = 0; x < img->m_w; ++x) {
+                    const POINT p = StoredPoint(orientation, x, y, stored.width, stored.height);
+                    const size_t at = (static_cast<size_t>(p.y) * stored.width + p.x) * 3;
+                    const auto rgb = [&](int c) { return static_cast<uint32_t>(static_cast<BYTE>(stored.samples[at + c])); };
+                    wrong += PixelAt(*img, x, y) != (0xFF000000u | rgb(0) << 16 | rgb(1) << 8 | rgb(2));
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 

@@ -102,15 +102,27 @@ std::string ExifWithOrientation(int orientation, bool bigEndian)
     return ExifWithThumbnail(orientation, std::string(), bigEndian);
 }
 
+namespace {
+
+void PutNumber(std::string& out, uint32_t value, int bytes, bool bigEndian)
+{
+    for (int i = 0; i < bytes; ++i) {
+        const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+std::string TiffHeader(bool bigEndian)
+{
+    return bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+}
+
+}  // namespace
+
 std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian)
 {
-    auto put = [&](std::string& out, uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
-            out += static_cast<char>((value >> shift) & 0xFF);
-        }
-    };
-    std::string tiff = bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4);
+    auto put = [&](std::string& out, uint32_t value, int bytes) { PutNumber(out, value, bytes, bigEndian); };
+    std::string tiff = TiffHeader(bigEndian);
     put(tiff, 8, 4);  // the first IFD follows the header
     put(tiff, 1, 2);  // one entry
     put(tiff, 274, 2);
@@ -134,6 +146,41 @@ std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, boo
     }
     put(tiff, 0, 4);  // no next IFD
     return tiff + thumbnail;
+}
+
+std::string ExifWithColorSpace(int colorSpace, const std::string& interopIndex, bool bigEndian)
+{
+    auto put = [&](std::string& out, uint32_t value, int bytes) { PutNumber(out, value, bytes, bigEndian); };
+    auto entry = [&](std::string& out, uint32_t tag, uint32_t type, uint32_t value, int valueBytes) {
+        put(out, tag, 2);
+        put(out, type, 2);
+        put(out, 1, 4);
+        put(out, value, valueBytes);
+        put(out, 0, 4 - valueBytes);
+    };
+    constexpr uint32_t kExifIfd = 26;
+    const bool interop = !interopIndex.empty();
+    const uint32_t interopIfd = kExifIfd + 2 + 2 * 12 + 4;
+    std::string tiff = TiffHeader(bigEndian);
+    put(tiff, 8, 4);
+    put(tiff, 1, 2);
+    entry(tiff, 0x8769, 4, kExifIfd, 4);  // LONG: where the EXIF IFD starts
+    put(tiff, 0, 4);
+    put(tiff, interop ? 2 : 1, 2);
+    entry(tiff, 0xA001, 3, static_cast<uint32_t>(colorSpace), 2);
+    if (interop)
+        entry(tiff, 0xA005, 4, interopIfd, 4);
+    put(tiff, 0, 4);
+    if (!interop)
+        return tiff;
+    put(tiff, 1, 2);
+    put(tiff, 1, 2);
+    put(tiff, 2, 2);  // ASCII: the three letters and their terminator, kept in the entry
+    put(tiff, 4, 4);
+    tiff += interopIndex.substr(0, 3);
+    tiff += '\0';
+    put(tiff, 0, 4);
+    return tiff;
 }
 
 }  // namespace fvt_test

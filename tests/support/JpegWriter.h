@@ -50,5 +50,9 @@ std::string ExifWithOrientation(int orientation, bool bigEndian = false);
 // The same block with a second IFD whose tags 513 and 514 point at the
 // thumbnail JPEG, which follows it; none when thumbnail is empty.
 std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian = false);
+// An EXIF block whose EXIF IFD holds tag 40961 (ColorSpace) of the value and,
+// unless interopIndex is empty, an interoperability IFD whose index (tag 1)
+// is that text of three letters ("R98" sRGB, "R03" Adobe RGB).
+std::string ExifWithColorSpace(int colorSpace, const std::string& interopIndex, bool bigEndian = false);
 
 }  // namespace fvt_test
