@@ -4,16 +4,24 @@
 // one cancellable worker).
 // For reference it also times opening every file through its own cancellable
 // worker thread, the cost the folder archiver avoids (up to 10,000 files).
-// Usage: archive_list.exe [FILE_COUNT]
+// Given a zip archive instead (make one with the zip tool), it times the
+// listing of the archive step by step, as the listing task takes it: libzip's
+// read of the directory, the items, the targets and their sort by name, and
+// prints the process's peak memory after each step.
+// Usage: archive_list.exe [FILE_COUNT | ARCHIVE.zip]
 
 #include "archive/ArchiverDir.h"
 #include "archive/ArchiverManager.h"
+#include "archive/ArchiverZip.h"
+#include "document/Target.h"
+#include "document/TargetSort.h"
 #include "foundation/Exception.h"
 #include "foundation/File.h"
 #include "foundation/Terminable.h"
 #include "support/Stopwatch.h"
 
 #include <objbase.h>
+#include <psapi.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -89,13 +97,68 @@ void OpenEachOnAWorker(const std::wstring& folder, int count, const CTerminable&
     std::wprintf(L"%-22ls %6d files  %8.3f s\n", L"a worker per file", count, watch.Seconds());
 }
 
+double PeakMiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+    return static_cast<double>(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
+}
+
+void PrintStep(const wchar_t* label, size_t count, const CStopwatch& watch)
+{
+    std::wprintf(L"%-22ls %6zu items  %8.3f s  peak %7.1f MiB\n", label, count, watch.Seconds(), PeakMiB());
+}
+
+int ListArchive(const std::wstring& path)
+{
+    CItemIDList place;
+    place.ParseDisplayNameOrThrow(path);
+    std::wprintf(L"%-22ls %6s        %8s    peak %7.1f MiB\n", L"before", L"", L"", PeakMiB());
+    CStopwatch total;
+    CStopwatch watch;
+    auto archiver = std::make_shared<CArchiverZip>();
+    archiver->SetFactory(std::make_shared<CArchiverFactoryZip>());
+    archiver->Open(place);
+    PrintStep(L"directory read", 0, watch);
+    watch = CStopwatch();
+    CFileItemList items;
+    archiver->GetItems(items);
+    PrintStep(L"items", items.size(), watch);
+    watch = CStopwatch();
+    fvt::CTargets targets;
+    targets.reserve(items.size());
+    for (const std::shared_ptr<CFileItem>& item : items) {
+        auto target = std::make_shared<fvt::CTarget>();
+        target->m_item = item;
+        targets.push_back(std::move(target));
+    }
+    items.clear();
+    archiver.reset();
+    PrintStep(L"targets", targets.size(), watch);
+    watch = CStopwatch();
+    fvt::SortTargets(targets, fvt::SortType::FNAME, nullptr);
+    PrintStep(L"sorted by name", targets.size(), watch);
+    PrintStep(L"whole listing", targets.size(), total);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultFileCount;
     if (FAILED(::OleInitialize(nullptr)))
         return 2;
+    const std::wstring argument = argc > 1 ? argv[1] : L"";
+    if (argument.size() > 4 && _wcsicmp(argument.c_str() + argument.size() - 4, L".zip") == 0) {
+        try {
+            return ListArchive(argument);
+        } catch (const my::CException& e) {
+            std::wprintf(L"error %u: %ls\n", e.m_id, e.m_text.c_str());
+            return 1;
+        }
+    }
+    const int count = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultFileCount;
     int result = 0;
     std::wprintf(L"making %d files...\n", count);
     const std::wstring folder = MakeFolder(count);

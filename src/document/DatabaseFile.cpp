@@ -74,7 +74,7 @@ void CSerializer::Save(const std::wstring& path)
 {
     const CDataList& table = m_database.GetTable();
     m_version = kVersion1000;
-    OpenWrite(path);
+    OpenMemoryWrite(true);
     WriteHeader();
     Write(kTagTable);
     Write(UINT32{SizeToDword(table.size())});
@@ -88,6 +88,7 @@ void CSerializer::Save(const std::wstring& path)
         Write(record->m_key);
         Write(record->m_orientation);
     }
+    SaveMemoryThroughTempFile(path);
     Close();
 }
 
@@ -104,7 +105,9 @@ void CDatabase::Load(const std::wstring& path)
 
 bool CDatabase::Save(const std::wstring& path)
 {
-    if (!m_failedPath.empty() && IsSamePathNoCase(m_failedPath, path)) {
+    // An empty file holds nothing to keep: it is written over, else every
+    // start would ask about it again.
+    if (!m_failedPath.empty() && IsSamePathNoCase(m_failedPath, path) && FileHoldsBytes(path)) {
         if (m_table.empty())
             return false;
         // The user's records in the unreadable file survive under the kept
@@ -112,12 +115,7 @@ bool CDatabase::Save(const std::wstring& path)
         KeepFileAsideOrThrow(path);
         m_failedPath.clear();
     }
-    const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
-        CSerializer(*this).Save(temp);
-        return S_OK;
-    });
-    if (FAILED(hr))
-        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
+    CSerializer(*this).Save(path);
     return true;
 }
 

@@ -357,7 +357,9 @@ bool CFolderCaches::Save(CXmlDocument& doc, const std::wstring& path)
         CNamedLock lock(&GetAppCriticalSection());
         caches = m_caches;
     }
-    if (IsSamePathName(m_unreadablePath, path)) {
+    // An empty file holds nothing to keep: it is written over, else every
+    // start would ask about it again.
+    if (IsSamePathName(m_unreadablePath, path) && FileHoldsBytes(path)) {
         // Nothing new to store: the file stays as it is.
         if (caches.empty())
             return true;

@@ -105,6 +105,14 @@ HGLOBAL CSerializerBase::GetHGlobal()
     return block;
 }
 
+void CSerializerBase::SaveMemoryThroughTempFile(const std::wstring& path)
+{
+    Flush();
+    const HRESULT hr = WriteMemoryStreamThroughTempFile(m_stream, path);
+    if (FAILED(hr))
+        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
+}
+
 void CSerializerBase::Close()
 {
     // Released even when the last write fails.

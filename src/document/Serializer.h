@@ -41,6 +41,10 @@ public:
     void OpenMemoryRead(HGLOBAL block, bool deleteOnRelease);
     // Writes what is buffered first.
     HGLOBAL GetHGlobal();
+    // After OpenMemoryWrite: writes what the block holds through a temporary
+    // file that then replaces path (WriteThroughTempFileOrThrow), so a full
+    // disk leaves the old file whole.
+    void SaveMemoryThroughTempFile(const std::wstring& path);
     // Writes what is buffered and releases the stream, so that a written
     // file can be renamed.
     void Close();

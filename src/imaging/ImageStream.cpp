@@ -5,6 +5,7 @@
 #include "atl/AtlModule.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/LastError.h"
+#include "foundation/TempFileWrite.h"
 #include "imaging/GlobalMemory.h"
 #include "imaging/HandleStream.h"
 #include "imaging/ReadBufferFill.h"
@@ -241,6 +242,23 @@ ULONGLONG GetStreamSize(IStream* stream)
     if (FAILED(TryGetStreamSize(stream, size)))
         throw my::CException(IDS_FAILED_GET_STREAM_SIZE);
     return size;
+}
+
+HRESULT WriteMemoryStreamThroughTempFile(IStream* stream, const std::wstring& path)
+{
+    ULONGLONG size = 0;
+    HRESULT hr = TryGetStreamSize(stream, size);
+    HGLOBAL block = nullptr;
+    if (SUCCEEDED(hr))
+        hr = ::GetHGlobalFromStream(stream, &block);
+    if (FAILED(hr))
+        return hr;
+    const void* bytes = ::GlobalLock(block);
+    if (!bytes && size > 0)
+        return E_OUTOFMEMORY;
+    hr = WriteThroughTempFile(path, bytes, static_cast<size_t>(size));
+    ::GlobalUnlock(block);
+    return hr;
 }
 
 ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count)

@@ -46,6 +46,9 @@ HRESULT TryGetStreamPosition(IStream* stream, ULONGLONG& position);
 ULONGLONG GetStreamSize(IStream* stream);
 HRESULT TryGetStreamSize(IStream* stream, ULONGLONG& size);
 
+// Writes the bytes of a stream made by CreateStreamOnHGlobal through a
+// temporary file that then replaces path (WriteThroughTempFile).
+HRESULT WriteMemoryStreamThroughTempFile(IStream* stream, const std::wstring& path);
 // Reads or writes exactly count bytes; fewer is an error
 // (IDS_FAILED_READ_STREAM / IDS_FAILED_WRITE_STREAM).
 ULONG ReadStreamExact(IStream* stream, void* buffer, size_t count);

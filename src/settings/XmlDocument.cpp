@@ -2,7 +2,8 @@
 
 #include "atl/AtlComVariant.h"
 #include "foundation/FileBuffer.h"
-#include "foundation/TempFileWrite.h"
+#include "imaging/ImageStream.h"
+#include "resources/strings/shell.h"
 #include "resources/strings/settings.h"
 #include "settings/XmlWellFormed.h"
 
@@ -33,6 +34,20 @@ constexpr size_t kEndLength = 3;
 constexpr wchar_t kNeedsMarkers[] = L"&<>'\"";
 constexpr wchar_t kSplitEnd[] = L"]]]]><![CDATA[>";
 
+
+// The document's file bytes in a memory stream: the platform's save to a path
+// reports a full disk's short write as success.
+HRESULT SaveToMemory(IXMLDOMDocument* doc, ATL::CComPtr<IStream>& stream)
+{
+    HRESULT hr = ::CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    if (FAILED(hr))
+        return hr;
+    VARIANT target;
+    ::VariantInit(&target);
+    target.vt = VT_UNKNOWN;
+    target.punkVal = stream;
+    return doc->save(target);
+}
 
 // selectSingleNode answers S_FALSE and no node when nothing matches.
 bool CheckSelected(CSimpleErr& err, HRESULT hr, IXMLDOMNode* node, const std::wstring& what)
@@ -347,10 +362,15 @@ bool CXmlDocument::Save(const std::wstring& path)
         m_err.SetHr(IDS_FAILED_SAVE_XML_DOCUMENT, E_POINTER);
         return false;
     }
-    const HRESULT hr = WriteThroughTempFile(
-        path, [&](const std::wstring& temp) { return m_doc->save(ATL::CComVariant(temp)); });
+    ATL::CComPtr<IStream> stream;
+    HRESULT hr = SaveToMemory(m_doc, stream);
     if (FAILED(hr)) {
         m_err.SetHr(IDS_FAILED_SAVE_XML_DOCUMENT, hr);
+        return false;
+    }
+    hr = WriteMemoryStreamThroughTempFile(stream, path);
+    if (FAILED(hr)) {
+        m_err.SetHr(IDS_FAILED_WRITE_FILE, hr, path);
         return false;
     }
     return true;

@@ -8,35 +8,17 @@
 
 #include <vector>
 
-namespace {
-
-
-
-void WriteTextLinkStream(const std::wstring& path, const std::wstring& text)
+void WriteTextLinkFile(const std::wstring& path, const std::wstring& text)
 {
+    if (text.size() > kMaxTextLinkChars)
+        ThrowError(IDS_FILE_TOO_LARGE);
     std::vector<BYTE> bytes{0xFF, 0xFE};
     bytes.reserve(2 + 2 * text.size());
     for (const wchar_t unit : text) {
         bytes.push_back(static_cast<BYTE>(unit & 0xFF));
         bytes.push_back(static_cast<BYTE>(unit >> 8));
     }
-    ATL::CComPtr<IStream> stream;
-    CreateFileWriteStream(stream, path);
-    WriteStreamExact(stream, bytes.data(), bytes.size());
-}
-
-}  // namespace
-
-void WriteTextLinkFile(const std::wstring& path, const std::wstring& text)
-{
-    if (text.size() > kMaxTextLinkChars)
-        ThrowError(IDS_FILE_TOO_LARGE);
-    const HRESULT hr = WriteThroughTempFile(path, [&](const std::wstring& temp) {
-        WriteTextLinkStream(temp, text);
-        return S_OK;
-    });
-    if (FAILED(hr))
-        ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
+    WriteThroughTempFileOrThrow(path, bytes.data(), bytes.size());
 }
 
 void ReadTextLinkFile(std::wstring& text, const std::wstring& path)

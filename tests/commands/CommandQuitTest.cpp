@@ -11,7 +11,9 @@
 #include "document/FolderCache.h"
 #include "document/NaviHistory.h"
 #include "settings/SettingFile.h"
+#include "support/FullDisk.h"
 #include "support/HiddenWindow.h"
+#include "support/HrText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 #include <vector>
 
 using commands_test::CDataFilesBed;
+using fvt_test::CFullDiskScope;
+using fvt_test::HrText;
 using fvt_test::CScriptedMsg;
 using commands_test::CTestFrame;
 using commands_test::Exists;
@@ -97,7 +101,8 @@ TEST(CommandQuit, ADataFolderThatCannotBeMadeStillLetsTheDatabaseBeWritten)
     bed.Quit().m_skipSave = false;
     fvt::GetDatabase().Set(Record(7, 'd'), 3);
     bed.RunQuit();
-    EXPECT_EQ(bed.m_msg.m_errors, (std::vector<UINT>{IDS_FAILED_CREATE_FOLDER, IDS_FAILED_CREATE_FOLDER}));
+    // The settings and the folder cache fail for the same reason, told once.
+    EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_CREATE_FOLDER});
     fvt::CDatabase database;
     database.Load(bed.m_dir / L"elsewhere\\db.dat");
     EXPECT_EQ(database.GetTable().size(), 1u);
@@ -135,6 +140,73 @@ TEST(CommandQuit, DamagedFilesTheStartUpContinuedPastAreKept)
     EXPECT_EQ(ReadBytes(bed.DatabasePath() + L".kept"), damagedDatabase);
     EXPECT_EQ(ReadBytes(bed.FolderCachePath() + L".kept"), damagedCache);
     ExpectChangesReadBack(bed);
+}
+
+// A full disk fails the three saves: each file stays as the last quit wrote
+// it, no temporary file is left, and the user is told once, with the
+// system's reason and the settings file's path. Once there is room again,
+// the next quit writes them all.
+TEST(CommandQuit, AFullDiskKeepsEveryFileAndIsToldOnce)
+{
+    const CFullDiskScope::Answer answers[] = {CFullDiskScope::Answer::DiskFull, CFullDiskScope::Answer::ShortWrite};
+    for (const CFullDiskScope::Answer answer : answers) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        CDataFilesBed bed;
+        ASSERT_TRUE(bed.RunInit());
+        bed.RunQuit();
+        const std::wstring paths[] = {bed.SettingsPath(), bed.FolderCachePath(), bed.DatabasePath()};
+        std::vector<std::string> before;
+        for (const std::wstring& path : paths)
+            before.push_back(ReadBytes(path));
+        bed.m_msg.Clear();
+        ChangeEverything(bed);
+        {
+            CFullDiskScope full(answer, 0);
+            bed.RunQuit();
+        }
+        for (size_t i = 0; i < std::size(paths); ++i) {
+            EXPECT_EQ(ReadBytes(paths[i]), before[i]);
+            EXPECT_FALSE(Exists(paths[i] + L".tmp"));
+        }
+        ASSERT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_WRITE_FILE});
+        const std::wstring& text = bed.m_msg.m_errorTexts.front();
+        EXPECT_NE(text.find(bed.SettingsPath()), std::wstring::npos);
+        EXPECT_NE(text.find(HrText(HRESULT_FROM_WIN32(ERROR_DISK_FULL))), std::wstring::npos)
+            << std::string(text.begin(), text.end());
+
+        bed.m_msg.Clear();
+        bed.RunQuit();
+        EXPECT_TRUE(bed.m_msg.m_errors.empty());
+        ExpectChangesReadBack(bed);
+    }
+}
+
+// An empty folder cache or database (what a full disk left of an older save)
+// is asked about once: the next quit writes it anew even with nothing to
+// store, so the start after it asks nothing.
+TEST(CommandQuit, AnEmptyFileAskedAboutIsWrittenAnewAtTheQuit)
+{
+    const struct
+    {
+        const char* name;
+        std::wstring (CDataFilesBed::*path)() const;
+    } cases[] = {
+        {"folder cache", &CDataFilesBed::FolderCachePath},
+        {"database", &CDataFilesBed::DatabasePath},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataFilesBed bed;
+        WriteBytes((bed.*c.path)(), "");
+        ASSERT_TRUE(bed.RunInit());
+        EXPECT_EQ(bed.m_msg.m_asked.size(), 1u);
+        bed.RunQuit();
+        EXPECT_FALSE(ReadBytes((bed.*c.path)()).empty());
+        EXPECT_FALSE(Exists((bed.*c.path)() + L".kept"));
+        bed.m_msg.Clear();
+        ASSERT_TRUE(bed.RunInit());
+        EXPECT_TRUE(bed.m_msg.m_asked.empty());
+    }
 }
 
 // One shortcut key the start-up cannot read is reported and left out; the

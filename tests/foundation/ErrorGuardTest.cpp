@@ -1,7 +1,7 @@
 #include "foundation/ErrorGuard.h"
 #include "resources/strings/foundation.h"
 
-#include "HrText.h"
+#include "support/HrText.h"
 #include "atl/AtlException.h"
 
 #include <boost/regex.hpp>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using foundation_test::HrText;
+using fvt_test::HrText;
 
 const HWND kCtrl = reinterpret_cast<HWND>(0x4321);
 

@@ -1,7 +1,7 @@
 #include "foundation/Exception.h"
 #include "resources/strings/foundation.h"
 
-#include "HrText.h"
+#include "support/HrText.h"
 #include "atl/AtlModule.h"
 #include "foundation/ResString.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using foundation_test::HrText;
+using fvt_test::HrText;
 
 constexpr UINT kLongTextId = 64001;
 constexpr UINT kPlaceholderTextId = 64002;

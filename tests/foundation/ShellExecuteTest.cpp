@@ -1,7 +1,7 @@
 #include "foundation/ShellExecute.h"
 #include "resources/strings/foundation.h"
 
-#include "HrText.h"
+#include "support/HrText.h"
 #include "foundation/ErrorGuard.h"
 #include "support/TempDir.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using foundation_test::HrText;
+using fvt_test::HrText;
 
 // Only failures are tested: a success would start another program.
 

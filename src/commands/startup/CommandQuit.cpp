@@ -15,6 +15,8 @@
 #include "uikit/messages/Msg.h"
 #include "view/MainView.h"
 
+#include <algorithm>
+
 namespace fvt {
 
 template <class TBody>
@@ -22,14 +24,21 @@ void CCommandQuit::RunShowingError(TBody&& body)
 {
     CSimpleErr err;
     InvokeCapturingError(err, body);
-    if (err.m_id != 0)
-        m_msg->ShowError(err);
+    if (err.m_id == 0)
+        return;
+    if (FAILED(err.m_hr)) {
+        if (std::find(m_shownReasons.begin(), m_shownReasons.end(), err.m_hr) != m_shownReasons.end())
+            return;
+        m_shownReasons.push_back(err.m_hr);
+    }
+    m_msg->ShowError(err);
 }
 
 void CCommandQuit::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
+    m_shownReasons.clear();
     // No worker may touch the targets or the database while they are saved.
     if (CMainView* view = FindCommandView())
         view->StopLoading();

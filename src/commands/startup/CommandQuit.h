@@ -3,13 +3,15 @@
 #include "commands/table/ProgramCommand.h"
 
 #include <memory>
+#include <vector>
 
 namespace fvt {
 
 // kQuitSlot, the last command of a run: stops the background work of the view
 // and the document, stores the window state into the settings and writes the
 // settings file, the folder cache and "db.dat". It never fails: each saver's
-// error is shown and the next saver still runs.
+// error is shown and the next saver still runs. A failure for the same reason
+// as one already shown (a full disk fails all three) is not shown again.
 class CCommandQuit : public CCommand
 {
 public:
@@ -34,6 +36,9 @@ public:
 private:
     template <class TBody>
     void RunShowingError(TBody&& body);
+
+    // The reasons of the failures this quit has shown.
+    std::vector<HRESULT> m_shownReasons;
 };
 
 std::shared_ptr<::CCommand> MakeCommandQuit(::CMsg* msg);

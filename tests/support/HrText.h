@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace foundation_test {
+namespace fvt_test {
 
 // The system's text for hr without its line end, as error messages show it.
 inline std::wstring HrText(HRESULT hr)
@@ -17,4 +17,4 @@ inline std::wstring HrText(HRESULT hr)
     return text;
 }
 
-}  // namespace foundation_test
+}  // namespace fvt_test
