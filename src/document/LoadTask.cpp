@@ -4,6 +4,7 @@
 #include "document/FolderCache.h"
 #include "document/Target.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"

@@ -527,7 +527,7 @@ public:
 TEST(MainViewTargets, AFileFilterChangeRecountsTheBand)
 {
     CColourFolder folder(3);
-    CSettingManager manager;
+    fvt::CSettingManager manager;
     CViewBed bed;
     CCountingBand band(bed.m_view);
     bed.m_host.m_band = &band;
