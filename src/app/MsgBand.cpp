@@ -7,6 +7,8 @@
 #include "render/textures/RenderResources.h"
 #include "render/renderers/Renderer.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
+#include "resources/strings/app.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 
@@ -24,6 +26,16 @@ size_t CountFolders(const CTargets& targets)
 {
     return static_cast<size_t>(std::count_if(targets.begin(), targets.end(),
                                              [](const CTargetPtr& target) { return target && target->IsFolder(); }));
+}
+
+// Why the view shows nothing, with the place it shows; nothing without a
+// place.
+std::wstring EmptyViewReason(const CTargets& listed, const CNavi* navi)
+{
+    std::wstring reason;
+    if (navi && !navi->m_path.empty())
+        FormatResourceString(reason, listed.empty() ? IDS_BAND_NO_PICTURES : IDS_BAND_ALL_HIDDEN, navi->m_path);
+    return reason;
 }
 
 bool IsFocusIn(HWND window)
@@ -60,6 +72,10 @@ std::wstring BuildMsgBandText(const CTargets& shown, const CTargets& listed, con
         text << search->GetErr().m_text;
     else
         text << texts.m_ok;
+    if (shown.empty()) {
+        if (const std::wstring reason = EmptyViewReason(listed, navi); !reason.empty())
+            text << L"\n" << reason;
+    }
     return text.str();
 }
 

@@ -76,6 +76,8 @@ private:
 
 // The band's two lines: the counts of shown and listed folders (left out
 // when none is listed) and files, then "OK" or the search condition's error.
+// While the view shows nothing, a third says why, naming the place: it holds
+// no pictures, or the filters hide them all.
 std::wstring BuildMsgBandText(const CTargets& shown, const CTargets& listed, const CNavi* navi,
                              const CMsgBandTexts& texts);
 

@@ -2,7 +2,7 @@
 
 #include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
-#include "foundation/ShellExecute.h"
+#include "foundation/HelpAddress.h"
 #include "uikit/drawing/DlgIcon.h"
 #include "uikit/drawing/FontUtil.h"
 #include "uikit/windows/WindowUtil.h"
@@ -73,7 +73,7 @@ LRESULT CAboutDlg::OnLinkClicked(WORD, WORD, HWND, BOOL&)
     GetWindowTextString(GetDlgItem(kLinkId), address);
     TrimIf(address, IsSpaceOrCr);
     try {
-        ShellExecuteOpen(address, std::wstring());
+        OpenHelpAddress(address);
     } catch (const my::CException&) {
         ::MessageBeep(MB_OK);
     }

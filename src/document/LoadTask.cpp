@@ -4,6 +4,7 @@
 #include "document/FolderCache.h"
 #include "document/Target.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"
@@ -47,13 +48,25 @@ std::wstring JoinLines(const std::wstring& text)
     return line;
 }
 
+// What the load error says of its cause, on one line; a file that no
+// decoder reads says so in plain words before the decoder's own text.
+std::wstring CauseText(const CSimpleErr& cause)
+{
+    const std::wstring text = JoinLines(cause.m_text);
+    if (!IsNoDecoderError(cause.m_id, cause.m_hr))
+        return text;
+    std::wstring plain;
+    FormatResourceString(plain, IDS_NOT_A_PICTURE_FORMAT, text);
+    return plain;
+}
+
 // The error a whole-file placeholder shows: the record's, without the file's
 // name, which the record keeps. Files that fail alike then share one drawn
 // picture; drawing one per file cost more than the failure itself.
 CSimpleErr PlaceholderError(const CSimpleErr& record, const CSimpleErr& cause)
 {
     CSimpleErr shown = record;
-    shown.FormatMsg(IDS_FAILED_LOAD_IMAGE, JoinLines(cause.m_text), L"");
+    shown.FormatMsg(IDS_FAILED_LOAD_IMAGE, CauseText(cause), L"");
     while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
         shown.m_text.pop_back();
     return shown;
@@ -107,7 +120,7 @@ void CLoadTask::Run()
         m_err = local;
     } else if (local.m_id != 0) {
         const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
-        m_err.Set(IDS_FAILED_LOAD_IMAGE, JoinLines(local.m_text), name);
+        m_err.Set(IDS_FAILED_LOAD_IMAGE, CauseText(local), name);
         m_err.m_hr = local.m_hr;
     }
     if (IsTerminated())

@@ -167,9 +167,10 @@ std::wstring ToFileSystemPath(const std::wstring& text, bool rethrow)
 
 bool CheckPathMissing(std::wstring& text, CSimpleErr& err)
 {
+    const std::wstring asked = text;
     if (!TrimToExistingPath(text, true))
         return false;
-    err.Set(IDS_FILE_NOT_FOUND_OPEN_ANCESTOR, text);
+    err.Set(IDS_FILE_NOT_FOUND_OPEN_ANCESTOR, text, asked);
     return true;
 }
 

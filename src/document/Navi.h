@@ -91,7 +91,7 @@ std::wstring ToFileSystemPath(const std::wstring& text, bool rethrow);
 
 // Trims text to its nearest existing ancestor; when something was cut, err
 // receives IDS_FILE_NOT_FOUND_OPEN_ANCESTOR with the trimmed text and the
-// answer is true.
+// text asked for, and the answer is true.
 bool CheckPathMissing(std::wstring& text, CSimpleErr& err);
 
 }  // namespace fvt

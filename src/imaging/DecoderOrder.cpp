@@ -49,12 +49,6 @@ constexpr CTriedDecoder kTriedDecoders[] = {
     {&NewWicIjgDecoder, &IsClaimedByWicDecoder},
 };
 
-// What the plug-in decoder throws when no plug-in reads the file.
-bool IsNoDecoderError(const my::CException& e)
-{
-    return e.m_id == IDS_WIC_FAILED_CREATE_DECODER_STREAM && e.m_hr == E_NOTIMPL;
-}
-
 }  // namespace
 
 std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStream* stream, CTerminable* canceller)
@@ -99,7 +93,7 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
     try {
         decoder->CreateFromStream(name, stream, canceller);
     } catch (const my::CException& e) {
-        if (claimedError && IsNoDecoderError(e))
+        if (claimedError && IsNoDecoderError(e.m_id, e.m_hr))
             throw *claimedError;
         throw;
     }
@@ -115,4 +109,9 @@ void CheckClaimedByADecoder(const std::wstring& name, IStream* stream, const CTe
     }
     if (!CImageDecoderSpi::Claims(GetImagePlugIns(), name, stream, canceller))
         throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
+}
+
+bool IsNoDecoderError(UINT id, HRESULT hr)
+{
+    return id == IDS_WIC_FAILED_CREATE_DECODER_STREAM && hr == E_NOTIMPL;
 }

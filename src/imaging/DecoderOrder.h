@@ -26,3 +26,6 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
 // however many follow. The stream's position is kept; IDS_TERMINATED_BY_USER
 // when cancelled.
 void CheckClaimedByADecoder(const std::wstring& name, IStream* stream, const CTerminable* canceller);
+
+// Whether an error is the one thrown for a file that no decoder reads.
+bool IsNoDecoderError(UINT id, HRESULT hr);

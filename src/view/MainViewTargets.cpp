@@ -7,6 +7,7 @@
 #include "document/TargetList.h"
 #include "document/TargetMatch.h"
 #include "document/TargetSort.h"
+#include "foundation/Path.h"
 #include "render/layout/LayoutParam.h"
 #include "render/renderers/MsgRenderer.h"
 #include "settings/Setting.h"
@@ -163,6 +164,10 @@ void CMainView::OnFileFilterChanged()
         return;
     m_loadThread->CancelAll();
     ApplyNewFirst(RebuildTargets(false, m_navi));
+    // Else the band, which shows when the filters hide every file, counts
+    // the files shown before.
+    if (IMsgBand* band = GetMsgBand())
+        band->UpdateText();
     Recalc();
     InvalidateRect(nullptr, FALSE);
     m_loadThread->Schedule();
@@ -206,7 +211,11 @@ int CMainView::RebuildTargets(bool isNew, const CNaviPtr& navi)
                                                         navi->m_itemName.c_str(), -1, TRUE) == CSTR_EQUAL;
     });
     if (named == m_sortedTargets.end()) {
-        GetMsgSink().ShowError(CSimpleErr(IDS_FILE_NOT_FOUND_OPEN_FIRST));
+        std::wstring asked = navi->m_path;
+        AppendBackslash(asked, navi->m_itemName);
+        CSimpleErr missing;
+        missing.Set(IDS_FILE_NOT_FOUND_OPEN_FIRST, asked, navi->m_path);
+        GetMsgSink().ShowError(missing);
         return 0;
     }
     return FindTargetIndex(m_shownTargets, sort, *named, nullptr);

@@ -94,6 +94,16 @@ TEST(MsgBandText, CountsAndTheSearchCondition)
     for (const auto& c : cases)
         EXPECT_EQ(c.text, fvt::BuildMsgBandText(c.shown, c.listed, c.navi.get(), StringTableTexts())) << c.name;
 
+    // With nothing shown, why, and where.
+    auto place = std::make_shared<fvt::CNavi>();
+    place->m_path = L"D:\\Photos\\Empty";
+    EXPECT_EQ(L"0 / 0 File\nOK\nNo pictures in D:\\Photos\\Empty",
+              fvt::BuildMsgBandText({}, {}, place.get(), StringTableTexts()));
+    EXPECT_EQ(L"0 / 2 File\nOK\nThe file filters or the search condition hide everything in D:\\Photos\\Empty",
+              fvt::BuildMsgBandText({}, MakeTargets(0, 2), place.get(), StringTableTexts()));
+    EXPECT_EQ(L"1 / 2 File\nOK", fvt::BuildMsgBandText(MakeTargets(0, 1), MakeTargets(0, 2), place.get(),
+                                                       StringTableTexts()));
+
     const fvt::CNaviPtr invalid = NaviWithSearch(L"(unclosed", 0);
     const std::wstring error = invalid->m_searchFilter->GetErr().m_text;
     ASSERT_FALSE(error.empty());

@@ -143,7 +143,9 @@ void ClickLink(HWND dialog, const std::wstring& text)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CAboutDlg::kLinkId, STN_CLICKED), reinterpret_cast<LPARAM>(link));
 }
 
-// A launcher that fails only beeps: the dialog goes on.
+// A launcher that fails only beeps: the dialog goes on. The file name the
+// program ships as its homepage is the file beside the program, not one of
+// the working folder.
 TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
 {
     std::vector<std::pair<std::wstring, std::wstring>> opened;
@@ -155,6 +157,7 @@ TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
     m_driver.Then(kAboutCaption, [&](HWND dialog) {
         ClickLink(dialog, L" \thttps://x.example/page \r\n");
         ClickLink(dialog, L"refused:");
+        ClickLink(dialog, L"README.md");
         const HWND version = ::GetDlgItem(dialog, CAboutDlg::kVersionId);
         ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(CAboutDlg::kVersionId, STN_CLICKED),
                        reinterpret_cast<LPARAM>(version));
@@ -162,7 +165,8 @@ TEST_F(AboutDlg, AClickOnTheLinkOpensItsTrimmedText)
     });
     Run();
     const std::vector<std::pair<std::wstring, std::wstring>> expected{{L"https://x.example/page", L""},
-                                                                     {L"refused:", L""}};
+                                                                     {L"refused:", L""},
+                                                                     {GetProgramFolder() + L"README.md", L""}};
     EXPECT_EQ(opened, expected);
 }
 

@@ -128,6 +128,29 @@ TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
     EXPECT_EQ(SizeOf(images.m_thumbnail.GetFrame(0)), (SIZE{320, 320}));
 }
 
+// A file no decoder claims says so in plain words; a damaged picture of a
+// format the program reads does not.
+TEST(LoadTaskTest, AFileOfNoPictureFormatSaysSo)
+{
+    fvt_test::CTempDir dir;
+    const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(40, 30, 0xFF2040C0)});
+    const struct
+    {
+        const wchar_t* name;
+        std::string bytes;
+        bool plain;
+    } cases[] = {{L"notes.txt", "a shopping list, not a picture", true}, {L"cut.png", png.substr(0, 60), false}};
+    const std::wstring plain = L"Failed to load image - not a picture format Fotiva reads (";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.name)));
+        auto task = MakeTask(FileItemOf(dir.WriteFile(c.name, c.bytes)), fvt::NEED_ORIGINAL);
+        task->Run();
+        const std::wstring& text = task->GetErr().m_text;
+        EXPECT_EQ(c.plain, text.starts_with(plain)) << std::filesystem::path(text).string();
+        EXPECT_TRUE(text.ends_with(std::wstring(L"\n\n") + c.name));
+    }
+}
+
 TEST(LoadTaskTest, StoredOrientationTurnsTheImage)
 {
     fvt_test::CTempDir dir;

@@ -155,7 +155,10 @@ TEST(NaviPath, CheckPathMissingTrimsToTheNearestAncestor)
     EXPECT_TRUE(fvt::CheckPathMissing(text, err));
     EXPECT_EQ(text, photos + L"\\");
     EXPECT_EQ(err.m_id, IDS_FILE_NOT_FOUND_OPEN_ANCESTOR);
-    EXPECT_NE(err.m_text.find(photos), std::wstring::npos);
+    // The folder opened instead, and the path asked for, which is not there.
+    EXPECT_EQ(L"Specified file is not found.\nNearest ancestor of the folder will be opened\n\n" + photos +
+                  L"\\\n\n" + photos + L"\\gone\\deeper does not exist.",
+              err.m_text);
 }
 
 TEST(Navi, EqualityNeedsTheSameFilterObject)

@@ -117,6 +117,8 @@ TEST_F(Package, HoldsTheProgramItsLibraryItsReadmeAndTheLicences)
           L"licenses\\7-Zip\\License.txt", L"licenses\\7-Zip\\copying.txt", L"licenses\\mingw-w64\\copyright.txt"}) {
         EXPECT_FALSE(ReadBytes((m_program / file).wstring()).empty()) << std::filesystem::path(file).string();
     }
+    // The Help menu opens the user's guide, not the developers' README.
+    EXPECT_EQ(ReadBytes(WindowsPathOf(FOTIVA_USER_GUIDE)), ReadBytes((m_program / L"README.md").wstring()));
 }
 
 // The debug information is beside the zip, where the program's debug link

@@ -7,6 +7,7 @@
 #include "support/MessagePump.h"
 #include "support/Screenshot.h"
 #include "settings/CurrentSetting.h"
+#include "settings/SettingManager.h"
 #include "settings/Setting.h"
 #include "support/PngWriter.h"
 #include "support/ThrownId.h"
@@ -494,10 +495,52 @@ TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)
         EXPECT_EQ(bed.m_view.RebuildTargets(true, navi), c.first);
         ASSERT_EQ(sink.m_texts.size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively");
+            // The path asked for, and what is shown instead.
+            EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively"
+                                       L"\n\n" + path + L"\\nothere.png\n\nNothing of this name is in " + path +
+                                           L", which is shown from its first picture instead.");
         }
     }
     fvt::SetMsgSink(previous);
+    filters = saved;
+}
+
+// A band that notes how many targets the view shows whenever it is told to
+// count them.
+class CCountingBand : public fvt::IMsgBand
+{
+public:
+    explicit CCountingBand(const fvt::CMainView& view) : m_view(view) {}
+    void UpdateText() override { m_counts.push_back(m_view.GetShownTargets().size()); }
+    bool UpdateVisibility() override { return false; }
+    bool IsVisible() const override { return false; }
+    void Layout(fvt::CScene&) override {}
+    void Draw(const dx::DeviceHandle&) override {}
+    void ReleaseResources() override {}
+
+    const fvt::CMainView& m_view;
+    std::vector<size_t> m_counts;
+};
+
+// The band shows when the filters hide every file: its counts must be the
+// ones after the filter, not those of the listing before.
+TEST(MainViewTargets, AFileFilterChangeRecountsTheBand)
+{
+    CColourFolder folder(3);
+    fvt::CSettingManager manager;
+    CViewBed bed;
+    CCountingBand band(bed.m_view);
+    bed.m_host.m_band = &band;
+    fvt::CSearchTexts& filters = GetCurrentSetting().Search.FileFilters;
+    const fvt::CSearchTexts saved = filters;
+    bed.Open(folder.m_dir.Path().wstring());
+    ASSERT_EQ(std::vector<size_t>{3}, band.m_counts);
+
+    filters.push_back(std::make_shared<fvt::CSearchText>(true, 0, L"every picture", L"\\.png$"));
+    manager.FireFileFilterChanged(nullptr);
+    EXPECT_TRUE(bed.m_view.GetShownTargets().empty());
+    EXPECT_EQ((std::vector<size_t>{3, 0}), band.m_counts);
+    bed.m_host.m_band = nullptr;
     filters = saved;
 }
 

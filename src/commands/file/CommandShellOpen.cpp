@@ -4,9 +4,8 @@
 #include "commands/table/CommandRegistry.h"
 #include "commands/table/SlotFactory.h"
 #include "document/Target.h"
-#include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
-#include "foundation/Path.h"
+#include "foundation/HelpAddress.h"
 #include "foundation/ShellExecute.h"
 #include "resources/CommandIds.h"
 #include "resources/strings/commands.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr UINT kQuestionBox = MB_OKCANCEL | MB_ICONQUESTION;
 // AD_APPLY_ALL | AD_APPLY_BUFFERED_REFRESH.
 constexpr DWORD kWallpaperApply = 23;
-// What opens a help text that no program is registered for.
-constexpr wchar_t kTextReader[] = L"notepad.exe";
 
 }  // namespace
 
@@ -45,19 +42,9 @@ void CCommandOpenUrl::ExecImpl(bool doIt)
 {
     if (!doIt)
         return;
-    std::wstring name;
-    LoadResourceString(name, m_urlId);
-    std::wstring path = GetProgramFolder();
-    AppendBackslash(path, name);
-    try {
-        ShellExecuteOpen(path, L"");
-    } catch (const my::CException& error) {
-        // A Markdown file often has no program of its own, yet it is plain
-        // text that every Windows has a reader for.
-        if (error.m_hr != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION))
-            throw;
-        ShellExecuteOpen(kTextReader, L"\"" + path + L"\"");
-    }
+    std::wstring address;
+    LoadResourceString(address, m_urlId);
+    OpenHelpAddress(address);
 }
 
 namespace fvt {

@@ -22,3 +22,4 @@
 #define IDS_ITEM_NOT_ALLOWED_DELETE          53730
 
 #define IDS_FAILED_LOAD_IMAGE                40054
+#define IDS_NOT_A_PICTURE_FORMAT             873
