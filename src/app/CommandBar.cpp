@@ -1,11 +1,14 @@
 #include "app/CommandBar.h"
 
 #include "app/DpiChange.h"
+#include "atl/AtlException.h"
 #include "foundation/EventListener.h"
 #include "foundation/Tokens.h"
 #include "resources/CommandIds.h"
 #include "uikit/menus/BookmarkMenu.h"
 #include "uikit/windows/WindowUtil.h"
+
+#include <exception>
 
 namespace fvt {
 
@@ -97,6 +100,17 @@ bool CCommandBar::IsInputKey(UINT key, UINT modifiers)
 bool CCommandBar::IsFrameFullScreen() const
 {
     return m_frameActions.isFullScreen && m_frameActions.isFullScreen();
+}
+
+void CCommandBar::ShowBar() noexcept
+{
+    if (!m_frameActions.showMenuPanel)
+        return;
+    try {
+        m_frameActions.showMenuPanel();
+    } catch (...) {
+        ATL::AtlHandleCaughtException(std::current_exception());
+    }
 }
 
 HWND CCommandBar::GetFrame() const

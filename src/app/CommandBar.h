@@ -57,6 +57,7 @@ public:
     bool IsInputKey(UINT key, UINT modifiers) override;
 
     bool IsFrameFullScreen() const;
+    void ShowBar() noexcept override;
     const std::shared_ptr<qzr::CPopupMenu>& GetPopupMenu() const { return m_popupMenu; }
     const CClientButtons& GetShownButtons() const { return m_clientButtons; }
     const std::shared_ptr<CClientButton>& GetCaptionButton(int slot) const { return m_captionButtons[slot]; }
@@ -69,6 +70,9 @@ public:
         std::function<bool()> isFullScreen;
         std::function<void()> toggleFullScreen;
         std::function<void()> toggleMenuPanelPin;
+        // The bar takes the keyboard (F10, Alt, a menu's mnemonic): the
+        // panel shows even when it is hidden at the top edge.
+        std::function<void()> showMenuPanel;
     };
     CFrameActions m_frameActions;
 

@@ -168,6 +168,8 @@ public:
     // The panels' managers, in the order above.
     const CAutoHideList& GetAutoHide() const { return m_autoHide; }
     bool IsMenuPanelPinned() const;
+    // Shows the menu panel at once when it is hidden at the top edge.
+    void ShowMenuPanel();
     void SetMenuPanelPinned(bool pinned);
     bool IsSidePanelPinned() const;
     void SetSidePanelPinned(bool pinned);

@@ -89,6 +89,12 @@ void CMainFrame::OnAutoHideShowing(void* sender, void* argument)
         veto = true;
 }
 
+void CMainFrame::ShowMenuPanel()
+{
+    if (CAutoHideManager* manager = m_autoHide.At(kMenuBar))
+        manager->ShowBar();
+}
+
 bool CMainFrame::IsMenuPanelPinned() const
 {
     return m_autoHide.IsPinned(kMenuBar);

@@ -37,6 +37,7 @@ void CMainFrame::CreateMenuBars()
         [this] { return IsFullScreen(); },
         [this] { SetFullScreen(!IsFullScreen()); },
         [this] { SetMenuPanelPinned(!IsMenuPanelPinned()); },
+        [this] { ShowMenuPanel(); },
     };
     if (m_commandBar->CreateInFrame(m_hWnd, resources ? resources->GetMainMenu() : nullptr, m_dpi))
         m_focusFollower.m_excluded.push_back(m_commandBar->m_hWnd);

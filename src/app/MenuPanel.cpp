@@ -46,7 +46,7 @@ void CMenuPanel::ApplySetting(CAutoHideManager* manager, const WTL::CCommandBarC
 void CMenuPanel::CanHide(void*, void* argument)
 {
     bool& veto = *static_cast<bool*>(argument);
-    if (m_commandBar && m_commandBar->IsMenuActive()) {
+    if (m_commandBar && (m_commandBar->IsMenuActive() || m_commandBar->IsKeyboardMode())) {
         veto = true;
         return;
     }

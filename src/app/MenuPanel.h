@@ -46,8 +46,8 @@ public:
     // The panel keeps no settings.
     void SaveSetting() {}
 
-    // Vetoes hiding while a menu of the command bar is open or the mouse
-    // capture is the panel's or inside it.
+    // Vetoes hiding while a menu of the command bar is open or the bar has
+    // the keyboard, or while the mouse capture is the panel's or inside it.
     void CanHide(void* sender, void* argument);
 
 private:

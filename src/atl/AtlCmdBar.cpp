@@ -63,6 +63,42 @@ bool HasSubMenu(HMENU menu, UINT id)
     return false;
 }
 
+// The character after the single '&' of a menu item's text, 0 for none.
+wchar_t MnemonicOf(HMENU menu, int index)
+{
+    wchar_t text[kButtonTextLength] = {};
+    if (::GetMenuStringW(menu, static_cast<UINT>(index), text, kButtonTextLength, MF_BYPOSITION) <= 0)
+        return 0;
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c == L'&' && c[1] != L'&')
+            return c[1];
+        if (*c == L'&')
+            ++c;
+    }
+    return 0;
+}
+
+bool SameLetter(wchar_t a, wchar_t b)
+{
+    return ::CharUpperW(reinterpret_cast<wchar_t*>(static_cast<ULONG_PTR>(a)))
+           == ::CharUpperW(reinterpret_cast<wchar_t*>(static_cast<ULONG_PTR>(b)));
+}
+
+// The band of the rebar that holds the child, -1 for none.
+int FindBand(HWND rebar, HWND child)
+{
+    const int count = static_cast<int>(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        REBARBANDINFOW band{};
+        band.cbSize = REBARBANDINFOW_V6_SIZE;
+        band.fMask = RBBIM_CHILD;
+        if (::SendMessageW(rebar, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&band))
+            && band.hwndChild == child)
+            return index;
+    }
+    return -1;
+}
+
 }  // namespace
 
 UINT CCommandBarCtrlBase::GetAutoPopupMessage() noexcept
@@ -159,9 +195,18 @@ void CCommandBarCtrlBase::BuildButtons(HMENU menu)
 void CCommandBarCtrlBase::PushMenuWindow(HWND window)
 {
     m_stackMenuWnd.push_back(window);
-    if (m_bSelectFirst && m_stackMenuWnd.size() == 1) {
+    if (m_stackMenuWnd.size() != 1)
+        return;
+    if (m_bSelectFirst) {
         m_bSelectFirst = false;
         ::PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
+    }
+    if (m_nChevronItem >= 0) {
+        // Down as often as the item's place from no selection, the repeat
+        // count in the low word; then Right opens its menu.
+        ::PostMessageW(window, WM_KEYDOWN, VK_DOWN, static_cast<LPARAM>(m_nChevronItem) + 1);
+        ::PostMessageW(window, WM_KEYDOWN, VK_RIGHT, 1);
+        m_nChevronItem = -1;
     }
 }
 
@@ -203,18 +248,48 @@ int CCommandBarCtrlBase::StepButton(int index, int step) const noexcept
     return index;
 }
 
+// From the menu's texts rather than the toolbar's mnemonics: the toolbar
+// may leave out the buttons it hides for want of room.
 int CCommandBarCtrlBase::FindMnemonic(wchar_t character) const noexcept
 {
-    UINT id = 0;
-    if (!character || !MapAccelerator(character, id))
-        return -1;
-    const int index = CommandToIndex(id);
-    return IsButtonEnabledAt(index) ? index : -1;
+    const int count = m_hMenu && character ? ::GetMenuItemCount(m_hMenu) : 0;
+    for (int index = 0; index < count; ++index) {
+        const wchar_t mnemonic = MnemonicOf(m_hMenu, index);
+        if (mnemonic && SameLetter(mnemonic, character) && IsButtonEnabledAt(index))
+            return index;
+    }
+    return -1;
+}
+
+bool CCommandBarCtrlBase::IsButtonClipped(int index) const noexcept
+{
+    RECT client{};
+    RECT item{};
+    return GetClientRect(&client) && GetItemRect(index, &item) && item.right > client.right;
+}
+
+void CCommandBarCtrlBase::PopupFromChevron(int index) noexcept
+{
+    const HWND rebar = GetParent();
+    const int band = FindBand(rebar, m_hWnd);
+    int first = index;
+    while (first > 0 && IsButtonClipped(first - 1))
+        --first;
+    if (band < 0)
+        return;
+    // The chevron's popup lists the clipped menus in order; it is shown by
+    // the rebar's owner, through TrackPopupMenu.
+    m_nChevronItem = index - first;
+    ::SendMessageW(rebar, RB_PUSHCHEVRON, static_cast<WPARAM>(band), 0);
+    m_nChevronItem = -1;
+    if (m_bKeyboardMode)
+        GiveFocusBack();
 }
 
 void CCommandBarCtrlBase::EnterKeyboardMode(int hotIndex) noexcept
 {
     if (!m_bKeyboardMode) {
+        ShowBar();
         const HWND focus = ::GetFocus();
         m_hWndFocus = focus != m_hWnd ? focus : nullptr;
         m_bKeyboardMode = true;

@@ -59,6 +59,9 @@ public:
     bool IsKeyboardMode() const noexcept { return m_bKeyboardMode; }
     HMENU GetMenu() const noexcept { return m_hMenu; }
     HFONT GetMenuFont() const noexcept { return m_fontMenu; }
+    // The button lies beyond the bar's width: the toolbar hides it, the
+    // rebar's chevron lists it.
+    bool IsButtonClipped(int index) const noexcept;
 
     // Ends the keyboard mode: the focus goes back to the window that had it.
     void GiveFocusBack() noexcept { LeaveKeyboardMode(true); }
@@ -108,6 +111,10 @@ protected:
     int StepButton(int index, int step) const noexcept;
     // The enabled button with the mnemonic, -1 for none.
     int FindMnemonic(wchar_t character) const noexcept;
+    // Opens the clipped button's menu from the chevron's popup.
+    void PopupFromChevron(int index) noexcept;
+    // The bar takes the keyboard: an owner that hides it shows it now.
+    virtual void ShowBar() noexcept {}
     void EnterKeyboardMode(int hotIndex) noexcept;
     void LeaveKeyboardMode(bool restoreFocus) noexcept;
     // Closes the open menu and has the bar open the button's menu next;
@@ -142,6 +149,7 @@ protected:
     int m_nPopBtn = -1;      // the button whose menu is open
     int m_nNextPopBtn = -1;  // the button to open once the open menu has closed
     bool m_bNextPopKeyboard = false;
+    int m_nChevronItem = -1;  // the chevron popup's item to open once it shows
     bool m_bSelectFirst = false;  // a menu opened from the keyboard selects its first item
     bool m_bMenuActive = false;
     bool m_bPopupItem = false;  // the selected item opens a sub-menu
@@ -238,6 +246,11 @@ protected:
         const HMENU subMenu = ::GetSubMenu(this->m_hMenu, index);
         if (!subMenu || this->m_bMenuActive || !this->IsButtonEnabledAt(index))
             return;
+        this->ShowBar();
+        if (this->IsButtonClipped(index)) {
+            this->PopupFromChevron(index);
+            return;
+        }
         RECT rect{};
         this->GetItemRect(index, &rect);
         ::MapWindowPoints(this->m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);

@@ -32,6 +32,23 @@ public:
     }
 };
 
+// While it lives, Ctrl+Tab and Ctrl+PageDown turn to the next page of the
+// thread's property sheets, Ctrl+Shift+Tab and Ctrl+PageUp to the one
+// before, wrapping round, as the system's modal sheet does in its own loop
+// on Windows; Wine's loop does not. The first one on a thread holds its
+// message hook; one made inside it does nothing.
+class CSheetPageKeys
+{
+public:
+    CSheetPageKeys() noexcept;
+    ~CSheetPageKeys();
+    CSheetPageKeys(const CSheetPageKeys&) = delete;
+    CSheetPageKeys& operator=(const CSheetPageKeys&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 // A sheet object: its header and the pages it was given, run modally with
 // PropertySheetW. Until the sheet window exists the object holds the page
 // handles; the sheet takes them over at PSCB_INITIALIZED, where the object
@@ -92,6 +109,7 @@ public:
         m_psh.nPages = static_cast<UINT>(m_pages.size());
         m_psh.phpage = m_pages.empty() ? nullptr : m_pages.data();
         ATL::_AtlWinModule.AddCreateWndData(static_cast<CPropertySheetImpl*>(this));
+        const CSheetPageKeys pageKeys;
         const INT_PTR result = ::PropertySheetW(&m_psh);
         ATL::_AtlWinModule.CancelCreateWndData(static_cast<CPropertySheetImpl*>(this));
         CleanUpPages();

@@ -114,7 +114,10 @@ BOOL AddSimpleReBarBandCtrl(HWND rebar, HWND child, const CSimpleBand& band) noe
         width = ToolBarWidth(child);
         info.fMask |= RBBIM_IDEALSIZE;
         info.cxIdeal = width;
-        if (info.cbSize == sizeof(REBARBANDINFOW))
+        // The chevron is as old as the ideal size (common controls 5.80),
+        // so the shorter record carries it too: gated on the record's size,
+        // Wine, whose controls say 5.81, showed none.
+        if (width > 0)
             info.fStyle |= RBBS_USECHEVRON;
     }
     info.cyMinChild = rect.bottom - rect.top;

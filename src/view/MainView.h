@@ -81,6 +81,8 @@ public:
         MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
         MESSAGE_HANDLER(WM_KEYDOWN, OnKey)
         MESSAGE_HANDLER(WM_KEYUP, OnKey)
+        MESSAGE_HANDLER(WM_SYSKEYDOWN, OnSysKeyDown)
+        MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
         CHAIN_MSG_MAP(CHybridTimer)
         CHAIN_MSG_MAP(CDeviceWindow)
@@ -261,6 +263,11 @@ private:
     LRESULT OnMouseWheel(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnKey(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnSysKeyDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnContextMenu(UINT, WPARAM, LPARAM, BOOL&);
+    // The context menu from the keyboard: at the focused picture when the
+    // page shows it, else in the middle of the view.
+    void ShowKeyboardContextMenu();
     LRESULT OnSetCursor(UINT, WPARAM, LPARAM, BOOL&);
 
     void Tick();

@@ -14,6 +14,42 @@
 
 namespace fvt {
 
+namespace {
+
+// What the page shows of the picture of a cell; empty when it shows none.
+RECT ShownImage(const CFramePtr& frame, const RECT& client)
+{
+    RECT shown{};
+    if (frame && frame->m_target)
+        ::IntersectRect(&shown, &frame->m_imageRect, &client);
+    return shown;
+}
+
+// Where the keyboard's context menu opens, as a file list's does: at the
+// selection (its focused picture first) when the page shows it, else at the
+// focused picture, else in the middle of the view.
+POINT KeyboardMenuPoint(const CLayout* layout, int focused, const RECT& client)
+{
+    RECT selected{};
+    RECT current{};
+    const int count = layout ? static_cast<int>(layout->m_cells.size()) : 0;
+    for (int cell = 0; cell < count; ++cell) {
+        const CFramePtr& frame = layout->m_cells[static_cast<size_t>(cell)];
+        const RECT shown = ShownImage(frame, client);
+        if (::IsRectEmpty(&shown))
+            continue;
+        const bool isFocused = layout->TargetIndexFromCell(cell) == focused;
+        if (isFocused)
+            current = shown;
+        if (frame->m_target->IsSelected() && (isFocused || ::IsRectEmpty(&selected)))
+            selected = shown;
+    }
+    const RECT& at = !::IsRectEmpty(&selected) ? selected : !::IsRectEmpty(&current) ? current : client;
+    return {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+}
+
+}  // namespace
+
 CMainView::CMainView(IMainFrameHost& host, IMainViewCommands& commands, CDoc& doc)
     : m_host(host),
       m_commands(commands),
@@ -105,7 +141,38 @@ LRESULT CMainView::OnKey(UINT message, WPARAM wParam, LPARAM, BOOL&)
         m_ctrler->OnKeyDown(static_cast<UINT>(wParam));
     else
         m_ctrler->OnKeyUp(static_cast<UINT>(wParam));
+    // The Menu key opens the menu when it is let go, as the system's default
+    // handling of the key, which the view keeps from it, would.
+    if (message == WM_KEYUP && wParam == VK_APPS)
+        ShowKeyboardContextMenu();
     return 0;
+}
+
+// Shift+F10 is handled here rather than by the default handling, which
+// would also count the F10 towards the menu bar's keyboard mode.
+LRESULT CMainView::OnSysKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+    handled = wParam == VK_F10 && (::GetKeyState(VK_SHIFT) & 0x8000) && !(::GetKeyState(VK_MENU) & 0x8000);
+    if (handled)
+        ShowKeyboardContextMenu();
+    return 0;
+}
+
+// The mouse's menu comes from the push actions; a point of (-1, -1) is the
+// keyboard's.
+LRESULT CMainView::OnContextMenu(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+{
+    handled = LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF;
+    if (handled)
+        ShowKeyboardContextMenu();
+    return 0;
+}
+
+void CMainView::ShowKeyboardContextMenu()
+{
+    if (m_commands.IsContextMenuShowing())
+        return;
+    m_ctrler->ShowContextMenuAt(0, KeyboardMenuPoint(GetLayout().get(), m_focusedIndex, GetClientRect()));
 }
 
 }  // namespace fvt

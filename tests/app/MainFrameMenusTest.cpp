@@ -8,13 +8,17 @@
 #include "atl/AtlApp.h"
 #include "atl/AtlImageList.h"
 #include "support/MessagePump.h"
+#include "support/TimerSteps.h"
 #include "uikit/controls/AutoHideManager.h"
+#include "uikit/menus/PopupMenu.h"
 #include "uikit/menus/ToolBarResource.h"
 #include "view/MainView.h"
 #include "view/ViewClock.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -238,4 +242,132 @@ TEST_F(MainFrameMenus, EveryMouseMessageTheLoopSeesShowsThePointerOverTheViewAga
     MSG move{view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0, {}};
     EXPECT_FALSE(m_loop.PreTranslateMessage(&move)) << "the move goes on to the view";
     EXPECT_FALSE(view.IsCursorHidden());
+}
+
+namespace {
+
+// Hands the posted messages through the loop as a user's keys go: the
+// menu bar's hook, the frame's filter, then the window; until the marker.
+void RunPosted(WTL::CMessageLoop& loop, HWND marker)
+{
+    ::PostMessageW(marker, WM_APP + 77, 0, 0);
+    MSG msg{};
+    while (::GetMessageW(&msg, nullptr, 0, 0) && msg.message != WM_APP + 77) {
+        if (!loop.PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
+bool PanelHoldsItsPlace(fvt::CMainFrame& frame)
+{
+    bool veto = false;
+    frame.GetAutoHide().At(fvt::CMainFrame::kMenuBar)->OnBeforeHide(veto);
+    return veto;
+}
+
+}  // namespace
+
+// A user who has not found the top edge gets into the menus as in any
+// program: F10, or Alt pressed and let go alone, shows the hidden panel and
+// puts the keyboard on its first menu; Esc gives the keyboard back and lets
+// the panel hide again.
+TEST_F(MainFrameMenus, F10OrALoneAltShowsTheHiddenMenuPanelWithTheKeyboardInItsBar)
+{
+    Frame().ApplySetting();
+    ASSERT_FALSE(Frame().IsMenuPanelPinned());
+    const HWND view = Frame().GetMainView()->m_hWnd;
+    struct Case
+    {
+        const char* name;
+        WPARAM key;
+        LPARAM altDown;
+    };
+    for (const Case& c : {Case{"F10", VK_F10, 0}, Case{"Alt", VK_MENU, LPARAM{KF_ALTDOWN} << 16}}) {
+        SCOPED_TRACE(c.name);
+        Panel().ShowWindow(SW_HIDE);
+        ::SetFocus(view);
+        BYTE keys[256]{};
+        ::SetKeyboardState(keys);
+        ::PostMessageW(view, WM_SYSKEYDOWN, c.key, 1 | c.altDown);
+        ::PostMessageW(view, WM_SYSKEYUP, c.key, 1 | c.altDown | (LPARAM{KF_REPEAT | KF_UP} << 16));
+        RunPosted(m_loop, Bed().Window());
+        EXPECT_TRUE(Panel().IsWindowVisible());
+        EXPECT_TRUE(Bar().IsKeyboardMode());
+        EXPECT_EQ(::GetFocus(), Bar().m_hWnd);
+        EXPECT_EQ(Bar().GetHotItem(), 0);
+        EXPECT_TRUE(PanelHoldsItsPlace(Frame())) << "hidden under the keyboard";
+
+        ::PostMessageW(Bar().m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+        RunPosted(m_loop, Bed().Window());
+        EXPECT_FALSE(Bar().IsKeyboardMode());
+        EXPECT_EQ(::GetFocus(), view);
+        EXPECT_FALSE(PanelHoldsItsPlace(Frame()));
+    }
+}
+
+// In a frame too narrow for the menu bar the rebar's chevron lists the
+// menus that do not fit: a click on it shows them, and a hidden menu's
+// Alt+letter opens it from there, its first item selected.
+TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
+{
+    Frame().ApplySetting();
+    Frame().SetMenuPanelPinned(true);
+    Frame().SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Frame().UpdateLayout(true);
+    fvt_test::PumpMessages();
+    const int help = Bar().GetButtonCount() - 1;
+    ASSERT_TRUE(Bar().IsButtonClipped(help)) << "the frame is wide enough for every menu";
+    int firstClipped = help;
+    while (firstClipped > 0 && Bar().IsButtonClipped(firstClipped - 1))
+        --firstClipped;
+
+    const qzr::CPopupMenu& popup = *Bar().GetPopupMenu();
+    struct CShown
+    {
+        int items = -1;
+        HMENU opened = nullptr;
+        int selection = -2;
+    };
+    // What the popup showed once its posted keys had run; then it closes.
+    const auto showAndClose = [&](const std::function<void()>& open) {
+        CShown shown;
+        std::deque<std::function<void()>>& steps = fvt_test::TimerSteps();
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, fvt_test::RunTimerStep);
+        steps.push_back([] {});
+        steps.push_back([&] {
+            shown.items = static_cast<int>(popup.GetItems().size());
+            const auto& child = popup.GetChild();
+            shown.opened = child ? child->GetMenu() : nullptr;
+            shown.selection = child ? child->GetSelection() : -2;
+            ::PostMessageW(popup.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+        });
+        open();
+        EXPECT_TRUE(fvt_test::PollUntil([&] { return steps.empty() && !popup.m_hWnd; }));
+        ::KillTimer(nullptr, timer);
+        steps.clear();
+        return shown;
+    };
+
+    RECT band{};
+    Panel().GetRect(0, &band);
+    const CShown clicked = showAndClose([&] {
+        const LPARAM chevron = MAKELPARAM(band.right - 4, (band.top + band.bottom) / 2);
+        Panel().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, chevron);
+        RunPosted(m_loop, Bed().Window());
+    });
+    EXPECT_EQ(clicked.items, help - firstClipped + 1) << "one item per clipped menu";
+    EXPECT_EQ(clicked.opened, nullptr);
+
+    const CShown typed = showAndClose([&] {
+        ::SetFocus(Frame().GetMainView()->m_hWnd);
+        BYTE keys[256]{};
+        ::SetKeyboardState(keys);
+        ::PostMessageW(Frame().GetMainView()->m_hWnd, WM_SYSCHAR, 'h', 1 | (KF_ALTDOWN << 16));
+        RunPosted(m_loop, Bed().Window());
+    });
+    EXPECT_EQ(typed.opened, GetSubMenu(Bar().GetMenu(), help)) << "Alt+H opened the Help menu";
+    EXPECT_EQ(typed.selection, 0);
+    EXPECT_FALSE(Bar().IsKeyboardMode());
 }

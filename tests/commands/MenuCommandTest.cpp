@@ -18,12 +18,14 @@
 #include "commands/table/CommandTable.h"
 #include "settings/Setting.h"
 #include "uikit/menus/PopupMenu.h"
+#include "document/TargetList.h"
 #include "view/MainView.h"
 #include "view/ViewFormat.h"
 #include "support/TimerSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -139,6 +141,64 @@ TEST_F(MenuCommandTest, ARightReleaseRunsTheItemWithOrigin2AndTheOriginComesBack
     EXPECT_EQ((std::vector<int>{2, 2}), origins);
     EXPECT_TRUE(openInside);
     EXPECT_EQ(std::vector<UINT>{IDS_INTERNAL_ERROR}, m_bed.Msg().m_errors);
+}
+
+// Shift+F10, the Menu key and the system's keyboard WM_CONTEXTMENU open the
+// view's menu as a file list's does: at the focused picture, for it alone
+// while the menu shows.
+TEST_F(MenuCommandTest, TheKeyboardOpensTheViewsMenuAtTheFocusedPicture)
+{
+    ASSERT_TRUE(m_bed.WaitViewIdle());
+    fvt::CMainView& view = m_bed.View();
+    const fvt::CLayoutPtr layout = view.GetLayout();
+    ASSERT_TRUE(layout);
+    const int focused = static_cast<int>(view.GetShownTargets().size()) - 1;
+    ASSERT_GE(focused, 1);
+    view.SetFocusIndex(focused);
+    RECT image = layout->m_cells[static_cast<size_t>(layout->CellIndexFromTarget(focused))]->m_imageRect;
+    ::MapWindowPoints(view.m_hWnd, nullptr, reinterpret_cast<POINT*>(&image), 2);
+    ::SetFocus(view.m_hWnd);
+    const struct
+    {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shift;
+    } keys[] = {
+        {"Shift+F10", WM_SYSKEYDOWN, VK_F10, 1, true},
+        {"Menu key", WM_KEYUP, VK_APPS, 1 | (LPARAM{KF_REPEAT | KF_UP} << 16), false},
+        {"WM_CONTEXTMENU", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.m_hWnd), 0xFFFFFFFF, false},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        BYTE state[256]{};
+        state[VK_SHIFT] = key.shift ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        bool open = false;
+        bool alone = false;
+        int subMenu = -1;
+        RECT menu{};
+        g_steps.push_back([&] {
+            open = ViewMenu().IsOpen();
+            subMenu = ViewMenu().m_subMenu;
+            menu = WindowRect(ViewMenu().GetPopup()->m_hWnd);
+            const fvt::CTargets& targets = view.GetShownTargets();
+            alone = std::count_if(targets.begin(), targets.end(), [](const auto& t) { return t->IsSelected(); }) == 1
+                    && targets[static_cast<size_t>(focused)]->IsSelected();
+            CloseMenu(*ViewMenu().GetPopup());
+        });
+        ::SendMessageW(view.m_hWnd, key.message, key.wParam, key.lParam);
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(0, subMenu) << "the picture's menu";
+        EXPECT_TRUE(alone);
+        EXPECT_TRUE(::PtInRect(&image, POINT{menu.left, menu.top}))
+            << "the menu at " << menu.left << "," << menu.top << ", the picture at " << image.left << ","
+            << image.top << "-" << image.right << "," << image.bottom;
+        EXPECT_FALSE(fvt::HasTargetSelection(view.GetShownTargets()));
+    }
 }
 
 TEST_F(MenuCommandTest, TheViewMenusTitleShowsWhatTheWheelChanges)

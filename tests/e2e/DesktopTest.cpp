@@ -2,7 +2,9 @@
 #include "resources/CommandIds.h"
 
 #include "Colours.h"
+#include "MenuBarShape.h"
 #include "UserInput.h"
+#include "WindowsKeys.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 
@@ -74,46 +76,6 @@ std::vector<std::pair<LONG, LONG>> WordColumns(const CPixels& pixels, uint32_t i
 std::vector<std::pair<LONG, LONG>> TextLines(const CPixels& pixels, uint32_t ink)
 {
     return Runs(pixels.height, kLineGap, [&](LONG y) { return HasInk(pixels, 0, pixels.width, y, y + 1, ink); });
-}
-
-RECT WindowRect(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return rect;
-}
-
-// The frame's menu bar: the slimmest wide window along the top of the menu
-// panel, the first row of its bands.
-HWND MenuBar(HWND frame)
-{
-    constexpr LONG kLeastWidth = 200;
-    constexpr LONG kTopTolerance = 4;
-    std::vector<HWND> windows;
-    ::EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM parameter) -> BOOL {
-            const RECT rect = WindowRect(window);
-            if (::IsWindowVisible(window) && rect.right - rect.left >= kLeastWidth)
-                reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    if (windows.empty())
-        return nullptr;
-    const auto top = [](HWND window) { return WindowRect(window).top; };
-    const auto height = [](HWND window) { return WindowRect(window).bottom - WindowRect(window).top; };
-    const LONG first = top(*std::min_element(windows.begin(), windows.end(),
-                                             [&](HWND a, HWND b) { return top(a) < top(b); }));
-    std::erase_if(windows, [&](HWND window) { return top(window) > first + kTopTolerance; });
-    return *std::min_element(windows.begin(), windows.end(), [&](HWND a, HWND b) { return height(a) < height(b); });
-}
-
-// A bar is many times wider than it is high; the view below it is not.
-bool IsBarShaped(const RECT& rect)
-{
-    constexpr LONG kBarAspect = 8;
-    return rect.right - rect.left >= kBarAspect * (rect.bottom - rect.top);
 }
 
 // The share of the rectangle's pixels that kept their colour.
@@ -272,6 +234,17 @@ TEST_F(Desktop, DialogsAndTheContextMenuShowOverThePhotos)
         ClickHolding(session.ScreenPoint(spots.front().centre), {VK_CONTROL});
         PressKey(VK_DELETE);
     });
+    EXPECT_EQ(1u, session.Close());
+}
+
+// The same keys with Wine's windows managed by a window manager, where
+// the focus and the foreground are the manager's to give.
+TEST_F(Desktop, TheKeysEveryWindowsProgramAnswers)
+{
+    CUserSession session({m_folder.Path().wstring()});
+    ASSERT_FALSE(WaitForGrid(session, L"grid").empty());
+    ASSERT_TRUE(session.BringToFront());
+    CheckWindowsKeys(session);
     EXPECT_EQ(1u, session.Close());
 }
 

@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "PhotoSpots.h"
 #include "UserInput.h"
+#include "WindowsKeys.h"
 #include "support/MessagePump.h"
 
 #include <algorithm>
@@ -328,6 +329,14 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
                                     kDeadline))
         << "the menu did not close";
     Session().Shot(L"menu closed");
+}
+
+// Shift+F10, the Menu key, F10 into the menus and Ctrl+Tab in the settings,
+// with no window manager.
+TEST_F(KeysWheelClicks, TheKeysEveryWindowsProgramAnswers)
+{
+    OpenGrid();
+    CheckWindowsKeys(Session());
 }
 
 }  // namespace

@@ -173,9 +173,9 @@ HWND OpenSettings(CUserSession& session)
     return sheet;
 }
 
-// Shows the Layout page as a user does on Wine, whose modal property sheet
-// does not take Ctrl+Tab: a click on the strip of tabs, then the arrow
-// keys from the tab clicked to the seventh.
+// Shows the Layout page as a user does with the mouse and the arrows: a
+// click on the strip of tabs, then the arrow keys from the tab clicked to
+// the seventh. (Ctrl+Tab has a test of its own: WindowsKeys.)
 bool ShowLayoutPage(CUserSession& session, HWND sheet)
 {
     ::SetForegroundWindow(sheet);

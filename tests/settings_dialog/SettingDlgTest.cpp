@@ -125,6 +125,40 @@ TEST_F(SettingSheet, CancelStoresNothing)
     EXPECT_EQ(m_working->UI.MaxRows, m_current->UI.MaxRows);
 }
 
+// As Windows' own sheet: Ctrl+Tab and Ctrl+PageDown go on a page,
+// Ctrl+Shift+Tab and Ctrl+PageUp back, round the ends, from the control of
+// the page that has the focus.
+TEST_F(SettingSheet, CtrlTabTurnsThePagesBothWaysAndRoundTheEnds)
+{
+    const struct
+    {
+        WPARAM key;
+        bool shift;
+    } keys[] = {{VK_TAB, false}, {VK_TAB, true}, {VK_TAB, true}, {VK_NEXT, false}, {VK_PRIOR, false}};
+    const int last = 11;
+    std::vector<int> shown;
+    for (const auto& key : keys) {
+        m_driver.Then(kSheetCaption, [&](HWND sheet) {
+            shown.push_back(fvt_test::ActivePageIndex(sheet));
+            const HWND focus = ::GetFocus();
+            BYTE state[256]{};
+            state[VK_CONTROL] = 0x80;
+            state[VK_SHIFT] = key.shift ? 0x80 : 0;
+            ::SetKeyboardState(state);
+            ::PostMessageW(focus ? focus : sheet, WM_KEYDOWN, key.key, 1);
+        });
+    }
+    m_driver.Then(kSheetCaption, [&](HWND sheet) {
+        shown.push_back(fvt_test::ActivePageIndex(sheet));
+        BYTE state[256]{};
+        ::SetKeyboardState(state);
+        fvt_test::Press(sheet, IDCANCEL);
+    });
+    EXPECT_NE(fvt::RunSettingDialog({.startPage = 0}, *m_current, *m_working), IDOK);
+    EXPECT_TRUE(m_driver.Finished());
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 0, last, 0, last}));
+}
+
 TEST_F(SettingSheet, SheetAndPagesTakeThePointSizeOfTheDialogFont)
 {
     // A character height of 16 pixels at 96 DPI is 12 points.

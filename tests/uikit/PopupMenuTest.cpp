@@ -215,10 +215,41 @@ TEST(PopupMenuTest, EscapeClosesTheChainAndLeftOnlyTheInnermost)
         EXPECT_EQ(popup.GetSelection(), 5);
         owner.PostKey(VK_RIGHT);
         owner.PostKey(VK_DOWN);
-        owner.PostKey(VK_DOWN);
         owner.PostKey(VK_RETURN);
     });
     EXPECT_EQ(Track(popup, owner, test.menu), kSub2);
+}
+
+// As the system's menus: a sub-menu the keyboard opens (its mnemonic, Right
+// or Enter on its item) starts on its first item, and says so to the owner,
+// so that a menu bar knows the next Right leaves the sub-menu.
+TEST(PopupMenuTest, ASubMenuOpenedFromTheKeyboardSelectsItsFirstItem)
+{
+    const std::vector<std::vector<UINT>> ways = {{'M'}, {VK_UP, VK_RIGHT}, {VK_UP, VK_RETURN}};
+    for (const std::vector<UINT>& keys : ways) {
+        SCOPED_TRACE(keys.back());
+        CTestMenu test;
+        CMenuOwner owner;
+        CPopupMenu popup;
+        std::vector<UINT> selected;
+        CHiddenWindow watcher([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) {
+            if (msg == WM_MENUSELECT && lParam == reinterpret_cast<LPARAM>(test.sub))
+                selected.push_back(LOWORD(wParam));
+            return false;
+        });
+        for (const UINT key : keys)
+            owner.PostKey(key);
+        int childSelection = -2;
+        g_steps.push_back([&] {
+            const auto& child = popup.GetChild();
+            childSelection = child ? child->GetSelection() : -2;
+            owner.PostKey(VK_ESCAPE);
+        });
+        popup.m_owner = watcher.Handle();
+        popup.TrackPopupMenu(test.menu, TPM_RETURNCMD, 100, 100, nullptr);
+        EXPECT_EQ(childSelection, 0);
+        EXPECT_EQ(selected, std::vector<UINT>{kSub1});
+    }
 }
 
 TEST(PopupMenuTest, PressOutsideHidesAndReleaseDestroysUnseenByTheWindowBelow)

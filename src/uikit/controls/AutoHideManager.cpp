@@ -138,3 +138,9 @@ void CAutoHideManager::HideBar()
     if (!m_pinned)
         ::ShowWindow(m_hBar, SW_HIDE);
 }
+
+void CAutoHideManager::ShowBar()
+{
+    if (m_hBar && !::IsWindowVisible(m_hBar))
+        ::SetWindowPos(m_hBar, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}

@@ -35,6 +35,9 @@ public:
     bool IsShownAutoHidden() const;
     // Hides an unpinned bar at once, without asking the listeners.
     void HideBar();
+    // Shows a hidden bar at once, without asking the listeners, in front of
+    // what it lies over.
+    void ShowBar();
 
     int m_showMargin = 1;
     int m_hideMargin = 24;

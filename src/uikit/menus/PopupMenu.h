@@ -105,6 +105,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // What the popup shows, for the menu bar and tests.
+    HMENU GetMenu() const { return m_menu; }
     const Gdiplus::CMenuItems& GetItems() const { return m_items; }
     int GetSelection() const { return m_selection; }
     int GetFontHeight() const { return m_fontHeight; }
@@ -155,7 +156,9 @@ private:
     void OnMnemonic(UINT key);
     bool ExpandIfCollapsed();
     bool SetSelection(int index);
-    void OpenSubMenu(int index);
+    // From the keyboard, the sub-menu selects its first item, as the
+    // system's menus do: the next Right then knows where it stands.
+    void OpenSubMenu(int index, bool selectFirst = false);
     void CloseSubMenus();
     bool HitsClient(POINT point) const;
     CPopupMenu* FindDeepestHit(POINT point);

@@ -258,7 +258,7 @@ void CPopupMenu::OnKey(UINT key, int repeat)
             const Gdiplus::CMenuItem& item = *m_items[m_selection];
             if (item.m_subMenu) {
                 CloseSubMenus();
-                OpenSubMenu(m_selection);
+                OpenSubMenu(m_selection, true);
             } else if (!item.IsDisabled()) {
                 Choose(item.m_id);  // may destroy this popup
             }
@@ -277,7 +277,7 @@ void CPopupMenu::OnKey(UINT key, int repeat)
         ExpandIfCollapsed();
         if (m_selection >= 0 && m_items[m_selection]->m_subMenu) {
             CloseSubMenus();
-            OpenSubMenu(m_selection);
+            OpenSubMenu(m_selection, true);
         }
         return;
     default:
@@ -299,7 +299,7 @@ void CPopupMenu::OnMnemonic(UINT key)
             Choose(item.m_id);  // may destroy this popup
         } else if (SetSelection(index)) {
             CloseSubMenus();
-            OpenSubMenu(index);
+            OpenSubMenu(index, true);
         }
         return;
     }
@@ -341,7 +341,7 @@ std::shared_ptr<CPopupMenu> CPopupMenu::CreateSubMenu()
     return child;
 }
 
-void CPopupMenu::OpenSubMenu(int index)
+void CPopupMenu::OpenSubMenu(int index, bool selectFirst)
 {
     if (index < 0 || index >= static_cast<int>(m_items.size()) || !m_items[index]->m_subMenu)
         return;
@@ -355,7 +355,8 @@ void CPopupMenu::OpenSubMenu(int index)
     exclusion.right = std::max<LONG>(window.right - s.marginRight, exclusion.left);
     exclusion.bottom = std::max<LONG>(window.bottom - s.marginBottom, exclusion.top);
     m_child = CreateSubMenu();
-    m_child->Popup(item.m_subMenu, 0, point, &exclusion, this);
+    if (m_child->Popup(item.m_subMenu, 0, point, &exclusion, this) && selectFirst)
+        m_child->SetSelection(m_child->m_items.Step(-1, 1));
 }
 
 void CPopupMenu::CloseSubMenus()
