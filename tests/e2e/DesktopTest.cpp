@@ -3,6 +3,7 @@
 
 #include "Colours.h"
 #include "UserInput.h"
+#include "ViewFrames.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 
@@ -272,6 +273,17 @@ TEST_F(Desktop, DialogsAndTheContextMenuShowOverThePhotos)
         ClickHolding(session.ScreenPoint(spots.front().centre), {VK_CONTROL});
         PressKey(VK_DELETE);
     });
+    EXPECT_EQ(1u, session.Close());
+}
+
+// Under a window manager too, the view shows its background from the start
+// and a notice over the photos fades without darkening.
+TEST_F(Desktop, StartUpAndNoticeFramesAreDrawn)
+{
+    CUserSession session({m_folder.Path().wstring()});
+    EXPECT_TRUE(StartUpFramesAreDrawn(session));
+    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
+    EXPECT_TRUE(NoticeFadesWithoutDarkening(session));
     EXPECT_EQ(1u, session.Close());
 }
 
