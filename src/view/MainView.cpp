@@ -4,12 +4,14 @@
 #include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "imaging/ImgGdiplus.h"
+#include "foundation/ResString.h"
 #include "foundation/TimerResolution.h"
 #include "render/layout/LayoutEngine.h"
 #include "render/renderers/LayoutRenderer.h"
 #include "render/renderers/LoupeRenderer.h"
 #include "render/textures/RenderResources.h"
 #include "render/renderers/SceneRenderer.h"
+#include "resources/strings/app.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
@@ -67,7 +69,7 @@ LRESULT CMainView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 LRESULT CMainView::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&)
 {
     if (!HasPaintedWithDevice())
-        FillBackground(reinterpret_cast<HDC>(wParam));
+        PaintWaiting(reinterpret_cast<HDC>(wParam));
     return 1;
 }
 
@@ -77,6 +79,24 @@ void CMainView::FillBackground(HDC dc) const
     const COLORREF old = ::SetBkColor(dc, GetSetting().Design.BkColor);
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
     ::SetBkColor(dc, old);
+}
+
+// Until the first scene, the view says on its background that the place is
+// being opened, in a grey that stands out from that background.
+void CMainView::PaintWaiting(HDC dc) const
+{
+    FillBackground(dc);
+    static const CResString text(IDS_LOADING);
+    const COLORREF back = GetSetting().Design.BkColor;
+    const int luma = (GetRValue(back) * 3 + GetGValue(back) * 6 + GetBValue(back)) / 10;
+    const COLORREF oldColor = ::SetTextColor(dc, luma < 128 ? RGB(200, 200, 200) : RGB(60, 60, 60));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    const HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT client = GetClientRect();
+    ::DrawTextW(dc, text.Get().c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldColor);
 }
 
 LRESULT CMainView::OnSetCursor(UINT, WPARAM, LPARAM, BOOL&)

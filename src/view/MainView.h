@@ -252,6 +252,8 @@ private:
     void WarmUpDrawing();
     SIZE GetLayoutSize() const;
     void FillBackground(HDC dc) const;
+    void PaintWaiting(HDC dc) const;
+    void ShowFirstFrame();
     bool IsWarmingUp();
     // The setting hides the pointer now: always, or while a slideshow plays.
     bool IsCursorAutoHidden() const;

@@ -1,9 +1,12 @@
 #include "view/MainView.h"
 
 #include "foundation/Exception.h"
+#include "render/dx/DxGdiFrame.h"
 #include "render/dx/DxInit.h"
 #include "render/renderers/SceneRenderer.h"
 #include "render/textures/DrawWarmUp.h"
+#include "settings/CurrentSetting.h"
+#include "settings/Setting.h"
 
 namespace fvt {
 
@@ -14,10 +17,23 @@ void CMainView::ResetDevice()
         dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources());
     } else {
         dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
+        ShowFirstFrame();
         if (dx::CInit::IsMadeMeanwhile())
             WarmUpDrawing();
     }
     Recalc();
+}
+
+// What the window showed before the device, so that it never shows the
+// device's empty surface; a preparation only, like the warm-up.
+void CMainView::ShowFirstFrame()
+{
+    const COLORREF back = GetSetting().Design.BkColor;
+    try {
+        dx::PresentGdiFrame(m_state.m_device, D3DCOLOR_XRGB(GetRValue(back), GetGValue(back), GetBValue(back)),
+                            [this](HDC dc, const RECT&) { PaintWaiting(dc); });
+    } catch (const my::CException&) {
+    }
 }
 
 // At start-up the shaders compile while the first place opens; a preparation
@@ -49,7 +65,7 @@ void CMainView::DrawScene()
 {
     if (IsWarmingUp()) {
         if (const HDC dc = GetDC()) {
-            FillBackground(dc);
+            PaintWaiting(dc);
             ReleaseDC(dc);
         }
         return;

@@ -13,25 +13,27 @@ namespace {
 
 using fvt_test::CHiddenWindow;
 
-// Records what each update asked of the base: the constant alpha and a
-// pixel of the surface.
+// Records what each update showed: the constant alpha, the fade's opacity
+// and the share of the surface's pixels that kept the background's colour
+// (the rest must be cleared, never darkened).
 class CProbeMsg : public CInstantMsg
 {
 public:
+    static constexpr DWORD kBackground = 0xFFC02040;
+
     CProbeMsg()
     {
         m_clock = [this] { return m_now; };
-        m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(0xFF, 0xC0, 0x20, 0x40));
+        m_background = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(kBackground));
     }
 
     void Update() override
     {
         CInstantMsg::Update();
         m_alphas.push_back(GetAlpha());
-        if (GetSurface()) {
-            ptrdiff_t step = 0;
-            m_corner = *reinterpret_cast<const DWORD*>(GetSurface()->GetTopRow(step));
-        }
+        m_opacities.push_back(GetOpacity());
+        if (GetSurface())
+            CountPixels(*GetSurface());
     }
 
     void Tick(DWORD now)
@@ -42,10 +44,33 @@ public:
 
     DWORD m_now = 0;
     std::vector<BYTE> m_alphas;
-    DWORD m_corner = 0;
+    std::vector<BYTE> m_opacities;
+    double m_keptShare = 0.0;
+    size_t m_darkened = 0;
+
+private:
+    // The corner rows hold no text.
+    void CountPixels(const CDib& surface)
+    {
+        constexpr int kRows = 4;
+        ptrdiff_t step = 0;
+        const BYTE* row = surface.GetTopRow(step);
+        size_t kept = 0;
+        m_darkened = 0;
+        for (int y = 0; y < kRows; ++y, row += step) {
+            const auto* pixels = reinterpret_cast<const DWORD*>(row);
+            for (int x = 0; x < surface.GetWidth(); ++x) {
+                kept += pixels[x] == kBackground ? 1 : 0;
+                m_darkened += pixels[x] != kBackground && pixels[x] != 0 ? 1 : 0;
+            }
+        }
+        m_keptShare = static_cast<double>(kept) / (kRows * surface.GetWidth());
+    }
 };
 
-TEST(InstantMsgTest, HoldsFadesAndHides)
+// The fade clears ever more of the pixels and keeps the colour of the rest:
+// a constant alpha would be blended over black under Wine.
+TEST(InstantMsgTest, HoldsDissolvesAndHides)
 {
     CHiddenWindow owner({}, {0, 0, 400, 300});
     CProbeMsg msg;
@@ -54,21 +79,25 @@ TEST(InstantMsgTest, HoldsFadesAndHides)
     ASSERT_TRUE(msg.m_hWnd);
     EXPECT_TRUE(::IsWindowVisible(msg));
     EXPECT_EQ(msg.GetTimerElapse(), CInstantMsg::kTickElapse);
-    EXPECT_EQ(msg.m_corner, 0xFFC02040u);  // the background, opaque
+    EXPECT_EQ(msg.m_keptShare, 1.0);
 
     const struct
     {
         DWORD now;
-        BYTE alpha;
-    } ticks[] = {{1999, 255}, {2000, 255}, {2500, 127}, {2999, 0}};
+        BYTE opacity;
+        double keptShare;
+    } ticks[] = {{1999, 255, 1.0}, {2000, 255, 1.0}, {2250, 191, 0.75}, {2500, 127, 0.5}, {2999, 0, 0.0}};
     for (const auto& tick : ticks) {
         SCOPED_TRACE(tick.now);
         msg.Tick(tick.now);
-        EXPECT_EQ(msg.GetAlpha(), tick.alpha);
+        EXPECT_EQ(msg.GetOpacity(), tick.opacity);
+        EXPECT_NEAR(msg.m_keptShare, tick.keptShare, 0.02);
+        EXPECT_EQ(msg.m_darkened, 0u);
         EXPECT_TRUE(::IsWindowVisible(msg));
     }
-    EXPECT_EQ(msg.m_alphas.back(), 0);
-    EXPECT_EQ(msg.m_corner, 0xFFC02040u);  // the fade is the constant alpha, not the pixels
+    EXPECT_EQ(msg.m_opacities.back(), 0);
+    for (const BYTE alpha : msg.m_alphas)
+        EXPECT_EQ(alpha, 255);
 
     ::PostMessageW(msg, WM_TIMER, 1, 0);
     msg.Tick(3000);
@@ -110,19 +139,20 @@ TEST(InstantMsgTest, SameTextRestartsTheHoldWithoutRedraw)
     CProbeMsg msg;
     msg.m_size = {100, 30};
     msg.Show(L"same", MB_OK);
-    const size_t updates = msg.m_alphas.size();
+    const size_t updates = msg.m_opacities.size();
     msg.m_now = 1500;
     msg.Show(L"same", MB_OK);
-    EXPECT_EQ(msg.m_alphas.size(), updates);
+    EXPECT_EQ(msg.m_opacities.size(), updates);
     msg.Tick(1500 + 1999);
-    EXPECT_EQ(msg.GetAlpha(), 255);
-    EXPECT_EQ(msg.m_alphas.size(), updates);
+    EXPECT_EQ(msg.GetOpacity(), 255);
+    EXPECT_EQ(msg.m_opacities.size(), updates);
 
     msg.Tick(1500 + 2500);
-    EXPECT_EQ(msg.GetAlpha(), 127);
-    msg.Show(L"other", MB_OK);  // a new text during the fade: opaque again at once
-    EXPECT_EQ(msg.GetAlpha(), 255);
-    EXPECT_EQ(msg.m_alphas.back(), 255);
+    EXPECT_EQ(msg.GetOpacity(), 127);
+    msg.Show(L"other", MB_OK);  // a new text during the fade: whole again at once
+    EXPECT_EQ(msg.GetOpacity(), 255);
+    EXPECT_EQ(msg.m_opacities.back(), 255);
+    EXPECT_EQ(msg.m_keptShare, 1.0);
     msg.DestroyWindow();
 }
 

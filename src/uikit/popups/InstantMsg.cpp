@@ -2,6 +2,7 @@
 
 #include "uikit/drawing/ColorUtil.h"
 #include "uikit/drawing/FontUtil.h"
+#include "uikit/popups/Dissolve.h"
 
 CInstantMsg::CInstantMsg()
     : m_textColor(SysColorToArgb(COLOR_BTNTEXT)),
@@ -20,8 +21,8 @@ int CInstantMsg::Show(const std::wstring& text, UINT)
         m_text = text;
         changed = true;
     }
-    if (m_alpha != 255) {
-        m_alpha = 255;
+    if (m_opacity != 255) {
+        m_opacity = 255;
         changed = true;
     }
     Place();
@@ -66,7 +67,7 @@ void CInstantMsg::OnTick()
         return;
     if (elapsed - m_holdTime < m_fadeTime) {
         const double left = 1.0 - static_cast<double>(elapsed - m_holdTime) / m_fadeTime;
-        m_alpha = static_cast<BYTE>(left * 255.0);
+        m_opacity = static_cast<BYTE>(left * 255.0);
         Update();
         return;
     }
@@ -79,8 +80,11 @@ void CInstantMsg::Draw(HDC dc, bool)
     RECT client{};
     GetClientRect(&client);
     Gdiplus::Graphics graphics(dc);
+    // Copied, not laid over the last picture, whose pixels the fade cleared.
+    graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     graphics.FillRectangle(m_background.get(), static_cast<INT>(client.left), client.top, client.right - client.left,
                            client.bottom - client.top);
+    graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     if (!m_gdiplusFont) {
         const HDC windowDc = GetDC();
         if (m_font) {
@@ -92,8 +96,15 @@ void CInstantMsg::Draw(HDC dc, bool)
         }
         ReleaseDC(windowDc);
     }
-    if (m_text.empty())
-        return;
+    if (!m_text.empty())
+        PaintText(graphics, client);
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    if (GetSurface())
+        Dissolve(*GetSurface(), m_opacity);
+}
+
+void CInstantMsg::PaintText(Gdiplus::Graphics& graphics, const RECT& client)
+{
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentCenter);
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);

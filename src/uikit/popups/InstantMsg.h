@@ -13,7 +13,7 @@
 #include <string>
 
 // A message sink that never waits: Show puts the text into a click-through
-// popup centred on the owner, holds it, fades it out and hides it, and
+// popup centred on the owner, holds it, dissolves it and hides it, and
 // answers IDOK at once, so every question counts as yes
 // (ConfirmTerminatePrinting as no).
 class CInstantMsg
@@ -48,7 +48,8 @@ public:
 
     void Layout() override {}
     void Draw(HDC dc, bool newSurface) override;
-    BYTE GetAlpha() override { return m_alpha; }
+    // How much of the notice the fade has left: 255 shown whole, 0 gone.
+    BYTE GetOpacity() const { return m_opacity; }
 
     HWND m_owner = nullptr;
     SIZE m_size{};  // below 1 either way: half the owner's size
@@ -61,6 +62,7 @@ public:
 
 private:
     void Place();
+    void PaintText(Gdiplus::Graphics& graphics, const RECT& client);
     void OnTick();
 
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
@@ -71,7 +73,7 @@ private:
     std::wstring m_text;
     bool m_destroyed = false;
     DWORD m_startTime = 0;
-    BYTE m_alpha = 255;
+    BYTE m_opacity = 255;
     HFONT m_font = nullptr;  // not owned
     std::shared_ptr<Gdiplus::Font> m_gdiplusFont;
 };

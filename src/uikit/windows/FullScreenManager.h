@@ -40,6 +40,9 @@ public:
             ::ShowWindow(window, SW_SHOW);
         }
         m_pendingState.reset();
+        // Painted before anything else queued runs: until then the platform
+        // shows the new window black (Wine's fresh surface).
+        ::UpdateWindow(window);
     }
     // After every switch, with a null argument.
     virtual void OnFullScreenChanged(void* argument) = 0;
