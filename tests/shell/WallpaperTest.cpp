@@ -58,7 +58,7 @@ TEST(WallpaperTest, TheImageBecomesTheDesktopWallpaper)
 // The active desktop as Windows documents it, which Wine's never is (its
 // wallpaper methods answer E_NOTIMPL): it records what it was asked and
 // answers as told. Registered in this process over the system's class.
-class CStandInActiveDesktop : public IUnknown, public IClassFactory
+class CStandInActiveDesktop : public IClassFactory
 {
 public:
     // The first methods of IActiveDesktop, in its order.
