@@ -27,6 +27,10 @@ void OpenHelpAddress(const std::wstring& address)
     try {
         ShellExecuteOpen(path, L"");
     } catch (const my::CException& error) {
+        // A Markdown file often has no program of its own. Windows 10 and 11
+        // then show their "How do you want to open this file?" chooser and
+        // report success; a shell that fails instead (Wine, a Windows whose
+        // chooser is turned off) is met with a reader every Windows has.
         if (error.m_hr != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION))
             throw;
         ShellExecuteOpen(kTextReader, L"\"" + path + L"\"");

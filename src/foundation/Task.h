@@ -80,14 +80,15 @@ public:
         return PopLocked();
     }
 
-    // As PopTask, and under the same lock, so that whoever looks at the queue
-    // and then at the flags sees every task either queued or held: holding
-    // tells whether a task was taken; drained, when given, is set when none
-    // was.
-    TaskPtr PopTaskMarking(std::atomic<bool>& holding, std::atomic<bool>* drained)
+    // As PopTask for a taker not yet terminated, and under the same lock, so
+    // that whoever looks at the queue and then at the flags sees every task
+    // either queued or held: holding tells whether a task was taken;
+    // drained, when given, is set when none was. A taker terminated before
+    // a task was queued never takes it, which would run as cancelled.
+    TaskPtr PopTaskMarking(const CTerminable& taker, std::atomic<bool>& holding, std::atomic<bool>* drained)
     {
         CNamedLock lock(&m_section);
-        TaskPtr task = PopLocked();
+        TaskPtr task = taker.IsTerminated() ? nullptr : PopLocked();
         holding.store(task != nullptr);
         if (!task && drained)
             drained->store(true);

@@ -28,12 +28,13 @@ public:
     // Holds a task whose client has not yet heard of it.
     bool IsBusy() const { return m_holding.load(); }
 
-    // A thread that found the queue empty and is leaving is waited for and
-    // started anew, else a task queued at that instant would wait for the
-    // next Start. A lingering one is woken.
+    // A thread that found the queue empty and is leaving, or that was told
+    // to end, is waited for and started anew, else a task queued at that
+    // instant would wait for the next Start (a terminated thread takes no
+    // more tasks). A lingering one is woken.
     bool Start() override
     {
-        if (m_drained.load() && !this->Wait(INFINITE))
+        if ((m_drained.load() || this->IsTerminated()) && !this->Wait(INFINITE))
             return false;
         m_drained.store(false);
         ::SetEvent(m_wake);
@@ -86,14 +87,14 @@ protected:
     {
         const ULONGLONG end = ::GetTickCount64() + m_linger.load();
         for (;;) {
-            if (std::shared_ptr<TTask> task = m_queue->PopTaskMarking(m_holding, nullptr))
+            if (std::shared_ptr<TTask> task = m_queue->PopTaskMarking(*this, m_holding, nullptr))
                 return task;
             const ULONGLONG now = ::GetTickCount64();
             if (now >= end || this->IsTerminated())
                 break;
             ::WaitForSingleObject(m_wake, static_cast<DWORD>(end - now));
         }
-        return m_queue->PopTaskMarking(m_holding, &m_drained);
+        return m_queue->PopTaskMarking(*this, m_holding, &m_drained);
     }
 
 private:

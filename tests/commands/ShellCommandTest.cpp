@@ -100,6 +100,8 @@ TEST_F(ShellCommandTest, BookmarkAndFavoriteFoldersOpenWhenSet)
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
 
+// The shell opens the file; for a kind without a program Windows 10 and 11
+// show their chooser and report success too: nothing else starts.
 TEST_F(ShellCommandTest, HelpCommandsOpenTheReadmeBesideTheProgram)
 {
     m_bed.Command(ID_OPEN_HOMEPAGE);
@@ -109,9 +111,11 @@ TEST_F(ShellCommandTest, HelpCommandsOpenTheReadmeBesideTheProgram)
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }
 
-// As on a Windows, and Wine, where no program claims ".md": Notepad reads
-// it; any other failure is reported with the file it tried.
-TEST_F(ShellCommandTest, AReadmeWithoutAProgramOpensInNotepad)
+// A shell that fails for want of a program (Wine, or a Windows whose
+// "How do you want to open this file?" chooser is turned off; Windows 10 and
+// 11 show the chooser and succeed, which the test above covers): Notepad
+// reads the file. Any other failure is reported with the file it tried.
+TEST_F(ShellCommandTest, AReadmeTheShellFindsNoProgramForOpensInNotepad)
 {
     HRESULT failure = HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION);
     SetShellExecuteFunction([&](const std::wstring& file, const std::wstring& parameters) {

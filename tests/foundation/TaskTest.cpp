@@ -283,6 +283,27 @@ TEST(TaskPool, ALingeringThreadTakesTheNextBatchAndEndsWhenCancelledOrIdle)
         << "the thread ends by itself after the linger";
 }
 
+// A cancel followed at once by a new batch, while the thread still lingers:
+// the new task runs whole on a thread started anew, rather than being taken
+// by the cancelled thread as cancelled (or left queued once it ended).
+TEST(TaskPool, ABatchStartedRightAfterACancelRunsUncancelled)
+{
+    CTestPool pool;
+    pool.SetLinger(60000);
+    const auto checking = [](CTestTask& task) { task.CheckTerminated(); };
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == static_cast<size_t>(i) && !pool.IsBusy(); }));
+        pool.CancelAll(true);
+        const TaskPtr task = pool.Queue(i, checking);
+        ASSERT_TRUE(pool.StartAll());
+        ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == static_cast<size_t>(i + 1); }))
+            << "the task was left in the queue";
+        EXPECT_EQ(0u, task->Err().m_id);
+        EXPECT_EQ(i * 2, task->m_result.load());
+    }
+}
+
 TEST(SingleTaskThread, PostsToItsOwnerAfterTheClientHeard)
 {
     constexpr UINT kDoneMessage = WM_APP + 7;

@@ -5,12 +5,14 @@
 #include "render/textures/DxTexture.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/render.h"
+#include "support/HiddenWindow.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -206,6 +208,39 @@ TEST(DxInit, TheObjectMadeMeanwhileIsThereAtTheFirstUse)
     ASSERT_NE(d3d, nullptr);
     EXPECT_EQ(d3d, init.GetDirect3D());
     EXPECT_GT(d3d->GetAdapterCount(), 0u);
+}
+
+// A message another thread sent, answered while the first use waits for
+// the object, may use it again (a load worker's password prompt, whose
+// modal loop sizes a window): that use gets what exists and sees the object
+// pending, and the first use still gets the object.
+TEST(DxInit, AUseAnsweredWhileTheFirstWaitsGetsWhatExists)
+{
+    constexpr UINT kUse = WM_APP + 1;
+    int uses = 0;
+    bool pending = false;
+    IDirect3D9* nested = nullptr;
+    fvt_test::CHiddenWindow window([&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg != kUse)
+            return false;
+        ++uses;
+        pending = dx::CInit::IsObjectPending();
+        nested = dx::CInit::GetD3D();
+        return true;
+    });
+    const dx::CInit init(dx::INIT_D3D9, dx::Making::Meanwhile);
+    std::thread sender([&] { ::SendMessageW(window.Handle(), kUse, 0, 0); });
+    // Undelivered until the first use: its wait answers it before anything.
+    const DWORD arrived = ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20000, QS_SENDMESSAGE);
+    IDirect3D9* const d3d = dx::CInit::GetD3D();
+    sender.join();
+    ASSERT_EQ(arrived, WAIT_OBJECT_0);
+    ASSERT_EQ(uses, 1);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(nested, nullptr);
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_GT(d3d->GetAdapterCount(), 0u);
+    EXPECT_EQ(dx::CInit::GetD3D(), d3d);
 }
 
 // Device loss never happens under Wine: the answers of TestCooperativeLevel

@@ -169,6 +169,32 @@ TEST(PackedDibTest, BlocksBecomeBmpStreamsThatDecode)
     }
 }
 
+// The CF_DIB Windows makes of a 32-bit CF_DIBV5 with masks (and screen
+// captures): a 40-byte header followed by its three masks, which Wine never
+// makes. The rows start behind the masks.
+TEST(PackedDibTest, AFortyByteHeaderWithMasksDecodes)
+{
+    const DWORD masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    // Red, then blue (B, G, R, unused).
+    const BYTE pixels[] = {0, 0, 255, 0, 255, 0, 0, 0};
+    std::vector<BYTE> bytes(kDibInfoHeaderSize + sizeof(masks) + sizeof(pixels));
+    const BITMAPINFOHEADER header{kDibInfoHeaderSize, 2, 1, 1, 32, BI_BITFIELDS, sizeof(pixels), 0, 0, 0, 0};
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    std::memcpy(bytes.data() + kDibInfoHeaderSize, masks, sizeof(masks));
+    std::memcpy(bytes.data() + kDibInfoHeaderSize + sizeof(masks), pixels, sizeof(pixels));
+    CGlobalMemory block;
+    ASSERT_TRUE(block.Alloc(bytes.size(), GMEM_MOVEABLE));
+    std::memcpy(::GlobalLock(block.Get()), bytes.data(), bytes.size());
+    ::GlobalUnlock(block.Get());
+
+    ATL::CComPtr<IStream> stream;
+    CreateStreamFromDib(stream, block.Get());
+    const DecodedImage decoded = DecodeBgra(stream);
+    ASSERT_EQ(2u, decoded.width);
+    ASSERT_EQ(1u, decoded.height);
+    EXPECT_EQ((std::vector<BYTE>{0, 0, 255, 255, 255, 0, 0, 255}), decoded.bgra);
+}
+
 TEST(PackedDibTest, StreamsAcceptOtherHeaderSizesAndRefuseShortBlocks)
 {
     // A 52-byte header with its three masks, one 32-bit pixel.

@@ -96,6 +96,21 @@ TEST(PlacePopupNearRect, StaysOnTheWorkArea)
     }
 }
 
+// The frame bounds Windows 10 and 11 report (Wine never does): seven pixels
+// of resizing border left, right and below lie outside the visible frame,
+// which is what lands below the anchor.
+TEST(MoveWindowVisibleFrame, PlacesTheVisibleFrameWhereTheWindowHasInvisibleBorders)
+{
+    const RECT w = WorkArea();
+    const RECT anchor{w.left + 200, w.top + 200, w.left + 260, w.top + 220};
+    const RECT outer{10, 10, 330, 250};
+    const RECT visible{17, 10, 323, 243};
+    const POINT frame = PlacePopupNearRect(anchor, 306, 233);
+    const POINT at = PlaceVisibleFrameNearRect(outer, visible, anchor);
+    EXPECT_EQ(at.x, frame.x - 7);
+    EXPECT_EQ(at.y, frame.y);
+}
+
 TEST(MoveWindowVisibleFrame, PlacesTheWindowRectangleWithoutFrameBounds)
 {
     fvt_test::CHiddenWindow window({}, {0, 0, 100, 50});

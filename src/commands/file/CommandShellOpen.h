@@ -53,8 +53,9 @@ public:
 }  // namespace fvt
 
 // Opens one of the program's help texts with the shell: the string-table
-// text of m_urlId names a file beside the program. A text whose kind has no
-// program of its own opens in Notepad.
+// text of m_urlId names a file beside the program. Where the shell answers
+// that no program opens its kind, it opens in Notepad; Windows 10 and 11
+// rather ask the user which program to take, and that counts as opened.
 class CCommandOpenUrl : public CCommand, public IWebAddressCommand
 {
 public:

@@ -77,18 +77,23 @@ bool CInit::IsMadeMeanwhile()
 
 bool CInit::IsMaking() const
 {
-    return m_making && m_making->IsRunning();
+    return m_awaited || (m_making && m_making->IsRunning());
 }
 
 // The making thread's windows, destroyed as it ends, may send to this
-// thread's windows: the wait answers them.
+// thread's windows: the wait answers them. A handler it runs may use the
+// object again (a prompt's modal loop, a window sized): that nested use
+// gets what exists and sees the object pending, while the thread stays
+// with the outer wait, which alone closes it.
 void CInit::WaitMade() const
 {
     if (!m_making)
         return;
-    WaitAnsweringSentMessages(*m_making, m_making->GetThreadHandle());
-    m_d3d.Attach(m_making->m_d3d);
-    m_making.reset();
+    const std::unique_ptr<CMaking> making = std::move(m_making);
+    m_awaited = true;
+    WaitAnsweringSentMessages(*making, making->GetThreadHandle());
+    m_awaited = false;
+    m_d3d.Attach(making->m_d3d);
 }
 
 void CInit::Attach(IDirect3D9* d3d)

@@ -56,6 +56,8 @@ private:
 
     class CMaking;
     mutable std::unique_ptr<CMaking> m_making;
+    // Set while WaitMade waits for the making it took out of m_making.
+    mutable bool m_awaited = false;
     mutable ATL::CComPtr<IDirect3D9> m_d3d;
     CInit* m_previous = nullptr;
     bool m_meanwhile = false;

@@ -123,7 +123,12 @@ void MoveWindowVisibleFrame(HWND window, const RECT& anchor)
     RECT visible{};
     if (FAILED(GetVisibleWindowRect(window, visible)))
         visible = outer;
+    const POINT at = PlaceVisibleFrameNearRect(outer, visible, anchor);
+    ::SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT PlaceVisibleFrameNearRect(const RECT& outer, const RECT& visible, const RECT& anchor)
+{
     const POINT at = PlacePopupNearRect(anchor, visible.right - visible.left, visible.bottom - visible.top);
-    ::SetWindowPos(window, nullptr, at.x + (outer.left - visible.left), at.y + (outer.top - visible.top), 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {at.x + (outer.left - visible.left), at.y + (outer.top - visible.top)};
 }
