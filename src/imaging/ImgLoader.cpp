@@ -2,6 +2,7 @@
 
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
+#include "imaging/DeclaredImageSize.h"
 #include "imaging/ImageStream.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
@@ -25,6 +26,9 @@ std::shared_ptr<CImg> CImgLoader::LoadFromPath(const std::wstring& path)
         ThrowError(IDS_PATH_EMPTY);
     ATL::CComPtr<IStream> stream;
     CreateFileReadStream(stream, path);
+    // A file from outside meets the checks every opened picture meets
+    // before the platform's decoder sees it.
+    CheckDeclaredImageSize(stream);
     return Load(stream);
 }
 

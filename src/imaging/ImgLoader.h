@@ -16,7 +16,8 @@ public:
     virtual std::shared_ptr<CImg> Load(IStream* stream) = 0;
 
     // Load on a shared-read stream of the file: IDS_PATH_EMPTY for an empty
-    // path, IDS_FAILED_OPEN_FILE when the file cannot be opened.
+    // path, IDS_FAILED_OPEN_FILE when the file cannot be opened, the errors
+    // of CheckDeclaredImageSize for a file that lies.
     std::shared_ptr<CImg> LoadFromPath(const std::wstring& path);
     // Load on a copy of a resource of the program; IDS_RESOURCE_DATA_MISSING
     // when it is missing.

@@ -5,9 +5,11 @@
 #include "imaging/ImageStream.h"
 #include "resources/strings/imaging.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,21 +54,44 @@ public:
         return ReadOffset(m_bigTiff ? 8 : 4, offset) ? offset : 0;
     }
 
-    // The main chain to its end; a sub-directory alone, since the offset
-    // after one is often left unset by the writers of EXIF blocks.
+    // The main chain to its end, counting its pages; a sub-directory alone,
+    // since the offset after one is often left unset by the writers of EXIF
+    // blocks.
     void WalkChain(uint64_t offset, int depth)
     {
         for (bool more = true; more && offset != 0; more = depth == 0) {
-            if (!m_visited.insert(offset).second)
+            if (depth == 0 && !m_pages.insert(offset).second)
                 throw my::CException(IDS_TIFF_DIRECTORY_LOOP, std::to_wstring(offset));
-            if (m_visited.size() > kMaxTiffDirectories)
-                throw my::CException(IDS_TIFF_TOO_MANY_DIRECTORIES, std::to_wstring(kMaxTiffDirectories));
-            if (!WalkDirectory(offset, depth, offset))
+            if (m_pages.size() > kMaxTiffPages)
+                throw my::CException(IDS_TIFF_TOO_MANY_PAGES, std::to_wstring(kMaxTiffPages));
+            if (!Enter(offset, depth))
+                return;
+            const bool read = WalkDirectory(offset, depth, offset);
+            m_path.pop_back();
+            if (!read)
                 return;
         }
     }
 
 private:
+    // Puts the directory on the path of directories being walked, or false
+    // when it was walked already no deeper down: pages and sub-directories
+    // may share a directory (an EXIF block, say), which is checked once. A
+    // directory met again below itself is a loop.
+    bool Enter(uint64_t offset, int depth)
+    {
+        if (std::find(m_path.begin(), m_path.end(), offset) != m_path.end())
+            throw my::CException(IDS_TIFF_DIRECTORY_LOOP, std::to_wstring(offset));
+        const auto [walked, first] = m_walkedAt.try_emplace(offset, depth);
+        if (!first && walked->second <= depth)
+            return false;
+        walked->second = depth;
+        if (m_walkedAt.size() > kMaxTiffDirectories)
+            throw my::CException(IDS_TIFF_TOO_MANY_DIRECTORIES, std::to_wstring(kMaxTiffDirectories));
+        m_path.push_back(offset);
+        return true;
+    }
+
     // One directory: its sizes, its sub-directories; next receives the
     // offset of the one after it. False when it cannot be read.
     bool WalkDirectory(uint64_t offset, int depth, uint64_t& next)
@@ -152,7 +177,14 @@ private:
     uint64_t m_size;
     bool m_bigEndian;
     bool m_bigTiff;
-    std::unordered_set<uint64_t> m_visited;
+    // The pages met on the main chain.
+    std::unordered_set<uint64_t> m_pages;
+    // Every directory walked, with the least depth it was walked at: one
+    // walked higher up again may reach sub-directories the depth cut off.
+    std::unordered_map<uint64_t, int> m_walkedAt;
+    // The directories from the page being walked down to the one being
+    // walked.
+    std::vector<uint64_t> m_path;
 };
 
 }  // namespace

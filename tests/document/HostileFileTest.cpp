@@ -300,6 +300,9 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         {"PNG text of 2 GiB stated", LyingTextLength(), IDS_FAILED_LOAD_IMAGE, "says it holds 2147483647 bytes", 20},
         {"PNG text inflating to 256 MiB", InflatingText(), 0, nullptr, 20},
         {"GIF of 0 x 0", EmptyGif(), IDS_IMAGE_HAS_NO_PIXELS, "no pixels", 20},
+        {"TIFF of 4,097 pages", TiffFile({4097}), IDS_FAILED_LOAD_IMAGE, "more than 4096 pages", 20},
+        {"TIFF of 4,096 pages", TiffFile({4096}), 0, nullptr, 20},
+        {"TIFF pages sharing one EXIF directory", TiffDirectories({{1, {2}}, {-1, {2}}, {}}), 0, nullptr, 20},
         {"progressive JPEG of 2,000 scans", EndlessScans(), IDS_WIC_FAILED_DECODE_IMAGE, "more than 500 scans", 20},
     };
     CTempDir dir;

@@ -51,39 +51,67 @@ std::string LittleEndian32(uint32_t value)
     return LittleEndian16(static_cast<uint16_t>(value & 0xFFFF)) + LittleEndian16(static_cast<uint16_t>(value >> 16));
 }
 
-// One entry of a TIFF directory of a single value.
-std::string TiffEntry(uint16_t tag, uint16_t type, uint32_t value)
+// One entry of a TIFF directory: a single value, or the offset of count
+// values.
+std::string TiffEntry(uint16_t tag, uint16_t type, uint32_t value, uint32_t count = 1)
 {
-    const std::string field = type == 3 ? LittleEndian16(static_cast<uint16_t>(value)) + LittleEndian16(0)
-                                        : LittleEndian32(value);
-    return LittleEndian16(tag) + LittleEndian16(type) + LittleEndian32(1) + field;
+    const std::string field = type == 3 && count == 1 ? LittleEndian16(static_cast<uint16_t>(value)) + LittleEndian16(0)
+                                                      : LittleEndian32(value);
+    return LittleEndian16(tag) + LittleEndian16(type) + LittleEndian32(count) + field;
+}
+
+// Bytes before a directory (its pixel, padded to a word) and in it before
+// its next offset.
+uint32_t TiffEntriesBytes(const CTiffDirectory& directory)
+{
+    return 2 + (directory.subDirectories.empty() ? 8 : 9) * 12;
 }
 
 }  // namespace
 
-std::string TiffFile(const CTiffChain& chain)
+std::string TiffDirectories(const std::vector<CTiffDirectory>& directories, uint32_t width, uint32_t height)
 {
-    // Header, then per directory: its pixel (padded to a word, where a
-    // directory starts), its entries, its next offset.
-    const uint32_t entries = chain.exifToItself ? 9 : 8;
-    const uint32_t directoryBytes = 2 + entries * 12 + 4;
-    const uint32_t step = 2 + directoryBytes;
-    const auto directoryAt = [&](int i) { return 8 + static_cast<uint32_t>(i) * step + 2; };
-    std::string tiff = std::string("II*\0", 4) + LittleEndian32(directoryAt(0));
-    for (int i = 0; i < chain.directories; ++i) {
+    // Per directory: its pixel, its entries, its next offset, then the
+    // offsets of its sub-directories when it has more than one.
+    std::vector<uint32_t> at;
+    uint32_t end = 8;
+    for (const CTiffDirectory& directory : directories) {
+        at.push_back(end + 2);
+        const size_t subs = directory.subDirectories.size();
+        end += 2 + TiffEntriesBytes(directory) + 4 + (subs > 1 ? static_cast<uint32_t>(subs) * 4 : 0);
+    }
+    const auto offsetOf = [&](int i) { return i >= 0 ? at[static_cast<size_t>(i)] : 0; };
+    std::string tiff = std::string("II*\0", 4) + LittleEndian32(offsetOf(0));
+    for (size_t i = 0; i < directories.size(); ++i) {
+        const CTiffDirectory& directory = directories[i];
+        const auto subs = static_cast<uint32_t>(directory.subDirectories.size());
         tiff += "\x80\x80";
-        tiff += LittleEndian16(static_cast<uint16_t>(entries));
-        tiff += TiffEntry(256, 4, chain.width) + TiffEntry(257, 4, chain.height) + TiffEntry(258, 3, 8) +
-                TiffEntry(259, 3, 1) + TiffEntry(262, 3, 1) + TiffEntry(273, 4, directoryAt(i) - 2) +
-                TiffEntry(278, 3, 1) + TiffEntry(279, 4, 1);
-        if (chain.exifToItself && i == 0)
-            tiff += TiffEntry(34665, 4, directoryAt(0));
-        else if (chain.exifToItself)
-            tiff += TiffEntry(305, 3, 0);
-        const bool last = i + 1 == chain.directories;
-        tiff += LittleEndian32(!last ? directoryAt(i + 1) : chain.loopTo >= 0 ? directoryAt(chain.loopTo) : 0);
+        tiff += LittleEndian16(static_cast<uint16_t>((TiffEntriesBytes(directory) - 2) / 12));
+        tiff += TiffEntry(256, 4, width) + TiffEntry(257, 4, height) + TiffEntry(258, 3, 8) + TiffEntry(259, 3, 1) +
+                TiffEntry(262, 3, 1) + TiffEntry(273, 4, at[i] - 2) + TiffEntry(278, 3, 1) + TiffEntry(279, 4, 1);
+        const uint32_t nextAt = at[i] + TiffEntriesBytes(directory);
+        if (subs == 1)
+            tiff += TiffEntry(34665, 4, offsetOf(directory.subDirectories[0]));
+        else if (subs > 1)
+            tiff += TiffEntry(330, 4, nextAt + 4, subs);
+        tiff += LittleEndian32(offsetOf(directory.next));
+        if (subs > 1) {
+            for (const int sub : directory.subDirectories)
+                tiff += LittleEndian32(offsetOf(sub));
+        }
     }
     return tiff;
+}
+
+std::string TiffFile(const CTiffChain& chain)
+{
+    std::vector<CTiffDirectory> directories(static_cast<size_t>(chain.directories));
+    for (int i = 0; i + 1 < chain.directories; ++i)
+        directories[static_cast<size_t>(i)].next = i + 1;
+    directories.back().next = chain.loopTo;
+    if (chain.exifToItself)
+        directories[0].subDirectories = {0};
+    return TiffDirectories(directories, chain.width, chain.height);
 }
 
 std::string BigEndian32(uint32_t value)

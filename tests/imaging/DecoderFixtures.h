@@ -60,6 +60,15 @@ struct CTiffChain
     uint32_t height = 1;
 };
 std::string TiffFile(const CTiffChain& chain);
+// Any layout of such directories: directory 0 is the first page; each names
+// the one after it on its chain and its sub-directories by index, through
+// its EXIF tag when it has one, its sub-image tag when more.
+struct CTiffDirectory
+{
+    int next = -1;
+    std::vector<int> subDirectories;
+};
+std::string TiffDirectories(const std::vector<CTiffDirectory>& directories, uint32_t width = 1, uint32_t height = 1);
 
 // GIF blocks, appended in call order.
 class CGifBuilder

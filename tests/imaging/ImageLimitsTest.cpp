@@ -16,7 +16,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,39 @@ std::string PngWithTextOf(uint32_t length)
 {
     std::string png = PngFile({Ihdr(1, 1, 8, 6), {"tEXt", "Comment"}, {"IDAT", OnePixelRows()}, {"IEND", ""}});
     return png.replace(8 + 25, 4, BigEndian32(length));
+}
+
+// Pages each with its own sub-directories, more than a file may hold in
+// all though the pages are not too many.
+std::string TiffOfManySubDirectories()
+{
+    const int pages = 64;
+    const int perPage = int(kMaxTiffDirectories) / pages;
+    std::vector<CTiffDirectory> directories(static_cast<size_t>(pages * (1 + perPage)));
+    for (int page = 0; page < pages; ++page) {
+        CTiffDirectory& directory = directories[static_cast<size_t>(page)];
+        directory.next = page + 1 < pages ? page + 1 : -1;
+        for (int i = 0; i < perPage; ++i)
+            directory.subDirectories.push_back(pages + page * perPage + i);
+    }
+    return TiffDirectories(directories);
+}
+
+// Pages whose sub-directories all lead, 256 ways at each step, down one
+// ladder of sub-directories: walked once per way, the ladder would cost
+// each page 256 to the fourth walks.
+std::string TiffSharingOneLadder()
+{
+    const int pages = 1024;
+    const int rungs = 4;
+    std::vector<CTiffDirectory> directories(static_cast<size_t>(pages + rungs));
+    for (int i = 0; i < pages + rungs; ++i) {
+        CTiffDirectory& directory = directories[static_cast<size_t>(i)];
+        directory.next = i + 1 < pages ? i + 1 : -1;
+        if (i + 1 < pages + rungs)
+            directory.subDirectories.assign(256, std::max(i + 1, pages));
+    }
+    return TiffDirectories(directories);
 }
 
 // A BMP file and info header stating width × height, and no pixels.
@@ -92,12 +127,18 @@ TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
         {"tiff directory pointing at itself", TiffFile({1, 0}), IDS_TIFF_DIRECTORY_LOOP},
         {"tiff chain back to its first", TiffFile({3, 0}), IDS_TIFF_DIRECTORY_LOOP},
         {"tiff exif directory pointing at its parent", TiffFile({1, -1, true}), IDS_TIFF_DIRECTORY_LOOP},
-        {"tiff of more directories than any reader walks", TiffFile({int(kMaxTiffDirectories) + 1}),
-         IDS_TIFF_TOO_MANY_DIRECTORIES},
+        {"tiff sub-directory leading back to the one above it", TiffDirectories({{-1, {1}}, {-1, {2}}, {-1, {1}}}),
+         IDS_TIFF_DIRECTORY_LOOP},
+        {"tiff of more directories than any reader walks", TiffOfManySubDirectories(), IDS_TIFF_TOO_MANY_DIRECTORIES},
+        {"tiff of more pages than the platform's reader survives", TiffFile({int(kMaxTiffPages) + 1}),
+         IDS_TIFF_TOO_MANY_PAGES},
         {"tiff size", TiffFile({1, -1, false, 100000, 100000}), IDS_IMAGE_TOO_LARGE},
         {"png text longer than the file", PngWithTextOf(0x7FFFFFFF), IDS_PNG_CHUNK_BEYOND_FILE},
         {"bmp size", BmpClaiming(100000, -100000), IDS_IMAGE_TOO_LARGE},
         {"real tiff of three pages", TiffFile({3}), 0},
+        {"tiff of as many pages as the platform's reader survives", TiffFile({int(kMaxTiffPages)}), 0},
+        {"tiff pages sharing one exif directory", TiffDirectories({{1, {2}}, {-1, {2}}, {}}), 0},
+        {"tiff pages sharing one ladder of sub-directories", TiffSharingOneLadder(), 0},
         {"real png", WritePng({SolidFrame(2000, 1000, 0xFF204060)}), 0},
         {"real jpeg", JpegClaiming(16, 16), 0},
         {"real animation", AnimatedPng(4, 4, {{0, 0, 4, 4, 0xFF00FF00}, {0, 0, 4, 4, 0xFF0000FF}}, 0), 0},

@@ -1,14 +1,18 @@
+#include "DecoderFixtures.h"
 #include "ImagingTestUtil.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/imaging.h"
 
 #include "support/DataPath.h"
+#include "support/TempDir.h"
 #include "imaging/ImageFileTypes.h"
+#include "imaging/TiffDirectories.h"
 #include "imaging/WicImgLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 using fvt_test::ThrownId;
 using fvt_test::PixelAt;
@@ -42,6 +46,27 @@ TEST(ImgLoader, ReportsEmptyPathsMissingFilesAndMissingResources)
     } catch (const my::CException& e) {
         EXPECT_EQ(e.m_id, IDS_RESOURCE_DATA_MISSING);
         EXPECT_NE(e.m_text.find(L"[IMAGE] #64999"), std::wstring::npos) << e.m_text;
+    }
+}
+
+// A picture chosen by the user is checked as every opened one is, before
+// the platform's decoder sees it.
+TEST(ImgLoader, AFileThatLiesFailsBeforeTheDecoderSeesIt)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        UINT error;
+    } cases[] = {
+        {"png size", fvt_test::PngFile({fvt_test::Ihdr(30000, 30000, 8, 6), {"IEND", ""}}), IDS_IMAGE_SIZE_BEYOND_FILE},
+        {"tiff of too many pages", fvt_test::TiffFile({int(kMaxTiffPages) + 1}), IDS_TIFF_TOO_MANY_PAGES},
+    };
+    fvt_test::CTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = dir.WriteFile(L"picture", c.bytes);
+        EXPECT_EQ(ThrownId([&] { wic::CImgLoader().LoadFromPath(path); }), c.error);
     }
 }
 

@@ -79,3 +79,4 @@
 #define IDS_PNG_CHUNK_BEYOND_FILE                        54399
 #define IDS_JPEG_TOO_MANY_SCANS                          54400
 #define IDS_IMAGE_HAS_NO_PIXELS                          54401
+#define IDS_TIFF_TOO_MANY_PAGES                          54406
