@@ -14,7 +14,7 @@ void CMainView::ResetDevice()
         dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources());
     } else {
         dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
-        if (dx::CInit::IsMadeMeanwhile())
+        if (dx::CInit::IsStartUpHolder())
             WarmUpDrawing();
     }
     Recalc();
