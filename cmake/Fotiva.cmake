@@ -95,6 +95,16 @@ function(fotiva_own_screen_test name program)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARGN}")
 endfunction()
 
+# A check over the sources run on a fixture it must find faults in: passes
+# only when the script ends with 1 after a report that REPORT_REGEX matches
+# up to its end. A pass on any failure would pass just as well when the
+# fixture went missing or the script broke.
+# fotiva_fixture_check(NAME REPORT_REGEX SCRIPT [ARGUMENTS...])
+function(fotiva_fixture_check name report script)
+  add_test(NAME ${name} COMMAND bash -c "bash \"$0\" \"$@\"; echo \"exit $?\"" ${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${report}\nexit 1\n?$")
+endfunction()
+
 # A GoogleTest program run by ctest under Wine:
 # fotiva_test(NAME SOURCES ... [LIBS ...])
 function(fotiva_test name)

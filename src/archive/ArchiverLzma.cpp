@@ -106,8 +106,8 @@ lzma::IInArchive* Required(lzma::IInArchive* archive, const wchar_t* call)
 }
 
 // The library decodes a solid block with a thread per processor, each with
-// buffers of its own: one 1 GiB entry cost 2.2 GB before its first bytes
-// reached us. One entry is extracted at a time, and only its head is read
+// buffers of its own, which for one 1 GiB entry come to 2.2 GB before its
+// first bytes arrive. One entry is extracted at a time, and only its head is read
 // unless a decoder claims it: one thread does. A format without the
 // property refuses it, and has nothing to limit.
 void DecodeWithOneThread(lzma::IInArchive* archive)

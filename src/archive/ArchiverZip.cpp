@@ -276,8 +276,8 @@ void ReadEntryInto(const CZipArchive& zip, zip_file_t* file, zip_uint64_t size, 
         left -= static_cast<zip_uint64_t>(read);
     }
     // libzip compares the checksum only once a read meets the entry's end:
-    // without this one, a stored entry whose bytes were damaged showed
-    // damaged with no word of why.
+    // this read makes it, so that a stored entry with damaged bytes fails
+    // with the checksum's error rather than showing damaged without a word.
     BYTE beyond = 0;
     if (zip_fread(file, &beyond, 1) < 0)
         throw CZipException(zip_file_get_error(file), zip.GetPath());

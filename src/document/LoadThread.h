@@ -109,7 +109,6 @@ public:
     int GetLastResult() const { return m_lastResult; }
     // The last pass gave the visible cells work.
     bool HasVisibleWork() const { return m_lastResult >= 2; }
-    int GetPendingWorkerCount() const { return m_pendingWorkerCount; }
     const CLoadManager& GetManager() const { return *m_manager; }
     // A worker's thread has not ended, lingering ones included (see IsBusy).
     bool IsAnyWorkerRunning();

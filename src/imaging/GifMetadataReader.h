@@ -34,8 +34,8 @@ private:
 
 // Where the blocks of a frame start. A decoder keeps the one after the frame
 // it read last, so that reading its frames in order costs each frame's
-// blocks alone rather than those of every frame before: an animation of
-// 100,000 frames took billions of block reads.
+// blocks alone rather than those of every frame before, which for an
+// animation of 100,000 frames are billions of block reads.
 struct CGifFrameCursor
 {
     int frame = -1;  // none yet

@@ -152,11 +152,11 @@ public:
     }
 
 private:
-    // A read-only stream keeps the block around its last small read: a
-    // parser that reads a byte at a time (the platform's GIF reader, our
-    // checks of what a file states) otherwise paid a call into the system
-    // for each, which took a 2 MB GIF of 100,000 frames minutes. A stream
-    // that writes reads the file as it is.
+    // A read-only stream keeps the block around its last small read, so
+    // that a parser reading a byte at a time (the platform's GIF reader, our
+    // checks of what a file states) makes a call into the system per block,
+    // not per byte: else a 2 MB GIF of 100,000 frames takes minutes. A
+    // stream that writes reads the file as it is.
     static constexpr bool kCached = (TMode & (STGM_WRITE | STGM_READWRITE)) == 0;
     static constexpr ULONG kCacheBytes = 64 * 1024;
 

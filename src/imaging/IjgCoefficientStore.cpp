@@ -145,7 +145,8 @@ struct CRoom
     size_t size;
 };
 // The slab gives a block its pages whole, and each component's last block is
-// partly empty: a megabyte left 2 MB of a 4096-square photograph's 8 MB unused.
+// partly empty: blocks of a quarter megabyte keep that loss small (blocks of
+// a megabyte leave 2 MB of a 4096-square photograph's 8 MB unused).
 constexpr size_t kRoomBlock = size_t{1} << 18;
 constexpr size_t kRoomLink = 16;
 

@@ -234,9 +234,9 @@ bool CheckFileContent(CSimpleErr& err, const std::wstring& path, ULONGLONG maxBy
     return true;
 }
 
-// UTF-8, with or without its mark, rather than UTF-16: the only text the
-// parser takes from an array of bytes.
-bool IsUtf8Text(const std::vector<BYTE>& bytes)
+// Whether the parser can take the text from an array of bytes: any text but
+// UTF-16 (by its mark or its zero bytes), which it reads only from the file.
+bool IsLoadableAsBytes(const std::vector<BYTE>& bytes)
 {
     return bytes.size() >= 2 && bytes[0] != 0 && bytes[1] != 0 && !(bytes[0] == 0xFF && bytes[1] == 0xFE) &&
            !(bytes[0] == 0xFE && bytes[1] == 0xFF);
@@ -244,8 +244,8 @@ bool IsUtf8Text(const std::vector<BYTE>& bytes)
 
 // Hands the parser the bytes already read. Given the path, Wine's document
 // copies the file into a memory block grown a page at a time, in time
-// growing with the square of its size: a folder cache of 100,000 entries
-// (22 MB) kept the program from its window for 48 s.
+// growing with the square of its size: 48 s for a folder cache of 100,000
+// entries (22 MB), all before the program shows its window.
 HRESULT LoadBytes(IXMLDOMDocument* doc, const std::vector<BYTE>& bytes, VARIANT_BOOL& success)
 {
     if (bytes.size() > ULONG_MAX)
@@ -341,7 +341,7 @@ bool CXmlDocument::Load(const std::wstring& path, ULONGLONG maxBytes)
     if (!CreateDocument(doc))
         return false;
     VARIANT_BOOL success = VARIANT_FALSE;
-    const HRESULT hr = IsUtf8Text(bytes) ? LoadBytes(doc, bytes, success) : doc->load(ATL::CComVariant(path), &success);
+    const HRESULT hr = IsLoadableAsBytes(bytes) ? LoadBytes(doc, bytes, success) : doc->load(ATL::CComVariant(path), &success);
     if (FAILED(hr) && hr != E_FAIL) {
         m_err.SetHr(IDS_FAILED_LOAD_XML_DOCUMENT, hr, path);
         return false;
@@ -456,9 +456,9 @@ bool CXmlDocument::AppendTextElement(IXMLDOMNode* parent, const std::wstring& na
     return CreateElement(name, element) && SetNodeText(element, text) && AppendChild(parent, element);
 }
 
-// Wine compiles a query for every selection, which made reading the values
-// of a folder cache of 100,000 entries take ten seconds: the children are
-// walked instead.
+// The children are walked rather than selected: Wine compiles a query for
+// every selection, and reading the values of a folder cache of 100,000
+// entries that way takes ten seconds.
 void FindXmlChildren(IXMLDOMNode* parent, const wchar_t* const* names, CXmlNodePtr* nodes, size_t count)
 {
     size_t left = count;

@@ -18,7 +18,7 @@ void CMainView::ResetDevice()
     } else {
         dx::CreateWindowDevice(m_state, m_hWnd, GetRenderResources());
         ShowFirstFrame();
-        if (dx::CInit::IsMadeMeanwhile())
+        if (dx::CInit::IsStartUpHolder())
             WarmUpDrawing();
     }
     Recalc();

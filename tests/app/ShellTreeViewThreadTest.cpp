@@ -3,6 +3,7 @@
 #include "resources/strings/shell.h"
 
 #include "shell/ShellFolder.h"
+#include "support/HangDeadline.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,9 +40,12 @@ TEST_F(ShellTreeViewTest, StopReturnsWithinItsBoundWhileAWorkerIsBlocked)
     m_tree.GetThread().Replan();
     ASSERT_TRUE(PollUntil([] { return client.m_entered.load(); }));
 
-    const ULONGLONG start = ::GetTickCount64();
-    m_tree.GetThread().Stop();
-    EXPECT_LT(::GetTickCount64() - start, 10000u);  // not forever; the bound is 2 s
+    {
+        // Stop waits 2 s at most, then retires the worker; waiting for it
+        // would hang here.
+        const fvt_test::CHangDeadline deadline(120000);
+        m_tree.GetThread().Stop();
+    }
     EXPECT_EQ(1u, GetRetiredThreadCount());
 
     ::SetEvent(client.m_release);

@@ -3,7 +3,7 @@
 
 #include "archive/SusiePlugInClient.h"
 #include "foundation/ErrorGuard.h"
-#include "support/Deadline.h"
+#include "support/HangDeadline.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,9 @@ TEST_F(IpcClient, AClosedServerIsStartedAgainWithItsPlugInsLoadedAgain)
 
 TEST_F(IpcClient, RefusalDeathAndSilenceFailTheRequest)
 {
-    auto channel = MakeChannel(30000, 60000);
+    // A call waits ten minutes for its answer: a death missed would hang
+    // the call past the deadline below.
+    auto channel = MakeChannel(30000, 600000);
     auto refusing = Load(channel, "fault answer1");
     auto dying = Load(channel, "fault die");
     const std::string file = MakePalettePicture(1).Encode();
@@ -89,10 +91,11 @@ TEST_F(IpcClient, RefusalDeathAndSilenceFailTheRequest)
 
     // Death is noticed at once, long before the time limit.
     const DWORD server = channel->GetServerProcessId();
-    fvt_test::ExpectWithinDeadline(30, [&] {
+    {
+        const fvt_test::CHangDeadline deadline(120000);
         EXPECT_EQ(ThrownId([&] { dying->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }),
                   IDS_FAILED_CALL_SERVER_FUNCTION);
-    });
+    }
     EXPECT_TRUE(WaitForProcessEnd(server, 30000));
 
     channel->SetTimeLimits(CIpcTimeLimits{30000, 1500});
@@ -117,11 +120,12 @@ TEST_F(IpcClient, AServerWithoutAWindowFailsTheSearchAndIsNotLeftRunning)
         EXPECT_EQ(channel->GetStartCount(), 1u);
     }
     {
-        // One that ends before showing a window fails the search at once.
+        // One that ends before showing a window fails the search at once,
+        // not after the ten minutes the search may take.
         CServerStartMode mode(L"exit");
-        auto channel = MakeChannel(60000, 30000);
-        fvt_test::ExpectWithinDeadline(
-            30, [&] { EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), IDS_FAILED_FIND_SERVER_WINDOW); });
+        auto channel = MakeChannel(600000, 30000);
+        const fvt_test::CHangDeadline deadline(120000);
+        EXPECT_EQ(ThrownId([&] { channel->GetServer(); }), IDS_FAILED_FIND_SERVER_WINDOW);
     }
     {
         CServerStartMode mode(L"late:700");

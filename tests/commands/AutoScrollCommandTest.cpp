@@ -61,7 +61,7 @@ protected:
     {
         m_bed.Setting().Play.SetAutoScrollDirs(dirs);
         Panel().ApplySetting();
-        m_bed.Table().ResetAutoScroll();
+        Command().ResetAutoScroll();
     }
 
     fvt::CPlayPanel& Panel() { return *m_bed.Frame().GetPlayPanel(); }
@@ -80,8 +80,9 @@ protected:
     // One run as the play panel makes it on a tick.
     UINT Run(DWORD time, DWORD status = 0)
     {
-        m_bed.Table().SetAutoScrollTick({status, time});
-        const UINT id = m_bed.Table().ExecAutoScrollSilent();
+        fvt::IAutoScrollStep& step = *m_bed.Table().GetAutoScroll();
+        step.SetAutoScrollTick({status, time});
+        const UINT id = step.ExecAutoScrollSilent();
         EXPECT_TRUE(m_bed.WaitViewIdle());
         return id;
     }
@@ -129,7 +130,7 @@ TEST_F(AutoScrollCommand, TheSpeedSpreadsThePathOverThePeriod)
     } cases[] = {{5000, 1000, 1000, 3000}, {2000, 500, 500, 1000}};
     for (const auto& c : cases) {
         Panel().SetSlideshowTime(c.period);
-        m_bed.Table().ResetAutoScroll();
+        Command().ResetAutoScroll();
         ASSERT_EQ(0u, Run(1000));
         const fvt::CCommandAutoScroll& command = Command();
         EXPECT_EQ(c.start, command.m_speed.startPause) << c.period;
@@ -148,7 +149,7 @@ TEST_F(AutoScrollCommand, AHeldSlideshowRestartsTheWait)
     ASSERT_EQ(0u, Run(10000));
     EXPECT_EQ(0u, Run(10500));
     EXPECT_FALSE(Command().m_moved);
-    m_bed.Table().RestartAutoScrollWait(10800);
+    Command().RestartAutoScrollWait(10800);
     EXPECT_EQ(0u, Run(11500));
     EXPECT_FALSE(Command().m_moved);
     const double before = Room().lowY;

@@ -7,7 +7,7 @@
 #include "DatabaseTestSupport.h"
 #include "archive/FileItem.h"
 #include "settings/XmlDocument.h"
-#include "support/Deadline.h"
+#include "support/ProcessorTime.h"
 #include "support/TempDir.h"
 #include "support/ThrownId.h"
 
@@ -52,7 +52,7 @@ TEST(DataFileLimits, LyingCountsAndLengthsOfTheDatabaseAreItsErrors)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = dir.WriteFile(L"db.dat", c.bytes);
-        fvt_test::ExpectWithinDeadline(20.0, [&] {
+        fvt_test::ExpectWithinProcessorTime(20.0, [&] {
             fvt::CDatabase db;
             db.Set(Record(77, KeyOf(77)), 3);
             try {
@@ -82,7 +82,7 @@ TEST(DataFileLimits, ALargeDatabaseLoadsAndSavesByteForByte)
             db.Set(Record(1000 + i, KeyOf(i)), 2 + static_cast<int>(i % 7));
         ASSERT_TRUE(db.Save(path));
     }
-    fvt_test::ExpectWithinDeadline(30.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(30.0, [&] {
         fvt::CDatabase loaded;
         loaded.Load(path);
         EXPECT_EQ(kCount, loaded.GetTable().size());
@@ -99,7 +99,7 @@ TEST(DataFileLimits, AFolderCacheAboveTheCeilingIsRefusedUnparsed)
     const std::string tail = "</FolderCaches></FotivaFolderCache>";
     const std::wstring path =
         dir.WriteFile(L"FolderCache64.config", head + std::string((64u << 20) + 1, ' ') + tail);
-    fvt_test::ExpectWithinDeadline(20.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(20.0, [&] {
         CFolderCaches cache;
         CXmlDocument doc;
         DWORD version = 0;
@@ -123,7 +123,7 @@ TEST(DataFileLimits, ALargeFolderCacheLoadsAndSavesByteForByte)
         CXmlDocument doc;
         ASSERT_TRUE(cache.Save(doc, path)) << doc.m_err.m_text;
     }
-    fvt_test::ExpectWithinDeadline(60.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(60.0, [&] {
         CFolderCaches loaded;
         CXmlDocument doc;
         DWORD version = 0;

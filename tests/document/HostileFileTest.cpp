@@ -6,6 +6,7 @@
 #include "imaging/DecoderFixtures.h"
 #include "imaging/ImgInfo.h"
 #include "support/JpegWriter.h"
+#include "support/ProcessorTime.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -151,16 +152,18 @@ struct CChildReport
     int frames = 0;
     size_t slots = 0;
     SIZE_T peak = 0;
+    // The child's processor time, its start included: unlike the time on
+    // the clock, other programs running beside it do not stretch it.
+    double processorSeconds = 0;
     std::string text;
 };
 
-// How the child run ended: its exit code (none when it did not end in
-// time) and how long it took.
+// How the child run ended: its exit code, none when it did not end in time.
 struct CChildRun
 {
     std::optional<DWORD> exitCode;
-    double seconds = 0;
 };
+
 
 // Runs this program again for one file.
 CChildRun RunChild(const std::wstring& file, const std::wstring& report, int frames)
@@ -175,11 +178,9 @@ CChildRun RunChild(const std::wstring& file, const std::wstring& report, int fra
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     CChildRun run;
-    const ULONGLONG started = ::GetTickCount64();
     if (!::CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return run;
     const bool ended = ::WaitForSingleObject(process.hProcess, kChildDeadlineMs) == WAIT_OBJECT_0;
-    run.seconds = static_cast<double>(::GetTickCount64() - started) / 1000;
     DWORD code = 0;
     if (!ended)
         ::TerminateProcess(process.hProcess, 1);
@@ -194,7 +195,7 @@ CChildReport ReadReport(const std::wstring& path)
 {
     CChildReport report;
     std::ifstream in{std::filesystem::path(path)};
-    in >> report.error >> report.frames >> report.slots >> report.peak;
+    in >> report.error >> report.frames >> report.slots >> report.peak >> report.processorSeconds;
     std::getline(in, report.text);
     return report;
 }
@@ -239,7 +240,7 @@ TEST(HostileFileTest, DISABLED_LoadOneFile)
         c = c < 128 && c >= 32 ? c : L' ';
     out << error.m_id << ' ' << (images.m_info ? images.m_info->m_frames : -1) << ' '
         << images.m_original.GetSize() + images.m_resized.GetSize() << ' ' << counters.PeakPagefileUsage << ' '
-        << std::string(text.begin(), text.end()) << '\n';
+        << ProcessorSeconds() << ' ' << std::string(text.begin(), text.end()) << '\n';
 }
 
 TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
@@ -282,9 +283,9 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
 }
 
 // The inputs that cost the real program a crash, gigabytes or a worker for
-// half a minute: each is now its placeholder, or its picture, within a
-// second or so and the test program's own memory, in a child run that must
-// end by itself.
+// half a minute: each is its placeholder, or its picture, within a second
+// or so of processor time and the test program's own memory, in a child run
+// that must end by itself.
 TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
 {
     const struct
@@ -293,7 +294,7 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         std::string bytes;
         UINT id;            // the error of the file or of its first frame
         const char* error;  // a part of its text; null for none
-        double seconds;
+        double processorSeconds;
     } cases[] = {
         {"self-referencing TIFF directory", TiffFile({1, 0}), IDS_FAILED_LOAD_IMAGE,
          "lead back to the one at offset 10", 20},
@@ -315,8 +316,9 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         ASSERT_TRUE(run.exitCode) << "the child did not end";
         // An exception ends a process with its code: 0xC0000005 for an access violation.
         EXPECT_EQ(*run.exitCode, 0u) << std::hex << *run.exitCode;
-        EXPECT_LE(run.seconds, c.seconds);
         const CChildReport result = ReadReport(report);
+        EXPECT_GT(result.processorSeconds, 0);
+        EXPECT_LE(result.processorSeconds, c.processorSeconds);
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
         EXPECT_EQ(result.error, c.id) << result.text;

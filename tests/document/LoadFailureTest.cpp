@@ -155,14 +155,17 @@ TEST(LoadFailureTest, AFailedFileOrEntryIsNotReadAgainOnTheNextPass)
 
         c.write(picture);
         int passes = 0;
+        int laterTasks = 0;
         for (; passes < 10 && manager.ScheduleVisible(tasks) != 0; ++passes) {
             for (const auto& task : tasks) {
                 task->Run();
                 EXPECT_EQ(task->GetErr().m_text, failure);
                 fvt::ApplyLoadResult(*target, *task);
+                ++laterTasks;
             }
         }
         EXPECT_LT(passes, 10);
+        EXPECT_GT(laterTasks, 0) << "no later pass asked for the resized frame";
         const CImgFrames::Slot resized = target->m_imgCache.m_resized.GetSlot(0);
         ASSERT_TRUE(resized && resized->m_img);
         EXPECT_TRUE(resized->m_err) << "the picture was read again";

@@ -5,6 +5,7 @@
 #include "document/LoadThread.h"
 #include "document/PreloadThread.h"
 #include "document/SizeRule.h"
+#include "foundation/HandleOwner.h"
 #include "foundation/Thread.h"
 #include "imaging/Img.h"
 #include "imaging/ImgInfo.h"
@@ -171,23 +172,29 @@ TEST(LoadThreadTest, ResultsCollectedAfterAPageTurnRepaintTheNewPage)
 }
 
 // The worker waits for the next pass: one that follows a finished and
-// collected pass goes to it, with nothing cancelled and no new thread.
+// collected pass goes to it, with nothing cancelled and no new thread. The
+// test's own linger outlasts writing the next pass's files on a busy
+// machine; the first worker is held open, so that its end shows and no new
+// thread can take its id.
 TEST(LoadThreadTest, ThePassAfterAFinishedOneGoesToTheWaitingWorker)
 {
     fvt_test::CTempDir dir;
     CFakeLoadView view;
     ShowPngTargets(view, dir, 2);
     CLoadThread pool(view);
+    pool.SetLinger(600000);
     pool.Schedule();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !pool.IsBusy(); }));
     pool.CollectResults();
-    const unsigned worker = pool.GetThread(0).GetThreadId();
+    CHandleOwner first;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), pool.GetThread(0).GetThreadHandle(), ::GetCurrentProcess(),
+                                  &first.Ref(), SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0));
 
     AddPngTargets(view, dir, 2);
     ASSERT_TRUE(pool.ScheduleIfIdle());
     EXPECT_EQ(pool.GetState(), CLoadThread::STATE_RUNNING);
-    EXPECT_TRUE(pool.GetThread(0).IsRunning());
-    EXPECT_EQ(pool.GetThread(0).GetThreadId(), worker);
+    EXPECT_EQ(::WaitForSingleObject(first.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the first worker ended";
+    EXPECT_EQ(pool.GetThread(0).GetThreadId(), ::GetThreadId(first.Get()));
     ASSERT_TRUE(TickUntilSettled(pool));
     for (const auto& target : view.targets)
         EXPECT_TRUE(target->m_imgCache.HasThumbnail());
@@ -319,14 +326,13 @@ TEST(LoadThreadTest, WorkerCountAndDestructionInsideAnOpenPromptDoNotWait)
     bool shrunk = false;
     prompt.whileOpen = [&] {
         pool->SetWorkerCount(1);
-        EXPECT_EQ(pool->GetPendingWorkerCount(), 1);
+        EXPECT_EQ(pool->GetThreadCount(), 2u) << "the worker in the prompt was let go of";
         shrunk = true;
     };
     pool->Schedule();
     ASSERT_TRUE(fvt_test::PollUntil([&] { return shrunk; }));
     ASSERT_TRUE(TickUntilSettled(*pool));
     EXPECT_EQ(pool->GetThreadCount(), 1u);
-    EXPECT_EQ(pool->GetPendingWorkerCount(), 0);
 
     prompt.manager.ClearCanceledPath();
     view.targets[0]->m_imgCache = CImgCacheSet();

@@ -1,6 +1,6 @@
 #include "foundation/DateTime.h"
 
-#include "support/Deadline.h"
+#include "support/ProcessorTime.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST(ParseDateTime, LongTextsAreRefusedInBoundedTimeWithoutThrowing)
         L"2024-01-05" + std::wstring(100000, L' ') + L"x",
         std::wstring(50000, L' ') + L"2024/1/5 3:04" + std::wstring(50000, L' '),
     };
-    fvt_test::ExpectWithinDeadline(20.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(20.0, [&] {
         for (const std::wstring& text : cases) {
             SCOPED_TRACE(text.size());
             CPreciseSystemTime time;
@@ -128,7 +128,7 @@ TEST(ParseDateTime, LongTextsAreRefusedInBoundedTimeWithoutThrowing)
 TEST(ParseDateTime, ThousandsOfDatesReadQuickly)
 {
     // Compiling the forms at every call made 100,000 cache entries take minutes.
-    fvt_test::ExpectWithinDeadline(20.0, [] {
+    fvt_test::ExpectWithinProcessorTime(20.0, [] {
         CPreciseSystemTime time;
         for (int i = 0; i < 20000; ++i)
             ASSERT_TRUE(ParseDateTime(L"2024\u5E741\u67081\u65E5 3\u66424\u5206", time));

@@ -52,7 +52,7 @@ TEST(Process, TheProgramPathAndAStartedProcess)
 
     PROCESS_INFORMATION info{};
     EXPECT_TRUE(FAILED(StartProcess(info, self + L".missing", L"", L"", nullptr)));
-    ASSERT_EQ(StartProcess(info, self, L"--gtest_filter=NoSuchTest", L"", nullptr), S_OK);
+    ASSERT_EQ(StartProcess(info, self, L"--gtest_list_tests", L"", nullptr), S_OK);
     EXPECT_EQ(::WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = 1;
     ::GetExitCodeProcess(info.hProcess, &code);

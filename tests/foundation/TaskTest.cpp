@@ -16,6 +16,16 @@ namespace {
 
 class CTestTask;
 
+// A number the calling thread keeps for its life and no other thread ever
+// has: a thread id, unlike it, is soon given to a new thread once the
+// thread ended.
+int ThreadSerial()
+{
+    static std::atomic<int> next{0};
+    thread_local const int serial = ++next;
+    return serial;
+}
+
 class ITestClient
 {
 public:
@@ -34,7 +44,7 @@ public:
 
     void ExecTaskImpl()
     {
-        m_ranOn = ::GetCurrentThreadId();
+        m_ranOn = ThreadSerial();
         if (m_body)
             m_body(*this);
         m_result = m_value * 2;
@@ -44,7 +54,7 @@ public:
 
     const int m_value;
     std::atomic<int> m_result{0};
-    std::atomic<DWORD> m_ranOn{0};
+    std::atomic<int> m_ranOn{0};
 
 private:
     Body m_body;
@@ -168,7 +178,7 @@ TEST(TaskPool, RunsEveryTaskOnItsThreads)
     for (const TaskPtr& task : tasks) {
         EXPECT_EQ(task->m_value * 2, task->m_result.load());
         EXPECT_EQ(0u, task->Err().m_id);
-        EXPECT_NE(::GetCurrentThreadId(), task->m_ranOn.load());
+        EXPECT_NE(ThreadSerial(), task->m_ranOn.load());
         EXPECT_NE(nullptr, task->GetParent());
     }
     // Threads end by themselves once the queue is empty.

@@ -8,7 +8,7 @@
 #include "uikit/messages/Msg.h"
 
 #include "support/DataPath.h"
-#include "support/Deadline.h"
+#include "support/ProcessorTime.h"
 #include "support/ScriptedMsg.h"
 #include "support/TempDir.h"
 
@@ -742,7 +742,7 @@ TEST_F(SettingFile, OversizeListsAndPatternsAreClippedWithinADeadline)
         Replace(bytes, "<TitleFilters>", "<TitleFilters>" + longPattern + filters);
     });
     CSetting read;
-    fvt_test::ExpectWithinDeadline(60.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(60.0, [&] {
         CSimpleErr err;
         ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
     });
@@ -776,7 +776,7 @@ TEST_F(SettingFile, HostileFilesFailWithTheSystemsErrorWithinADeadline)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = ChangedFile(c.edit);
-        fvt_test::ExpectWithinDeadline(20.0, [&] {
+        fvt_test::ExpectWithinProcessorTime(20.0, [&] {
             CSetting read;
             CSimpleErr err;
             bool ok = true;

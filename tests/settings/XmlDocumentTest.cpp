@@ -2,7 +2,7 @@
 #include "settings/XmlDocument.h"
 
 #include "settings/SettingFile.h"
-#include "support/Deadline.h"
+#include "support/ProcessorTime.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -279,7 +279,7 @@ TEST(CXmlDocument, WrappingIsLinearInTheEndMarkers)
     std::wstring text = L"&";
     for (int i = 0; i < 1000000; ++i)
         text += L"]]>";
-    fvt_test::ExpectWithinDeadline(20.0, [&] {
+    fvt_test::ExpectWithinProcessorTime(20.0, [&] {
         const std::wstring wrapped = WrapCData(text);
         EXPECT_EQ(wrapped.size(), 9 + 1 + 1000000 * 15 + 3);
         EXPECT_EQ(UnwrapCData(wrapped), text);
@@ -321,7 +321,7 @@ TEST(CXmlDocument, HostileFilesAreTheSystemsErrorInBoundedTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = temp.WriteFile(L"hostile.config", c.bytes);
-        fvt_test::ExpectWithinDeadline(20.0, [&] {
+        fvt_test::ExpectWithinProcessorTime(20.0, [&] {
             CXmlDocument doc;
             bool loaded = true;
             ASSERT_NO_THROW(loaded = doc.Load(path, kMaxSettingFileBytes));

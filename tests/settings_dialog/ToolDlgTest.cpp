@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -95,25 +94,11 @@ bool FocusIsIn(HWND dialog, int id)
     return focus && (focus == control || ::IsChild(control, focus));
 }
 
-// The focus a dialog gets back when an error box over it has gone: on a busy
-// machine Wine may still be activating the dialog when the driver's next
-// step runs. Waits for it, two seconds at most, handling every message but
-// the driver's timer, which would run the next step inside this one.
-bool FocusReturnsTo(HWND dialog, int id)
+// The focus a dialog gets back when an error box over it has gone; on a busy
+// machine Wine may still be activating the dialog when its box has ended.
+fvt_test::CDialogDriver::Ready FocusIn(int id)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!FocusIsIn(dialog, id)) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
-               ::PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
+    return [id](HWND dialog) { return FocusIsIn(dialog, id); };
 }
 
 class ToolDlg : public testing::Test
@@ -147,8 +132,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         EXPECT_EQ(m_msg.m_lastType & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
-        EXPECT_TRUE(FocusReturnsTo(dialog, toy_dialog::kValueCombo));
+    m_driver.Then(kCaption, FocusIn(toy_dialog::kValueCombo), [&](HWND dialog) {
         TypeOver(ComboEdit(dialog, toy_dialog::kValueCombo), L"3");
         Press(dialog, IDOK);
     });
@@ -156,8 +140,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         EXPECT_EQ(m_msg.m_lastText, L"Number format is invalid: xyz");
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
-    m_driver.Then(kCaption, [&](HWND dialog) {
-        EXPECT_TRUE(FocusReturnsTo(dialog, toy_dialog::kSecondValueCombo));
+    m_driver.Then(kCaption, FocusIn(toy_dialog::kSecondValueCombo), [&](HWND dialog) {
         TypeOver(ComboEdit(dialog, toy_dialog::kSecondValueCombo), L"4");
         Press(dialog, IDOK);
     });

@@ -36,9 +36,14 @@ CDialogDriver::~CDialogDriver()
 
 void CDialogDriver::Then(const std::wstring& caption, Action action)
 {
+    Then(caption, nullptr, std::move(action));
+}
+
+void CDialogDriver::Then(const std::wstring& caption, Ready ready, Action action)
+{
     if (m_steps.empty())
         Rearm();
-    m_steps.push_back({caption, std::move(action)});
+    m_steps.push_back({caption, std::move(ready), std::move(action)});
 }
 
 void CDialogDriver::Rearm()
@@ -66,7 +71,7 @@ void CDialogDriver::Step()
     for (const HWND dialog : dialogs) {
         std::wstring caption;
         GetWindowTextString(dialog, caption);
-        if (caption != m_steps.front().caption)
+        if (caption != m_steps.front().caption || (m_steps.front().ready && !m_steps.front().ready(dialog)))
             continue;
         CStep step = std::move(m_steps.front());
         m_steps.pop_front();

@@ -19,6 +19,7 @@ class CDialogDriver
 {
 public:
     using Action = std::function<void(HWND dialog)>;
+    using Ready = std::function<bool(HWND dialog)>;
 
     CDialogDriver();
     ~CDialogDriver();
@@ -26,6 +27,9 @@ public:
     CDialogDriver& operator=(const CDialogDriver&) = delete;
 
     void Then(const std::wstring& caption, Action action);
+    // The step waits, under the same deadline, until ready also holds for
+    // the dialog: a state Wine may reach a little later on a busy machine.
+    void Then(const std::wstring& caption, Ready ready, Action action);
     // Every step ran before the deadline.
     bool Finished() const { return m_steps.empty() && !m_timedOut; }
 
@@ -37,6 +41,7 @@ private:
     struct CStep
     {
         std::wstring caption;
+        Ready ready;
         Action action;
     };
     std::deque<CStep> m_steps;

@@ -28,6 +28,14 @@ void WatchTheEnd()
     }).detach();
 }
 
+// A filter that matches no test (one of a script or a ctest line, after a
+// rename) would pass having run nothing.
+bool FilterSelectedNothing()
+{
+    return !GTEST_FLAG_GET(list_tests) && GTEST_FLAG_GET(filter) != "*" &&
+           ::testing::UnitTest::GetInstance()->test_to_run_count() == 0;
+}
+
 }  // namespace
 
 // Every test program runs its tests on one OLE apartment thread, as the
@@ -37,7 +45,11 @@ int wmain(int argc, wchar_t** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (FAILED(::OleInitialize(nullptr)))
         return 2;
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    if (FilterSelectedNothing()) {
+        std::fprintf(stderr, "FAILED: the filter %s matches no test\n", GTEST_FLAG_GET(filter).c_str());
+        result = 1;
+    }
     WatchTheEnd();
     ::OleUninitialize();
     g_endStep = "the runtime's and the libraries' exit";

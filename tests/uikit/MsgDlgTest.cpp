@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -267,43 +268,68 @@ TEST(CMsgDlg, TheTextIsNeverClipped)
 
 namespace {
 
-// Keeps a picture of what a test saw beside the test program, for a person
-// to look at; the checks do not depend on it.
+// Keeps a picture of what a test saw in the folder "shots" beside the test
+// program, for a person to look at; the checks do not depend on it.
 void SaveShot(const fvt_test::CPixels& pixels, const std::wstring& name)
 {
     fvt_test::CPngFrame frame{pixels.width, pixels.height, pixels.bits};
     for (uint32_t& pixel : frame.pixels)
         pixel |= 0xFF000000;
-    const std::filesystem::path folder = L"shots";
+    wchar_t program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::filesystem::path folder = std::filesystem::path(program).parent_path() / L"shots";
     std::filesystem::create_directories(folder);
     const std::string png = fvt_test::WritePng({frame});
     std::ofstream(folder / (name + L".png"), std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
+}
+
+// The folder of the font set the test prefix is given (scripts/wine-fonts.conf,
+// named by FONTCONFIG_FILE), as Wine shows the Linux root: drive Z:. Empty
+// when no font set is given.
+std::wstring FontSetFolder()
+{
+    const wchar_t* config = ::_wgetenv(L"FONTCONFIG_FILE");
+    if (!config || !*config)
+        return L"";
+    std::wstring path = L"Z:" + std::filesystem::path(config).parent_path().wstring();
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
 }
 
 }  // namespace
 
 // Other machines give the dialog font other sans faces (the sets Ghostscript,
 // DejaVu and Noto bring); in each, the dialog measures and draws with that
-// one face and shows every line whole. scripts/setup installs these fonts.
+// one face and shows every line whole. DejaVu Sans is a face of the test
+// prefix's font set; the others lie beside it, in a folder the prefix does
+// not load, so that it never chooses them.
 TEST(CMsgDlg, EveryLineIsWholeInTheSansFacesOfOtherFontSets)
 {
     struct CFace
     {
-        const wchar_t* file;
+        const wchar_t* file;  // in the font set's folder
         const wchar_t* family;
+        const char* package;  // the Debian package scripts/setup installs it from
         const wchar_t* shot;
     };
     const CFace faces[] = {
-        {L"Z:\\usr\\share\\fonts\\opentype\\urw-base35\\NimbusSans-Regular.otf", L"Nimbus Sans", L"msgdlg-nimbus-sans"},
-        {L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", L"DejaVu Sans", L"msgdlg-dejavu-sans"},
-        {L"Z:\\usr\\share\\fonts\\truetype\\noto\\NotoSans-Regular.ttf", L"Noto Sans", L"msgdlg-noto-sans"},
+        {L"wine-fonts-other-sets\\NimbusSans-Regular.otf", L"Nimbus Sans", "fonts-urw-base35", L"msgdlg-nimbus-sans"},
+        {L"wine-fonts\\DejaVuSans.ttf", L"DejaVu Sans", "fonts-dejavu-core", L"msgdlg-dejavu-sans"},
+        {L"wine-fonts-other-sets\\NotoSans-Regular.ttf", L"Noto Sans", "fonts-noto-core", L"msgdlg-noto-sans"},
     };
+    const std::wstring folder = FontSetFolder();
+    ASSERT_FALSE(folder.empty()) << "no font set given (FONTCONFIG_FILE): run the test through scripts/test";
     const HDC screen = ::GetDC(nullptr);
     const int height = -::MulDiv(8, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
     ::ReleaseDC(nullptr, screen);
     for (const CFace& face : faces) {
         SCOPED_TRACE(testing::Message() << face.family);
-        ASSERT_GT(::AddFontResourceExW(face.file, FR_PRIVATE, nullptr), 0) << "the font is not installed";
+        const std::wstring file = folder + L"\\" + face.file;
+        if (::AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr) == 0) {
+            ADD_FAILURE() << "the face is missing from the test prefix's font set: " << testing::PrintToString(file)
+                          << " (scripts/setup installs it with " << face.package << ")";
+            continue;
+        }
         LOGFONTW logFont{};
         logFont.lfHeight = height;
         logFont.lfWeight = FW_NORMAL;
@@ -325,7 +351,7 @@ TEST(CMsgDlg, EveryLineIsWholeInTheSansFacesOfOtherFontSets)
             EXPECT_TRUE(driver.Finished());
         }
         ::DeleteObject(font);
-        ::RemoveFontResourceExW(face.file, FR_PRIVATE, nullptr);
+        ::RemoveFontResourceExW(file.c_str(), FR_PRIVATE, nullptr);
     }
 }
 

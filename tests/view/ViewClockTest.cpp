@@ -11,6 +11,7 @@ TEST(ViewClock, AReplacedClockAnswersBothReadingsUntilRestored)
     EXPECT_EQ(fvt::GetViewTickCount(), 0xFFFFFFF0u);
 
     fvt::SetViewClock({});
-    const DWORD system = ::GetTickCount();
-    EXPECT_LE(fvt::GetViewTickCount() - system, 1000u);
+    const DWORD before = ::GetTickCount();
+    const DWORD view = fvt::GetViewTickCount();
+    EXPECT_LE(view - before, ::GetTickCount() - before) << "the system's clock";
 }

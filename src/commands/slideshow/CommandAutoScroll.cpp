@@ -159,20 +159,20 @@ void CCommandAutoScroll::Move(CMainView& view, const CScrollRoom& room, bool fro
     view.PushAction(CActionAutoScroll::Create({ix, iy}, 0), true);
 }
 
-UINT CCommandAutoScroll::RunSilent()
+UINT CCommandAutoScroll::ExecAutoScrollSilent()
 {
     ExecSilent();
     return GetErr().m_id;
 }
 
-void CCommandAutoScroll::Reset()
+void CCommandAutoScroll::ResetAutoScroll()
 {
     m_target.reset();
     // A wait of the old plan must not hold a new one.
     m_wait.reset();
 }
 
-void CCommandAutoScroll::RestartWait(DWORD now)
+void CCommandAutoScroll::RestartAutoScrollWait(DWORD now)
 {
     if (m_wait)
         m_wait->SetLast(now);
@@ -181,7 +181,7 @@ void CCommandAutoScroll::RestartWait(DWORD now)
 std::shared_ptr<::CCommand> MakeCommandAutoScroll(::CMsg* msg)
 {
     auto command = std::make_shared<CCommandAutoScroll>(msg);
-    command->Reset();
+    command->ResetAutoScroll();
     return command;
 }
 

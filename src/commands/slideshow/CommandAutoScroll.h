@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/table/CommandRoles.h"
+#include "app/CommandRouter.h"
 #include "commands/table/ProgramCommand.h"
 #include "foundation/Idle.h"
 #include "settings/AutoScrollPlan.h"
@@ -21,16 +21,16 @@ namespace fvt {
 // the end. The play panel runs it silently once per tick and reads the id it
 // ends with: 0 moving or waiting, IDS_SCROLL_AT_END the path is done, any
 // other id this page is not auto-scrolled.
-class CCommandAutoScroll : public CCommand, public IAutoScrollCommand
+class CCommandAutoScroll : public CCommand, public IAutoScrollStep
 {
 public:
     explicit CCommandAutoScroll(::CMsg* msg) : CCommand(msg) {}
 
     void ExecImpl(bool doIt) override;
-    void SetTick(const CTickStatus& tick) override { m_tick = tick; }
-    UINT RunSilent() override;
-    void Reset() override;
-    void RestartWait(DWORD now) override;
+    void SetAutoScrollTick(const CTickStatus& tick) override { m_tick = tick; }
+    UINT ExecAutoScrollSilent() override;
+    void RestartAutoScrollWait(DWORD now) override;
+    void ResetAutoScroll() override;
 
     // The tick of the next run.
     CTickStatus m_tick;

@@ -57,24 +57,6 @@ protected:
     ~IMainViewMenuCommand() = default;
 };
 
-// The slideshow's auto-scroll as the play panel's tick reaches it.
-class IAutoScrollCommand
-{
-public:
-    // The tick event the next run reads.
-    virtual void SetTick(const fvt::CTickStatus& tick) = 0;
-    // Runs without a report; the message id it ended with (0 moved or
-    // waiting).
-    virtual UINT RunSilent() = 0;
-    // A wait in progress counts again in full from now.
-    virtual void RestartWait(DWORD now) = 0;
-    // Forgets the plan: the next run plans the current image from its start.
-    virtual void Reset() = 0;
-
-protected:
-    ~IAutoScrollCommand() = default;
-};
-
 // A command whose run (its dialog included) others wait for.
 class IRunningCommand
 {

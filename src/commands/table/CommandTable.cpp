@@ -1,7 +1,6 @@
 #include "commands/table/CommandTable.h"
 
 #include "app/CommandSlots.h"
-#include "resources/strings/commands.h"
 
 #include "foundation/ErrorGuard.h"
 #include "settings/CurrentSetting.h"
@@ -239,33 +238,9 @@ void CCommandTable::RunSearchFilter(const wchar_t* text, bool push, void* source
         m_layout.verbs.searchFilter(&fvt::GetMsgSink(), text ? text : L"", push, source);
 }
 
-IAutoScrollCommand* CCommandTable::AutoScroll() const
+fvt::IAutoScrollStep* CCommandTable::GetAutoScroll()
 {
-    return dynamic_cast<IAutoScrollCommand*>(Slot(fvt::kAutoScrollSlot).get());
-}
-
-void CCommandTable::SetAutoScrollTick(const fvt::CTickStatus& tick)
-{
-    if (IAutoScrollCommand* command = AutoScroll())
-        command->SetTick(tick);
-}
-
-UINT CCommandTable::ExecAutoScrollSilent()
-{
-    IAutoScrollCommand* command = AutoScroll();
-    return command ? command->RunSilent() : IDS_NO_ROOM_TO_SCROLL;
-}
-
-void CCommandTable::RestartAutoScrollWait(DWORD now)
-{
-    if (IAutoScrollCommand* command = AutoScroll())
-        command->RestartWait(now);
-}
-
-void CCommandTable::ResetAutoScroll()
-{
-    if (IAutoScrollCommand* command = AutoScroll())
-        command->Reset();
+    return dynamic_cast<fvt::IAutoScrollStep*>(Slot(fvt::kAutoScrollSlot).get());
 }
 
 bool CCommandTable::IsCreateFolderRunning() const

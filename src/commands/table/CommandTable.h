@@ -23,8 +23,7 @@ const CommandTableLayout& GetProgramCommandTable();
 class CCommandTable : public fvt::ICommandRouter,
                       public fvt::IMainViewCommands,
                       public fvt::IFolderViewCommands,
-                      public fvt::IAddressCommands,
-                      public fvt::IAutoScrollStep
+                      public fvt::IAddressCommands
 {
 public:
     // Builds the program's table; throws what a command's constructor
@@ -60,11 +59,8 @@ public:
     // the plain entry, so its errors reach the message dialog.
     void RunSearchFilter(const wchar_t* text, bool push, void* source) override;
 
-    fvt::IAutoScrollStep* GetAutoScroll() override { return this; }
-    void SetAutoScrollTick(const fvt::CTickStatus& tick) override;
-    UINT ExecAutoScrollSilent() override;
-    void RestartAutoScrollWait(DWORD now) override;
-    void ResetAutoScroll() override;
+    // The command of its slot, null without one.
+    fvt::IAutoScrollStep* GetAutoScroll() override;
 
     IMainViewCommands* GetViewCommands() override { return this; }
     bool IsContextMenuShowing() const override;
@@ -80,7 +76,6 @@ private:
     const CommandSlotEntry* FindSlot(UINT id, size_t& slot) const;
     const CommandRangeEntry* FindRange(UINT id) const;
     const CommandAddressEntry* FindAddress(UINT id) const;
-    IAutoScrollCommand* AutoScroll() const;
     void Publish();
     void Unpublish();
     void ReleaseSlots();

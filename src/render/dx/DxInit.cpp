@@ -70,7 +70,7 @@ bool CInit::IsObjectPending()
     return g_published && g_published->IsMaking();
 }
 
-bool CInit::IsMadeMeanwhile()
+bool CInit::IsStartUpHolder()
 {
     return g_published && g_published->m_meanwhile;
 }

@@ -36,8 +36,9 @@ public:
     // Whether the published holder's object is still being made: what must
     // not wait for it asks first.
     static bool IsObjectPending();
-    // Whether the published holder makes its object meanwhile: start-up.
-    static bool IsMadeMeanwhile();
+    // Whether the published holder is start-up's (the one that makes its
+    // object meanwhile).
+    static bool IsStartUpHolder();
 
     // For flag 1: whether the object exists; any other flag is an internal
     // error (IDS_INTERNAL_ERROR).

@@ -1,0 +1,4 @@
+#include "ring/Model.h"
+
+#include "leaf/Text.h"
+#include "ring/View.h"

@@ -1,0 +1,4 @@
+#include "ring/View.h"
+
+#include "ring/Model.h"
+#include <windows.h>
