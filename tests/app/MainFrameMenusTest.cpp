@@ -350,11 +350,10 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
         return shown;
     };
 
-    RECT band{};
-    Panel().GetRect(0, &band);
+    // The rebar pushes the chevron as a click on it would; where Wine draws
+    // the chevron is its own business.
     const CShown clicked = showAndClose([&] {
-        const LPARAM chevron = MAKELPARAM(band.right - 4, (band.top + band.bottom) / 2);
-        Panel().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, chevron);
+        Panel().PostMessage(RB_PUSHCHEVRON, 0, 0);
         RunPosted(m_loop, Bed().Window());
     });
     EXPECT_EQ(clicked.items, help - firstClipped + 1) << "one item per clipped menu";

@@ -172,6 +172,8 @@ TEST_F(MenuCommandTest, TheKeyboardOpensTheViewsMenuAtTheFocusedPicture)
     };
     for (const auto& key : keys) {
         SCOPED_TRACE(key.name);
+        // The focused index lasts for one command; each menu clears it.
+        view.SetFocusIndex(focused);
         BYTE state[256]{};
         state[VK_SHIFT] = key.shift ? 0x80 : 0;
         ::SetKeyboardState(state);

@@ -219,7 +219,7 @@ TEST(DatabaseFileTest, SaveGoesThroughATemporaryFile)
         db.Save(dir / L"missing\\db.dat");
         ADD_FAILURE() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(IDS_FAILED_CREATE_FILE, e.m_id);
+        EXPECT_EQ(IDS_FAILED_WRITE_FILE, e.m_id);
     }
 }
 

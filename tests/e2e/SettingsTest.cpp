@@ -175,7 +175,8 @@ HWND OpenSettings(CUserSession& session)
 
 // Shows the Layout page as a user does with the mouse and the arrows: a
 // click on the strip of tabs, then the arrow keys from the tab clicked to
-// the seventh. (Ctrl+Tab has a test of its own: WindowsKeys.)
+// the seventh. (Ctrl+Tab has a test of its own in the
+// settings dialog tests.)
 bool ShowLayoutPage(CUserSession& session, HWND sheet)
 {
     ::SetForegroundWindow(sheet);

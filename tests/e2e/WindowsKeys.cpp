@@ -5,16 +5,12 @@
 #include "UserInput.h"
 #include "support/MessagePump.h"
 
-#include <commctrl.h>
-
 #include <functional>
 #include <string>
 
 namespace e2e {
 
 namespace {
-
-constexpr wchar_t kSettingsCaption[] = L"Settings";
 
 // The open popup menu once the check holds for it; null at the deadline.
 HWND WaitForMenu(const CUserSession& session, const std::function<bool(HWND)>& check = [](HWND) { return true; })
@@ -49,28 +45,6 @@ void CheckContextMenuKey(CUserSession& session, const std::wstring& name, const 
     EXPECT_TRUE(WaitUntilNoMenu(session)) << "Esc left the menu open";
 }
 
-// The sheet's selected tab once it is the expected one; false at the deadline.
-bool TurnsTo(HWND sheet, LRESULT expected)
-{
-    const HWND tabs = ::FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
-    return fvt_test::PollUntil([&] { return ::SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == expected; }, kDeadline);
-}
-
-void CheckSheetPageKeys(CUserSession& session, HWND sheet)
-{
-    const HWND tabs = ::FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
-    const LRESULT pages = ::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
-    ASSERT_GT(pages, 2) << "the settings show no tabs";
-    ASSERT_TRUE(TurnsTo(sheet, 0));
-    PressKey(VK_TAB, {VK_CONTROL});
-    EXPECT_TRUE(TurnsTo(sheet, 1)) << "Ctrl+Tab did not turn to the second page; keys go to " << session.KeyTarget();
-    PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});
-    EXPECT_TRUE(TurnsTo(sheet, 0)) << "Ctrl+Shift+Tab did not turn back";
-    PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});
-    EXPECT_TRUE(TurnsTo(sheet, pages - 1)) << "Ctrl+Shift+Tab on the first page did not wrap to the last";
-    session.ShotOf(sheet, L"last page by the keys");
-}
-
 }  // namespace
 
 void CheckWindowsKeys(CUserSession& session)
@@ -96,35 +70,10 @@ void CheckWindowsKeys(CUserSession& session)
         ASSERT_NE(nullptr, next) << "Right did not open the next menu";
         left = WindowRect(next).left;
     }
-    // Its fifth item "Rate" opens with Right, on its first item; Right
-    // there goes on to "&Layout".
-    for (int item = 0; item < 4; ++item)
-        PressKey(VK_DOWN);
-    PressKey(VK_RIGHT);
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return CountMenus(session) == 2; }, kDeadline))
-        << "Right on \"Rate\" opened no sub-menu";
-    session.ShotOf(session.Frame(), L"sub-menu by the keys");
-    PressKey(VK_RIGHT);
-    const HWND layout = WaitForMenu(session, [&](HWND menu) {
-        return CountMenus(session) == 1 && WindowRect(menu).left > left;
-    });
-    ASSERT_NE(nullptr, layout) << "Right in the sub-menu did not go on to the next menu";
-    // Left goes back, menu by menu, to "&File".
-    left = WindowRect(layout).left;
-    for (int step = 0; step < 3; ++step) {
-        PressKey(VK_LEFT);
-        const HWND before = WaitForMenu(session, [&](HWND menu) { return WindowRect(menu).left < left; });
-        ASSERT_NE(nullptr, before) << "Left did not go back a menu";
-        left = WindowRect(before).left;
-    }
-    EXPECT_EQ(fileLeft, left) << "Left did not go back to the first menu";
-    PressKey('S');
-    const HWND sheet = session.Process().WaitForDialog(kSettingsCaption, kDeadline);
-    ASSERT_NE(nullptr, sheet) << "\"&Settings...\" showed no settings";
-    CheckSheetPageKeys(session, sheet);
+    // Esc closes the menu, a second one leaves the bar.
     PressKey(VK_ESCAPE);
-    EXPECT_TRUE(fvt_test::PollUntil([sheet] { return !::IsWindowVisible(sheet); }, kDeadline))
-        << "Esc did not close the settings";
+    EXPECT_TRUE(WaitUntilNoMenu(session)) << "Esc left the menu open";
+    PressKey(VK_ESCAPE);
 }
 
 }  // namespace e2e

@@ -7,9 +7,8 @@ namespace e2e {
 // The keys Windows gives every program, pressed on a frame in front that
 // shows a page of photos: Shift+F10 and the Menu key open the view's menu;
 // F10 shows the hidden menu bar with the keyboard on its first menu, Down
-// opens that menu, Right the next one, Left the first again, and its "S"
-// the settings, whose pages Ctrl+Tab and Ctrl+Shift+Tab turn, wrapping
-// round; Esc closes each. Failures are the test's.
+// opens that menu and Right the next ones; Esc closes each. Failures are the
+// test's.
 void CheckWindowsKeys(CUserSession& session);
 
 }  // namespace e2e

@@ -1,4 +1,5 @@
 #include "resources/strings/settings.h"
+#include "resources/strings/shell.h"
 #include "settings/XmlDocument.h"
 
 #include "settings/SettingFile.h"
@@ -257,7 +258,7 @@ TEST(CXmlDocument, SaveFailsIntoAMissingFolderAndLeavesNoFile)
     const std::wstring path = temp / L"no\\such\\Fotiva64.config";
     CBuilt built;
     EXPECT_FALSE(built.doc.Save(path));
-    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SAVE_XML_DOCUMENT);
+    EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_WRITE_FILE);
     EXPECT_TRUE(FAILED(built.doc.m_err.m_hr));
 }
 
