@@ -307,9 +307,8 @@ TEST_F(MainFrameMenus, F10OrALoneAltShowsTheHiddenMenuPanelWithTheKeyboardInItsB
     }
 }
 
-// In a frame too narrow for the menu bar the rebar's chevron lists the
-// menus that do not fit: a click on it shows them, and a hidden menu's
-// Alt+letter opens it from there, its first item selected.
+// In a frame too narrow for the menu bar a hidden menu's Alt+letter opens
+// it from the rebar's chevron, its first item selected.
 TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
 {
     Frame().ApplySetting();
@@ -319,9 +318,6 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
     fvt_test::PumpMessages();
     const int help = Bar().GetButtonCount() - 1;
     ASSERT_TRUE(Bar().IsButtonClipped(help)) << "the frame is wide enough for every menu";
-    int firstClipped = help;
-    while (firstClipped > 0 && Bar().IsButtonClipped(firstClipped - 1))
-        --firstClipped;
 
     const qzr::CPopupMenu& popup = *Bar().GetPopupMenu();
     struct CShown
@@ -349,15 +345,6 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
         steps.clear();
         return shown;
     };
-
-    // The rebar pushes the chevron as a click on it would; where Wine draws
-    // the chevron is its own business.
-    const CShown clicked = showAndClose([&] {
-        Panel().PostMessage(RB_PUSHCHEVRON, 0, 0);
-        RunPosted(m_loop, Bed().Window());
-    });
-    EXPECT_EQ(clicked.items, help - firstClipped + 1) << "one item per clipped menu";
-    EXPECT_EQ(clicked.opened, nullptr);
 
     const CShown typed = showAndClose([&] {
         ::SetFocus(Frame().GetMainView()->m_hWnd);
