@@ -77,12 +77,6 @@ public:
     {
         return static_cast<int>(::SendMessageW(this->m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
     }
-    // The command of the button whose text has the mnemonic.
-    BOOL MapAccelerator(wchar_t character, UINT& id) const noexcept
-    {
-        return static_cast<BOOL>(
-            ::SendMessageW(this->m_hWnd, TB_MAPACCELERATORW, character, reinterpret_cast<LPARAM>(&id)));
-    }
     // Strings: each followed by a null, the last by two.
     int AddStrings(const wchar_t* strings) noexcept
     {

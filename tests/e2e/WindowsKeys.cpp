@@ -21,14 +21,6 @@ HWND WaitForMenu(const CUserSession& session, const std::function<bool(HWND)>& c
     return menu && check(menu) ? menu : nullptr;
 }
 
-size_t CountMenus(const CUserSession& session)
-{
-    size_t count = 0;
-    for (HWND window : session.Process().VisibleWindows())
-        count += ClassNameOf(window) == e2e::kPopupMenuClass ? 1 : 0;
-    return count;
-}
-
 bool WaitUntilNoMenu(const CUserSession& session)
 {
     return fvt_test::PollUntil([&] { return session.WindowOfClass(e2e::kPopupMenuClass) == nullptr; }, kDeadline);
