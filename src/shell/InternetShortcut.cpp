@@ -20,6 +20,19 @@ void CreateInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut)
         ThrowComCreateError(hr, kShortcutClassName);
 }
 
+// What a whole file holds: the URL's line, or its key alone for a URL the
+// platform may write in another form (one with letters beyond ASCII).
+std::string UrlLine(const std::wstring& url)
+{
+    std::string line = "URL=";
+    for (const wchar_t c : url) {
+        if (c < 0x20 || c > 0x7E)
+            return "URL=";
+        line += static_cast<char>(c);
+    }
+    return line;
+}
+
 }  // namespace
 
 void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
@@ -29,7 +42,7 @@ void WriteInternetShortcut(const std::wstring& path, const std::wstring& url)
     const HRESULT hr = shortcut->SetURL(url.c_str(), 0);
     if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_SET_URL_SHORTCUT, hr);
-    SaveThroughPersistFile(shortcut, kLocatorPersistCast, path);
+    SaveThroughPersistFile(shortcut, kLocatorPersistCast, path, UrlLine(url));
 }
 
 void LoadInternetShortcut(ATL::CComPtr<IUniformResourceLocatorW>& shortcut, const std::wstring& path)

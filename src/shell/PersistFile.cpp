@@ -2,10 +2,18 @@
 
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
+#include "foundation/Exception.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/shell.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
+
+// A saved shortcut is a few hundred bytes; more is read of none.
+constexpr DWORD kMostCheckedBytes = 1 << 20;
 
 ATL::CComPtr<IPersistFile> QueryPersistFile(IUnknown* object, const wchar_t* castText)
 {
@@ -15,13 +23,57 @@ ATL::CComPtr<IPersistFile> QueryPersistFile(IUnknown* object, const wchar_t* cas
     return file;
 }
 
+HRESULT LastErrorOrFail()
+{
+    const HRESULT hr = LastErrorHresult();
+    return FAILED(hr) ? hr : E_FAIL;
+}
+
+// Whether the file the platform saved is whole: not empty, holding the text
+// it must, and flushed to the disk. A platform writer reports a full disk's
+// short write as success, so an empty or cut file is taken as a full disk.
+HRESULT CheckSavedFile(const std::wstring& path, const std::string& mustHold)
+{
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastErrorOrFail();
+    HRESULT hr = S_OK;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size))
+        hr = LastErrorOrFail();
+    else if (size.QuadPart == 0)
+        hr = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    if (SUCCEEDED(hr) && !mustHold.empty()) {
+        std::vector<char> bytes(static_cast<size_t>(std::min<LONGLONG>(size.QuadPart, kMostCheckedBytes)));
+        DWORD read = 0;
+        if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+            hr = LastErrorOrFail();
+        else if (std::string(bytes.data(), read).find(mustHold) == std::string::npos)
+            hr = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    }
+    if (SUCCEEDED(hr) && !::FlushFileBuffers(file))
+        hr = LastErrorOrFail();
+    ::CloseHandle(file);
+    return hr;
+}
+
 }  // namespace
 
-void SaveThroughPersistFile(IUnknown* object, const wchar_t* castText, const std::wstring& path)
+void SaveThroughPersistFile(IUnknown* object, const wchar_t* castText, const std::wstring& path,
+                            const std::string& mustHold)
 {
-    const HRESULT hr = QueryPersistFile(object, castText)->Save(path.c_str(), TRUE);
-    if (FAILED(hr))
+    const ATL::CComPtr<IPersistFile> file = QueryPersistFile(object, castText);
+    const std::wstring temp = path + L".tmp";
+    HRESULT hr = file->Save(temp.c_str(), FALSE);
+    if (SUCCEEDED(hr))
+        hr = CheckSavedFile(temp, mustHold);
+    if (SUCCEEDED(hr) && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        hr = LastErrorOrFail();
+    if (FAILED(hr)) {
+        ::DeleteFileW(temp.c_str());
         ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
+    }
 }
 
 void LoadThroughPersistFile(IUnknown* object, const wchar_t* castText, const std::wstring& path)
