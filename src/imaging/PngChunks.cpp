@@ -104,6 +104,7 @@ bool CheckPngChunks(IStream* stream)
         return false;
     StreamPositionGuard position(stream);
     bool oversized = false;
+    bool imageDataMet = false;
     for (uint64_t at = kSignatureBytes; at + kChunkHeadBytes <= size;) {
         BYTE head[kChunkHeadBytes] = {};
         if (FAILED(TrySeekStream(stream, static_cast<LONGLONG>(at), STREAM_SEEK_SET)) ||
@@ -116,8 +117,11 @@ bool CheckPngChunks(IStream* stream)
             break;
         const bool imageData = IsType(type, "IDAT") || IsType(type, "fdAT");
         // Cut image data is the decoder's to report: it may show what came.
-        if (imageData && length > left)
+        // A chunk cut after the image data (a download cut short of its
+        // end) leaves every pixel there.
+        if (length > left && (imageData || imageDataMet))
             break;
+        imageDataMet = imageDataMet || imageData;
         if (length > kMaxChunkLength || length > left) {
             const std::wstring name(type, type + 4);
             throw my::CException(IDS_PNG_CHUNK_BEYOND_FILE, name, std::to_wstring(length), std::to_wstring(left));

@@ -15,8 +15,9 @@
 constexpr uint64_t kMaxMetadataBytes = uint64_t{8} << 20;
 
 // Walks the chunks of the PNG file in the stream (its position is kept).
-// Throws IDS_PNG_CHUNK_BEYOND_FILE when a chunk other than image data states
-// more bytes than follow it. True when a text, profile or EXIF chunk holds,
+// Throws IDS_PNG_CHUNK_BEYOND_FILE when a chunk before the image data states
+// more bytes than follow it; a cut chunk of or after the image data ends the
+// walk, the decoder showing what came. True when a text, profile or EXIF chunk holds,
 // stated or inflated, more than kMaxMetadataBytes: such a file is read by a
 // decoder that skips those chunks.
 bool CheckPngChunks(IStream* stream);

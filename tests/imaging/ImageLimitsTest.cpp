@@ -152,6 +152,42 @@ TEST(ImageLimitsTest, HeadersThatLieFailTheOpen)
     }
 }
 
+// A file cut inside a chunk after its image data (a download cut short of
+// its end) holds every pixel: it is shown. Cut before the image data, it is
+// still refused; cut inside the image data, the decoder shows what came.
+TEST(ImageLimitsTest, APngCutAfterItsImageDataShowsEveryPixel)
+{
+    const std::string rows = "\x10\x20\x30\x40\x50\x60";
+    const std::string image = PngFile({Ihdr(2, 1, 8, 2), {"IDAT", CompressRows({rows})}});
+    const std::string text = PngFile({{"tEXt", "Comment\0a text after the picture"}}).substr(8);
+    const std::string end = PngFile({{"IEND", ""}}).substr(8);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        UINT error;
+    } cases[] = {
+        {"text cut", image + text.substr(0, 20), 0},
+        {"text cut before its end", image + text.substr(0, text.size() - 2) + end, 0},
+        {"end cut", image + end.substr(0, 9), 0},
+        {"end without its CRC", image + end.substr(0, 8), 0},
+        {"text cut before the image data", PngWithTextOf(4096), IDS_PNG_CHUNK_BEYOND_FILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ATL::CComPtr<IStream> stream = MemoryStream(c.bytes);
+        std::shared_ptr<CImageDecoder> decoder;
+        ASSERT_EQ(ThrownId([&] { decoder = OpenImageDecoder(L"cut.png", stream, nullptr); }), c.error);
+        if (c.error != 0)
+            continue;
+        ATL::CComPtr<IWICBitmapSource> frame;
+        ASSERT_EQ(ThrownId([&] { decoder->GetFrame(0, 0, &frame); }), 0u);
+        BYTE pixels[6] = {};
+        ASSERT_HRESULT_SUCCEEDED(frame->CopyPixels(nullptr, 6, 6, pixels));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(pixels), 6), "\x30\x20\x10\x60\x50\x40");
+    }
+}
+
 TEST(ImageLimitsTest, ImageBuffersStopAtTheMaximum)
 {
     CImg tooLarge(ImgFormat::RGBA32, 20000, 20000);
