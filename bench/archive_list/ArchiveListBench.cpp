@@ -7,7 +7,8 @@
 // Given a zip archive instead (make one with the zip tool), it times the
 // listing of the archive step by step, as the listing task takes it: libzip's
 // read of the directory, the items, the targets and their sort by name, and
-// prints the process's peak memory after each step.
+// prints the process's peak memory after each step; then it reads the first
+// entries in name order one by one, as the thumbnails of a first page do.
 // Usage: archive_list.exe [FILE_COUNT | ARCHIVE.zip]
 
 #include "archive/ArchiverDir.h"
@@ -35,6 +36,8 @@ constexpr int kDefaultFileCount = 10000;
 constexpr int kRuns = 3;
 // Above this many files the thread per file takes minutes and is left out.
 constexpr int kMostFilesForWorkers = 10000;
+// Entries read after the listing of an archive, as a first page's thumbnails are.
+constexpr size_t kEntriesRead = 50;
 
 class CNeverTerminated : public CTerminable
 {
@@ -140,6 +143,13 @@ int ListArchive(const std::wstring& path)
     fvt::SortTargets(targets, fvt::SortType::FNAME, nullptr);
     PrintStep(L"sorted by name", targets.size(), watch);
     PrintStep(L"whole listing", targets.size(), total);
+    watch = CStopwatch();
+    const size_t read = std::min(targets.size(), kEntriesRead);
+    for (size_t i = 0; i < read; ++i) {
+        ATL::CComPtr<IStream> stream;
+        targets[i]->m_item->OpenStream(stream, 0, nullptr);
+    }
+    PrintStep(L"first entries read", read, watch);
     return 0;
 }
 

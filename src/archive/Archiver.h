@@ -60,6 +60,10 @@ public:
     // The bytes of an item this archiver listed; the memory limit is the
     // largest file read whole into memory (0: never).
     virtual void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) = 0;
+    // Lets go of the place's file until the archiver reads it again, so that
+    // an archiver kept open (COpenArchivers) keeps no file from being
+    // deleted; false when it cannot, and it is then not kept.
+    virtual bool ReleaseFile() { return false; }
 
     void SetFactory(std::shared_ptr<CArchiverFactory> factory) { m_factory = std::move(factory); }
     const std::shared_ptr<CArchiverFactory>& GetFactory() const { return m_factory; }

@@ -144,8 +144,8 @@ CArchiverLzma::~CArchiverLzma()
 
 void CArchiverLzma::Open(const CItemIDListHandle& place)
 {
-    m_location.Assign(place);
-    const std::wstring path = GetPathFromIDListOrThrow(m_location);
+    m_location = ShareIDList(place);
+    const std::wstring path = GetPathFromIDListOrThrow(*m_location);
     ATL::CComPtr<IStream> file;
     CreateFileReadStream(file, path);
     if (!file)
@@ -241,7 +241,7 @@ void CArchiverLzma::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& i
     const UINT32 index =
         entry->GetIndex() >= 0 ? IndexOf(static_cast<UINT64>(entry->GetIndex())) : FindIndex(entry->GetEntryPath());
     CheckTerminated();
-    const std::wstring path = GetPathFromIDListOrThrow(m_location);
+    const std::wstring path = GetPathFromIDListOrThrow(*m_location);
     // Refused before a password is asked for or a byte extracted; a size
     // that lies, or none, meets the sink's ceiling instead.
     auto sink = std::make_shared<CEntrySink>(path, GetPath(index), this);

@@ -42,7 +42,8 @@ private:
     std::wstring GetPath(UINT32 index);
     std::shared_ptr<CFileItem> MakeItem(UINT64 index);
 
-    CItemIDList m_location;
+    // Shared by the items listed.
+    std::shared_ptr<const CItemIDList> m_location = std::make_shared<const CItemIDList>();
     ATL::CComPtr<lzma::IInArchive> m_archive;
 };
 

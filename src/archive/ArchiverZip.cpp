@@ -4,6 +4,7 @@
 #include "archive/EntrySink.h"
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
+#include "archive/ZipSource.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Strings.h"
 #include "resources/strings/archive.h"
@@ -111,6 +112,11 @@ public:
 
     void Open(const std::wstring& path);
     void Close();
+    void ReleaseFile()
+    {
+        if (m_source)
+            m_source->ReleaseFile();
+    }
 
     zip_t* Get() const;
     [[noreturn]] void ThrowLastError() const { throw CZipException(zip_get_error(Get()), m_path); }
@@ -128,6 +134,8 @@ private:
 
     std::wstring m_path;
     zip_t* m_archive = nullptr;
+    // Owned by the archive's source.
+    CZipFileSource* m_source = nullptr;
     int m_codePage = -1;
 };
 
@@ -137,7 +145,8 @@ void CZipArchive::Open(const std::wstring& path)
     m_path = path;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_win32w_create(path.c_str(), 0, -1, &error);
+    CZipFileSource* fileSource = nullptr;
+    zip_source_t* source = CZipFileSource::Open(path, fileSource, &error);
     if (!source) {
         const CZipException e(&error, path);
         zip_error_fini(&error);
@@ -151,6 +160,7 @@ void CZipArchive::Open(const std::wstring& path)
         throw e;
     }
     zip_error_fini(&error);
+    m_source = fileSource;
     m_codePage = 0;
     if (GetCount() > 0) {
         const char* first = GetRawName(0);
@@ -163,6 +173,7 @@ void CZipArchive::Close()
     if (m_archive)
         zip_close(m_archive);
     m_archive = nullptr;
+    m_source = nullptr;
     m_path.clear();
 }
 
@@ -335,9 +346,9 @@ CArchiverZip::~CArchiverZip()
 void CArchiverZip::Open(const CItemIDListHandle& place)
 {
     m_sevenZip.reset();
-    m_location.Assign(place);
+    m_location = ShareIDList(place);
     std::wstring path;
-    const HRESULT hr = GetPathFromIDList(m_location, path);
+    const HRESULT hr = GetPathFromIDList(*m_location, path);
     if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_GET_PATH_FROM_ID_LIST, hr);
     try {
@@ -374,6 +385,14 @@ void CArchiverZip::Close()
         m_sevenZip->Close();
     m_sevenZip.reset();
     m_zip->Close();
+}
+
+bool CArchiverZip::ReleaseFile()
+{
+    if (m_sevenZip)
+        return m_sevenZip->ReleaseFile();
+    m_zip->ReleaseFile();
+    return true;
 }
 
 std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const

@@ -50,12 +50,14 @@ public:
     // for an item of another kind and IDS_ARCHIVE_ENTRY_TOO_LARGE for an
     // entry larger than an image file can be.
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
+    bool ReleaseFile() override;
 
 private:
     bool OpenWithSevenZip(const CItemIDListHandle& place);
     std::shared_ptr<CFileItem> MakeItem(INT64 index) const;
 
-    CItemIDList m_location;
+    // Shared by the items listed.
+    std::shared_ptr<const CItemIDList> m_location = std::make_shared<const CItemIDList>();
     std::shared_ptr<CZipArchive> m_zip;
     // Lists and reads in libzip's place a zip libzip refuses whole.
     std::shared_ptr<CArchiver> m_sevenZip;

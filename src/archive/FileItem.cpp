@@ -7,6 +7,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -17,6 +18,16 @@ constexpr SFGAOF kArchiveEntryAttributes =
 // Shortcuts followed when an item opens its bytes name no special first file.
 const wchar_t kNoSpecialName[] = L"^";
 
+// Names in natural order; names equal so by their exact characters, since
+// entry names are case-sensitive: "A.jpg" and "a.jpg" are two files.
+int CompareNames(const wchar_t* name, const wchar_t* other)
+{
+    int names = ::StrCmpLogicalW(name, other);
+    if (names == 0)
+        names = std::wcscmp(name, other);
+    return names < 0 ? -1 : (names > 0 ? 1 : 0);
+}
+
 std::wstring WithBackslashes(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'/', L'\\');
@@ -24,6 +35,35 @@ std::wstring WithBackslashes(std::wstring path)
 }
 
 }  // namespace
+
+std::shared_ptr<const CItemIDList> ShareIDList(const CItemIDListHandle& list)
+{
+    auto copy = std::make_shared<CItemIDList>();
+    copy->Assign(list);
+    return copy;
+}
+
+void CFileItem::SetIDList(const CItemIDListHandle& list)
+{
+    SetIDList(ShareIDList(list));
+}
+
+void CFileItem::SetIDList(CItemIDList&& list)
+{
+    SetIDList(std::make_shared<const CItemIDList>(std::move(list)));
+}
+
+void CFileItem::SetIDList(std::shared_ptr<const CItemIDList> list)
+{
+    m_idList = std::move(list);
+    m_fileSystemPath.clear();
+}
+
+const CItemIDList& CFileItem::GetIDList() const
+{
+    static const CItemIDList kNone;
+    return m_idList ? *m_idList : kNone;
+}
 
 void CFileItem::SetFolder(bool folder)
 {
@@ -36,20 +76,20 @@ int CFileItem::Compare(const CFileItem& other) const
     // compared lists, and a sort mixing both kinds would see no order.
     if (other.IsArchiveItem())
         return -1;
-    return CompareIDLists(m_idList, other.m_idList);
+    return CompareIDLists(GetIDList(), other.GetIDList());
 }
 
 void CFileItem::GetAttributes(SFGAOF& mask) const
 {
     ATL::CComPtr<IShellFolder> parent;
     LPCITEMIDLIST child = nullptr;
-    BindToParentOrThrow(m_idList, parent, &child);
+    BindToParentOrThrow(GetIDList(), parent, &child);
     GetAttributesOfChildOrThrow(parent, child, mask);
 }
 
 std::wstring CFileItem::GetName() const
 {
-    return m_fileSystemPath.empty() ? GetPathFromIDListOrThrow(m_idList) : m_fileSystemPath;
+    return m_fileSystemPath.empty() ? GetPathFromIDListOrThrow(GetIDList()) : m_fileSystemPath;
 }
 
 std::wstring CFileItem::GetPath() const
@@ -70,12 +110,11 @@ std::wstring CFileItem::ResolvePath(std::wstring& subPath) const
 }
 
 std::shared_ptr<CArchiveItem> CArchiveItem::Make(std::shared_ptr<CArchiverFactory> factory,
-                                                 const CItemIDListHandle& archiveList, CArchiveEntry entry)
+                                                 std::shared_ptr<const CItemIDList> archiveList, CArchiveEntry entry)
 {
     auto item = std::make_shared<CArchiveItem>();
     item->SetFactory(std::move(factory));
-    item->SetIDList(archiveList);
-    item->SetName(entry.path);
+    item->SetIDList(std::move(archiveList));
     item->SetIndex(entry.index);
     item->SetEntryPath(std::move(entry.path));
     item->SetFolder(entry.folder);
@@ -100,7 +139,7 @@ void CArchiveItem::GetAttributes(SFGAOF& mask) const
 
 std::wstring CArchiveItem::GetName() const
 {
-    return CombinePath(GetPathFromIDListOrThrow(GetIDList()), WithBackslashes(m_entryPath), L'\\');
+    return CombinePath(GetPathFromIDListOrThrow(GetIDList()), WithBackslashes(GetEntryPath()), L'\\');
 }
 
 std::wstring CArchiveItem::GetPath() const
@@ -115,32 +154,37 @@ int CArchiveItem::CompareEntry(const CArchiveItem& other) const
         const bool otherDeeper = other.m_separators.size() > level;
         if (deeper != otherDeeper)
             return deeper ? -1 : 1;
-        const std::wstring name = Component(level);
-        const std::wstring otherName = other.Component(level);
-        int names = ::StrCmpLogicalW(name.c_str(), otherName.c_str());
-        // Entry names are case-sensitive: "A.jpg" and "a.jpg" are two files.
-        if (names == 0)
-            names = name.compare(otherName);
+        // The last components end the paths: compared in place, since a
+        // sort of 100,000 entries copied each name millions of times.
+        const int names = deeper ? CompareNames(Component(level).c_str(), other.Component(level).c_str())
+                                 : CompareNames(LastComponent(), other.LastComponent());
         if (names != 0)
-            return names < 0 ? -1 : 1;
+            return names;
         if (!deeper)
             return 0;
     }
 }
 
+const wchar_t* CArchiveItem::LastComponent() const
+{
+    const size_t begin = m_separators.empty() ? 0 : static_cast<size_t>(m_separators.back()) + 1;
+    return GetEntryPath().c_str() + begin;
+}
+
 void CArchiveItem::SetEntryPath(std::wstring path)
 {
-    m_entryPath = std::move(path);
     m_separators.clear();
-    for (size_t i = 0; i < m_entryPath.size(); ++i) {
-        if (m_entryPath[i] == L'\\' || m_entryPath[i] == L'/')
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == L'\\' || path[i] == L'/')
             m_separators.push_back(i);
     }
+    SetName(std::move(path));
 }
 
 std::wstring CArchiveItem::Component(size_t level) const
 {
     const size_t begin = level == 0 ? 0 : static_cast<size_t>(m_separators[level - 1]) + 1;
-    const size_t end = level < m_separators.size() ? static_cast<size_t>(m_separators[level]) : m_entryPath.size();
-    return m_entryPath.substr(begin, end - begin);
+    const std::wstring& path = GetEntryPath();
+    const size_t end = level < m_separators.size() ? static_cast<size_t>(m_separators[level]) : path.size();
+    return path.substr(begin, end - begin);
 }

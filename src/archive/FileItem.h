@@ -48,16 +48,10 @@ public:
     void SetFactory(std::shared_ptr<CArchiverFactory> factory) { m_factory = std::move(factory); }
     void SetLinkFactory(std::shared_ptr<CArchiverFactory> factory) { m_linkFactory = std::move(factory); }
     // A new list forgets the file-system path set for the old one.
-    void SetIDList(const CItemIDListHandle& list)
-    {
-        m_idList.Assign(list);
-        m_fileSystemPath.clear();
-    }
-    void SetIDList(CItemIDList&& list)
-    {
-        m_idList = std::move(list);
-        m_fileSystemPath.clear();
-    }
+    void SetIDList(const CItemIDListHandle& list);
+    void SetIDList(CItemIDList&& list);
+    // One list shared by many items: the entries of one archive.
+    void SetIDList(std::shared_ptr<const CItemIDList> list);
     // A plain file's path as its folder's listing knew it, so that opening
     // the file need not ask the shell: under Wine the shell looks for a
     // "desktop.ini" in every folder of the path, reading the whole folder
@@ -71,7 +65,8 @@ public:
 
     const std::shared_ptr<CArchiverFactory>& GetFactory() const { return m_factory; }
     const std::shared_ptr<CArchiverFactory>& GetLinkFactory() const { return m_linkFactory; }
-    const CItemIDList& GetIDList() const { return m_idList; }
+    // A null list when none was set.
+    const CItemIDList& GetIDList() const;
     // The parsing name in its folder; an archive entry's path.
     const std::wstring& GetItemName() const { return m_name; }
     const std::wstring& GetDisplayName() const { return m_displayName; }
@@ -86,8 +81,9 @@ private:
     std::shared_ptr<CArchiverFactory> m_factory;
     // The shortcut factory when the item was listed through a shortcut.
     std::shared_ptr<CArchiverFactory> m_linkFactory;
-    // Absolute; for an archive entry the archive file's list.
-    CItemIDList m_idList;
+    // Absolute; for an archive entry the archive file's list. Never changed
+    // in place: items may share it. Null: none set.
+    std::shared_ptr<const CItemIDList> m_idList;
     std::wstring m_name;
     std::wstring m_displayName;
     UINT32 m_flags = 0;
@@ -97,6 +93,9 @@ private:
     // Empty: the shell gives the path from the list.
     std::wstring m_fileSystemPath;
 };
+
+// A copy of the list that items can share.
+std::shared_ptr<const CItemIDList> ShareIDList(const CItemIDListHandle& list);
 
 // What an archiver reads of one entry of its archive.
 struct CArchiveEntry
@@ -114,14 +113,15 @@ struct CArchiveEntry
 class CArchiveItem : public CFileItem
 {
 public:
-    // The item of an entry of the archive at archiveList, listed by an
-    // archiver of the factory: its name is its entry path.
+    // The item of an entry of the archive at archiveList (shared by the
+    // archive's entries), listed by an archiver of the factory.
     static std::shared_ptr<CArchiveItem> Make(std::shared_ptr<CArchiverFactory> factory,
-                                              const CItemIDListHandle& archiveList, CArchiveEntry entry);
+                                              std::shared_ptr<const CItemIDList> archiveList, CArchiveEntry entry);
 
     bool IsArchiveItem() const override { return true; }
     int Compare(const CFileItem& other) const override;
-    // Opens a fresh archiver of the item's factory for the archive.
+    // Through an archiver of the item's factory open on the archive: one
+    // left open by an earlier entry when the file is unchanged (COpenArchivers).
     void OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLimit, const CTerminable* canceller) const override;
     // No shell call: only the bits an entry can have survive, never a folder.
     void GetAttributes(SFGAOF& mask) const override;
@@ -134,18 +134,19 @@ public:
     // that order by their exact characters).
     int CompareEntry(const CArchiveItem& other) const;
 
-    // Components are separated by "\" or "/".
+    // The entry path is the item's name. Components are separated by "\" or
+    // "/".
     void SetEntryPath(std::wstring path);
-    const std::wstring& GetEntryPath() const { return m_entryPath; }
+    const std::wstring& GetEntryPath() const { return GetItemName(); }
     // Negative: no index, the archiver finds the entry by its path.
     INT64 GetIndex() const { return m_index; }
     void SetIndex(INT64 index) { m_index = index; }
 
 private:
     std::wstring Component(size_t level) const;
+    const wchar_t* LastComponent() const;
 
     INT64 m_index = -1;
-    std::wstring m_entryPath;
-    // Positions of every separator in m_entryPath, ascending.
+    // Positions of every separator in the entry path, ascending.
     std::vector<UINT64> m_separators;
 };

@@ -2,6 +2,7 @@
 
 #include "archive/Archiver.h"
 #include "archive/ArchiverManager.h"
+#include "archive/OpenArchivers.h"
 #include "foundation/Exception.h"
 #include "foundation/Path.h"
 #include "imaging/ImageStream.h"
@@ -49,13 +50,9 @@ void CArchiveItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLim
                               const CTerminable* canceller) const
 {
     CheckCancelled(canceller);
-    const std::shared_ptr<CArchiver> archiver = GetFactory() ? GetFactory()->CreateArchiver() : nullptr;
-    if (!archiver)
-        throw my::CException(IDS_UNKNOWN_ARCHIVE_TYPE, GetPathFromIDListOrThrow(GetIDList()));
-    archiver->SetParent(canceller);
-    archiver->SetFactory(GetFactory());
-    archiver->Open(GetIDList());
-    CheckCancelled(canceller);
-    archiver->OpenStream(stream, *this, memoryLimit);
+    COpenArchivers& archivers = COpenArchivers::GetInstance();
+    COpenArchivers::CLent lent = archivers.Take(GetFactory(), GetIDList(), canceller);
+    lent.archiver->OpenStream(stream, *this, memoryLimit);
+    archivers.Give(std::move(lent));
     CheckCancelled(canceller);
 }

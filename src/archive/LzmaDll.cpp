@@ -2,6 +2,7 @@
 
 #include "archive/LzmaInterfaces.h"
 #include "archive/LzmaProp.h"
+#include "archive/OpenArchivers.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
 #include "foundation/Strings.h"
@@ -116,6 +117,8 @@ CDll::~CDll()
 {
     if (s_instance == this)
         s_instance = nullptr;
+    // Kept archivers may hold the library's objects.
+    COpenArchivers::GetInstance().Clear();
     m_handlers.clear();
     if (m_module)
         FreeLibrary(m_module);
@@ -137,6 +140,7 @@ void CDll::Open(const std::wstring& path)
 
 void CDll::Free()
 {
+    COpenArchivers::GetInstance().Clear();
     if (m_module && !FreeLibrary(m_module))
         ThrowErrorHr(IDS_FAILED_FREE_LIBRARY, LastErrorHr(), m_path);
     // Handlers and entry points of a freed library must not be called.

@@ -3,6 +3,7 @@
 #include "resources/strings/archive.h"
 
 #include "archive/ArchiverZip.h"
+#include "archive/OpenArchivers.h"
 #include "archive/PasswordManager.h"
 #include "archive/ZipCodePage.h"
 #include "support/DataPath.h"
@@ -15,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -202,6 +204,94 @@ TEST(ArchiverZipTest, AnEntryWhoseChecksumDiffersIsAnError)
     auto archiver = OpenZip(path);
     EXPECT_EQ(ZipErrorOf([&] { ReadEntry(*archiver, L"damaged.bin"); }), ZIP_ER_CRC);
     EXPECT_EQ(ReadEntry(*archiver, L"good.bin").substr(0, 4), "good");
+}
+
+// A directory longer than libzip's first read of the file's end is read
+// entry by entry through the source's buffer.
+TEST(ArchiverZipTest, ADirectoryOfThousandsOfEntriesListsAndReadsWhole)
+{
+    constexpr int kEntries = 3000;
+    const CDeflated first = DeflatedZeros(0, "first");
+    const CDeflated middle = DeflatedZeros(0, "middle");
+    const CDeflated last = DeflatedZeros(0, "last");
+    std::vector<CZipEntry> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        const CDeflated& data = i == 0 ? first : (i == kEntries - 1 ? last : middle);
+        entries.push_back({"e" + std::to_string(10000 + i) + ".txt", data, static_cast<uint32_t>(data.size)});
+    }
+    fvt_test::CTempDir dir;
+    auto archiver = OpenZip(dir.WriteFile(L"many.zip", ZipArchive(entries)));
+    CFileItemList items;
+    archiver->GetItems(items);
+    ASSERT_EQ(items.size(), static_cast<size_t>(kEntries));
+    EXPECT_EQ(items[1234]->GetItemName(), L"e11234.txt");
+    EXPECT_EQ(ReadEntry(*archiver, L"e12999.txt"), "last");
+    EXPECT_EQ(ReadEntry(*archiver, L"e10000.txt"), "first");
+    EXPECT_EQ(ReadEntry(*archiver, L"e11500.txt"), "middle");
+}
+
+// An archiver that let go of its file opens it again at its next read, so
+// that the file can be deleted meanwhile; a file changed meanwhile is not
+// read as the one whose directory the archiver holds.
+TEST(ArchiverZipTest, AnArchiverLetsGoOfItsFileAndNoticesItChanged)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring path = dir.WriteFile(L"copy.zip", fvt_test::ReadFileBytes(ZipPath(L"folders.zip")));
+    auto archiver = OpenZip(path);
+    EXPECT_EQ(ReadEntry(*archiver, L"top.txt"), "top file\n");
+    ASSERT_TRUE(archiver->ReleaseFile());
+    EXPECT_EQ(ReadEntry(*archiver, L"sub/b.txt"), "inside sub\n");
+    ASSERT_TRUE(archiver->ReleaseFile());
+
+    const std::wstring moved = dir / L"moved.zip";
+    ASSERT_TRUE(::MoveFileW(path.c_str(), moved.c_str()));
+    ASSERT_TRUE(::DeleteFileW(moved.c_str()));
+    EXPECT_EQ(::GetFileAttributesW(moved.c_str()), INVALID_FILE_ATTRIBUTES);
+    dir.WriteFile(L"copy.zip", fvt_test::ReadFileBytes(ZipPath(L"utf8.zip")));
+    EXPECT_EQ(ZipErrorOf([&] { ReadEntry(*archiver, L"top.txt"); }), ZIP_ER_CHANGED);
+}
+
+// Load workers read entries of one archive at once; an archiver kept open
+// serves one of them at a time.
+TEST(ArchiverZipTest, EntriesReadFromSeveralThreadsAtOnceComeOutWhole)
+{
+    constexpr int kEntries = 40;
+    constexpr int kThreads = 4;
+    std::vector<CZipEntry> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        const CDeflated data = DeflatedZeros(0, "entry " + std::to_string(i));
+        entries.push_back({"e" + std::to_string(i) + ".txt", data, static_cast<uint32_t>(data.size)});
+    }
+    fvt_test::CTempDir dir;
+    auto lister = std::make_shared<CArchiverZip>();
+    lister->SetFactory(std::make_shared<CArchiverFactoryZip>());
+    lister->Open(ListOf(dir.WriteFile(L"threads.zip", ZipArchive(entries))));
+    CFileItemList items;
+    lister->GetItems(items);
+    ASSERT_EQ(items.size(), static_cast<size_t>(kEntries));
+    COpenArchivers::GetInstance().Clear();
+
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&items, &wrong, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < kEntries; ++i) {
+                    try {
+                        ATL::CComPtr<IStream> stream;
+                        items[static_cast<size_t>(i)]->OpenStream(stream, 0, nullptr);
+                        wrong[static_cast<size_t>(t)] += ReadAll(stream) != "entry " + std::to_string(i);
+                    } catch (const my::CException&) {
+                        ++wrong[static_cast<size_t>(t)];
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+    COpenArchivers::GetInstance().Clear();
 }
 
 TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)

@@ -5,6 +5,7 @@
 #include "resources/strings/shell.h"
 
 #include "archive/FileItem.h"
+#include "archive/OpenArchivers.h"
 #include "shell/ShellLink.h"
 #include "support/StreamKind.h"
 #include "support/TempDir.h"
@@ -250,23 +251,45 @@ TEST(FileItemTest, ShortcutIntoAnUnknownArchiveFails)
     EXPECT_EQ(ThrownId([&] { PlainItem(link)->OpenStream(stream, 0, nullptr); }), IDS_UNKNOWN_ARCHIVE_TYPE);
 }
 
-TEST(FileItemTest, EntryOpensAFreshArchiverOfItsFactory)
+// Each entry read had opened a new archiver, which for a zip reads the whole
+// directory again: 100,000 entries took seconds per thumbnail.
+TEST(FileItemTest, EntriesOfAnUnchangedArchiveShareOneOpenArchiver)
 {
+    COpenArchivers::GetInstance().Clear();
     fvt_test::CTempDir dir;
     const std::wstring archive = dir.WriteFile(L"x.zip", "PK");
     auto factory = std::make_shared<CScriptedFactory>(L"Zip", CFactoryScript{});
     factory->Log()->streamBytes = "entry bytes";
-    const auto entry = EntryItem(archive, L"in/y.jpg");
-    entry->SetFactory(factory);
-    const CCountdownCanceller canceller;
+    factory->Log()->releasesFile = true;
+    const auto read = [&](const std::shared_ptr<CArchiverFactory>& by, const CTerminable* canceller) {
+        const auto entry = EntryItem(archive, L"in/y.jpg");
+        entry->SetFactory(by);
+        ATL::CComPtr<IStream> stream;
+        entry->OpenStream(stream, 0, canceller);
+        return ReadAll(stream);
+    };
+    const CCountdownCanceller first;
+    const CCountdownCanceller second;
 
-    ATL::CComPtr<IStream> stream;
-    entry->OpenStream(stream, 0, &canceller);
-
-    EXPECT_EQ(ReadAll(stream), "entry bytes");
+    EXPECT_EQ(read(factory, &first), "entry bytes");
+    EXPECT_EQ(factory->Log()->streamParent, &first);
+    EXPECT_EQ(read(factory, &second), "entry bytes");
+    EXPECT_EQ(factory->Log()->streamParent, &second);
     EXPECT_EQ(factory->Log()->opens, 1);
     EXPECT_EQ(factory->Log()->openedPath, archive);
-    EXPECT_EQ(factory->Log()->parent, &canceller);
+
+    // Another size: another file.
+    dir.WriteFile(L"x.zip", "PK and more");
+    read(factory, nullptr);
+    EXPECT_EQ(factory->Log()->opens, 2);
+
+    // Another factory, and one whose archivers cannot let go of their file.
+    auto holding = std::make_shared<CScriptedFactory>(L"Held", CFactoryScript{});
+    read(holding, nullptr);
+    read(holding, nullptr);
+    EXPECT_EQ(holding->Log()->opens, 2);
+    EXPECT_EQ(factory->Log()->opens, 2);
+    COpenArchivers::GetInstance().Clear();
 }
 
 TEST(FileItemTest, CancelledBeforeAnythingIsOpened)

@@ -24,6 +24,7 @@ void CScriptedArchiver::GetItem(std::shared_ptr<CFileItem>& item, const std::wst
 
 void CScriptedArchiver::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem&, ULONGLONG)
 {
+    m_log->streamParent = GetParent();
     stream.Release();
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, m_log->streamBytes.size());
     if (!block)

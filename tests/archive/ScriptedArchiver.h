@@ -13,7 +13,11 @@ struct CArchiverLog
 {
     int opens = 0;
     std::wstring openedPath;
+    // The parent when the archiver was opened, and when it last opened a stream.
     const CTerminable* parent = nullptr;
+    const CTerminable* streamParent = nullptr;
+    // What ReleaseFile answers.
+    bool releasesFile = false;
     std::vector<std::wstring> itemNames;
     // GetItem hands this out; OpenStream gives these bytes in memory.
     std::shared_ptr<CFileItem> itemToGive;
@@ -31,6 +35,7 @@ public:
     void GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name) override;
     void GetItems(CFileItemList& items) override { items.clear(); }
     void OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit) override;
+    bool ReleaseFile() override { return m_log->releasesFile; }
 
 private:
     std::shared_ptr<CArchiverLog> m_log;
