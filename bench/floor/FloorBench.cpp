@@ -5,8 +5,9 @@
 // through a Direct3D device (DeviceFloor.h): the floor of a program that
 // draws so, and its memory above the bare window's. With "key" the window
 // turns from white to black and back on every key pressed: Wine's floor for
-// a key's first changed frame (scripts/bench-paging).
-// Usage: floor.exe [d3d | key]
+// a key's first changed frame (scripts/bench-paging); with "d3dkey" the same
+// through the Direct3D device, each key a new frame presented.
+// Usage: floor.exe [d3d | key | d3dkey]
 
 #include "DeviceFloor.h"
 
@@ -19,6 +20,7 @@ namespace {
 // Whether the window shows black; flipped by a key in "key" mode.
 bool g_dark = false;
 bool g_keyMode = false;
+bool g_device = false;
 
 void PaintFloor(HWND window)
 {
@@ -38,9 +40,14 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (!g_keyMode)
             break;
         g_dark = !g_dark;
-        ::InvalidateRect(window, nullptr, FALSE);
+        if (g_device)
+            PresentThroughDevice(window, g_dark ? 0xFF000000 : 0xFFFFFFFF);
+        else
+            ::InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_PAINT:
+        if (g_device)
+            break;
         PaintFloor(window);
         return 0;
     }
@@ -51,7 +58,8 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
 {
-    g_keyMode = std::wcscmp(commandLine, L"key") == 0;
+    g_device = std::wcscmp(commandLine, L"d3d") == 0 || std::wcscmp(commandLine, L"d3dkey") == 0;
+    g_keyMode = std::wcscmp(commandLine, L"key") == 0 || std::wcscmp(commandLine, L"d3dkey") == 0;
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &FloorProc;
     windowClass.hInstance = instance;
@@ -67,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
         return 1;
     ::ShowWindow(window, show);
     ::UpdateWindow(window);
-    if (std::wcscmp(commandLine, L"d3d") == 0 && !PresentThroughDevice(window))
+    if (g_device && !PresentThroughDevice(window))
         return 1;
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
