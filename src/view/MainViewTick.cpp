@@ -163,12 +163,15 @@ void CMainView::Tick()
 }
 
 // With the page complete and still, the next page's pictures go to the
-// device, one a tick, before the key that turns to them.
+// device, one a tick, before the key that turns to them. Only for a page of
+// one picture or a spread of two, whose uploads are the large ones: a grid's
+// next page would keep a page of textures more for small gains.
 void CMainView::PrefetchNextPage()
 {
-    if (m_motion || IsWarmingUp())
-        return;
+    constexpr int kMostCells = 2;
     const int count = m_layout->m_last - m_layout->m_first;
+    if (m_motion || count > kMostCells || IsWarmingUp())
+        return;
     try {
         PrefetchPageTexture(GetDeviceHandle(), GetBackBufferSize(), m_shownTargets, m_layout->m_last,
                             m_layout->m_last + count, m_sweeper);
