@@ -62,9 +62,9 @@ IDirect3DVertexBuffer9* CreateQuad(IDirect3DDevice9* device)
     return buffer;
 }
 
-void Draw(IDirect3DDevice9* device, IDirect3DTexture9* texture, IDirect3DVertexBuffer9* quad)
+void Draw(IDirect3DDevice9* device, IDirect3DTexture9* texture, IDirect3DVertexBuffer9* quad, D3DCOLOR background)
 {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(255, 255, 255), 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
     if (SUCCEEDED(device->BeginScene())) {
         device->SetFVF(kVertexFormat);
         device->SetTexture(0, texture);
@@ -77,15 +77,16 @@ void Draw(IDirect3DDevice9* device, IDirect3DTexture9* texture, IDirect3DVertexB
 
 }  // namespace
 
-bool PresentThroughDevice(HWND window)
+bool PresentThroughDevice(HWND window, DWORD background)
 {
-    IDirect3DDevice9* device = CreateDevice(window);
+    // Made once and kept for the process's life, as a viewer keeps its device.
+    static IDirect3DDevice9* const device = CreateDevice(window);
     if (!device)
         return false;
-    IDirect3DTexture9* texture = CreateTexture(device);
-    IDirect3DVertexBuffer9* quad = CreateQuad(device);
-    if (texture && quad)
-        Draw(device, texture, quad);
-    // Kept for the process's life, as a viewer keeps its device.
-    return texture && quad;
+    static IDirect3DTexture9* const texture = CreateTexture(device);
+    static IDirect3DVertexBuffer9* const quad = CreateQuad(device);
+    if (!texture || !quad)
+        return false;
+    Draw(device, texture, quad, background);
+    return true;
 }

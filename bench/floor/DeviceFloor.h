@@ -4,5 +4,6 @@
 
 // Fills the window through a Direct3D 9 device as a program drawing with it
 // does: a cleared back buffer and a textured quad from a vertex buffer,
-// presented. False when the device cannot be made.
-bool PresentThroughDevice(HWND window);
+// presented: the device on the first call, kept for later ones, which draw
+// the same over another background. False when the device cannot be made.
+bool PresentThroughDevice(HWND window, DWORD background = 0xFFFFFFFF);

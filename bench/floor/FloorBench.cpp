@@ -3,8 +3,11 @@
 // starts it as it starts the viewer, so that the viewer's first pixel can be
 // read against the start of Wine itself. With "d3d" the window is filled
 // through a Direct3D device (DeviceFloor.h): the floor of a program that
-// draws so, and its memory above the bare window's.
-// Usage: floor.exe [d3d]
+// draws so, and its memory above the bare window's. With "key" the window
+// turns from white to black and back on every key pressed: Wine's floor for
+// a key's first changed frame (scripts/bench-paging); with "d3dkey" the same
+// through the Direct3D device, each key a new frame presented.
+// Usage: floor.exe [d3d | key | d3dkey]
 
 #include "DeviceFloor.h"
 
@@ -14,10 +17,38 @@
 
 namespace {
 
+// Whether the window shows black; flipped by a key in "key" mode.
+bool g_dark = false;
+bool g_keyMode = false;
+bool g_device = false;
+
+void PaintFloor(HWND window)
+{
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(window, &paint);
+    ::FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(::GetStockObject(g_dark ? BLACK_BRUSH : WHITE_BRUSH)));
+    ::EndPaint(window, &paint);
+}
+
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY) {
+    switch (message) {
+    case WM_DESTROY:
         ::PostQuitMessage(0);
+        return 0;
+    case WM_KEYDOWN:
+        if (!g_keyMode)
+            break;
+        g_dark = !g_dark;
+        if (g_device)
+            PresentThroughDevice(window, g_dark ? 0xFF000000 : 0xFFFFFFFF);
+        else
+            ::InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        if (g_device)
+            break;
+        PaintFloor(window);
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -27,6 +58,8 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
 {
+    g_device = std::wcscmp(commandLine, L"d3d") == 0 || std::wcscmp(commandLine, L"d3dkey") == 0;
+    g_keyMode = std::wcscmp(commandLine, L"key") == 0 || std::wcscmp(commandLine, L"d3dkey") == 0;
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &FloorProc;
     windowClass.hInstance = instance;
@@ -42,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
         return 1;
     ::ShowWindow(window, show);
     ::UpdateWindow(window);
-    if (std::wcscmp(commandLine, L"d3d") == 0 && !PresentThroughDevice(window))
+    if (g_device && !PresentThroughDevice(window))
         return 1;
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

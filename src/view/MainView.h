@@ -275,6 +275,7 @@ private:
     void Tick();
     // Steps 8 of the tick: true when the motion still plays.
     bool AdvanceMotion(DWORD elapsed, bool& redraw);
+    void PrefetchNextPage();
     void CollectLoads(bool redraw);
     void FireTickStatus();
     void SweepTextures();

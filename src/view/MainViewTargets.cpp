@@ -75,6 +75,10 @@ bool CMainView::StepAction()
     }
     if (!layout)
         return true;
+    // The first frame shows the motion's first step: one at its start
+    // repeats the page on the screen and holds the change back a present.
+    if (motion && motion->m_progress < 1.0)
+        motion->m_progress = std::min(1.0, motion->m_progress + m_tickPeriod * motion->m_speed / 1000.0);
     if (motion && motion->m_progress < 1.0)
         m_motion = motion;
     const bool same = m_layout && layout->IsSameCellSize(*m_layout) && layout->IsSameRange(*m_layout) &&

@@ -3,11 +3,13 @@
 #include "document/ListThread.h"
 #include "document/LoadThread.h"
 #include "document/TargetList.h"
+#include "foundation/Exception.h"
 #include "foundation/MessagePurge.h"
 #include "foundation/TimerResolution.h"
 #include "imaging/ImgInfo.h"
 #include "render/renderers/MsgRenderer.h"
 #include "render/renderers/SceneRenderer.h"
+#include "render/textures/PageTexturePrefetch.h"
 #include "view/FrameHost.h"
 #include "view/MainViewCtrler.h"
 #include "view/ViewClock.h"
@@ -154,8 +156,28 @@ void CMainView::Tick()
         const CPageRange page(*m_layout);
         if (!AreVisibleTargetsLoaded(&page, m_shownTargets))
             m_tickStatus.m_status |= TickStatus::NotLoaded;
+        else
+            PrefetchNextPage();
     }
     FireTickStatus();
+}
+
+// With the page complete and still, the next page's pictures go to the
+// device, one a tick, before the key that turns to them. Only for a page of
+// one picture or a spread of two, whose uploads are the large ones: a grid's
+// next page would keep a page of textures more for small gains.
+void CMainView::PrefetchNextPage()
+{
+    constexpr int kMostCells = 2;
+    const int count = m_layout->m_last - m_layout->m_first;
+    if (m_motion || count > kMostCells || IsWarmingUp())
+        return;
+    try {
+        PrefetchPageTexture(GetDeviceHandle(), GetBackBufferSize(), m_shownTargets, m_layout->m_last,
+                            m_layout->m_last + count, m_sweeper);
+    } catch (const my::CException&) {
+        // The draw that shows the picture reports what fails.
+    }
 }
 
 bool CMainView::AdvanceMotion(DWORD elapsed, bool& redraw)

@@ -1,9 +1,12 @@
 #include "ViewBed.h"
 #include "GpuFixture.h"
 #include "imaging/Img.h"
+#include "document/Target.h"
+#include "render/motion/Motion.h"
 #include "render/textures/RenderResources.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
+#include "support/MessagePump.h"
 #include "view/ActionScroll.h"
 #include "view/ActionSetting.h"
 
@@ -37,6 +40,45 @@ TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
     ASSERT_TRUE(bed.Settle());
     EXPECT_EQ(bed.m_view.GetLayout()->m_margin.cx, gap + 1);
     ::GetCurrentSetting().Layout = saved;
+}
+
+// One row: at rest the next page's pictures go to the device before the key
+// that turns to them, and the turn's first frame already moves.
+TEST(MainViewActions, ATurnFindsTheNextPicturesOnTheDeviceAndItsFirstFrameMoves)
+{
+    const fvt::CLayoutSetting savedLayout = ::GetCurrentSetting().Layout;
+    const fvt::CMotionSetting savedMotion = ::GetCurrentSetting().Motion;
+    ::GetCurrentSetting().Layout.Rows = 1;
+    CColourFolder folder(12);
+    CViewBed bed;
+    bed.Open(folder.m_dir.Path().wstring());
+    ASSERT_TRUE(bed.Settle());
+    const fvt::CLayoutPtr page = bed.m_view.GetLayout();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->m_rows, 1);
+    const int first = page->m_last;
+    const int last = page->m_last + (page->m_last - page->m_first);
+    ASSERT_LE(last, 12);
+    const fvt::CTargets& shown = bed.m_view.GetShownTargets();
+    const auto onDevice = [&](int i) { return shown[static_cast<size_t>(i)]->m_imgCache.m_resized.HasTexture(); };
+    EXPECT_TRUE(fvt_test::PollUntil([&] {
+        bed.Tick();
+        for (int i = first; i < last; ++i) {
+            if (!onDevice(i))
+                return false;
+        }
+        return true;
+    })) << "the next page [" << first << ", " << last << ") is not all on the device";
+    EXPECT_FALSE(onDevice(last)) << "only the next page goes ahead";
+
+    ::GetCurrentSetting().Motion.Transition = TransitionType::Overlap;
+    bed.m_view.PushAction(fvt::CActionPage::Create(-120, 1, 0), true);
+    const fvt::CMotionPtr& motion = bed.m_view.GetMotion();
+    ASSERT_TRUE(motion);
+    EXPECT_GT(motion->m_progress, 0.0);
+    EXPECT_LT(motion->m_progress, 0.1);
+    ::GetCurrentSetting().Layout = savedLayout;
+    ::GetCurrentSetting().Motion = savedMotion;
 }
 
 TEST(MainViewActions, ALoupeNotchShowsItsPopupUnlessTheContextMenuShows)
