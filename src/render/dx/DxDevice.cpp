@@ -14,6 +14,8 @@ HRESULT Call(const DeviceHandle& device, UINT id, TCall call, HRESULT empty = E_
     return Check(device ? call(device.p) : empty, id);
 }
 
+DeviceCapsFunction g_deviceCaps = nullptr;
+
 }  // namespace
 
 HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params)
@@ -21,9 +23,16 @@ HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params)
     return Call(device, IDS_D3D_FAILED_RESET_D3D_DEVICE, [&](IDirect3DDevice9* d) { return d->Reset(&params); });
 }
 
+void SetDeviceCapsFunction(DeviceCapsFunction function)
+{
+    g_deviceCaps = function;
+}
+
 HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps)
 {
-    return Call(device, IDS_D3D_FAILED_GET_DEVICE_CAPS, [&](IDirect3DDevice9* d) { return d->GetDeviceCaps(&caps); });
+    return Call(device, IDS_D3D_FAILED_GET_DEVICE_CAPS, [&](IDirect3DDevice9* d) {
+        return g_deviceCaps ? g_deviceCaps(d, caps) : d->GetDeviceCaps(&caps);
+    });
 }
 
 HRESULT Clear(const DeviceHandle& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
