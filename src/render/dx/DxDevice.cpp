@@ -1,7 +1,10 @@
 #include "render/dx/DxDevice.h"
 
+#include "render/dx/DxDeviceCaps.h"
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
+
+#include <atomic>
 
 namespace dx {
 
@@ -15,6 +18,14 @@ HRESULT Call(const DeviceHandle& device, UINT id, TCall call, HRESULT empty = E_
 }
 
 DeviceCapsFunction g_deviceCaps = nullptr;
+std::atomic<unsigned> g_capsFunctionChanges{0};
+
+struct CCapsCache
+{
+    IDirect3DDevice9* device = nullptr;  // compared only, never called
+    unsigned functionChanges = 0;
+    D3DCAPS9 caps = {};
+};
 
 }  // namespace
 
@@ -26,6 +37,20 @@ HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params)
 void SetDeviceCapsFunction(DeviceCapsFunction function)
 {
     g_deviceCaps = function;
+    ++g_capsFunctionChanges;
+}
+
+const D3DCAPS9& GetCachedDeviceCaps(const DeviceHandle& device)
+{
+    thread_local CCapsCache cache;
+    const unsigned changes = g_capsFunctionChanges.load();
+    if (!device || device.p != cache.device || changes != cache.functionChanges) {
+        cache.device = nullptr;
+        GetDeviceCaps(device, cache.caps);
+        cache.device = device.p;
+        cache.functionChanges = changes;
+    }
+    return cache.caps;
 }
 
 HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps)

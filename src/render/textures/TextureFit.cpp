@@ -1,5 +1,7 @@
 #include "render/textures/TextureFit.h"
 
+#include "render/dx/DxDeviceCaps.h"
+
 #include <algorithm>
 
 namespace dx {
@@ -23,10 +25,9 @@ int SourceEnd(int i, int n, int m)
 SIZE FitTextureSize(const DeviceHandle& device, int width, int height)
 {
     // Without a device the texture's creation reports the failure.
-    D3DCAPS9 caps = {};
     if (!device)
         return SIZE{width, height};
-    GetDeviceCaps(device, caps);
+    const D3DCAPS9& caps = GetCachedDeviceCaps(device);
     // A device that reports no limit is taken at its word.
     const int maxWidth = caps.MaxTextureWidth ? static_cast<int>(caps.MaxTextureWidth) : width;
     const int maxHeight = caps.MaxTextureHeight ? static_cast<int>(caps.MaxTextureHeight) : height;
