@@ -40,14 +40,14 @@ void SetDeviceCapsFunction(DeviceCapsFunction function)
     ++g_capsFunctionChanges;
 }
 
-const D3DCAPS9& GetCachedDeviceCaps(const DeviceHandle& device)
+const D3DCAPS9& GetCachedDeviceCaps(IDirect3DDevice9* device)
 {
     thread_local CCapsCache cache;
     const unsigned changes = g_capsFunctionChanges.load();
-    if (!device || device.p != cache.device || changes != cache.functionChanges) {
+    if (!device || device != cache.device || changes != cache.functionChanges) {
         cache.device = nullptr;
-        GetDeviceCaps(device, cache.caps);
-        cache.device = device.p;
+        GetDeviceCaps(DeviceHandle(device), cache.caps);
+        cache.device = device;
         cache.functionChanges = changes;
     }
     return cache.caps;

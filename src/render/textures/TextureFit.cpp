@@ -27,7 +27,7 @@ SIZE FitTextureSize(const DeviceHandle& device, int width, int height)
     // Without a device the texture's creation reports the failure.
     if (!device)
         return SIZE{width, height};
-    const D3DCAPS9& caps = GetCachedDeviceCaps(device);
+    const D3DCAPS9& caps = GetCachedDeviceCaps(device.p);
     // A device that reports no limit is taken at its word.
     const int maxWidth = caps.MaxTextureWidth ? static_cast<int>(caps.MaxTextureWidth) : width;
     const int maxHeight = caps.MaxTextureHeight ? static_cast<int>(caps.MaxTextureHeight) : height;
