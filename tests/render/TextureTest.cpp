@@ -309,4 +309,102 @@ TEST(FrameTexture, KeptUntilTheFrameOrTheRectangleChanges)
     EXPECT_PIXEL(target.ReadBack(), 5, 3, 0x302010);
 }
 
+// A device as Windows may report one: textures of at most 1024 on a side.
+HRESULT SmallTextureLimit(IDirect3DDevice9* device, D3DCAPS9& caps)
+{
+    const HRESULT hr = device->GetDeviceCaps(&caps);
+    caps.MaxTextureWidth = 1024;
+    caps.MaxTextureHeight = 1024;
+    return hr;
+}
+
+class CCapsStandIn
+{
+public:
+    explicit CCapsStandIn(dx::DeviceCapsFunction caps) { dx::SetDeviceCapsFunction(caps); }
+    ~CCapsStandIn() { dx::SetDeviceCapsFunction(nullptr); }
+    CCapsStandIn(const CCapsStandIn&) = delete;
+    CCapsStandIn& operator=(const CCapsStandIn&) = delete;
+};
+
+std::shared_ptr<CImg> MakePicture(int w, int h, uint32_t (*colour)(int x, int y, int w, int h))
+{
+    auto image = std::make_shared<CImg>(ImgFormat::RGBA32, w, h);
+    image->AllocBits();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y, w, h);
+            std::memcpy(image->m_bits.data() + static_cast<size_t>(y) * image->GetStride() + x * 4, &c, 4);
+        }
+    return image;
+}
+
+uint32_t Quarters(int x, int y, int w, int h)
+{
+    static const uint32_t colours[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    return colours[y * 2 / h][x * 2 / w];
+}
+
+uint32_t Checkers(int x, int y, int, int)
+{
+    return (x + y) % 2 ? kWhite : 0xFF000000;
+}
+
+// A picture larger than the device takes still draws, whole: the texture
+// stays within the device's limits and shows every part of it.
+TEST(Texture, APictureBeyondTheDeviceLimitDrawsWhole)
+{
+    constexpr uint32_t kGrey = 0x808080;
+    const struct
+    {
+        const char* name;
+        dx::DeviceCapsFunction caps;  // null: the device's own answer
+        std::shared_ptr<CImg> picture;
+        RECT part;  // empty: the whole picture
+        uint32_t shown[4];  // at the middle of each quarter of the drawn rectangle
+    } cases[] = {
+        {"wider than the device's own limit", nullptr, MakePicture(20000, 8, Quarters), {},
+         {kRed, kGreen, kBlue, kWhite}},
+        {"a 1024 limit", SmallTextureLimit, MakePicture(3000, 1500, Quarters), {}, {kRed, kGreen, kBlue, kWhite}},
+        {"a far zoom's visible part", SmallTextureLimit, MakePicture(4000, 1200, Quarters), {1000, 0, 3000, 1200},
+         {kRed, kGreen, kBlue, kWhite}},
+        {"fine detail is averaged, not skipped", SmallTextureLimit, MakePicture(2048, 2048, Checkers), {},
+         {kGrey, kGrey, kGrey, kGrey}},
+    };
+    const dx::DeviceHandle& device = CGpu::Get().Device();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CCapsStandIn standIn(c.caps);
+        D3DCAPS9 caps = {};
+        dx::GetDeviceCaps(device, caps);
+        const CImg& picture = *c.picture;
+        const RECT part = ::IsRectEmpty(&c.part) ? RECT{0, 0, picture.m_w, picture.m_h} : c.part;
+        dx::CFrameTextureMaker maker(device);
+        std::shared_ptr<fvt::CImgTexture> made;
+        EXPECT_NO_THROW(made = maker.CreateFromImgRect(c.picture, part));
+        const dx::CTexture* texture = dx::GetFrameTexture(made);
+        if (!texture)
+            continue;
+        D3DSURFACE_DESC desc = {};
+        ASSERT_EQ(texture->Get()->GetLevelDesc(0, &desc), D3D_OK);
+        EXPECT_LE(desc.Width, caps.MaxTextureWidth);
+        EXPECT_LE(desc.Height, caps.MaxTextureHeight);
+        EXPECT_EQ(texture->GetWidth(), part.right - part.left);
+        EXPECT_EQ(texture->GetHeight(), part.bottom - part.top);
+
+        CGpuTarget target;
+        texture->Draw(target.Device(), RECT{0, 0, 64, 32}, dx::FLIP_NONE);
+        const auto pixels = target.ReadBack();
+        // The texels too: a grey drawn from black and white ones would pass.
+        dx::CTextureLock lock(*texture);
+        for (int i = 0; i < 4; ++i) {
+            const int x = (2 * (i % 2) + 1), y = (2 * (i / 2) + 1);
+            EXPECT_PIXEL_NEAR(pixels, x * 16, y * 8, c.shown[i], 1);
+            uint32_t texel = 0;
+            std::memcpy(&texel, lock.GetBits() + desc.Height * y / 4 * lock.GetPitch() + desc.Width * x / 4 * 4, 4);
+            EXPECT_TRUE(fvt_test::ColorNear(texel, c.shown[i], 1)) << std::hex << texel << " in quarter " << i;
+        }
+    }
+}
+
 }  // namespace

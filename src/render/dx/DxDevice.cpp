@@ -1,7 +1,10 @@
 #include "render/dx/DxDevice.h"
 
+#include "render/dx/DxDeviceCaps.h"
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
+
+#include <atomic>
 
 namespace dx {
 
@@ -14,6 +17,16 @@ HRESULT Call(const DeviceHandle& device, UINT id, TCall call, HRESULT empty = E_
     return Check(device ? call(device.p) : empty, id);
 }
 
+DeviceCapsFunction g_deviceCaps = nullptr;
+std::atomic<unsigned> g_capsFunctionChanges{0};
+
+struct CCapsCache
+{
+    IDirect3DDevice9* device = nullptr;  // compared only, never called
+    unsigned functionChanges = 0;
+    D3DCAPS9 caps = {};
+};
+
 }  // namespace
 
 HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params)
@@ -21,9 +34,30 @@ HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params)
     return Call(device, IDS_D3D_FAILED_RESET_D3D_DEVICE, [&](IDirect3DDevice9* d) { return d->Reset(&params); });
 }
 
+void SetDeviceCapsFunction(DeviceCapsFunction function)
+{
+    g_deviceCaps = function;
+    ++g_capsFunctionChanges;
+}
+
+const D3DCAPS9& GetCachedDeviceCaps(IDirect3DDevice9* device)
+{
+    thread_local CCapsCache cache;
+    const unsigned changes = g_capsFunctionChanges.load();
+    if (!device || device != cache.device || changes != cache.functionChanges) {
+        cache.device = nullptr;
+        GetDeviceCaps(DeviceHandle(device), cache.caps);
+        cache.device = device;
+        cache.functionChanges = changes;
+    }
+    return cache.caps;
+}
+
 HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps)
 {
-    return Call(device, IDS_D3D_FAILED_GET_DEVICE_CAPS, [&](IDirect3DDevice9* d) { return d->GetDeviceCaps(&caps); });
+    return Call(device, IDS_D3D_FAILED_GET_DEVICE_CAPS, [&](IDirect3DDevice9* d) {
+        return g_deviceCaps ? g_deviceCaps(d, caps) : d->GetDeviceCaps(&caps);
+    });
 }
 
 HRESULT Clear(const DeviceHandle& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil)

@@ -18,6 +18,12 @@ using QueryHandle = ATL::CComPtr<IDirect3DQuery9>;
 // otherwise); it returns the successful HRESULT.
 HRESULT ResetDevice(const DeviceHandle& device, D3DPRESENT_PARAMETERS& params);  // IDS_D3D_FAILED_RESET_D3D_DEVICE
 HRESULT GetDeviceCaps(const DeviceHandle& device, D3DCAPS9& caps);              // IDS_D3D_FAILED_GET_DEVICE_CAPS
+// How GetDeviceCaps reads a device's capabilities: the device's own answer by
+// default. Tests put in one that reports a small texture limit, as devices on
+// Windows may (8192 is common; Wine reports 16384 here). Null restores the
+// default.
+using DeviceCapsFunction = HRESULT (*)(IDirect3DDevice9* device, D3DCAPS9& caps);
+void SetDeviceCapsFunction(DeviceCapsFunction function);
 HRESULT Clear(const DeviceHandle& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil);  // IDS_D3D_FAILED_CLEAR
 HRESULT Present(const DeviceHandle& device);                                    // IDS_D3D_FAILED_PRESENT
 // IDS_D3D_FAILED_SET_RENDER_STATE

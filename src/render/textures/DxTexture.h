@@ -45,7 +45,9 @@ public:
     void DrawTiled(const DeviceHandle& device, const RECT& rect, int flip) const;
 
     // A managed texture of the format and size holding the rows, made anew
-    // only when size, level count or format change. Sources of 3, 4 or 5 bytes
+    // only when size, level count or format change. A size beyond the
+    // device's limits is box-filtered into the largest texture it takes, and
+    // the texture keeps the picture's size for drawing. Sources of 3, 4 or 5 bytes
     // per pixel go into A8R8G8B8/X8R8G8B8 (3 gets alpha 255, 5 drops the fifth
     // byte), 1 into L8; any other pairing is IDS_UNSUPPORTED_IMAGE_FORMAT.
     void Upload(const DeviceHandle& device, const BYTE* firstRow, int stride, int sourceBytesPerPixel,

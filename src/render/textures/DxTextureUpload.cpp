@@ -5,6 +5,7 @@
 #include "foundation/ErrorGuard.h"
 #include "imaging/Img.h"
 #include "render/dx/DxException.h"
+#include "render/textures/TextureFit.h"
 
 #include <cstring>
 #include <string>
@@ -89,12 +90,19 @@ void CTexture::Upload(const DeviceHandle& device, const BYTE* firstRow, int stri
                       D3DFORMAT format, int width, int height, int levels)
 {
     const int destBytes = DestinationBytesPerPixel(format, sourceBytesPerPixel);
-    if (!m_texture || m_width != width || m_height != height || m_levels != levels || GetFormat() != format)
-        Create(device, format, width, height, levels, 0, D3DPOOL_MANAGED);
+    const SIZE fit = FitTextureSize(device, width, height);
+    if (!m_texture || m_width != width || m_height != height || m_levels != levels || GetFormat() != format) {
+        Create(device, format, fit.cx, fit.cy, levels, 0, D3DPOOL_MANAGED);
+        // The texture stands for the whole picture, whatever it holds of it.
+        m_width = width;
+        m_height = height;
+    }
+    const bool fits = fit.cx == width && fit.cy == height;
+    CRowResampler resampler(firstRow, stride, sourceBytesPerPixel, SIZE{width, height}, fits ? SIZE{} : fit);
     CTextureLock lock(*this);
-    for (int y = 0; y < height; ++y) {
-        CopyRow(lock.GetBits() + static_cast<size_t>(y) * lock.GetPitch(), firstRow + static_cast<ptrdiff_t>(y) * stride,
-                width, sourceBytesPerPixel, destBytes);
+    for (int y = 0; y < fit.cy; ++y) {
+        const BYTE* row = fits ? firstRow + static_cast<ptrdiff_t>(y) * stride : resampler.Row(y);
+        CopyRow(lock.GetBits() + static_cast<size_t>(y) * lock.GetPitch(), row, fit.cx, sourceBytesPerPixel, destBytes);
     }
     lock.Unlock();
 }
