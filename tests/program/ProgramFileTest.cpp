@@ -198,15 +198,19 @@ TEST_F(ProgramFile, TheRunDriversPictureShowsTheFoldersPicturesInTheView)
     }
     const fvt_test::CTempDir output;
 
+    // A thumbnail's middle alone is some thousand pixels.
+    constexpr size_t kThumbnailPixels = 400;
+    const auto showsEach = [&](const fvt_test::CPixels& view) {
+        return std::all_of(colours.begin(), colours.end(),
+                           [&](uint32_t colour) { return CountPixelsNear(view, colour) > kThumbnailPixels; });
+    };
     const fvt_test::CDriveResult result =
-        fvt_test::DriveViewer(Start({folder.Path().wstring()}), output / L"frame.png");
+        fvt_test::DriveViewer(Start({folder.Path().wstring()}), output / L"frame.png", showsEach);
 
     ASSERT_TRUE(result.frameShown);
     EXPECT_TRUE(result.titleNamesFolder) << std::string(result.title.begin(), result.title.end());
     EXPECT_TRUE(result.viewSettled);
     EXPECT_EQ(1u, result.exitCode);
-    // A thumbnail's middle alone is some thousand pixels.
-    constexpr size_t kThumbnailPixels = 400;
     for (const uint32_t colour : colours) {
         const std::wstring name = fvt_test::ColorText(colour);
         EXPECT_GT(CountPixelsNear(result.picture, colour), kThumbnailPixels) << std::string(name.begin(), name.end());

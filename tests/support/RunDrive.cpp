@@ -90,8 +90,10 @@ size_t Digest(const CPixels& pixels)
 // no dialog over it, more than one colour, a change since the first picture
 // after the dialog closed (until the view draws again, the screen keeps the
 // dialog's last pixels there), and then no change for the settle time, or
-// no picture it had not shown before for the repeat time.
-bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view, ULONGLONG& lastChange)
+// no picture it had not shown before for the repeat time. Given what it must
+// show, it waits for that alone: a busy machine may leave the view unchanged
+// longer than the settle time before the pictures come.
+bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view, ULONGLONG& lastChange, const ViewShows& shows)
 {
     bool dialogJustClosed = false;
     CPixels dialogGhost;
@@ -124,6 +126,8 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view, ULONGLONG& las
                 nothingNewSince = tick;
             if (!SamePixels(now, last))
                 unchangedSince = lastChange = tick;
+            if (shows)
+                return shows(now);
             last = std::move(now);
             return tick - unchangedSince >= static_cast<ULONGLONG>(kViewSettleTime.count()) ||
                    tick - nothingNewSince >= static_cast<ULONGLONG>(kViewRepeatTime.count());
@@ -146,7 +150,7 @@ std::vector<std::wstring> WindowTexts(const CViewerProcess& viewer)
 
 }  // namespace
 
-CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
+CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture, const ViewShows& shows)
 {
     CDriveResult result;
     CViewerProcess viewer(start);
@@ -163,7 +167,7 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture)
         // loading dialog has closed.
         const HWND view = LargestChild(frame);
         ULONGLONG lastChange = started;
-        result.viewSettled = view && WaitForViewToSettle(viewer, view, lastChange) && !viewer.HasEnded();
+        result.viewSettled = view && WaitForViewToSettle(viewer, view, lastChange, shows) && !viewer.HasEnded();
         result.lastChangeSeconds = static_cast<double>(lastChange - started) / 1000;
         result.peakWorkingSet = viewer.PeakWorkingSet();
         if (viewer.HasEnded()) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +35,14 @@ struct CDriveResult
     std::vector<std::wstring> otherWindows;
 };
 
+// What a caller knows the view must come to show; the view then counts as
+// settled once it shows it, whatever the clock says.
+using ViewShows = std::function<bool(const CPixels& view)>;
+
 // Starts the viewer, waits for its frame (and, with a path, a while for the
-// title to name the folder and for the view to settle on the pictures),
-// saves what the frame shows as a PNG file, closes it with WM_CLOSE and waits
-// for the exit.
-CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture);
+// title to name the folder and for the view to settle on the pictures, or
+// to show what `shows` asks for), saves what the frame shows as a PNG file,
+// closes it with WM_CLOSE and waits for the exit.
+CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture, const ViewShows& shows = nullptr);
 
 }  // namespace fvt_test
