@@ -260,6 +260,22 @@ void RunPosted(WTL::CMessageLoop& loop, HWND marker)
     }
 }
 
+// A point of the band's chevron, as the rebar's own hit test finds it
+// along the band's middle row; none when the rebar shows no chevron there.
+std::optional<POINT> ChevronPoint(HWND rebar, int band)
+{
+    RECT rect{};
+    if (!::SendMessageW(rebar, RB_GETRECT, static_cast<WPARAM>(band), reinterpret_cast<LPARAM>(&rect)))
+        return std::nullopt;
+    for (LONG x = rect.right - 1; x >= rect.left; --x) {
+        RBHITTESTINFO hit{{x, (rect.top + rect.bottom) / 2}, 0, -1};
+        ::SendMessageW(rebar, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.flags == RBHT_CHEVRON && hit.iBand == band)
+            return hit.pt;
+    }
+    return std::nullopt;
+}
+
 bool PanelHoldsItsPlace(fvt::CMainFrame& frame)
 {
     bool veto = false;
@@ -307,8 +323,9 @@ TEST_F(MainFrameMenus, F10OrALoneAltShowsTheHiddenMenuPanelWithTheKeyboardInItsB
     }
 }
 
-// In a frame too narrow for the menu bar a hidden menu's Alt+letter opens
-// it from the rebar's chevron, its first item selected.
+// In a frame too narrow for the menu bar the rebar's chevron lists the
+// menus that do not fit: a click where the rebar shows it lists them, and a
+// hidden menu's Alt+letter opens it from there, its first item selected.
 TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
 {
     Frame().ApplySetting();
@@ -318,6 +335,9 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
     fvt_test::PumpMessages();
     const int help = Bar().GetButtonCount() - 1;
     ASSERT_TRUE(Bar().IsButtonClipped(help)) << "the frame is wide enough for every menu";
+    int firstClipped = help;
+    while (firstClipped > 0 && Bar().IsButtonClipped(firstClipped - 1))
+        --firstClipped;
 
     const qzr::CPopupMenu& popup = *Bar().GetPopupMenu();
     struct CShown
@@ -326,12 +346,17 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
         HMENU opened = nullptr;
         int selection = -2;
     };
-    // What the popup showed once its posted keys had run; then it closes.
-    const auto showAndClose = [&](const std::function<void()>& open) {
+    // What the popup showed once its posted keys had run, after the key
+    // when there is one; then it closes.
+    const auto showAndClose = [&](const std::function<void()>& open, WPARAM key = 0) {
         CShown shown;
         std::deque<std::function<void()>>& steps = fvt_test::TimerSteps();
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, fvt_test::RunTimerStep);
         steps.push_back([] {});
+        if (key) {
+            steps.push_back([&] { ::PostMessageW(popup.m_hWnd, WM_KEYDOWN, key, 1); });
+            steps.push_back([] {});
+        }
         steps.push_back([&] {
             shown.items = static_cast<int>(popup.GetItems().size());
             const auto& child = popup.GetChild();
@@ -345,6 +370,20 @@ TEST_F(MainFrameMenus, ANarrowFrameReachesTheClippedMenusThroughTheChevron)
         steps.clear();
         return shown;
     };
+
+    // Not through RunPosted: the click runs the popup's own loop, which
+    // would take the marker that ends it.
+    const std::optional<POINT> chevron =
+        ChevronPoint(Panel().m_hWnd, Panel().IdToIndex(fvt::CMenuPanel::kCommandBarBand));
+    ASSERT_TRUE(chevron) << "the rebar shows no chevron";
+    const auto click = [&] { Panel().PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(chevron->x, chevron->y)); };
+    const CShown clicked = showAndClose(click);
+    EXPECT_EQ(clicked.items, help - firstClipped + 1) << "one item per clipped menu";
+    EXPECT_EQ(clicked.opened, nullptr);
+    // Its "&Help" opens the Help menu.
+    const CShown picked = showAndClose(click, 'H');
+    EXPECT_EQ(picked.opened, GetSubMenu(Bar().GetMenu(), help)) << "H in the chevron's list opened the Help menu";
+    EXPECT_EQ(picked.selection, 0);
 
     const CShown typed = showAndClose([&] {
         ::SetFocus(Frame().GetMainView()->m_hWnd);

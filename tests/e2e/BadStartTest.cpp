@@ -1,5 +1,6 @@
 #include "E2eTest.h"
 
+#include "MissingFile.h"
 #include "ProgramTestFolders.h"
 #include "SavedFiles.h"
 #include "UserInput.h"
@@ -31,6 +32,16 @@ TEST_F(BadStart, TwoPathsShowTheErrorEndWithZeroAndWriteNothing)
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DataFolder(), error))
         EXPECT_FALSE(entry.is_regular_file()) << "written: " << entry.path().wstring();
+}
+
+// A file that is not in its folder is named in the error, and the folder
+// shows from its first photo.
+TEST_F(BadStart, AMissingFileIsNamedAndItsFolderShown)
+{
+    CUserSession session({PhotoPath(L"photos") + L"\\no such photo.jpg"});
+    CheckMissingFileMessage(session);
+    EXPECT_FALSE(WaitForGrid(session, L"grid").empty());
+    EXPECT_EQ(1u, session.Close());
 }
 
 // The user chose to go on with an empty database; at quit the damaged file

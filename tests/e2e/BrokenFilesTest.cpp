@@ -4,6 +4,7 @@
 #include "PhotoSpots.h"
 #include "UserInput.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace e2e {
@@ -27,6 +28,10 @@ constexpr uint32_t kBackground = 0x323232;
 constexpr int kBackgroundTolerance = 3;
 constexpr double kBackgroundShare = 0.9;
 constexpr LONG kEdge = 4;
+// A placeholder's label: a line of white text.
+constexpr LONG kLeastLabelRows = 8;
+constexpr uint32_t kLabelInk = 0xFFFFFF;
+constexpr double kLeastLabelInkShare = 0.02;
 
 class BrokenFiles : public E2eTest
 {
@@ -46,13 +51,32 @@ CPhotoSpot CellOfCut(CPhotoSpot cut)
     return cut;
 }
 
+// A placeholder is square: its label covers the bottom of its grey.
+CPhotoSpot CellOfPlaceholder(CPhotoSpot placeholder)
+{
+    placeholder.bounds.bottom = placeholder.bounds.top + placeholder.Width();
+    placeholder.centre.y = placeholder.bounds.top + placeholder.Width() / 2;
+    return placeholder;
+}
+
+// The placeholder's label, the file's name in white over the bottom of the
+// square, shows: placeholders of files that failed alike are one picture.
+bool IsLabelled(const fvt_test::CPixels& pixels, const CPhotoSpot& placeholder)
+{
+    const RECT label{placeholder.bounds.left, placeholder.bounds.bottom, placeholder.bounds.right,
+                     placeholder.bounds.top + placeholder.Width()};
+    return label.bottom - label.top >= kLeastLabelRows && ShareOf(pixels, label, kLabelInk) >= kLeastLabelInkShare;
+}
+
 // What the cells show, photos and placeholders, in reading order; empty
 // while a photo has not shown.
 std::vector<CPhotoSpot> CellsOf(const std::vector<CPhotoSpot>& photos, const std::vector<CPhotoSpot>& placeholders)
 {
     if (photos.size() != 3 || !SpotOf(photos, kFirstGood) || !SpotOf(photos, kCut) || !SpotOf(photos, kLastGood))
         return {};
-    std::vector<CPhotoSpot> cells = placeholders;
+    std::vector<CPhotoSpot> cells;
+    for (const CPhotoSpot& placeholder : placeholders)
+        cells.push_back(CellOfPlaceholder(placeholder));
     for (const CPhotoSpot& photo : photos)
         cells.push_back(photo.photo == kCut ? CellOfCut(photo) : photo);
     return InReadingOrder(std::move(cells));
@@ -95,7 +119,7 @@ TEST_F(BrokenFiles, ShowTheirPlaceholdersBesideTheGoodPhotosAndStopNothing)
 
     // Neither the background nor the loading state: each cell shows its
     // photo, or the grey placeholder with the error's text for a file that
-    // is no picture. A JPEG cut short is not broken as a whole: its rows up
+    // is no picture, labelled with the file's name. A JPEG cut short is not broken as a whole: its rows up
     // to the cut show, the rest is the grey libjpeg gives missing data.
     std::vector<CPhotoSpot> photos;
     std::vector<CPhotoSpot> placeholders;
@@ -104,7 +128,9 @@ TEST_F(BrokenFiles, ShowTheirPlaceholdersBesideTheGoodPhotosAndStopNothing)
         photos = FindPhotoSpots(pixels);
         placeholders = FindPlaceholderSpots(pixels);
         cells = CellsOf(photos, placeholders);
-        if (PhotosOf(cells) != kCellOrder)
+        if (PhotosOf(cells) != kCellOrder ||
+            !std::all_of(placeholders.begin(), placeholders.end(),
+                         [&](const CPhotoSpot& placeholder) { return IsLabelled(pixels, placeholder); }))
             return false;
         const CPhotoSpot& cut = *SpotOf(photos, kCut);
         const CPhotoSpot& good = *SpotOf(photos, kFirstGood);

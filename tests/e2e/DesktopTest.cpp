@@ -2,7 +2,10 @@
 #include "resources/CommandIds.h"
 
 #include "Colours.h"
+#include "HelpGuide.h"
+#include "InkRuns.h"
 #include "MenuBarShape.h"
+#include "MissingFile.h"
 #include "UserInput.h"
 #include "WindowsKeys.h"
 #include "support/MessagePump.h"
@@ -23,9 +26,6 @@ using fvt_test::CPixels;
 constexpr size_t kEffectMenu = 5;
 // In the Effect menu, "Color balance" is the second line of text.
 constexpr size_t kColorBalanceLine = 1;
-// Words of a menu bar lie further apart than letters; lines of a menu too.
-constexpr LONG kWordGap = 6;
-constexpr LONG kLineGap = 3;
 // The title line of the folded context menu lies within its top rows.
 constexpr LONG kTitleRows = 30;
 constexpr double kFoldedTitleFaceShare = 0.15;
@@ -36,46 +36,6 @@ constexpr int kUnchangedTolerance = 24;
 bool OnDesktop()
 {
     return ::_wgetenv(L"FOTIVA_E2E_DESKTOP") != nullptr;
-}
-
-// Runs of indexes where the predicate holds, joined across gaps shorter than
-// the gap; each as [first, last].
-template <typename Holds>
-std::vector<std::pair<LONG, LONG>> Runs(LONG count, LONG gap, Holds holds)
-{
-    std::vector<std::pair<LONG, LONG>> runs;
-    for (LONG i = 0; i < count; ++i) {
-        if (!holds(i))
-            continue;
-        if (!runs.empty() && i - runs.back().second <= gap)
-            runs.back().second = i;
-        else
-            runs.emplace_back(i, i);
-    }
-    return runs;
-}
-
-bool HasInk(const CPixels& pixels, LONG x0, LONG x1, LONG y0, LONG y1, uint32_t ink)
-{
-    for (LONG y = y0; y < y1; ++y) {
-        for (LONG x = x0; x < x1; ++x) {
-            if (IsNear(pixels.At(x, y), ink))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The words of a row of text in the picture, as runs of columns with ink.
-std::vector<std::pair<LONG, LONG>> WordColumns(const CPixels& pixels, uint32_t ink)
-{
-    return Runs(pixels.width, kWordGap, [&](LONG x) { return HasInk(pixels, x, x + 1, 0, pixels.height, ink); });
-}
-
-// The lines of text in the picture, as runs of rows with ink.
-std::vector<std::pair<LONG, LONG>> TextLines(const CPixels& pixels, uint32_t ink)
-{
-    return Runs(pixels.height, kLineGap, [&](LONG y) { return HasInk(pixels, 0, pixels.width, y, y + 1, ink); });
 }
 
 // The share of the rectangle's pixels that kept their colour.
@@ -234,6 +194,26 @@ TEST_F(Desktop, DialogsAndTheContextMenuShowOverThePhotos)
         ClickHolding(session.ScreenPoint(spots.front().centre), {VK_CONTROL});
         PressKey(VK_DELETE);
     });
+    EXPECT_EQ(1u, session.Close());
+}
+
+// The Help menu's guide with Wine's windows managed, the reader's among
+// them.
+TEST_F(Desktop, OpenUsageShowsTheUsersGuide)
+{
+    CUserSession session({m_folder.Path().wstring()});
+    ASSERT_FALSE(WaitForGrid(session, L"grid").empty());
+    CheckOpenUsageShowsTheUsersGuide(session);
+    EXPECT_EQ(1u, session.Close());
+}
+
+// The error that names a missing file, in a dialog the window manager
+// frames.
+TEST_F(Desktop, AMissingFileIsNamedAndItsFolderShown)
+{
+    CUserSession session({(m_folder.Path() / L"no such photo.jpg").wstring()});
+    CheckMissingFileMessage(session);
+    EXPECT_FALSE(WaitForGrid(session, L"grid").empty());
     EXPECT_EQ(1u, session.Close());
 }
 

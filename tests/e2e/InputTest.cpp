@@ -331,7 +331,8 @@ TEST_F(KeysWheelClicks, ARightClickOpensTheContextMenuAndEscClosesIt)
     Session().Shot(L"menu closed");
 }
 
-// Shift+F10, the Menu key and F10 into the menus, with no window manager.
+// Shift+F10, the Menu key, F10 into the menus and Ctrl+Tab in the settings,
+// with no window manager.
 TEST_F(KeysWheelClicks, TheKeysEveryWindowsProgramAnswers)
 {
     OpenGrid();

@@ -14,7 +14,6 @@ namespace e2e {
 namespace {
 
 constexpr wchar_t kSheetCaption[] = L"Settings";
-constexpr wchar_t kPopupMenuClass[] = L"qzr:PopupMenu";
 // The Layout page is the seventh tab; its horizontal margin, the gap
 // between the cells of a row, starts at 16 pixels.
 constexpr int kLayoutPage = 6;
@@ -60,30 +59,6 @@ std::string DescribeGaps(const CGaps& gaps)
     return out.str();
 }
 
-// A window of the viewer's with the class, shown now.
-HWND ShownWindowOfClass(const CUserSession& session, const wchar_t* className)
-{
-    struct CSearch
-    {
-        DWORD process;
-        const wchar_t* className;
-        HWND found = nullptr;
-    } search{session.Process().Id(), className};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<CSearch*>(parameter);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            wchar_t name[64] = {};
-            ::GetClassNameW(window, name, 64);
-            if (process == s.process && ::IsWindowVisible(window) && ::lstrcmpW(name, s.className) == 0)
-                s.found = window;
-            return s.found == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND TabsOf(HWND sheet)
 {
     return ::FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
@@ -121,15 +96,6 @@ HWND FocusOf(HWND window)
     return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
-// The text of another process's control.
-std::wstring ControlText(HWND control)
-{
-    wchar_t text[64] = {};
-    DWORD_PTR length = 0;
-    ::SendMessageTimeoutW(control, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length);
-    return text;
-}
-
 POINT CentreOf(HWND window)
 {
     RECT rect{};
@@ -159,11 +125,11 @@ HWND OpenSettings(CUserSession& session)
 {
     EXPECT_TRUE(session.BringToFront()) << "the frame did not come to the front";
     PressKey('F', {VK_MENU});
-    const bool menu = fvt_test::PollUntil([&] { return ShownWindowOfClass(session, kPopupMenuClass); }, kDeadline);
+    const bool menu = fvt_test::PollUntil([&] { return session.WindowOfClass(kPopupMenuClass) != nullptr; }, kDeadline);
     EXPECT_TRUE(menu) << "Alt+F showed no File menu; keys go to " << session.KeyTarget();
     if (!menu)
         return nullptr;
-    EXPECT_TRUE(session.ShotOfDrawn(ShownWindowOfClass(session, kPopupMenuClass), L"file menu", MenuFace()));
+    EXPECT_TRUE(session.ShotOfDrawn(session.WindowOfClass(kPopupMenuClass), L"file menu", MenuFace()));
     PressKey('S');
     const HWND sheet = session.Process().WaitForDialog(kSheetCaption, kDeadline);
     EXPECT_NE(nullptr, sheet) << "\"&Settings...\" showed no settings";
@@ -175,8 +141,7 @@ HWND OpenSettings(CUserSession& session)
 
 // Shows the Layout page as a user does with the mouse and the arrows: a
 // click on the strip of tabs, then the arrow keys from the tab clicked to
-// the seventh. (Ctrl+Tab has a test of its own in the
-// settings dialog tests.)
+// the seventh. (Ctrl+Tab has a test of its own: WindowsKeys.)
 bool ShowLayoutPage(CUserSession& session, HWND sheet)
 {
     ::SetForegroundWindow(sheet);
@@ -220,14 +185,16 @@ void TypeHorizontalMargin(CUserSession& session, HWND sheet, LONG value)
     const HWND combo = ShownControl(sheet, kHorizontalMarginId);
     const HWND field = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
     ASSERT_NE(nullptr, field) << "the horizontal margin has no field to type in";
-    EXPECT_EQ(std::to_wstring(kDefaultGap), ControlText(field)) << "not the default margin";
+    EXPECT_EQ(std::to_wstring(kDefaultGap), fvt_test::ControlText(field)) << "not the default margin";
     Click(CentreOf(field));
     PressKey(VK_END);
     PressKey(VK_HOME, {VK_SHIFT});
     for (const wchar_t digit : std::to_wstring(value))
         PressKey(static_cast<WORD>(digit));
-    EXPECT_TRUE(fvt_test::PollUntil([&] { return ControlText(field) == std::to_wstring(value); }, kDeadline))
-        << "the field shows \"" << std::string(ControlText(field).begin(), ControlText(field).end()) << "\"";
+    std::wstring shown;
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return (shown = fvt_test::ControlText(field)) == std::to_wstring(value); },
+                                    kDeadline))
+        << "the field shows \"" << std::string(shown.begin(), shown.end()) << "\"";
     ShotOnceDrawn(session, sheet, combo, L"margin typed");
 }
 

@@ -51,6 +51,20 @@ CWindowFace MenuFace()
     return {{SystemColour(COLOR_MENU)}, SystemColour(COLOR_MENUTEXT)};
 }
 
+uint32_t MenuHighlightFill()
+{
+    constexpr int kAlpha = 0x3F;
+    const uint32_t face = SystemColour(COLOR_MENU);
+    const uint32_t highlight = SystemColour(COLOR_HIGHLIGHT);
+    uint32_t fill = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int under = static_cast<int>(face >> shift & 0xFF);
+        const int over = static_cast<int>(highlight >> shift & 0xFF);
+        fill |= static_cast<uint32_t>(under + (over - under) * kAlpha / 255) << shift;
+    }
+    return fill;
+}
+
 bool ShowsFace(const fvt_test::CPixels& pixels, const CWindowFace& face, double faceShare)
 {
     if (pixels.bits.empty())

@@ -19,6 +19,9 @@ struct CWindowFace
 // A dialog: the button face, and the window colour of a message's band.
 CWindowFace DialogFace();
 CWindowFace MenuFace();
+// What fills a menu's highlighted item: the highlight colour at a quarter
+// over the menu's face.
+uint32_t MenuHighlightFill();
 
 // A dialog covers most of its picture with its faces.
 inline constexpr double kDialogFaceShare = 0.4;

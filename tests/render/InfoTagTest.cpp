@@ -291,16 +291,33 @@ TEST_F(InfoTagTest, OnlyACellLargeEnoughGetsATag)
     }
 }
 
-TEST_F(InfoTagTest, WithoutShowInfoOnlySelectedTargetsShowTheirTag)
+// A file that failed to load shows a placeholder it shares with the files
+// that failed alike: its tag names it.
+TEST_F(InfoTagTest, WithoutShowInfoOnlySelectedAndFailedTargetsShowTheirTag)
 {
     m_layoutSetting.ShowInfo = false;
     const fvt::CTargetPtr plain = NewTarget(L"a.png");
     const fvt::CTargetPtr selected = NewTarget(L"b.png");
     selected->m_selectNo = 0;
-    Draw(LayoutOf({{plain, {0, 0, 64, 32}}, {selected, {0, 32, 64, 64}}}));
+    const fvt::CTargetPtr failed = NewTarget(L"notes.txt");
+    failed->m_imgCache.m_info = std::make_shared<CImgInfo>();
+    failed->m_imgCache.m_info->m_err.m_id = 1;
+    // The placeholder's size, which the tag does not give as the file's.
+    failed->m_imgCache.m_info->m_width = 400;
+    failed->m_imgCache.m_info->m_height = 400;
+    Draw(LayoutOf({{plain, {0, 0, 64, 32}}, {selected, {0, 32, 64, 64}}, {failed, {0, 64, 64, 96}}}));
     EXPECT_EQ(plain->m_infoTag, nullptr);
     ASSERT_NE(InfoTagOf(*selected), nullptr);
     EXPECT_TRUE(InfoTagOf(*selected)->IsSelected());
+    const fvt::CInfoTag* failedTag = InfoTagOf(*failed);
+    ASSERT_NE(failedTag, nullptr);
+    EXPECT_FALSE(failedTag->IsSelected());
+    const auto* name = dynamic_cast<const fvt::CInfoTagTextItem*>(failedTag->GetItems()[0].get());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), L"notes.txt");
+    const auto* size = dynamic_cast<const fvt::CInfoTagTextItem*>(failedTag->GetItems()[1].get());
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->GetText(), L"");
     EXPECT_GT(m_scene.GetTextureRange().m_last, 1) << "the drawn target widens the texture range";
 }
 

@@ -74,6 +74,11 @@ std::wstring DescribeExit(DWORD code);
 
 // The window's text.
 std::wstring WindowText(HWND window);
+// The text of a control of another process. WindowText gives only the
+// caption the system keeps for a window, which an edit box leaves empty:
+// its text is asked for with WM_GETTEXT. Empty when the control does not
+// answer.
+std::wstring ControlText(HWND control);
 
 // Presses a dialog's button as a user would: BN_CLICKED from the button.
 void ClickDialogButton(HWND dialog, int id);

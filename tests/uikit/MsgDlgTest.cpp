@@ -231,7 +231,14 @@ const std::wstring kLongTexts[] = {
     L"Specified file is not found.\nUse the first file of the folder alternatively",
     L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
     L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
+    L"Specified file is not found.\nUse the first file of the folder alternatively\n\n"
+    L"Z:\\home\\someone\\Pictures\\Holidays 2026\\no such photo.jpg\n\n"
+    L"Nothing of this name is in Z:\\home\\someone\\Pictures\\Holidays 2026, which is shown from its first "
+    L"picture instead.",
 };
+
+// Beside the text the dialog keeps a margin a glyph's overhang never fills.
+constexpr int kLeastRightMargin = 4;
 
 // The painted text reaches as far as the same text drawn unclipped in the
 // dialog's font, and stays inside the dialog's margin.
@@ -241,7 +248,7 @@ void ExpectTextWhole(HWND dialog, const CMsgDlg& dlg, const std::wstring& text, 
     const int ink = InkRight(pixels, textRect.left, dlg.GetBandTop(), SysColorRgb(COLOR_WINDOW));
     const int width = textRect.right - textRect.left;
     EXPECT_EQ(ink + 1 - textRect.left, ReferenceInkWidth(DialogFont(dialog), text, width));
-    EXPECT_LT(ink, pixels.width - 1);
+    EXPECT_GE(pixels.width - 1 - ink, kLeastRightMargin) << "the text touches the dialog's right edge";
 }
 
 }  // namespace

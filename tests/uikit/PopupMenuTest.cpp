@@ -252,6 +252,36 @@ TEST(PopupMenuTest, ASubMenuOpenedFromTheKeyboardSelectsItsFirstItem)
     }
 }
 
+// A menu resource leaves the id of an item that opens a sub-menu 0: its
+// selection still tells the owner it is such an item, as the system's menus
+// do, so that a menu bar leaves the next Right to the popup.
+TEST(PopupMenuTest, SelectingASubMenuItemSaysSoToTheOwner)
+{
+    CTestMenu test;
+    const HMENU sub = ::CreatePopupMenu();
+    ::AppendMenuW(sub, MF_STRING, kSub1, L"Sub &one");
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_SUBMENU | MIIM_STRING;
+    item.hSubMenu = sub;
+    item.dwTypeData = const_cast<wchar_t*>(L"Rate");
+    ::InsertMenuItemW(test.menu, ::GetMenuItemCount(test.menu), TRUE, &item);
+    CMenuOwner owner;
+    CPopupMenu popup;
+    std::vector<WPARAM> selected;
+    CHiddenWindow watcher([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) {
+        if (msg == WM_MENUSELECT && lParam == reinterpret_cast<LPARAM>(test.menu))
+            selected.push_back(wParam);
+        return false;
+    });
+    owner.PostKey(VK_UP);  // from no selection to the last item
+    g_steps.push_back([&] { owner.PostKey(VK_ESCAPE); });
+    popup.m_owner = watcher.Handle();
+    popup.TrackPopupMenu(test.menu, TPM_RETURNCMD, 100, 100, nullptr);
+    const WPARAM last = static_cast<WPARAM>(::GetMenuItemCount(test.menu) - 1);
+    EXPECT_EQ(selected, std::vector<WPARAM>{MAKEWPARAM(last, MF_POPUP | MF_HILITE)});
+}
+
 TEST(PopupMenuTest, PressOutsideHidesAndReleaseDestroysUnseenByTheWindowBelow)
 {
     CTestMenu test;
@@ -278,6 +308,24 @@ TEST(PopupMenuTest, PressOutsideHidesAndReleaseDestroysUnseenByTheWindowBelow)
     EXPECT_FALSE(popup.m_hWnd);
     fvt_test::PumpMessages();
     EXPECT_EQ(clicks, 0);
+}
+
+// The move the system reports when a menu appears under a resting pointer
+// selects nothing: a keyboard user keeps the selection the keys gave.
+TEST(PopupMenuTest, APointerRestingWhereTheMenuOpensSelectsNothing)
+{
+    CTestMenu test;
+    CMenuOwner owner;
+    CPopupMenu popup;
+    ::SetCursorPos(110, 130);
+    int selection = -2;
+    g_steps.push_back([&] { ::PostMessageW(owner.Handle(), WM_MOUSEMOVE, 0, 0); });
+    g_steps.push_back([&] {
+        selection = popup.GetSelection();
+        owner.PostKey(VK_ESCAPE);
+    });
+    Track(popup, owner, test.menu);
+    EXPECT_EQ(selection, -1);
 }
 
 TEST(PopupMenuTest, ReleaseOverAnItemChoosesItWithTheButton)

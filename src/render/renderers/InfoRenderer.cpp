@@ -1,10 +1,12 @@
 #include "render/renderers/InfoRenderer.h"
 
+#include "document/Target.h"
 #include "document/TargetTextureRange.h"
 #include "render/layout/Layout.h"
 #include "render/tags/ColorBrush.h"
 #include "render/tags/FolderTag.h"
 #include "render/tags/ImageBrush.h"
+#include "render/tags/InfoTagItems.h"
 #include "render/textures/RenderResources.h"
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
@@ -126,9 +128,14 @@ void CInfoRenderer::DrawInfoTag(const CDrawContext& context, const CFrame& cell)
     const CMargin& margin = Design().InfoTagMargin;
     const RECT& frame = cell.m_frameRect;
     if (!target || frame.right - frame.left < 3 * h + margin.left + margin.right ||
-        frame.bottom - frame.top < h + margin.top + margin.bottom || (!Layout().ShowInfo && !target->IsSelected())) {
+        frame.bottom - frame.top < h + margin.top + margin.bottom) {
         return;
     }
+    // Files that fail alike share one placeholder, which says why but not
+    // which file: a failed file's tag names it even with the information
+    // hidden.
+    if (!Layout().ShowInfo && !target->IsSelected() && !FailedToLoad(*target))
+        return;
     CInfoTag& tag = SlotTag<CInfoTag>(target->m_infoTag, TAG_ALIGN_BOTTOM);
     RenderTag(context, tag, cell, margin, *m_infoTextBrush, *m_infoBackground);
 }

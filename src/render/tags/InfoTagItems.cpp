@@ -23,9 +23,15 @@ bool CInfoTagName::Update(const CTarget& target)
     return Store(m_name, GetItemMatchName(target.m_item));
 }
 
-bool CInfoTagSize::Update(const CTarget& target)
+bool FailedToLoad(const CTarget& target)
 {
     const CImgInfo* info = target.m_imgCache.m_info.get();
+    return info && info->m_err.m_id != 0;
+}
+
+bool CInfoTagSize::Update(const CTarget& target)
+{
+    const CImgInfo* info = FailedToLoad(target) ? nullptr : target.m_imgCache.m_info.get();
     const bool width = Store(m_width, info ? info->m_width : 0);
     const bool height = Store(m_height, info ? info->m_height : 0);
     return width || height;

@@ -15,7 +15,12 @@ private:
     std::wstring m_name;
 };
 
-// The image size in pixels, once it is known.
+// The file failed to load as a whole: its information record carries the
+// error.
+bool FailedToLoad(const CTarget& target);
+
+// The image size in pixels, once it is known; none for a file that failed,
+// whose record holds its placeholder's size.
 class CInfoTagSize : public CInfoTagTextItem
 {
 public:

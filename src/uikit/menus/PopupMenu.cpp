@@ -97,6 +97,11 @@ bool CPopupMenu::Popup(HMENU menu, UINT flags, POINT point, const RECT* exclusio
     m_result = 0;
     m_state = kOpen;
     m_openingCursor = GetMessagePoint();
+    // The pointer resting where a menu opens is no move: else the move the
+    // system reports when a popup appears under it took the keyboard's
+    // selection to the item below it.
+    if (!parent)
+        ::GetCursorPos(&m_lastMousePoint);
 
     DWORD exStyle = WS_EX_LAYERED;
     if (!parent && m_owner && (::GetWindowLongPtrW(m_owner, GWL_EXSTYLE) & WS_EX_TOPMOST))

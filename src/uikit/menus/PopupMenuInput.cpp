@@ -311,9 +311,15 @@ bool CPopupMenu::SetSelection(int index)
 {
     if (index == m_selection)
         return false;
-    if (index >= 0 && m_owner && m_items[index]->m_id != 0) {
-        ::SendMessageW(m_owner, WM_MENUSELECT, MAKEWPARAM(m_items[index]->m_id, 0),
-                       reinterpret_cast<LPARAM>(m_menu));
+    if (index >= 0 && m_owner) {
+        // As the system's menus say it: an item that opens a sub-menu by its
+        // place and MF_POPUP (its id may be 0, as a menu resource leaves it;
+        // a menu bar then took the next Right for its own), any other by its
+        // id.
+        const Gdiplus::CMenuItem& item = *m_items[index];
+        const WPARAM selected =
+            item.m_subMenu ? MAKEWPARAM(index, MF_POPUP | MF_HILITE) : MAKEWPARAM(item.m_id, MF_HILITE);
+        ::SendMessageW(m_owner, WM_MENUSELECT, selected, reinterpret_cast<LPARAM>(m_menu));
     }
     m_selection = index;
     bool changed = false;
