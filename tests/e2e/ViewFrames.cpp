@@ -34,6 +34,8 @@ constexpr double kLeastChangedShare = 0.05;
 // text edges, and of the view changing under it, may be neither.
 constexpr int kNoticeTolerance = 24;
 constexpr double kLeastExplainedShare = 0.95;
+// What of its place a notice shown whole covers unlike the view at least.
+constexpr double kLeastNoticeShare = 0.1;
 
 RECT WholeOf(const CPixels& pixels)
 {
@@ -206,13 +208,26 @@ bool SameSpots(const std::vector<CPhotoSpot>& a, const std::vector<CPhotoSpot>& 
 ::testing::AssertionResult NoticeFadesWithoutDarkening(CUserSession& session)
 {
     const HWND frame = session.Frame();
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const CPixels before = fvt_test::CaptureScreen(screen);
     ::PostMessageW(frame, WM_COMMAND, ID_LOUPE_RATE_IN, 0);
     HWND notice = nullptr;
     if (!fvt_test::PollUntil([&] { return (notice = FindNotice(session)) != nullptr; }, kDeadline))
         return ::testing::AssertionFailure() << "no notice showed";
     RECT rect{};
     ::GetWindowRect(notice, &rect);
-    const CPixels whole = fvt_test::CaptureScreen(rect);
+    // The notice whole, once it reached the screen: a window manager maps
+    // it a little after it is shown.
+    const CPixels view = Crop(before, rect);
+    CPixels whole;
+    const bool reached = fvt_test::PollUntil(
+        [&] {
+            whole = fvt_test::CaptureScreen(rect);
+            return !::IsWindowVisible(notice) || 1.0 - ExplainedShare(whole, view, view) >= kLeastNoticeShare;
+        },
+        kDeadline);
+    if (!reached || !::IsWindowVisible(notice))
+        return ::testing::AssertionFailure() << "the notice never reached the screen";
     CPixels under;
     // The notice stands for a moment, then fades; once hidden the screen
     // shows the view under it.
