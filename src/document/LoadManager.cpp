@@ -94,15 +94,17 @@ struct CWanted
     bool keep = false;
 };
 
-// Drops the stale frames of frame i and answers the flags that ask for them.
+// Drops the stale thumbnail of frame i and answers the flags that ask for the
+// frames it lacks. A Resized frame of another size stays until the task's new
+// one takes its place: the view draws it scaled meanwhile, where it would
+// fall back to the thumbnail under the loading animation at every step of a
+// resized window.
 INT32 CollectFrameFlags(CImgCacheSet& set, const CWanted& wanted, int i)
 {
     INT32 flags = 0;
     if (wanted.kind >= CLoadManager::KIND_RESIZED) {
-        if (wanted.resizable && !HasFrameOfSize(set.m_resized, i, wanted.resized, true)) {
-            set.m_resized.DropFrame(static_cast<size_t>(i));
+        if (wanted.resizable && !HasFrameOfSize(set.m_resized, i, wanted.resized, true))
             flags |= NEED_RESIZED;
-        }
         // Only a missing one: asking for it every pass would keep the pool
         // decoding for as long as the loupe is shown.
         if (wanted.loupe && !set.m_original.HasFrame(static_cast<size_t>(i)))

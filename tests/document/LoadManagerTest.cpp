@@ -121,6 +121,9 @@ TEST(LoadManagerTest, VisibleCellsGetTheFirstKindOfWorkThatIsMissing)
         AddTargets(view, 4, [] { return KnownTarget(); });
         for (const auto& target : view.targets)
             c.prepare(view, *target);
+        std::vector<std::shared_ptr<CImg>> resizedBefore;
+        for (const auto& target : view.targets)
+            resizedBefore.push_back(target->m_imgCache.m_resized.GetFrame(0));
         CLoadManager manager(view, nullptr);
         CLoadManager::Tasks tasks;
 
@@ -131,12 +134,14 @@ TEST(LoadManagerTest, VisibleCellsGetTheFirstKindOfWorkThatIsMissing)
             EXPECT_EQ(task->m_frameEnd, c.frameEnd);
             EXPECT_EQ(task->m_sizeRule.m_thumbnailBox.cx, kThumbnailBox.cx);
         }
-        // A stale frame is dropped from the target before it is asked again.
-        for (const auto& target : view.targets) {
-            const auto thumbnail = target->m_imgCache.m_thumbnail.GetFrame(0);
+        // A stale thumbnail is dropped from the target before it is asked
+        // again; a stale Resized frame stays to be drawn scaled until the new
+        // one comes, as after every step of a resized window.
+        for (size_t i = 0; i < view.targets.size(); ++i) {
+            const CImgCacheSet& cache = view.targets[i]->m_imgCache;
+            const auto thumbnail = cache.m_thumbnail.GetFrame(0);
             EXPECT_TRUE(!thumbnail || thumbnail->m_w != 160);
-            const auto resized = target->m_imgCache.m_resized.GetFrame(0);
-            EXPECT_TRUE(!resized || resized->m_w != 100);
+            EXPECT_EQ(cache.m_resized.GetFrame(0), resizedBefore[i]);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "MenuBarShape.h"
 #include "MissingFile.h"
 #include "UserInput.h"
+#include "ViewFrames.h"
 #include "WindowsKeys.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
@@ -225,6 +226,17 @@ TEST_F(Desktop, TheKeysEveryWindowsProgramAnswers)
     ASSERT_FALSE(WaitForGrid(session, L"grid").empty());
     ASSERT_TRUE(session.BringToFront());
     CheckWindowsKeys(session);
+    EXPECT_EQ(1u, session.Close());
+}
+
+// Under a window manager too, the view shows its background from the start
+// and a notice over the photos fades without darkening.
+TEST_F(Desktop, StartUpAndNoticeFramesAreDrawn)
+{
+    CUserSession session({m_folder.Path().wstring()});
+    EXPECT_TRUE(StartUpFramesAreDrawn(session));
+    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
+    EXPECT_TRUE(NoticeFadesWithoutDarkening(session));
     EXPECT_EQ(1u, session.Close());
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using fvt_test::CGpu;
@@ -35,9 +37,10 @@ public:
         dx::BuildPresentParameters(m_state, m_hWnd, m_state.m_params);
         dx::CreateDevice(m_state.m_device, m_state.m_params, m_state.m_behaviourFlags);
     }
-    void DrawScene() {}
+    void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
 
     int m_creations = 0;
+    std::vector<LONG> m_drawnWidths;
 };
 
 // While start-up still makes the object a device window goes on without a
@@ -60,6 +63,24 @@ TEST(DxDevice, AWindowMadeWhileTheObjectIsMadeGetsItsDeviceOnceItIs)
     EXPECT_EQ(window.GetPresentSize().cx, 48);
     fvt_test::PumpMessages();
     EXPECT_EQ(window.m_creations, 1) << "the wait ended with the object";
+}
+
+// A new size is drawn before the size change returns: a paint left to the
+// queue waits behind every further change while a window edge is dragged,
+// and the screen meanwhile shows the new area undrawn.
+TEST(DxDevice, ASizeChangeDrawsTheNewSizeAtOnce)
+{
+    CGpu::Get();
+    CPopupDeviceWindow window;
+    RECT rect{0, 0, 48, 32};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    window.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+
+    window.m_drawnWidths.clear();
+    window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{64}));
+    EXPECT_EQ(window.GetPresentSize().cx, 64);
 }
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)

@@ -109,6 +109,11 @@ private:
         // A failed creation is painted; the next size change retries.
         InvokeCapturingError(m_deviceError, [this] { static_cast<T*>(this)->ResetDevice(); });
         this->InvalidateRect(nullptr, FALSE);
+        // Drawn now: a reset back buffer holds nothing, and the paint would
+        // wait behind every other message, so a window edge being dragged
+        // (one size change after another) showed the new area undrawn until
+        // the drag ended.
+        this->UpdateWindow();
     }
 
     void MakeAwaitedDevice()

@@ -43,6 +43,14 @@ public:
         // Painted before anything else queued runs: until then the platform
         // shows the new window black (Wine's fresh surface).
         ::UpdateWindow(window);
+        // Wine copies what was painted to the screen when the thread next
+        // finds its queue empty, and the start-up that follows keeps it busy
+        // for a while, showing the mapped window black: a peek that finds
+        // nothing (WM_CREATE is never queued) lets the paint reach the
+        // screen now. Windows shows a painted window at once; the peek
+        // changes nothing there.
+        MSG none;
+        ::PeekMessageW(&none, window, WM_CREATE, WM_CREATE, PM_NOREMOVE | PM_NOYIELD);
     }
     // After every switch, with a null argument.
     virtual void OnFullScreenChanged(void* argument) = 0;
