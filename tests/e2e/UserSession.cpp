@@ -127,8 +127,17 @@ bool CUserSession::BringToFront()
     const HWND frame = Frame();
     if (!frame)
         return false;
-    ::SetForegroundWindow(frame);
-    return fvt_test::PollUntil([frame] { return ::GetForegroundWindow() == frame; }, kDeadline);
+    // Asked again until it holds: the focus change of a window that just
+    // closed (another program's) may still be on its way through the X
+    // server and undo a single request.
+    return fvt_test::PollUntil(
+        [frame] {
+            if (::GetForegroundWindow() == frame)
+                return true;
+            ::SetForegroundWindow(frame);
+            return false;
+        },
+        kDeadline);
 }
 
 std::string CUserSession::KeyTarget()
