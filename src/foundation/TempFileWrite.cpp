@@ -55,8 +55,13 @@ HRESULT WriteNewFile(const std::wstring& path, const void* data, size_t size)
 
 HRESULT WriteThroughTempFile(const std::wstring& path, const void* data, size_t size)
 {
+    return ReplaceThroughTempFile(path, [&](const std::wstring& temp) { return WriteNewFile(temp, data, size); });
+}
+
+HRESULT ReplaceThroughTempFile(const std::wstring& path, const std::function<HRESULT(const std::wstring& temp)>& write)
+{
     const std::wstring temp = path + L".tmp";
-    HRESULT hr = WriteNewFile(temp, data, size);
+    HRESULT hr = write(temp);
     if (SUCCEEDED(hr) && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         hr = LastErrorOrFail();
     if (FAILED(hr))

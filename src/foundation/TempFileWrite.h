@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // Writes size bytes to a temporary file beside path ("path.tmp"), checks
@@ -13,6 +14,10 @@
 // that took fewer bytes than it was given without an error code is
 // ERROR_DISK_FULL. A temporary file left by a killed save is replaced here.
 HRESULT WriteThroughTempFile(const std::wstring& path, const void* data, size_t size);
+// Has write make the temporary file beside path ("path.tmp"), whole and on
+// the disk, and renames it over path only when write succeeded; on any
+// failure the temporary file is removed and the old file is untouched.
+HRESULT ReplaceThroughTempFile(const std::wstring& path, const std::function<HRESULT(const std::wstring& temp)>& write);
 // The same, throwing IDS_FAILED_WRITE_FILE with the system's text of the
 // failure and path.
 void WriteThroughTempFileOrThrow(const std::wstring& path, const void* data, size_t size);

@@ -3,6 +3,8 @@
 #include "atl/AtlComPtr.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "foundation/LastError.h"
+#include "foundation/TempFileWrite.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/shell.h"
 
@@ -21,12 +23,6 @@ ATL::CComPtr<IPersistFile> QueryPersistFile(IUnknown* object, const wchar_t* cas
     if (FAILED(object->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) || !file)
         ThrowErrorText(IDS_FAILED_CAST_SHELL_OBJECT, castText);
     return file;
-}
-
-HRESULT LastErrorOrFail()
-{
-    const HRESULT hr = LastErrorHresult();
-    return FAILED(hr) ? hr : E_FAIL;
 }
 
 // Whether the file the platform saved is whole: not empty, holding the text
@@ -64,16 +60,12 @@ void SaveThroughPersistFile(IUnknown* object, const wchar_t* castText, const std
                             const std::string& mustHold)
 {
     const ATL::CComPtr<IPersistFile> file = QueryPersistFile(object, castText);
-    const std::wstring temp = path + L".tmp";
-    HRESULT hr = file->Save(temp.c_str(), FALSE);
-    if (SUCCEEDED(hr))
-        hr = CheckSavedFile(temp, mustHold);
-    if (SUCCEEDED(hr) && !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        hr = LastErrorOrFail();
-    if (FAILED(hr)) {
-        ::DeleteFileW(temp.c_str());
+    const HRESULT hr = ReplaceThroughTempFile(path, [&](const std::wstring& temp) {
+        const HRESULT saved = file->Save(temp.c_str(), FALSE);
+        return FAILED(saved) ? saved : CheckSavedFile(temp, mustHold);
+    });
+    if (FAILED(hr))
         ThrowErrorHr(IDS_FAILED_WRITE_FILE, hr, path);
-    }
 }
 
 void LoadThroughPersistFile(IUnknown* object, const wchar_t* castText, const std::wstring& path)

@@ -8,6 +8,15 @@ namespace {
 
 class Frames : public E2eTest
 {
+protected:
+    // Opens the photos, waits for their grid and checks what follows.
+    static void OnLoadedGrid(::testing::AssertionResult (*check)(CUserSession& session))
+    {
+        CUserSession session({PhotoPath(L"photos")});
+        ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
+        EXPECT_TRUE(check(session));
+        EXPECT_EQ(1u, session.Close());
+    }
 };
 
 // From the frame's first showing the view shows its background (and what
@@ -22,29 +31,20 @@ TEST_F(Frames, StartUpShowsTheBackgroundNeverBlack)
 // A notice over the view thins away; it never turns into a dark box.
 TEST_F(Frames, NoticeFadesWithoutDarkening)
 {
-    CUserSession session({PhotoPath(L"photos")});
-    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
-    EXPECT_TRUE(NoticeFadesWithoutDarkening(session));
-    EXPECT_EQ(1u, session.Close());
+    OnLoadedGrid(NoticeFadesWithoutDarkening);
 }
 
 // A step of a dragged window edge draws the view in its new size at once
 // and keeps what was loaded.
 TEST_F(Frames, AResizeStepDrawsTheViewAtOnce)
 {
-    CUserSession session({PhotoPath(L"photos")});
-    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
-    EXPECT_TRUE(ResizeStepIsDrawn(session));
-    EXPECT_EQ(1u, session.Close());
+    OnLoadedGrid(ResizeStepIsDrawn);
 }
 
 // The first picture in full screen is the view laid out for it.
 TEST_F(Frames, FullScreenShowsACorrectFirstFrame)
 {
-    CUserSession session({PhotoPath(L"photos")});
-    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
-    EXPECT_TRUE(FullScreenFirstFrameIsDrawn(session));
-    EXPECT_EQ(1u, session.Close());
+    OnLoadedGrid(FullScreenFirstFrameIsDrawn);
 }
 
 }  // namespace
