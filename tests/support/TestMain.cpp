@@ -36,6 +36,25 @@ bool FilterSelectedNothing()
            ::testing::UnitTest::GetInstance()->test_to_run_count() == 0;
 }
 
+// Wine's server kills a process whose Unix libraries take long to unload
+// after its last thread: the runner (tests/support/wine-test) then takes the
+// result from the file it names, written as the program's last own step.
+void WriteTheResult(int result)
+{
+    wchar_t path[MAX_PATH];
+    DWORD length = ::GetEnvironmentVariableW(L"FOTIVA_TEST_RESULT", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    char text[16];
+    int size = std::snprintf(text, sizeof text, "%d", result);
+    DWORD written = 0;
+    ::WriteFile(file, text, static_cast<DWORD>(size), &written, nullptr);
+    ::CloseHandle(file);
+}
+
 }  // namespace
 
 // Every test program runs its tests on one OLE apartment thread, as the
@@ -52,6 +71,8 @@ int wmain(int argc, wchar_t** argv)
     }
     WatchTheEnd();
     ::OleUninitialize();
+    std::fflush(nullptr);
+    WriteTheResult(result);
     g_endStep = "the runtime's and the libraries' exit";
     return result;
 }
