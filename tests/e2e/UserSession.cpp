@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <cwchar>
@@ -228,6 +229,8 @@ bool CUserSession::WaitForView(const std::wstring& step, const std::function<boo
 {
     const bool held = fvt_test::PollUntil([&] { return check(fvt_test::CaptureScreen(ViewRect())); }, deadline);
     fvt_test::SavePng(fvt_test::CaptureWindow(Frame()), NextShotPath(step));
+    if (!held)
+        SayWhereTheViewerIs(step);
     return held;
 }
 
@@ -242,6 +245,17 @@ bool CUserSession::WaitForSpots(const std::wstring& step, std::vector<CPhotoSpot
             return check(spots);
         },
         deadline);
+}
+
+// A view that never showed what was awaited may have no window left: say
+// whether the process ended, how, and whether its frame is still there.
+void CUserSession::SayWhereTheViewerIs(const std::wstring& step)
+{
+    const std::optional<DWORD> code = m_viewer.WaitForExit(std::chrono::milliseconds(0));
+    const std::wstring where = code ? L"the viewer had ended, " + fvt_test::DescribeExit(*code)
+                               : ::IsWindow(m_frame) ? L"the viewer runs, its frame is there"
+                                                     : L"the viewer runs, its frame is gone";
+    std::fprintf(stderr, "after \"%ls\": %ls\n", step.c_str(), where.c_str());
 }
 
 std::optional<DWORD> CUserSession::Close()

@@ -88,6 +88,7 @@ public:
     HWND WindowOfClass(const std::string& className) const;
 
 private:
+    void SayWhereTheViewerIs(const std::wstring& step);
     std::wstring NextShotPath(const std::wstring& step);
 
     fvt_test::CViewerProcess m_viewer;

@@ -68,10 +68,23 @@ HWND LargestChild(HWND frame)
     return search.found;
 }
 
-bool IsOneColour(const CPixels& pixels)
+// Until its device draws the first time, the view shows its background with
+// at most one line of text ("Loading..."), which on a busy machine can stay
+// longer than the settle time: no pictures yet. Anything else on it reaches
+// beyond such a line.
+bool ShowsNoPictures(const CPixels& pixels)
 {
-    return std::all_of(pixels.bits.begin(), pixels.bits.end(),
-                       [&](uint32_t rgb) { return rgb == pixels.bits.front(); });
+    const LONG lineHeight = std::max<LONG>(32, pixels.height / 16);
+    LONG top = pixels.height;
+    LONG bottom = -1;
+    for (LONG y = 0; y < pixels.height; ++y) {
+        const auto row = pixels.bits.begin() + static_cast<ptrdiff_t>(y) * pixels.width;
+        if (std::any_of(row, row + pixels.width, [&](uint32_t rgb) { return rgb != pixels.bits.front(); })) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    return bottom < top || bottom - top < lineHeight;
 }
 
 bool SamePixels(const CPixels& a, const CPixels& b)
@@ -87,7 +100,7 @@ size_t Digest(const CPixels& pixels)
 }
 
 // Polls screenshots of the view until it shows what the loading dialog hid:
-// no dialog over it, more than one colour, a change since the first picture
+// no dialog over it, more than a line of text, a change since the first picture
 // after the dialog closed (until the view draws again, the screen keeps the
 // dialog's last pixels there), and then no change for the settle time, or
 // no picture it had not shown before for the repeat time. Given what it must
@@ -117,7 +130,7 @@ bool WaitForViewToSettle(const CViewerProcess& viewer, HWND view, ULONGLONG& las
                 dialogGhost = std::move(now);
                 return false;
             }
-            if (IsOneColour(now) || SamePixels(now, dialogGhost)) {
+            if (ShowsNoPictures(now) || SamePixels(now, dialogGhost)) {
                 last = std::move(now);
                 unchangedSince = nothingNewSince = tick;
                 return false;
