@@ -153,8 +153,13 @@ std::string CUserSession::KeyTarget()
     info.cbSize = sizeof(info);
     if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(Frame(), nullptr), &info))
         return "unknown";
+    std::string held;
+    for (const auto& [key, name] : {std::pair{VK_CONTROL, "Ctrl"}, {VK_SHIFT, "Shift"}, {VK_MENU, "Alt"}}) {
+        if (::GetAsyncKeyState(key) & 0x8000)
+            held += std::string(held.empty() ? "; held: " : "+") + name;
+    }
     return "active " + className(info.hwndActive) + ", focus " + className(info.hwndFocus) +
-           (info.hwndFocus && info.hwndFocus == View() ? " (the view)" : "");
+           (info.hwndFocus && info.hwndFocus == View() ? " (the view)" : "") + held;
 }
 
 bool CUserSession::WaitForTitle(const std::wstring& title, std::chrono::milliseconds deadline)

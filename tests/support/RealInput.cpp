@@ -50,16 +50,35 @@ std::vector<INPUT> Held(std::initializer_list<WORD> modifiers, std::vector<INPUT
     return all;
 }
 
+// Wine sets the keys' state from the X server's, where nothing is held,
+// whenever a window of a program gains the focus or the pointer enters it,
+// once that program reads the event: a modifier pressed before then is
+// released again and the input arrives without it. So the pointer goes
+// first; a read of the screen makes sure the X server has moved it, and the
+// foreground window's answer that its program has read what came of it.
+void SendHeld(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
+{
+    if (modifiers.size() != 0) {
+        if (!inputs.empty() && inputs.front().type == INPUT_MOUSE)
+            Send({inputs.front()});
+        HDC screen = ::GetDC(nullptr);
+        ::GetPixel(screen, 0, 0);
+        ::ReleaseDC(nullptr, screen);
+        ::SendMessageTimeoutW(::GetForegroundWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    }
+    Send(Held(modifiers, std::move(inputs)));
+}
+
 }  // namespace
 
 void PressKeys(std::initializer_list<WORD> keys)
 {
-    Send(Held(keys, {}));
+    SendHeld(keys, {});
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers)
 {
-    Send(Held(modifiers, {KeyInput(key, false), KeyInput(key, true)}));
+    SendHeld(modifiers, {KeyInput(key, false), KeyInput(key, true)});
 }
 
 void MoveMouse(POINT point)
@@ -76,8 +95,8 @@ void Click(POINT point, bool right)
 
 void ClickHolding(POINT point, std::initializer_list<WORD> modifiers)
 {
-    Send(Held(modifiers, {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
-                          MouseInput(point, MOUSEEVENTF_LEFTUP)}));
+    SendHeld(modifiers, {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
+                         MouseInput(point, MOUSEEVENTF_LEFTUP)});
 }
 
 void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
@@ -85,7 +104,7 @@ void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
     std::vector<INPUT> inputs{MouseInput(point, 0)};
     for (int i = 0; i < std::abs(notches); ++i)
         inputs.push_back(MouseInput(point, MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA)));
-    Send(Held(modifiers, std::move(inputs)));
+    SendHeld(modifiers, std::move(inputs));
 }
 
 }  // namespace fvt_test
