@@ -2,7 +2,12 @@
 
 #include <d3d9.h>
 
+#include "support/Stopwatch.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,16 +18,24 @@ struct Vertex
 constexpr DWORD kVertexFormat = D3DFVF_XYZRHW | D3DFVF_TEX1;
 constexpr UINT kTextureSize = 256;
 
-IDirect3DDevice9* CreateDevice(HWND window)
+// A windowed back buffer of the client size: a reset with these follows the
+// window's new size.
+D3DPRESENT_PARAMETERS WindowedParameters(HWND window)
 {
-    IDirect3D9* direct3d = ::Direct3DCreate9(D3D_SDK_VERSION);
-    if (!direct3d)
-        return nullptr;
     D3DPRESENT_PARAMETERS parameters{};
     parameters.Windowed = TRUE;
     parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
     parameters.BackBufferFormat = D3DFMT_UNKNOWN;
     parameters.hDeviceWindow = window;
+    return parameters;
+}
+
+IDirect3DDevice9* CreateDevice(HWND window)
+{
+    IDirect3D9* direct3d = ::Direct3DCreate9(D3D_SDK_VERSION);
+    if (!direct3d)
+        return nullptr;
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters(window);
     IDirect3DDevice9* device = nullptr;
     direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                            &device);
@@ -75,6 +88,30 @@ void Draw(IDirect3DDevice9* device, IDirect3DTexture9* texture, IDirect3DVertexB
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+// Waits until the device has carried out what was queued: Wine draws and
+// presents on a thread of its own.
+void Finish(IDirect3DDevice9* device)
+{
+    IDirect3DQuery9* query = nullptr;
+    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query)))
+        return;
+    query->Issue(D3DISSUE_END);
+    while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
+        ::Sleep(0);
+    query->Release();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double Milliseconds(const CStopwatch& watch)
+{
+    return watch.Seconds() * 1000.0;
+}
+
 }  // namespace
 
 bool PresentThroughDevice(HWND window, DWORD background)
@@ -88,5 +125,57 @@ bool PresentThroughDevice(HWND window, DWORD background)
     if (!texture || !quad)
         return false;
     Draw(device, texture, quad, background);
+    return true;
+}
+
+// Makes the window a step larger or smaller, as one step of a dragged edge,
+// out and back by turns.
+void StepSize(HWND window, int round)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    const int step = round % 2 ? -64 : 64;
+    ::SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left + step, rect.bottom - rect.top + step,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool MeasureResizes(HWND window, int rounds)
+{
+    IDirect3DDevice9* const device = CreateDevice(window);
+    IDirect3DTexture9* const texture = device ? CreateTexture(device) : nullptr;
+    IDirect3DVertexBuffer9* const quad = device ? CreateQuad(device) : nullptr;
+    if (!texture || !quad)
+        return false;
+    Draw(device, texture, quad, 0xFFFFFFFF);
+    Finish(device);
+    std::vector<double> steady, stretched, reset, first;
+    for (int round = 0; round < rounds; ++round) {
+        const CStopwatch watch;
+        Draw(device, texture, quad, round % 2 ? 0xFFFFFFFF : 0xFF808080);
+        Finish(device);
+        steady.push_back(Milliseconds(watch));
+    }
+    // The back buffer kept: each frame is stretched onto the new size.
+    for (int round = 0; round < rounds; ++round) {
+        StepSize(window, round);
+        const CStopwatch watch;
+        Draw(device, texture, quad, 0xFFFFFFFF);
+        Finish(device);
+        stretched.push_back(Milliseconds(watch));
+    }
+    for (int round = 0; round < rounds; ++round) {
+        StepSize(window, round);
+        const CStopwatch watch;
+        D3DPRESENT_PARAMETERS parameters = WindowedParameters(window);
+        if (FAILED(device->Reset(&parameters)))
+            return false;
+        reset.push_back(Milliseconds(watch));
+        Draw(device, texture, quad, 0xFFFFFFFF);
+        Finish(device);
+        first.push_back(Milliseconds(watch));
+    }
+    std::printf("steady frame: %.1f ms; after a size change: without a reset (stretched) %.1f ms, reset %.1f ms, "
+                "reset and first frame %.1f ms (medians of %d)\n",
+                Median(steady), Median(stretched), Median(reset), Median(first), rounds);
     return true;
 }

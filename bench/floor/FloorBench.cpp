@@ -6,8 +6,11 @@
 // draws so, and its memory above the bare window's. With "key" the window
 // turns from white to black and back on every key pressed: Wine's floor for
 // a key's first changed frame (scripts/bench-paging); with "d3dkey" the same
-// through the Direct3D device, each key a new frame presented.
-// Usage: floor.exe [d3d | key | d3dkey]
+// through the Direct3D device, each key a new frame presented. With
+// "d3dresize" it prints what a size change costs a bare device (a reset to
+// the new client size before the next frame) against a steady frame, and
+// ends.
+// Usage: floor.exe [d3d | key | d3dkey | d3dresize]
 
 #include "DeviceFloor.h"
 
@@ -21,6 +24,7 @@ namespace {
 bool g_dark = false;
 bool g_keyMode = false;
 bool g_device = false;
+constexpr int kResizeRounds = 20;
 
 void PaintFloor(HWND window)
 {
@@ -75,6 +79,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
         return 1;
     ::ShowWindow(window, show);
     ::UpdateWindow(window);
+    if (std::wcscmp(commandLine, L"d3dresize") == 0)
+        return MeasureResizes(window, kResizeRounds) ? 0 : 1;
     if (g_device && !PresentThroughDevice(window))
         return 1;
     MSG message;
