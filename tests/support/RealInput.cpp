@@ -51,16 +51,15 @@ std::vector<INPUT> Held(std::initializer_list<WORD> modifiers, std::vector<INPUT
 }
 
 // Wine sets the keys' state from the X server's, where nothing is held,
-// whenever a window of a program gains the focus or the pointer enters it,
-// once that program reads the event: a modifier pressed before then is
-// released again and the input arrives without it. So the pointer goes
-// first; a read of the screen makes sure the X server has moved it, and the
-// foreground window's answer that its program has read what came of it.
+// whenever the pointer enters a window of a program, once that program reads
+// the event: a modifier pressed before then is released again and the click
+// or the wheel arrives without it. So the pointer goes first; a read of the
+// screen makes sure the X server has moved it, and the foreground window's
+// answer that its program has read what came of it.
 void SendHeld(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
 {
-    if (modifiers.size() != 0) {
-        if (!inputs.empty() && inputs.front().type == INPUT_MOUSE)
-            Send({inputs.front()});
+    if (modifiers.size() != 0 && !inputs.empty() && inputs.front().type == INPUT_MOUSE) {
+        Send({inputs.front()});
         HDC screen = ::GetDC(nullptr);
         ::GetPixel(screen, 0, 0);
         ::ReleaseDC(nullptr, screen);
