@@ -3,8 +3,11 @@
 // and a hash of the picture each time it changed, the first picture
 // included. The pictures come through shared memory, a millisecond each,
 // where xwd's take 150, which made a picture every 100 ms one every 250.
+// With FOLDER, each changed picture is also written there, every second
+// pixel of every second row as 32-bit words, named by its time
+// ("SECONDS.NANOSECONDS"), for scripts/blend-sharp.c to read.
 // Runs until it is killed or the display goes.
-// Usage: screen-watch INTERVAL_MS
+// Usage: screen-watch INTERVAL_MS [FOLDER]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -34,6 +37,27 @@ static uint64_t Hash(const XImage* image)
     return hash;
 }
 
+// Every second pixel of every second row, as scripts/blend-sharp.c reads it.
+static void WriteSampled(const XImage* image, const char* folder, const struct timespec* taken)
+{
+    char path[4096];
+    snprintf(path, sizeof path, "%s/%lld.%09ld", folder, (long long)taken->tv_sec, taken->tv_nsec);
+    const size_t width = (size_t)(image->width + 1) / 2;
+    uint32_t* line = malloc(width * sizeof *line);
+    FILE* file = fopen(path, "wb");
+    if (line && file) {
+        for (int y = 0; y < image->height; y += 2) {
+            const uint32_t* row = (const uint32_t*)(image->data + (size_t)y * image->bytes_per_line);
+            for (size_t x = 0; x < width; ++x)
+                line[x] = row[2 * x];
+            fwrite(line, sizeof *line, width, file);
+        }
+    }
+    if (file)
+        fclose(file);
+    free(line);
+}
+
 static XImage* SharedImage(Display* display, XShmSegmentInfo* segment)
 {
     const int screen = DefaultScreen(display);
@@ -54,9 +78,10 @@ static XImage* SharedImage(Display* display, XShmSegmentInfo* segment)
 
 int main(int argc, char** argv)
 {
-    const long interval = argc == 2 ? strtol(argv[1], NULL, 10) : 0;
+    const long interval = argc == 2 || argc == 3 ? strtol(argv[1], NULL, 10) : 0;
+    const char* folder = argc == 3 ? argv[2] : NULL;
     if (interval <= 0) {
-        fprintf(stderr, "usage: screen-watch INTERVAL_MS\n");
+        fprintf(stderr, "usage: screen-watch INTERVAL_MS [FOLDER]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -82,6 +107,8 @@ int main(int argc, char** argv)
         if (XShmGetImage(display, root, image, 0, 0, AllPlanes)) {
             const uint64_t hash = Hash(image);
             if (first || hash != previous) {
+                if (folder)
+                    WriteSampled(image, folder, &taken);
                 printf("%lld.%09ld %016llx\n", (long long)taken.tv_sec, taken.tv_nsec, (unsigned long long)hash);
                 fflush(stdout);
             }
