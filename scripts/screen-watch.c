@@ -5,8 +5,8 @@
 // millisecond each, where xwd's take 150, which made a picture every 100 ms
 // one every 250. Given Xvfb's framebuffer file (Xvfb -fbdir), the pictures
 // are read from that file instead: what the screen holds, whatever windows a
-// window manager stacks. Given a folder too, every changed picture is saved
-// there as TIME.ppm.
+// window manager stacks ("-" reads the X screen as without one). Given a
+// folder too, every changed picture is saved there as TIME.ppm.
 // Runs until it is killed or the display goes.
 // Usage: screen-watch INTERVAL_MS [FRAMEBUFFER_FILE [FOLDER]]
 #include <X11/Xlib.h>
@@ -175,7 +175,8 @@ int main(int argc, char** argv)
     }
     struct Source source;
     memset(&source, 0, sizeof(source));
-    if (!(argc >= 3 ? OpenFileSource(&source, argv[2]) : OpenDisplaySource(&source)))
+    const int fromFile = argc >= 3 && strcmp(argv[2], "-") != 0;
+    if (!(fromFile ? OpenFileSource(&source, argv[2]) : OpenDisplaySource(&source)))
         return 1;
     const char* folder = argc == 4 ? argv[3] : NULL;
     uint64_t previous = 0;
