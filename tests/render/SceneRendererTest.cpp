@@ -1,3 +1,4 @@
+#include "CapsStandIn.h"
 #include "PageFixture.h"
 #include "foundation/ErrorGuard.h"
 #include "render/filters/SceneFilter.h"
@@ -60,6 +61,27 @@ TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
         renderer.Draw(world.scene, *page, true);
         EXPECT_PIXEL_NEAR(target.ReadBack(), 56, 56, 0xFFFFFF, 0);
     }
+}
+
+// Several monitors side by side make a back buffer wider than the device's
+// widest texture, so no scene image as large can be made: the scene is drawn
+// unfiltered, whole, and no target beyond the device's limits is made.
+TEST(SceneRenderer, ABackBufferBeyondTheDeviceLimitIsDrawnUnfiltered)
+{
+    CSpotlightRenderWorld world;
+    const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
+    fvt::CSceneRenderer renderer(world.scene);
+    world.Switch(FilterFlags::Spotlight);
+    world.filters.Snapshot(world.scene.GetDevice());
+    renderer.Update(0, POINT{16, 16});
+    CGpu::Get().Resources().GetRenderTargets().Release();
+    const render_test::CCapsStandIn standIn(render_test::TextureLimit<32>);
+    CGpuTarget target;
+    EXPECT_NO_THROW(renderer.Draw(world.scene, *page, true));
+    const CPixels pixels = target.ReadBack();
+    EXPECT_PIXEL_NEAR(pixels, 16, 16, 0xFFFFFF, 0);
+    EXPECT_PIXEL_NEAR(pixels, 56, 56, 0xFFFFFF, 0);
+    render_test::ExpectRenderTargetsWithin(32);
 }
 
 class CThrowingSceneRenderer : public fvt::CRenderer
