@@ -12,9 +12,10 @@ UINT DialogDpiScaledMessage();
 // awareness Windows scales a dialog (its font, its controls' places and sizes,
 // its window) only when the dialog procedure leaves WM_DPICHANGED to
 // DefDlgProc, so this leaves it unhandled. What the dialog made itself (a font
-// of its own, its layout, an icon at its control's size) would follow the old
-// font there, so T::OnDpiChanged() redoes it later, on a message posted to
-// the dialog. T chains this map before its own handlers.
+// of its own, its layout, an icon at its control's size) would still meet the
+// old font and sizes in the handler, so T::OnDpiChanged() redoes it on a
+// message posted to the dialog, which comes once the manager is through. T
+// chains this map into its own and lets this class call OnDpiChanged.
 template <class T>
 class CDialogDpiImpl
 {
