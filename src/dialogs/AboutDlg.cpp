@@ -58,7 +58,7 @@ HBRUSH CAboutDlg::OnCtlColorStatic(HDC dc, HWND control)
 
 // Unlike the first show, the link is underlined whether or not there is a
 // homepage address.
-void CAboutDlg::OnDpiChanged(UINT, UINT, RECT*)
+void CAboutDlg::OnDpiChanged()
 {
     ShowIcon();
     HFONT underlined = nullptr;

@@ -5,13 +5,14 @@
 #include "dialogs/CloseCmdHandler.h"
 #include "resources/CommandIds.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
+#include "uikit/windows/DialogDpi.h"
 
 #include <windows.h>
 
 // The program's icon, its title with version and platform, the legal notice
 // of its version resource and a link to the homepage, which the shell opens
 // when clicked. The link is underlined, coloured and shows the hand cursor.
-class CAboutDlg : public CTemplateDlgImpl<CAboutDlg>
+class CAboutDlg : public CTemplateDlgImpl<CAboutDlg>, public CDialogDpiImpl<CAboutDlg>
 {
 public:
     static constexpr WORD IDD = IDD_ABOUT;
@@ -32,16 +33,20 @@ public:
         MSG_WM_INITDIALOG(OnInitDialog)
         MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
         MSG_WM_CTLCOLORSTATIC(OnCtlColorStatic)
-        MSG_WM_DPICHANGED(OnDpiChanged)
+        CHAIN_MSG_MAP(CDialogDpiImpl<CAboutDlg>)
         COMMAND_ID_HANDLER(kLinkId, OnLinkClicked)
         CLOSE_CMD_HANDLER(EndDialog)
     END_MSG_MAP()
 
 private:
+    friend class CDialogDpiImpl<CAboutDlg>;
+
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     LRESULT OnSetCursor(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
-    void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested);
+    // After the dialog manager scaled the dialog: the icon at its control's
+    // new size, the link underlined in the new dialog font.
+    void OnDpiChanged();
     LRESULT OnLinkClicked(WORD, WORD, HWND, BOOL&);
 
     void ShowIcon();

@@ -11,6 +11,8 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "settings/SettingManager.h"
+#include "support/DialogDpiManager.h"
+#include "support/DialogDriver.h"
 #include "support/HiddenWindow.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -526,32 +529,43 @@ int IconWidth(HWND iconStatic)
     return bitmap.bmWidth;
 }
 
-// Wine sends no WM_DPICHANGED: the test does, after resizing the icon's
-// control as a new DPI would.
+// The dialog manager scales the dialog and its icon's control (Wine's does
+// not: the stand-in does what Windows documents); the icon is loaded again
+// once it has, at the control's new size.
 TEST_F(PreloadDlgTest, ADpiChangeLoadsTheIconAtItsControlsNewSize)
 {
     std::atomic<bool> released{false};
     g_heldListing = [&released](CArchiver& archiver) { HoldUntil(archiver, released); };
     CPreloadDlg dlg;
+    // Outlives the dialog, whose controls keep the manager's font.
+    std::unique_ptr<fvt_test::CDialogDpiManager> manager;
+    bool leftToManager = false;
     int before = 0;
     int after = 0;
+    int control = 0;
 
     const int result = Run(dlg, Request(m_dir.WriteFile(L"place.held", "")), [&] {
         if (!IsShown(dlg) || released)
             return;
         const HWND icon = ::GetDlgItem(dlg.m_hWnd, IDC_DIALOG_ICON);
-        before = IconWidth(icon);
-        ::SetWindowPos(icon, nullptr, 0, 0, before + 16, before + 16, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT suggested{};
-        ::GetWindowRect(dlg.m_hWnd, &suggested);
-        ::SendMessageW(dlg.m_hWnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        if (!manager) {
+            before = IconWidth(icon);
+            manager = std::make_unique<fvt_test::CDialogDpiManager>(dlg.m_hWnd, 96);
+            leftToManager = manager->ChangeDpi(192);
+            return;
+        }
+        // The tick comes after the messages the change posted.
         after = IconWidth(icon);
+        const RECT rect = fvt_test::ChildRect(dlg.m_hWnd, IDC_DIALOG_ICON);
+        control = rect.right - rect.left;
         released = true;
     });
 
     EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(leftToManager) << "the dialog kept WM_DPICHANGED from the dialog manager";
     EXPECT_GT(before, 0);
-    EXPECT_EQ(after, before + 16);
+    EXPECT_EQ(after, 2 * before);
+    EXPECT_EQ(after, control);
 }
 
 TEST_F(PreloadDlgTest, TheTipAdvancesPerDialogAndWraps)

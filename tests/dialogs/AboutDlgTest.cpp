@@ -7,13 +7,17 @@
 #include "foundation/AppInfo.h"
 #include "foundation/Exception.h"
 #include "foundation/ShellExecute.h"
+#include "support/DialogDpiManager.h"
 #include "support/DialogDriver.h"
 #include "support/DialogFit.h"
 #include "support/HiddenWindow.h"
+#include "support/MessagePump.h"
 #include "uikit/drawing/FontSetting.h"
+#include "uikit/windows/Dpi.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <utility>
@@ -102,22 +106,42 @@ TEST_F(AboutDlg, ShowsTheVersionTheNoticeAndAnUnderlinedLinkInItsColour)
     Run();
 }
 
+LOGFONTW FontOf(HWND window)
+{
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+// Windows scales the dialog only when its procedure leaves WM_DPICHANGED to
+// the dialog manager; the icon and the underlined link follow once it has,
+// in the new dialog font, though the manager gave every control that font.
 // Without a homepage address the link keeps its resource text and the
 // dialog font until the DPI changes.
-TEST_F(AboutDlg, ADpiChangeReplacesTheIconAndUnderlinesTheLink)
+TEST_F(AboutDlg, ADpiChangeIsLeftToTheDialogManagerAndTheIconAndLinkFollowIt)
 {
     GetAppInfo().m_homepage.clear();
+    // Outlives the dialog, whose controls keep the manager's font.
+    std::unique_ptr<fvt_test::CDialogDpiManager> manager;
     m_driver.Then(kAboutCaption, [&](HWND dialog) {
         const HWND link = ::GetDlgItem(dialog, CAboutDlg::kLinkId);
         EXPECT_EQ(Text(dialog, CAboutDlg::kLinkId), L"https://tembrakoda.example/fotiva/");
         EXPECT_FALSE(IsUnderlined(link));
         const HICON before = IconOf(dialog);
-        RECT suggested{};
-        ::GetWindowRect(dialog, &suggested);
-        ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        EXPECT_NE(IconOf(dialog), nullptr);
-        EXPECT_NE(IconOf(dialog), before);
-        EXPECT_TRUE(IsUnderlined(link));
+        const LONG heightBefore = FontOf(dialog).lfHeight;
+        manager = std::make_unique<fvt_test::CDialogDpiManager>(dialog, 96);
+        EXPECT_TRUE(manager->ChangeDpi(192)) << "the dialog kept WM_DPICHANGED from the dialog manager";
+        fvt_test::PumpMessages();
+
+        EXPECT_EQ(FontOf(dialog).lfHeight, 2 * heightBefore);
+        const LOGFONTW linkFont = FontOf(link);
+        EXPECT_TRUE(linkFont.lfUnderline);
+        EXPECT_EQ(linkFont.lfHeight, FontOf(dialog).lfHeight) << "the link's font was made from the old dialog font";
+        const HICON after = IconOf(dialog);
+        EXPECT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        const RECT icon = fvt_test::ChildRect(dialog, CAboutDlg::kIconId);
+        EXPECT_EQ(GetIconSize(after).cx, icon.right - icon.left) << "the icon was loaded at its control's old size";
         Press(dialog, IDOK);
     });
     Run();

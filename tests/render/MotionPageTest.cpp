@@ -1,3 +1,4 @@
+#include "CapsStandIn.h"
 #include "GpuFixture.h"
 #include "RenderTestSupport.h"
 #include "TestScene.h"
@@ -184,6 +185,26 @@ TEST(MotionPage, AResetDuringTheTransitionDrawsTheOldPageAgain)
         }
     }
     EXPECT_EQ(renderer.Count(pages.m_old), 3);
+}
+
+// Several monitors side by side make a back buffer wider than the device's
+// widest texture (8192 on many Windows devices), so no page as large can be
+// made: the new page shows at once, whole, instead of a black window or an
+// error on every frame.
+TEST(MotionPage, ABackBufferBeyondTheDeviceLimitShowsTheNewPageAtOnce)
+{
+    const CTwoPages pages;
+    CFlatRenderer renderer;
+    fvt::CMotionOverlap motion;
+    pages.Give(motion, 0.5);
+    CGpu::Get().Resources().GetRenderTargets().Release();
+    const render_test::CCapsStandIn standIn(render_test::TextureLimit<CGpuTarget::kSize / 2>);
+    CPixels pixels;
+    EXPECT_NO_THROW(pixels = RenderOnce(motion, renderer));
+    EXPECT_PIXEL_NEAR(pixels, 5, kTop, kNewTop, 0);
+    EXPECT_PIXEL_NEAR(pixels, CGpuTarget::kSize - 5, kBottom, kNewBottom, 0);
+    render_test::ExpectRenderTargetsWithin(CGpuTarget::kSize / 2);
+    ExpectNoPageBound();
 }
 
 TEST(MotionPage, Fade)

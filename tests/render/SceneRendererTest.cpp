@@ -1,3 +1,4 @@
+#include "CapsStandIn.h"
 #include "PageFixture.h"
 #include "foundation/ErrorGuard.h"
 #include "render/filters/SceneFilter.h"
@@ -39,14 +40,27 @@ struct CSpotlightRenderWorld : render_test::CRenderWorld
     fvt::CSceneFilterManager filters{CGpu::Get().Resources()};
 };
 
+// A white page with the spotlight on, its light at (16, 16).
+struct CSpotlitPage : CSpotlightRenderWorld
+{
+    CSpotlitPage()
+    {
+        Switch(FilterFlags::Spotlight);
+        filters.Snapshot(scene.GetDevice());
+        followed = renderer.Update(0, POINT{16, 16});
+    }
+
+    fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
+    fvt::CSceneRenderer renderer{scene};
+    bool followed = false;  // the first update asked for a redraw
+};
+
 TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
 {
-    CSpotlightRenderWorld world;
-    const fvt::CLayoutPtr page = GridPage({FramedTarget(SolidImg(64, 64, 0xFFFFFF))}, 1, 1, {64, 64}, 0);
-    fvt::CSceneRenderer renderer(world.scene);
-    world.Switch(FilterFlags::Spotlight);
-    world.filters.Snapshot(world.scene.GetDevice());
-    EXPECT_TRUE(renderer.Update(0, POINT{16, 16})) << "the spotlight follows the cursor";
+    CSpotlitPage world;
+    fvt::CSceneRenderer& renderer = world.renderer;
+    const fvt::CLayoutPtr& page = world.page;
+    EXPECT_TRUE(world.followed) << "the spotlight follows the cursor";
     {
         CGpuTarget target;
         renderer.Draw(world.scene, *page, true);
@@ -60,6 +74,22 @@ TEST(SceneRenderer, DrawsThroughTheSpotlightAndWithoutIt)
         renderer.Draw(world.scene, *page, true);
         EXPECT_PIXEL_NEAR(target.ReadBack(), 56, 56, 0xFFFFFF, 0);
     }
+}
+
+// Several monitors side by side make a back buffer wider than the device's
+// widest texture, so no scene image as large can be made: the scene is drawn
+// unfiltered, whole, and no target beyond the device's limits is made.
+TEST(SceneRenderer, ABackBufferBeyondTheDeviceLimitIsDrawnUnfiltered)
+{
+    CSpotlitPage world;
+    CGpu::Get().Resources().GetRenderTargets().Release();
+    const render_test::CCapsStandIn standIn(render_test::TextureLimit<32>);
+    CGpuTarget target;
+    EXPECT_NO_THROW(world.renderer.Draw(world.scene, *world.page, true));
+    const CPixels pixels = target.ReadBack();
+    EXPECT_PIXEL_NEAR(pixels, 16, 16, 0xFFFFFF, 0);
+    EXPECT_PIXEL_NEAR(pixels, 56, 56, 0xFFFFFF, 0);
+    render_test::ExpectRenderTargetsWithin(32);
 }
 
 class CThrowingSceneRenderer : public fvt::CRenderer

@@ -1,3 +1,4 @@
+#include "CapsStandIn.h"
 #include "GpuFixture.h"
 #include "document/ImgCache.h"
 #include "imaging/Img.h"
@@ -309,23 +310,8 @@ TEST(FrameTexture, KeptUntilTheFrameOrTheRectangleChanges)
     EXPECT_PIXEL(target.ReadBack(), 5, 3, 0x302010);
 }
 
-// A device as Windows may report one: textures of at most 1024 on a side.
-HRESULT SmallTextureLimit(IDirect3DDevice9* device, D3DCAPS9& caps)
-{
-    const HRESULT hr = device->GetDeviceCaps(&caps);
-    caps.MaxTextureWidth = 1024;
-    caps.MaxTextureHeight = 1024;
-    return hr;
-}
-
-class CCapsStandIn
-{
-public:
-    explicit CCapsStandIn(dx::DeviceCapsFunction caps) { dx::SetDeviceCapsFunction(caps); }
-    ~CCapsStandIn() { dx::SetDeviceCapsFunction(nullptr); }
-    CCapsStandIn(const CCapsStandIn&) = delete;
-    CCapsStandIn& operator=(const CCapsStandIn&) = delete;
-};
+using render_test::CCapsStandIn;
+constexpr dx::DeviceCapsFunction SmallTextureLimit = render_test::TextureLimit<1024>;
 
 std::shared_ptr<CImg> MakePicture(int w, int h, uint32_t (*colour)(int x, int y, int w, int h))
 {

@@ -1,6 +1,8 @@
 #include "uikit/messages/MsgDlg.h"
 
+#include "support/DialogDpiManager.h"
 #include "support/DialogDriver.h"
+#include "support/MessagePump.h"
 #include "support/PngWriter.h"
 #include "support/Screenshot.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -109,8 +112,7 @@ bool IsShown(HWND dialog, int id)
 }
 
 // Under Wine the dialog manager keeps its first font whatever WM_SETFONT
-// says; this dialog answers WM_GETFONT with the font the test gives it, as
-// a dialog moved to a monitor of twice the DPI would.
+// says; this dialog answers WM_GETFONT with the font the test gives it.
 class CRefontedMsgDlg : public CMsgDlg
 {
 public:
@@ -131,39 +133,6 @@ public:
 };
 
 }  // namespace
-
-TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
-{
-    // A shared icon keeps the size it was first loaded at, as after a system
-    // message box: the dialog's icon still takes the font's size.
-    ::LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 48, 48, LR_SHARED);
-    CRefontedMsgDlg msgDlg;
-    HFONT doubled = nullptr;
-    fvt_test::CDialogDriver driver;
-    driver.Then(L"Layout", [&](HWND dialog) {
-        EXPECT_TRUE(IsShown(dialog, kIcon));
-        const int band = CheckIconOkCancelLayout(dialog, L"Hi");
-        const fvt_test::CPixels pixels = PaintedDialog(dialog);
-        EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
-        EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
-
-        LOGFONTW font{};
-        ::GetObjectW(DialogFont(dialog), sizeof(font), &font);
-        const int h = Measure(dialog, L"Hi", 0).h;
-        font.lfHeight *= 2;
-        doubled = ::CreateFontIndirectW(&font);
-        msgDlg.m_font = doubled;
-        RECT window{};
-        ::GetWindowRect(dialog, &window);
-        ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&window));
-        EXPECT_NEAR(Measure(dialog, L"Hi", 0).h, 2 * h, 1);
-        CheckIconOkCancelLayout(dialog, L"Hi");
-        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(msgDlg.Run(nullptr, L"Hi", L"Layout", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
-    EXPECT_TRUE(driver.Finished());
-    ::DeleteObject(doubled);
-}
 
 // The rightmost column holding ink at or after the left column, -1 for none.
 int InkRight(const fvt_test::CPixels& pixels, int left, int bottom, uint32_t background)
@@ -252,6 +221,40 @@ void ExpectTextWhole(HWND dialog, const CMsgDlg& dlg, const std::wstring& text, 
 }
 
 }  // namespace
+
+// The dialog leaves a DPI change to the dialog manager, which gives it a
+// font for the new DPI (Wine's sends no WM_DPICHANGED and scales nothing:
+// the stand-in does what Windows documents), and then lays itself out in
+// that font with the text whole.
+TEST(CMsgDlg, LaysOutByTheFontHeightAndAgainAfterADpiChange)
+{
+    // A shared icon keeps the size it was first loaded at, as after a system
+    // message box: the dialog's icon still takes the font's size.
+    ::LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 48, 48, LR_SHARED);
+    CMsgDlg msgDlg(kMessageDialog);
+    const std::wstring& text = kLongTexts[0];
+    // Outlives the dialog, whose controls keep the manager's font.
+    std::unique_ptr<fvt_test::CDialogDpiManager> manager;
+    fvt_test::CDialogDriver driver;
+    driver.Then(L"Layout", [&](HWND dialog) {
+        EXPECT_TRUE(IsShown(dialog, kIcon));
+        const int band = CheckIconOkCancelLayout(dialog, text);
+        const fvt_test::CPixels pixels = PaintedDialog(dialog);
+        EXPECT_PIXEL(pixels, pixels.width - 3, band - 3, SysColorRgb(COLOR_WINDOW));
+        EXPECT_PIXEL(pixels, pixels.width - 3, band + 3, SysColorRgb(COLOR_BTNFACE));
+
+        const int h = Measure(dialog, text, 0).h;
+        manager = std::make_unique<fvt_test::CDialogDpiManager>(dialog, 96);
+        EXPECT_TRUE(manager->ChangeDpi(192)) << "the dialog kept WM_DPICHANGED from the dialog manager";
+        fvt_test::PumpMessages();
+        EXPECT_NEAR(Measure(dialog, text, 0).h, 2 * h, 1);
+        CheckIconOkCancelLayout(dialog, text);
+        ExpectTextWhole(dialog, msgDlg, text, PaintedDialog(dialog));
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(msgDlg.Run(nullptr, text, L"Layout", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
+    EXPECT_TRUE(driver.Finished());
+}
 
 // Under Wine a line's glyphs reach past the width the text measures: drawn
 // clipped to it, "alternatively" lost its "y" and a long path its last

@@ -294,10 +294,9 @@ void CPreloadDlg::OnCommand(UINT, int id, HWND)
         SetMsgHandled(FALSE);
 }
 
-void CPreloadDlg::OnDpiChanged(UINT, UINT, RECT*)
+void CPreloadDlg::OnDpiChanged()
 {
     SetDlgIcon(GetDlgItem(IDC_DIALOG_ICON), m_icon, MAKEINTRESOURCEW(IDI_PROGRAM));
-    SetMsgHandled(FALSE);
 }
 
 void CPreloadDlg::Fail(UINT id)

@@ -10,6 +10,7 @@
 #include "shell/ShellListNextTask.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
 #include "uikit/timers/SingleTimer.h"
+#include "uikit/windows/DialogDpi.h"
 
 #include <windows.h>
 
@@ -33,6 +34,7 @@ class CListTask;
 // location and the error record (set when the open failed).
 class CPreloadDlg : public CTemplateDlgImpl<CPreloadDlg>,
                     public CSingleTimerImpl<CPreloadDlg, 200, 1>,
+                    public CDialogDpiImpl<CPreloadDlg>,
                     public CHasErr<CSimpleErr>
 {
 public:
@@ -80,17 +82,21 @@ public:
         MSG_WM_INITDIALOG(OnInitDialog)
         MSG_WM_TIMER(OnTimer)
         MSG_WM_COMMAND(OnCommand)
-        MSG_WM_DPICHANGED(OnDpiChanged)
+        CHAIN_MSG_MAP(CDialogDpiImpl<CPreloadDlg>)
         MESSAGE_HANDLER(kListedMessage, OnListed)
         MESSAGE_HANDLER(kPreloadedMessage, OnPreloaded)
         MSG_WM_DESTROY(OnDestroy)
     END_MSG_MAP()
 
 private:
+    friend class CDialogDpiImpl<CPreloadDlg>;
+
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnTimer(UINT_PTR id);
     void OnCommand(UINT notifyCode, int id, HWND control);
-    void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested);
+    // After the dialog manager scaled the dialog: the icon at its control's
+    // new size.
+    void OnDpiChanged();
     LRESULT OnListed(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     LRESULT OnPreloaded(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void OnDestroy();

@@ -5,6 +5,7 @@
 #include "render/renderers/Renderer.h"
 #include "render/textures/DxTexture.h"
 #include "render/textures/RenderResources.h"
+#include "render/textures/TextureFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,8 +101,15 @@ void CMotionPage::Render(CScene& scene, CRenderer& renderer)
     if (!m_from || !m_to)
         return;
     const dx::DeviceHandle& device = scene.GetDevice();
-    const CPageStages stages(device);
     const SIZE size = scene.GetBackBufferSize();
+    if (!dx::FitsDeviceTexture(device, size)) {
+        // Pages as large as the window cannot be made on this device
+        // (several monitors side by side pass its widest texture): the new
+        // page shows at once, without the transition.
+        renderer.Draw(scene, *m_to, true);
+        return;
+    }
+    const CPageStages stages(device);
     const D3DFORMAT format = scene.GetBackBufferFormat();
     dx::TexturePool& pool = scene.GetRenderResources().GetRenderTargets();
     const dx::CTexture& oldPage = pool.Get(device, 0, format, size.cx, size.cy, 1);

@@ -17,7 +17,8 @@ namespace fvt {
 // (again when the pool made that target anew: a reset or another back-buffer
 // size during the transition), the new page into target 1 on every frame (its
 // images may still be loading), and Compose blends the two onto the back
-// buffer.
+// buffer. A back buffer larger than the device's largest texture shows the
+// new page alone.
 class CMotionPage : public CMotionToPage
 {
 public:

@@ -3,6 +3,7 @@
 #include "render/dx/RenderTargetScope.h"
 #include "render/filters/SceneFilter.h"
 #include "render/renderers/LayoutRenderer.h"
+#include "render/textures/TextureFit.h"
 
 namespace fvt {
 namespace {
@@ -16,12 +17,15 @@ void DrawThroughSceneFilter(CRenderer& renderer, CScene& scene, const CLayout& l
                             int to, int step)
 {
     const dx::DeviceHandle& device = scene.GetDevice();
+    const SIZE size = scene.GetBackBufferSize();
     CSceneFilterManager* filters = CSceneFilterManager::Get();
-    if (!filters || filters->Snapshot(device) != 1) {
+    // A scene image as large as the window cannot be made on a device whose
+    // widest texture it passes (several monitors side by side): the scene
+    // is drawn unfiltered then.
+    if (!filters || filters->Snapshot(device) != 1 || !dx::FitsDeviceTexture(device, size)) {
         renderer.DrawCells(scene, layout, quality, from, to, step);
         return;
     }
-    const SIZE size = scene.GetBackBufferSize();
     const dx::CTexture& image = scene.GetRenderResources().GetRenderTargets().Get(
         device, kSceneTarget, scene.GetBackBufferFormat(), size.cx, size.cy, 1);
     {

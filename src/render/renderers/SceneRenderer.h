@@ -10,8 +10,9 @@ class CLayoutRenderer;
 
 // Draws renderer's cells through the one active scene filter: into pooled
 // render target 2, then that onto the current target with the filter's
-// shader. With no active filter, or more than one, the renderer draws
-// directly. Render target 0 is put back also when drawing throws.
+// shader. With no active filter, or more than one, or a back buffer larger
+// than the device's largest texture, the renderer draws directly. Render
+// target 0 is put back also when drawing throws.
 void DrawThroughSceneFilter(CRenderer& renderer, CScene& scene, const CLayout& layout, bool quality, int from,
                             int to, int step);
 

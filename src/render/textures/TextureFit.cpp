@@ -40,6 +40,12 @@ SIZE FitTextureSize(const DeviceHandle& device, int width, int height)
     return size;
 }
 
+bool FitsDeviceTexture(const DeviceHandle& device, SIZE size)
+{
+    const SIZE fitted = FitTextureSize(device, size.cx, size.cy);
+    return fitted.cx == size.cx && fitted.cy == size.cy;
+}
+
 CRowResampler::CRowResampler(const BYTE* firstRow, ptrdiff_t stride, int bytesPerPixel, SIZE from, SIZE to)
     : m_firstRow(firstRow),
       m_stride(stride),

@@ -18,6 +18,9 @@ namespace dx {
 // Windows devices report 8192 or 16384, so a large photograph or a far
 // zoom's visible part may not fit as it stands.
 SIZE FitTextureSize(const DeviceHandle& device, int width, int height);
+// Whether a texture of the size can be made on the device as it stands:
+// true without a device, whose creation then reports the failure.
+bool FitsDeviceTexture(const DeviceHandle& device, SIZE size);
 
 // A picture's rows box-filtered to another size, one row at a time, each in
 // the picture's own pixel layout (every byte of a pixel averaged alike).

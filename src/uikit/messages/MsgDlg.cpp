@@ -239,7 +239,7 @@ HBRUSH CMsgDlg::OnCtlColorStatic(HDC, HWND)
     return ::GetSysColorBrush(COLOR_WINDOW);
 }
 
-void CMsgDlg::OnDpiChanged(UINT, UINT, RECT*)
+void CMsgDlg::OnDpiChanged()
 {
     Layout();
 }

@@ -4,6 +4,7 @@
 #include "resources/Dialogs.h"
 #include "uikit/dialog_templates/TemplateDlg.h"
 #include "uikit/messages/Msg.h"
+#include "uikit/windows/DialogDpi.h"
 
 #include <windows.h>
 
@@ -15,7 +16,7 @@
 // below, sized to the text and the dialog font; ends with the pressed
 // button's id. Made from a copy of its dialog resource (an icon control
 // IDC_DIALOG_ICON and nine hidden buttons with the dialog-result ids).
-class CMsgDlg : public CTemplateDlgImpl<CMsgDlg>
+class CMsgDlg : public CTemplateDlgImpl<CMsgDlg>, public CDialogDpiImpl<CMsgDlg>
 {
 public:
     static constexpr int kIconId = IDC_DIALOG_ICON;
@@ -46,16 +47,19 @@ public:
         MSG_WM_COMMAND(OnCommand)
         MSG_WM_PAINT(OnPaint)
         MSG_WM_CTLCOLORSTATIC(OnCtlColorStatic)
-        MSG_WM_DPICHANGED(OnDpiChanged)
+        CHAIN_MSG_MAP(CDialogDpiImpl<CMsgDlg>)
         MSG_WM_DESTROY(OnDestroy)
     END_MSG_MAP()
 
 private:
+    friend class CDialogDpiImpl<CMsgDlg>;
+
     BOOL OnInitDialog(HWND focus, LPARAM initParam);
     void OnCommand(UINT notifyCode, int id, HWND control);
     void OnPaint(HDC dc);
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
-    void OnDpiChanged(UINT dpiX, UINT dpiY, RECT* suggested);
+    // After the dialog manager scaled the dialog: laid out in its new font.
+    void OnDpiChanged();
     void OnDestroy();
 
     void PlaceIcon(const std::vector<int>& s, LPCWSTR icon);
