@@ -26,11 +26,7 @@ COpenArchivers& COpenArchivers::GetInstance()
 COpenArchivers::CLent COpenArchivers::Take(const std::shared_ptr<CArchiverFactory>& factory,
                                            const CItemIDList& archive, const CTerminable* canceller)
 {
-    CLent lent;
-    lent.factory = factory;
-    if (SUCCEEDED(GetPathFromIDList(archive, lent.path)) &&
-        !::GetFileAttributesExW(lent.path.c_str(), GetFileExInfoStandard, &lent.stamp))
-        lent.path.clear();
+    CLent lent = Stamp(factory, archive);
     lent.archiver = lent.path.empty() ? nullptr : TakeKept(lent);
     if (lent.archiver) {
         lent.archiver->SetParent(canceller);
@@ -42,6 +38,17 @@ COpenArchivers::CLent COpenArchivers::Take(const std::shared_ptr<CArchiverFactor
     lent.archiver->SetParent(canceller);
     lent.archiver->SetFactory(factory);
     lent.archiver->Open(archive);
+    return lent;
+}
+
+COpenArchivers::CLent COpenArchivers::Stamp(const std::shared_ptr<CArchiverFactory>& factory,
+                                            const CItemIDList& archive)
+{
+    CLent lent;
+    lent.factory = factory;
+    if (SUCCEEDED(GetPathFromIDList(archive, lent.path)) &&
+        !::GetFileAttributesExW(lent.path.c_str(), GetFileExInfoStandard, &lent.stamp))
+        lent.path.clear();
     return lent;
 }
 

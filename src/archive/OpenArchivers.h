@@ -37,6 +37,12 @@ public:
     // opening throws.
     CLent Take(const std::shared_ptr<CArchiverFactory>& factory, const CItemIDList& archive,
                const CTerminable* canceller);
+    // What finds an archiver of the factory for the archive again, without
+    // the archiver: taken before the archiver opens the file, so that a
+    // change while it reads leaves the stamp stale rather than unseen. The
+    // listing gives its own archiver so, and the first entry read does not
+    // read the directory a second time.
+    static CLent Stamp(const std::shared_ptr<CArchiverFactory>& factory, const CItemIDList& archive);
     // Keeps what Take lent for the next Take when it can let go of its file;
     // the least recently given one beyond kMostKept is closed.
     void Give(CLent lent);

@@ -1,6 +1,7 @@
 #include "document/ListTask.h"
 
 #include "archive/ArchiverManager.h"
+#include "archive/OpenArchivers.h"
 #include "document/LoadTask.h"
 #include "document/Target.h"
 #include "document/TargetList.h"
@@ -85,13 +86,17 @@ void CListTask::ExecTaskImpl()
     if (!archiver)
         ThrowErrorText(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     archiver->SetParent(GetParent());
+    COpenArchivers::CLent lent = COpenArchivers::Stamp(archiver->GetFactory(), m_folder);
     archiver->Open(m_folder);
     {
         CFileItemList items;
         archiver->GetItems(items);
         BuildTargets(items);
     }
-    archiver.reset();
+    // Kept open for the entries' reads that follow (an archiver that cannot
+    // let go of its file, as a folder's, is closed).
+    lent.archiver = std::move(archiver);
+    COpenArchivers::GetInstance().Give(std::move(lent));
 
     SortTargets(m_targets, SortType::FNAME, GetParent());
     if (m_needInfo != 0)
