@@ -86,17 +86,18 @@ void CListTask::ExecTaskImpl()
     if (!archiver)
         ThrowErrorText(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     archiver->SetParent(GetParent());
+    COpenArchivers& archivers = COpenArchivers::GetInstance();
     COpenArchivers::CLent lent = COpenArchivers::Stamp(archiver->GetFactory(), m_folder);
-    archiver->Open(m_folder);
+    lent.archiver = std::move(archiver);
+    archivers.Open(lent, m_folder);
     {
         CFileItemList items;
-        archiver->GetItems(items);
+        lent.archiver->GetItems(items);
         BuildTargets(items);
     }
     // Kept open for the entries' reads that follow (an archiver that cannot
     // let go of its file, as a folder's, is closed).
-    lent.archiver = std::move(archiver);
-    COpenArchivers::GetInstance().Give(std::move(lent));
+    archivers.Give(std::move(lent));
 
     SortTargets(m_targets, SortType::FNAME, GetParent());
     if (m_needInfo != 0)
