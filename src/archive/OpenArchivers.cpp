@@ -48,7 +48,7 @@ COpenArchivers::CLent COpenArchivers::Take(const std::shared_ptr<CArchiverFactor
         if (WaitForKept(lock, lent, canceller, stale)) {
             lent = std::move(m_kept.front());
             m_kept.pop_front();
-            m_out.push_back(COut{lent.archiver.get(), lent});
+            Lend(lent);
             lock.unlock();
             lent.archiver->SetParent(canceller);
             return lent;
@@ -63,7 +63,7 @@ COpenArchivers::CLent COpenArchivers::Take(const std::shared_ptr<CArchiverFactor
     Open(lent, archive);
     if (!lent.path.empty()) {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_out.push_back(COut{lent.archiver.get(), lent});
+        Lend(lent);
     }
     return lent;
 }
@@ -131,6 +131,15 @@ ULONGLONG COpenArchivers::LongestOpenOut(const CLent& wanted) const
             longest = std::max(longest, out.key.openTime);
     }
     return longest;
+}
+
+// The record holds no reference: an archiver its borrower let go of without
+// giving it back still closes.
+void COpenArchivers::Lend(const CLent& lent)
+{
+    COut out{lent.archiver.get(), lent};
+    out.key.archiver.reset();
+    m_out.push_back(std::move(out));
 }
 
 void COpenArchivers::Return(const CArchiver* archiver)

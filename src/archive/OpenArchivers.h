@@ -79,6 +79,7 @@ private:
                      std::list<CLent>& stale);
     bool TakeKept(const CLent& wanted, std::list<CLent>& stale);
     ULONGLONG LongestOpenOut(const CLent& wanted) const;
+    void Lend(const CLent& lent);
     void Return(const CArchiver* archiver);
 
     const Clock m_clock;
