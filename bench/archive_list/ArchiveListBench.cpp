@@ -8,12 +8,14 @@
 // listing of the archive step by step, as the listing task takes it: libzip's
 // read of the directory, the items, the targets and their sort by name, and
 // prints the process's peak memory after each step; then it reads the first
-// entries in name order one by one, as the thumbnails of a first page do.
+// entries in name order one by one, as the thumbnails of a first page do,
+// through the listing's archiver kept open as the listing task keeps it.
 // Usage: archive_list.exe [FILE_COUNT | ARCHIVE.zip]
 
 #include "archive/ArchiverDir.h"
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverZip.h"
+#include "archive/OpenArchivers.h"
 #include "document/Target.h"
 #include "document/TargetSort.h"
 #include "foundation/Exception.h"
@@ -120,13 +122,15 @@ int ListArchive(const std::wstring& path)
     std::wprintf(L"%-22ls %6s        %8s    peak %7.1f MiB\n", L"before", L"", L"", PeakMiB());
     CStopwatch total;
     CStopwatch watch;
-    auto archiver = std::make_shared<CArchiverZip>();
-    archiver->SetFactory(std::make_shared<CArchiverFactoryZip>());
-    archiver->Open(place);
+    COpenArchivers& archivers = COpenArchivers::GetInstance();
+    COpenArchivers::CLent lent = COpenArchivers::Stamp(std::make_shared<CArchiverFactoryZip>(), place);
+    lent.archiver = lent.factory->CreateArchiver();
+    lent.archiver->SetFactory(lent.factory);
+    archivers.Open(lent, place);
     PrintStep(L"directory read", 0, watch);
     watch = CStopwatch();
     CFileItemList items;
-    archiver->GetItems(items);
+    lent.archiver->GetItems(items);
     PrintStep(L"items", items.size(), watch);
     watch = CStopwatch();
     fvt::CTargets targets;
@@ -137,7 +141,8 @@ int ListArchive(const std::wstring& path)
         targets.push_back(std::move(target));
     }
     items.clear();
-    archiver.reset();
+    // Kept for the entries' reads, as the listing keeps it.
+    archivers.Give(std::move(lent));
     PrintStep(L"targets", targets.size(), watch);
     watch = CStopwatch();
     fvt::SortTargets(targets, fvt::SortType::FNAME, nullptr);

@@ -52,7 +52,12 @@ void CArchiveItem::OpenStream(ATL::CComPtr<IStream>& stream, ULONGLONG memoryLim
     CheckCancelled(canceller);
     COpenArchivers& archivers = COpenArchivers::GetInstance();
     COpenArchivers::CLent lent = archivers.Take(GetFactory(), GetIDList(), canceller);
-    lent.archiver->OpenStream(stream, *this, memoryLimit);
+    try {
+        lent.archiver->OpenStream(stream, *this, memoryLimit);
+    } catch (...) {
+        archivers.Drop(std::move(lent));
+        throw;
+    }
     archivers.Give(std::move(lent));
     CheckCancelled(canceller);
 }

@@ -1,6 +1,7 @@
 #include "document/ListTask.h"
 
 #include "archive/ArchiverManager.h"
+#include "archive/OpenArchivers.h"
 #include "document/LoadTask.h"
 #include "document/Target.h"
 #include "document/TargetList.h"
@@ -85,13 +86,18 @@ void CListTask::ExecTaskImpl()
     if (!archiver)
         ThrowErrorText(IDS_UNKNOWN_ARCHIVE_TYPE, path);
     archiver->SetParent(GetParent());
-    archiver->Open(m_folder);
+    COpenArchivers& archivers = COpenArchivers::GetInstance();
+    COpenArchivers::CLent lent = COpenArchivers::Stamp(archiver->GetFactory(), m_folder);
+    lent.archiver = std::move(archiver);
+    archivers.Open(lent, m_folder);
     {
         CFileItemList items;
-        archiver->GetItems(items);
+        lent.archiver->GetItems(items);
         BuildTargets(items);
     }
-    archiver.reset();
+    // Kept open for the entries' reads that follow (an archiver that cannot
+    // let go of its file, as a folder's, is closed).
+    archivers.Give(std::move(lent));
 
     SortTargets(m_targets, SortType::FNAME, GetParent());
     if (m_needInfo != 0)

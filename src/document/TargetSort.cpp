@@ -152,6 +152,11 @@ void SortTargets(CTargets& targets, SortType sortType, const CTerminable* cancel
 {
     CComparer comparer(targets, sortType);
     comparer.SetParent(canceller);
+    // A list in order stays as the stable sort would leave it: the view sorts
+    // again what the listing gave it in name order, a second for 100,000
+    // entries.
+    if (std::is_sorted(targets.begin(), targets.end(), std::cref(comparer)))
+        return;
     // Sorted in a copy: a cancel thrown from inside the sort may leave
     // moved-from entries behind, and the list must stay complete. The merge
     // sort never leaves its range even should the shell's order not be

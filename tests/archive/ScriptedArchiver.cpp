@@ -10,6 +10,8 @@ namespace archive_test {
 void CScriptedArchiver::Open(const CItemIDListHandle& place)
 {
     ++m_log->opens;
+    if (m_log->onOpen)
+        m_log->onOpen();
     m_log->parent = GetParent();
     GetPathFromIDList(place, m_log->openedPath);
 }

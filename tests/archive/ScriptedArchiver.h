@@ -2,6 +2,7 @@
 
 #include "archive/Archiver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct CArchiverLog
     const CTerminable* streamParent = nullptr;
     // What ReleaseFile answers.
     bool releasesFile = false;
+    // Called inside every Open.
+    std::function<void()> onOpen;
     std::vector<std::wstring> itemNames;
     // GetItem hands this out; OpenStream gives these bytes in memory.
     std::shared_ptr<CFileItem> itemToGive;

@@ -4,6 +4,7 @@
 #include "resources/strings/shell.h"
 
 #include "archive/ArchiverZip.h"
+#include "archive/OpenArchivers.h"
 #include "document/Database.h"
 #include "document/ListTask.h"
 #include "document/ListTaskChecker.h"
@@ -54,6 +55,20 @@ protected:
 
     CListRegistry m_registry;
     fvt_test::CTempDir m_dir;
+};
+
+// The zip factory, counting the archivers it makes: each one reads the
+// archive's whole directory when it opens.
+class CCountingZipFactory : public CArchiverFactoryZip
+{
+public:
+    std::shared_ptr<CArchiver> CreateArchiver() const override
+    {
+        ++*m_made;
+        return CArchiverFactoryZip::CreateArchiver();
+    }
+
+    std::shared_ptr<int> m_made = std::make_shared<int>(0);
 };
 
 // A tag that claims a texture, as one the renderer made.
@@ -127,6 +142,27 @@ TEST_F(ListTaskTest, ZipFileListsItsEntriesInEntryOrder)
     EXPECT_EQ(NamesOf(task->m_targets), (std::vector<std::wstring>{L"sub/deep/c.txt", L"sub/b.txt", L"top.txt"}));
     for (const fvt::CTargetPtr& target : task->m_targets)
         EXPECT_TRUE(target->m_item->IsArchiveItem());
+}
+
+// The first entries read after the listing (a first page's thumbnails)
+// come from the listing's own archiver: a second one read the directory of
+// an archive of 100,000 entries again, for seconds.
+TEST_F(ListTaskTest, EntriesReadAfterTheListingUseTheListingsArchiver)
+{
+    const auto factory = std::make_shared<CCountingZipFactory>();
+    m_registry.AddFirst(factory);
+    COpenArchivers::GetInstance().Clear();
+    const auto task = MakeTask(m_dir / L"pack.zip");
+    task->List();
+    ASSERT_EQ(*factory->m_made, 1);
+
+    for (const fvt::CTargetPtr& target : task->m_targets) {
+        ATL::CComPtr<IStream> stream;
+        target->m_item->OpenStream(stream, 0, nullptr);
+        EXPECT_TRUE(stream) << target->m_item->GetItemName();
+    }
+    EXPECT_EQ(*factory->m_made, 1);
+    COpenArchivers::GetInstance().Clear();
 }
 
 TEST_F(ListTaskTest, ImageInformationIsReadInNameOrderOnlyWhenAsked)

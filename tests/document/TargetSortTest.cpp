@@ -185,6 +185,40 @@ TEST_F(TargetSortTest, FindTargetIndexInASortedList)
     EXPECT_EQ(0, fvt::FindTargetIndex(CTargets(), SortType::FNAME, c, &one));
 }
 
+// Asked once for every comparison: counts them.
+class CCountingCanceller : public CTerminable
+{
+public:
+    bool IsTerminated() const override
+    {
+        ++m_calls;
+        return false;
+    }
+
+    mutable int m_calls = 0;
+};
+
+// The view sorts again what the listing gave it in name order: a list in
+// order costs one comparison a target, and one pair out of order still
+// sorts the whole list.
+TEST(TargetSortArchiveTest, AListInOrderIsCheckedNotSortedAgain)
+{
+    constexpr int kCount = 1000;
+    CTargets targets;
+    for (int i = 0; i < kCount; ++i)
+        targets.push_back(MakeTarget(target_test::MakeArchiveItem(L"e" + std::to_wstring(10000 + i) + L".png")));
+    const CTargets inOrder = targets;
+    const CCountingCanceller counted;
+    fvt::SortTargets(targets, SortType::FNAME, &counted);
+    EXPECT_EQ(inOrder, targets);
+    EXPECT_LE(counted.m_calls, kCount - 1);
+
+    std::swap(targets[500], targets[501]);
+    std::swap(targets[0], targets[kCount - 1]);
+    fvt::SortTargets(targets, SortType::FNAME, nullptr);
+    EXPECT_EQ(inOrder, targets);
+}
+
 TEST(TargetSortArchiveTest, EntriesCompareAsArchiveEntries)
 {
     CTargets targets;
