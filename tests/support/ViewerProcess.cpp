@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace fvt_test {
@@ -79,7 +80,7 @@ CViewerProcess::CViewerProcess(const CViewerStart& start)
     PROCESS_INFORMATION info{};
     if (!::CreateProcessW(start.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &info))
-        throw std::runtime_error("cannot start the viewer");
+        throw std::runtime_error("cannot start the viewer: error " + std::to_string(::GetLastError()));
     ::CloseHandle(info.hThread);
     m_process = info.hProcess;
     m_id = info.dwProcessId;
