@@ -37,9 +37,20 @@ public:
         dx::BuildPresentParameters(m_state, m_hWnd, m_state.m_params);
         dx::CreateDevice(m_state.m_device, m_state.m_params, m_state.m_behaviourFlags);
     }
+    void PrepareDevice(SIZE size)
+    {
+        RECT client{};
+        GetClientRect(&client);
+        m_preparedAtWidths.push_back(client.right);
+        if (m_failPreparing)
+            throw dx::CException(IDS_D3D_FAILED_RESET_D3D_DEVICE, E_FAIL);
+        dx::ResetWindowDevice(m_state, m_hWnd, CGpu::Get().Resources(), size);
+    }
     void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
 
     int m_creations = 0;
+    bool m_failPreparing = false;
+    std::vector<LONG> m_preparedAtWidths;
     std::vector<LONG> m_drawnWidths;
 };
 
@@ -81,6 +92,39 @@ TEST(DxDevice, ASizeChangeDrawsTheNewSizeAtOnce)
     window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{64}));
     EXPECT_EQ(window.GetPresentSize().cx, 64);
+}
+
+// A size the window is about to take is readied while the window keeps its
+// size and shows nothing new; the change itself then only draws. A failed
+// preparation leaves the change its own reset.
+TEST(DxDevice, AComingSizeIsPreparedBeforeTheWindowTakesIt)
+{
+    CGpu::Get();
+    CPopupDeviceWindow window;
+    RECT rect{0, 0, 48, 32};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    window.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+    window.m_drawnWidths.clear();
+
+    window.PrepareClientSize({48, 32});
+    EXPECT_TRUE(window.m_preparedAtWidths.empty()) << "the present size needs nothing";
+
+    window.PrepareClientSize({64, 40});
+    EXPECT_EQ(window.m_preparedAtWidths, (std::vector<LONG>{48}));
+    EXPECT_EQ(window.GetPresentSize().cx, 64);
+    EXPECT_EQ(window.GetPresentSize().cy, 40);
+    EXPECT_TRUE(window.m_drawnWidths.empty()) << "nothing shown before the window changes";
+    window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{64}));
+    EXPECT_EQ(window.m_creations, 1) << "no second reset";
+
+    window.m_failPreparing = true;
+    window.m_drawnWidths.clear();
+    window.PrepareClientSize({80, 50});
+    window.SetWindowPos(nullptr, 0, 0, 80, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_creations, 2);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{80}));
 }
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace dx {
 
@@ -35,6 +36,7 @@ using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 // While start-up still makes the Direct3D object the window goes on without
 // a device and timer 9 makes it once the object is there. T
 // supplies ResetDevice() (create or reset, then follow the size),
+// PrepareDevice(SIZE) (reset to a coming size and draw its frame unshown),
 // DrawScene() and DeviceWindowBkColor().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
 class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
@@ -62,6 +64,25 @@ public:
     bool IsDestroying() const { return m_destroying; }
     // The error of the last failed creation; empty once a device exists.
     const CSimpleErr& GetDeviceError() const { return m_deviceError; }
+
+    // Readies the device for a client size the window is about to take, while
+    // the window still shows its last frame: under Wine the first draw after
+    // a reset waits a second or more, and done after the change the screen
+    // shows the old frame misplaced and stretched meanwhile. The size change
+    // that follows then only draws. Nothing without a working device.
+    void PrepareClientSize(SIZE size)
+    {
+        const SIZE present = GetPresentSize();
+        if (!m_state.m_device || m_deviceLost || m_destroying || size.cx <= 0 || size.cy <= 0 ||
+            (present.cx == size.cx && present.cy == size.cy))
+            return;
+        CSimpleErr err(0);
+        InvokeCapturingError(err, [&] { static_cast<T*>(this)->PrepareDevice(size); });
+        m_prepared = err.m_id == 0;
+        // A failed reset leaves the device to the size change's own reset.
+        if (!m_prepared)
+            m_state.m_params.BackBufferWidth = 0;
+    }
 
     // Tests the lost device and resets it once it can be.
     void RecoverDevice()
@@ -91,10 +112,21 @@ private:
         if (!this->m_hWnd || m_destroying || width <= 0 || height <= 0)
             return 0;
         const SIZE present = GetPresentSize();
-        if (m_state.m_device && present.cx == width && present.cy == height)
+        const bool prepared = std::exchange(m_prepared, false);
+        if (m_state.m_device && present.cx == width && present.cy == height) {
+            if (prepared)
+                DrawNow();
             return 0;
+        }
         MakeDevice();
         return 0;
+    }
+
+    // Drawn now: the paint would wait behind every other message.
+    void DrawNow()
+    {
+        this->InvalidateRect(nullptr, FALSE);
+        this->UpdateWindow();
     }
 
     // The window shows at once rather than wait for the object: that making
@@ -108,12 +140,10 @@ private:
         }
         // A failed creation is painted; the next size change retries.
         InvokeCapturingError(m_deviceError, [this] { static_cast<T*>(this)->ResetDevice(); });
-        this->InvalidateRect(nullptr, FALSE);
-        // Drawn now: a reset back buffer holds nothing, and the paint would
-        // wait behind every other message, so a window edge being dragged
+        // A reset back buffer holds nothing, and a window edge being dragged
         // (one size change after another) showed the new area undrawn until
         // the drag ended.
-        this->UpdateWindow();
+        DrawNow();
     }
 
     void MakeAwaitedDevice()
@@ -182,6 +212,7 @@ private:
     static constexpr UINT kObjectPollMs = 10;
 
     bool m_paintedWithDevice = false;
+    bool m_prepared = false;  // the device holds the coming size's frame
     bool m_awaitingObject = false;
     bool m_deviceLost = false;
     bool m_destroying = false;
