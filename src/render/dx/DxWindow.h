@@ -31,7 +31,9 @@ void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
 using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
 
 // A child window that owns a Direct3D 9 device: the device is made by the
-// first WM_SIZE with a positive size and reset by later size changes, a lost
+// first WM_SIZE with a positive size and reset by later size changes (once a
+// shown window's size has rested for timer 10; meanwhile its frame is
+// stretched), a lost
 // device is retried by timer 9, and a paint that fails shows its error.
 // While start-up still makes the Direct3D object the window goes on without
 // a device and timer 9 makes it once the object is there. T
@@ -118,8 +120,36 @@ private:
                 DrawNow();
             return 0;
         }
-        MakeDevice();
+        if (IsFollowingSize())
+            FollowSize();
+        else
+            MakeDevice();
         return 0;
+    }
+
+    // A shown window with a working device keeps it through a run of size
+    // changes (a window edge being dragged): under Wine the first draw after
+    // a reset waits a second or more, so a reset per step left the view
+    // steps behind with the new area black.
+    bool IsFollowingSize() const { return m_state.m_device && !m_deviceLost && this->IsWindowVisible(); }
+
+    // The frame of the present size, stretched over the new client area (as
+    // both Windows and Wine present a back buffer of another size), and the
+    // reset once the size has rested.
+    void FollowSize()
+    {
+        ::SetTimer(this->m_hWnd, kSizeRestTimerId, kSizeRestMs, nullptr);
+        DrawNow();
+    }
+
+    void OnSizeRested()
+    {
+        ::KillTimer(this->m_hWnd, kSizeRestTimerId);
+        RECT client{};
+        this->GetClientRect(&client);
+        const SIZE present = GetPresentSize();
+        if (client.right > 0 && client.bottom > 0 && (present.cx != client.right || present.cy != client.bottom))
+            MakeDevice();
     }
 
     // Drawn now: the paint would wait behind every other message.
@@ -161,6 +191,11 @@ private:
 
     LRESULT OnDeviceLostTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
     {
+        if (id == kSizeRestTimerId) {
+            if (!m_destroying)
+                OnSizeRested();
+            return 0;
+        }
         if (id != this->CLostTimer::GetTimerId() || !this->CLostTimer::IsTimerRunning()) {
             handled = FALSE;
             return 0;
@@ -210,6 +245,9 @@ private:
     }
 
     static constexpr UINT kObjectPollMs = 10;
+    static constexpr UINT_PTR kSizeRestTimerId = 10;
+    // Longer than the steps of a drag, short beside a reset's first draw.
+    static constexpr UINT kSizeRestMs = 200;
 
     bool m_paintedWithDevice = false;
     bool m_prepared = false;  // the device holds the coming size's frame
