@@ -3,6 +3,7 @@
 #include "app/AutoHideList.h"
 #include "app/CursorSet.h"
 #include "app/DpiChange.h"
+#include "app/FrameLayout.h"
 #include "app/MsgBandHost.h"
 #include "app/PlayPanelHost.h"
 #include "app/RoutedViewCommands.h"
@@ -184,6 +185,7 @@ public:
     // Window state and settings.
     void OnShowInitial() override;
     void OnFullScreenChanged(void* argument) override;
+    void OnWindowRectComing(const RECT& rect) override;
     void ApplySetting();
     void SaveSetting();
     // HWND_TOPMOST when "TopMost", or full screen with "TopMostOnFullscreen".
@@ -263,6 +265,8 @@ private:
     void RunQuitCommand();
     void ReleaseAutoHide();
     HWND GetBarWindow(size_t index) const;
+    // The layout's input for a client rectangle; fills the bars' windows.
+    CFrameLayoutInput GetLayoutInput(const RECT& client, HWND (&bars)[FRAME_BAR_COUNT]) const;
 
     CDoc& m_doc;
     CRoutedViewCommands m_viewCommands;

@@ -52,21 +52,43 @@ void CMainFrame::UpdateLayout(bool resizeBars)
         return;
     if (resizeBars)
         ResizeMenuBands();
-    CFrameLayoutInput input;
-    GetClientRect(&input.client);
+    RECT client{};
+    GetClientRect(&client);
     HWND bars[FRAME_BAR_COUNT]{};
-    for (size_t index = 0; index < FRAME_BAR_COUNT; ++index) {
-        bars[index] = GetBarWindow(index);
-        if (bars[index])
-            input.bars[index] = {true, BarSize(bars[index], index), m_autoHide.IsPinned(index)};
-    }
-    const CFrameLayoutRects rects = CalcFrameLayout(input);
+    const CFrameLayoutRects rects = CalcFrameLayout(GetLayoutInput(client, bars));
     for (size_t index = 0; index < FRAME_BAR_COUNT; ++index)
         if (bars[index])
             MoveBar(m_hWnd, bars[index], rects.bars[index], index == kMenuBar ? kMenuPanelAttempts : 1);
     const RECT& view = rects.view;
     m_mainView->MoveWindow(view.left, view.top, view.right - view.left, view.bottom - view.top, TRUE);
     m_autoHide.ShowBars();
+}
+
+CFrameLayoutInput CMainFrame::GetLayoutInput(const RECT& client, HWND (&bars)[FRAME_BAR_COUNT]) const
+{
+    CFrameLayoutInput input;
+    input.client = client;
+    for (size_t index = 0; index < FRAME_BAR_COUNT; ++index) {
+        bars[index] = GetBarWindow(index);
+        if (bars[index])
+            input.bars[index] = {true, BarSize(bars[index], index), m_autoHide.IsPinned(index)};
+    }
+    return input;
+}
+
+// The view readies its device for the size the layout will give it, while
+// the window still shows its last frame.
+void CMainFrame::OnWindowRectComing(const RECT& rect)
+{
+    if (!CanLayOut())
+        return;
+    RECT frame{};
+    ::AdjustWindowRectEx(&frame, GetStyle(), ::GetMenu(m_hWnd) != nullptr, GetExStyle());
+    const RECT client{0, 0, (rect.right - rect.left) - (frame.right - frame.left),
+                      (rect.bottom - rect.top) - (frame.bottom - frame.top)};
+    HWND bars[FRAME_BAR_COUNT]{};
+    const RECT view = CalcFrameLayout(GetLayoutInput(client, bars)).view;
+    m_mainView->PrepareClientSize({view.right - view.left, view.bottom - view.top});
 }
 
 void CMainFrame::TrackAutoHide(DWORD now)

@@ -93,6 +93,9 @@ public:
     void ApplySettings();
     // Creates the device the first time, resets it later; then Recalc.
     void ResetDevice();
+    // Resets to the coming size, lays out for it and draws its frame unshown,
+    // waiting for the drawing to finish.
+    void PrepareDevice(SIZE size);
     void DrawScene();
 
     // Cursor kinds index the host's five cursors.
@@ -254,6 +257,7 @@ private:
     void FillBackground(HDC dc) const;
     void PaintWaiting(HDC dc) const;
     void ShowFirstFrame();
+    void DrawFrame();
     bool IsWarmingUp();
     // The setting hides the pointer now: always, or while a slideshow plays.
     bool IsCursorAutoHidden() const;

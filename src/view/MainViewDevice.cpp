@@ -10,6 +10,14 @@
 
 namespace fvt {
 
+namespace {
+
+// Longer than the slowest first draw after a reset seen under Wine; a wait
+// cut short only moves the rest of it after the size change.
+constexpr DWORD kPrepareWaitMs = 3000;
+
+}  // namespace
+
 void CMainView::ResetDevice()
 {
     m_warmUp.Release();
@@ -22,6 +30,17 @@ void CMainView::ResetDevice()
             WarmUpDrawing();
     }
     Recalc();
+}
+
+void CMainView::PrepareDevice(SIZE size)
+{
+    m_warmUp.Release();
+    if (!dx::ResetWindowDevice(m_state, m_hWnd, GetRenderResources(), size))
+        return;
+    Recalc();
+    const dx::DeviceHandle& device = GetDeviceHandle();
+    DrawFrame();
+    dx::WaitForEvent(dx::IssueEvent(device), kPrepareWaitMs);
 }
 
 // What the window showed before the device, so that it never shows the
@@ -70,20 +89,24 @@ void CMainView::DrawScene()
         }
         return;
     }
-    const dx::DeviceHandle& device = GetDeviceHandle();
-    {
-        dx::CSceneScope scene;
-        dx::BeginFrame(device, scene);
-        if (m_motion && m_motion->m_progress < 1.0)
-            m_motion->Render(*this, *m_sceneRenderer);
-        else if (m_layout)
-            m_sceneRenderer->Draw(*this, *m_layout, true);
-        scene.End();
-    }
-    dx::PresentChecked(device);
+    DrawFrame();
+    dx::PresentChecked(GetDeviceHandle());
     ++m_presentedFrames;
     // Whatever asked for the frame may go on changing.
     WakeTicks();
+}
+
+// The scene into the back buffer.
+void CMainView::DrawFrame()
+{
+    const dx::DeviceHandle& device = GetDeviceHandle();
+    dx::CSceneScope scene;
+    dx::BeginFrame(device, scene);
+    if (m_motion && m_motion->m_progress < 1.0)
+        m_motion->Render(*this, *m_sceneRenderer);
+    else if (m_layout)
+        m_sceneRenderer->Draw(*this, *m_layout, true);
+    scene.End();
 }
 
 }  // namespace fvt

@@ -37,9 +37,20 @@ public:
         dx::BuildPresentParameters(m_state, m_hWnd, m_state.m_params);
         dx::CreateDevice(m_state.m_device, m_state.m_params, m_state.m_behaviourFlags);
     }
+    void PrepareDevice(SIZE size)
+    {
+        RECT client{};
+        GetClientRect(&client);
+        m_preparedAtWidths.push_back(client.right);
+        if (m_failPreparing)
+            throw dx::CException(IDS_D3D_FAILED_RESET_D3D_DEVICE, E_FAIL);
+        dx::ResetWindowDevice(m_state, m_hWnd, CGpu::Get().Resources(), size);
+    }
     void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
 
     int m_creations = 0;
+    bool m_failPreparing = false;
+    std::vector<LONG> m_preparedAtWidths;
     std::vector<LONG> m_drawnWidths;
 };
 
@@ -65,10 +76,37 @@ TEST(DxDevice, AWindowMadeWhileTheObjectIsMadeGetsItsDeviceOnceItIs)
     EXPECT_EQ(window.m_creations, 1) << "the wait ended with the object";
 }
 
-// A new size is drawn before the size change returns: a paint left to the
-// queue waits behind every further change while a window edge is dragged,
-// and the screen meanwhile shows the new area undrawn.
-TEST(DxDevice, ASizeChangeDrawsTheNewSizeAtOnce)
+// A size change is drawn before it returns, from the frame of the present
+// size stretched over the new area: a reset per step of a dragged window
+// edge left the view steps behind and the new area black. Once the size has
+// rested the device takes it; a hidden window takes it at once.
+TEST(DxDevice, ASizeChangeDrawsAtOnceAndResetsOnceTheSizeRests)
+{
+    CGpu::Get();
+    CPopupDeviceWindow window;
+    RECT rect{0, 0, 48, 32};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    window.SetWindowPos(nullptr, 0, 0, 56, 36, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_creations, 2) << "hidden: nothing to show meanwhile";
+    window.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+
+    window.m_drawnWidths.clear();
+    window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    window.SetWindowPos(nullptr, 0, 0, 72, 44, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{56, 56}));
+    EXPECT_EQ(window.m_creations, 2) << "no reset while the size moves";
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return window.m_creations == 3; }));
+    EXPECT_EQ(window.GetPresentSize().cx, 72);
+    EXPECT_EQ(window.m_drawnWidths.back(), 72);
+    fvt_test::PumpMessages();
+    EXPECT_EQ(window.m_creations, 3) << "one reset for the run";
+}
+
+// A size the window is about to take is readied while the window keeps its
+// size and shows nothing new; the change itself then only draws. A failed
+// preparation leaves the change its own reset.
+TEST(DxDevice, AComingSizeIsPreparedBeforeTheWindowTakesIt)
 {
     CGpu::Get();
     CPopupDeviceWindow window;
@@ -76,11 +114,26 @@ TEST(DxDevice, ASizeChangeDrawsTheNewSizeAtOnce)
     ASSERT_TRUE(window.Create(nullptr, rect));
     window.ShowWindow(SW_SHOWNOACTIVATE);
     ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
-
     window.m_drawnWidths.clear();
+
+    window.PrepareClientSize({48, 32});
+    EXPECT_TRUE(window.m_preparedAtWidths.empty()) << "the present size needs nothing";
+
+    window.PrepareClientSize({64, 40});
+    EXPECT_EQ(window.m_preparedAtWidths, (std::vector<LONG>{48}));
+    EXPECT_EQ(window.GetPresentSize().cx, 64);
+    EXPECT_EQ(window.GetPresentSize().cy, 40);
+    EXPECT_TRUE(window.m_drawnWidths.empty()) << "nothing shown before the window changes";
     window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{64}));
-    EXPECT_EQ(window.GetPresentSize().cx, 64);
+    EXPECT_EQ(window.m_creations, 1) << "no second reset";
+
+    window.m_failPreparing = true;
+    window.m_drawnWidths.clear();
+    window.PrepareClientSize({80, 50});
+    window.SetWindowPos(nullptr, 0, 0, 80, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return window.m_creations == 2; }));
+    EXPECT_EQ(window.m_drawnWidths.back(), 80);
 }
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fvt_test {
@@ -87,7 +88,16 @@ public:
     }
 
     std::function<void(HMENU)> m_onInit;
+    void OnWindowRectComing(const RECT& rect) override
+    {
+        RECT now{};
+        GetWindowRect(&now);
+        m_comingRects.push_back({now, rect});
+    }
+
     std::function<void()> m_onFullScreenChanged;
+    // The window's rectangle when a switch announced the one it takes.
+    std::vector<std::pair<RECT, RECT>> m_comingRects;
     std::vector<CInit> m_inits;
     std::vector<UINT> m_commands;
     std::vector<WPARAM> m_sysCommands;

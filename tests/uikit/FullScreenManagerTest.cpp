@@ -58,6 +58,13 @@ TEST(FullScreenManagerTest, EnteringCoversTheMonitorAndLeavingRestoresTheWindow)
 
     frame.SetFullScreen(false);
     EXPECT_EQ(frame.m_fullScreenChanges, 2) << "leaving a windowed frame does nothing";
+
+    // Each switch announced its rectangle while the window still had the old one.
+    ASSERT_EQ(frame.m_comingRects.size(), 2u);
+    EXPECT_EQ(RectWText(frame.m_comingRects[0].first), RectWText(windowed));
+    EXPECT_EQ(RectWText(frame.m_comingRects[0].second), RectWText(covered));
+    EXPECT_EQ(RectWText(frame.m_comingRects[1].first), RectWText(covered));
+    EXPECT_EQ(RectWText(frame.m_comingRects[1].second), RectWText(windowed));
 }
 
 TEST(FullScreenManagerTest, AFrameWithoutWindowEdgeKeepsItsExtendedStyle)

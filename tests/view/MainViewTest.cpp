@@ -308,11 +308,13 @@ TEST_F(MainViewTest, SizeChangesResetTheDeviceOnlyForANewPositiveSize)
     EXPECT_EQ(View().GetDeviceHandle(), device);
 
     View().SetWindowPos(nullptr, 0, 0, 200, 160, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_EQ(View().GetPresentSize().cx, 200);
+    // A shown view takes the size once it has rested.
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return View().GetPresentSize().cx == 200; }));
     EXPECT_EQ(View().GetLayout()->m_viewSize.cy, 160);
     EXPECT_EQ(View().GetDeviceHandle(), device);
     ExpectPage();
     View().SetWindowPos(nullptr, 0, 0, CViewBed::kWidth, CViewBed::kHeight, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_TRUE(fvt_test::PollUntil([&] { return View().GetPresentSize().cx == CViewBed::kWidth; }));
 }
 
 TEST(MainViewWindow, AZeroSizeCreatesNoDeviceAndTheFirstPositiveSizeDoes)

@@ -74,7 +74,13 @@ DWORD CViewBed::Tick(DWORD ms)
 
 bool CViewBed::Settle()
 {
-    return fvt_test::PollUntil([this] { return Tick() == 0; });
+    // A shown view takes a new size once the size has rested.
+    const auto sized = [this] {
+        const RECT client = m_view.GetClientRect();
+        const SIZE present = m_view.GetPresentSize();
+        return !m_view.GetDeviceHandle() || (present.cx == client.right && present.cy == client.bottom);
+    };
+    return fvt_test::PollUntil([&] { return Tick() == 0 && sized(); });
 }
 
 void CViewBed::Open(const std::wstring& folder, const std::wstring& itemName)

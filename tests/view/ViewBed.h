@@ -31,7 +31,8 @@ public:
 
     // Advances the clock by ms and sends one tick; answers the status.
     DWORD Tick(DWORD ms = 16);
-    // Ticks until the view is idle (status 0); false at the deadline.
+    // Ticks until the view is idle (status 0) and its device has its size;
+    // false at the deadline.
     bool Settle();
     // Lists a folder with the listing task and hands it to the document as
     // the open command does.

@@ -76,13 +76,19 @@ void PrepareReset(const DeviceHandle& device, CRenderResources& resources)
     resources.GetRenderTargets().Release();
 }
 
-bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources)
+bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources, std::optional<SIZE> comingSize)
 {
     RECT client = {};
     ::GetClientRect(window, &client);
+    if (comingSize)
+        client = {0, 0, comingSize->cx, comingSize->cy};
     if (::IsRectEmpty(&client))
         return false;
     BuildPresentParameters(state, window, state.m_params);
+    if (comingSize && state.m_backBufferWidth == 0 && state.m_backBufferHeight == 0) {
+        state.m_params.BackBufferWidth = static_cast<UINT>(comingSize->cx);
+        state.m_params.BackBufferHeight = static_cast<UINT>(comingSize->cy);
+    }
     PrepareReset(state.m_device, resources);
     ResetDevice(state.m_device, state.m_params);
     GetDeviceCaps(state.m_device, state.m_caps);

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include <optional>
+
 namespace dx {
 
 class CRenderResources;
@@ -49,8 +51,11 @@ void CreateWindowDevice(CDeviceState& state, HWND window, CRenderResources& reso
 void PrepareReset(const DeviceHandle& device, CRenderResources& resources);
 
 // A reset after a size change or a loss: nothing while the client area is
-// empty (false); else parameters, PrepareReset, reset, capabilities.
-bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources);
+// empty (false); else parameters, PrepareReset, reset, capabilities. A size
+// given is the client size the window is about to take: the back buffer
+// takes it instead of the present one, unless the state asks for its own.
+bool ResetWindowDevice(CDeviceState& state, HWND window, CRenderResources& resources,
+                       std::optional<SIZE> comingSize = std::nullopt);
 
 // The state every drawing operation relies on, set at the start of a frame:
 // clear to dark grey, begin the scene, texture times vertex colour, alpha

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace dx {
 
@@ -30,11 +31,14 @@ void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
 using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
 
 // A child window that owns a Direct3D 9 device: the device is made by the
-// first WM_SIZE with a positive size and reset by later size changes, a lost
+// first WM_SIZE with a positive size and reset by later size changes (once a
+// shown window's size has rested for timer 10; meanwhile its frame is
+// stretched), a lost
 // device is retried by timer 9, and a paint that fails shows its error.
 // While start-up still makes the Direct3D object the window goes on without
 // a device and timer 9 makes it once the object is there. T
 // supplies ResetDevice() (create or reset, then follow the size),
+// PrepareDevice(SIZE) (reset to a coming size and draw its frame unshown),
 // DrawScene() and DeviceWindowBkColor().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
 class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
@@ -62,6 +66,25 @@ public:
     bool IsDestroying() const { return m_destroying; }
     // The error of the last failed creation; empty once a device exists.
     const CSimpleErr& GetDeviceError() const { return m_deviceError; }
+
+    // Readies the device for a client size the window is about to take, while
+    // the window still shows its last frame: under Wine the first draw after
+    // a reset waits a second or more, and done after the change the screen
+    // shows the old frame misplaced and stretched meanwhile. The size change
+    // that follows then only draws. Nothing without a working device.
+    void PrepareClientSize(SIZE size)
+    {
+        const SIZE present = GetPresentSize();
+        if (!m_state.m_device || m_deviceLost || m_destroying || size.cx <= 0 || size.cy <= 0 ||
+            (present.cx == size.cx && present.cy == size.cy))
+            return;
+        CSimpleErr err(0);
+        InvokeCapturingError(err, [&] { static_cast<T*>(this)->PrepareDevice(size); });
+        m_prepared = err.m_id == 0;
+        // A failed reset leaves the device to the size change's own reset.
+        if (!m_prepared)
+            m_state.m_params.BackBufferWidth = 0;
+    }
 
     // Tests the lost device and resets it once it can be.
     void RecoverDevice()
@@ -91,10 +114,49 @@ private:
         if (!this->m_hWnd || m_destroying || width <= 0 || height <= 0)
             return 0;
         const SIZE present = GetPresentSize();
-        if (m_state.m_device && present.cx == width && present.cy == height)
+        const bool prepared = std::exchange(m_prepared, false);
+        if (m_state.m_device && present.cx == width && present.cy == height) {
+            if (prepared)
+                DrawNow();
             return 0;
-        MakeDevice();
+        }
+        if (IsFollowingSize())
+            FollowSize();
+        else
+            MakeDevice();
         return 0;
+    }
+
+    // A shown window with a working device keeps it through a run of size
+    // changes (a window edge being dragged): under Wine the first draw after
+    // a reset waits a second or more, so a reset per step left the view
+    // steps behind with the new area black.
+    bool IsFollowingSize() const { return m_state.m_device && !m_deviceLost && this->IsWindowVisible(); }
+
+    // The frame of the present size, stretched over the new client area (as
+    // both Windows and Wine present a back buffer of another size), and the
+    // reset once the size has rested.
+    void FollowSize()
+    {
+        ::SetTimer(this->m_hWnd, kSizeRestTimerId, kSizeRestMs, nullptr);
+        DrawNow();
+    }
+
+    void OnSizeRested()
+    {
+        ::KillTimer(this->m_hWnd, kSizeRestTimerId);
+        RECT client{};
+        this->GetClientRect(&client);
+        const SIZE present = GetPresentSize();
+        if (client.right > 0 && client.bottom > 0 && (present.cx != client.right || present.cy != client.bottom))
+            MakeDevice();
+    }
+
+    // Drawn now: the paint would wait behind every other message.
+    void DrawNow()
+    {
+        this->InvalidateRect(nullptr, FALSE);
+        this->UpdateWindow();
     }
 
     // The window shows at once rather than wait for the object: that making
@@ -108,12 +170,10 @@ private:
         }
         // A failed creation is painted; the next size change retries.
         InvokeCapturingError(m_deviceError, [this] { static_cast<T*>(this)->ResetDevice(); });
-        this->InvalidateRect(nullptr, FALSE);
-        // Drawn now: a reset back buffer holds nothing, and the paint would
-        // wait behind every other message, so a window edge being dragged
+        // A reset back buffer holds nothing, and a window edge being dragged
         // (one size change after another) showed the new area undrawn until
         // the drag ended.
-        this->UpdateWindow();
+        DrawNow();
     }
 
     void MakeAwaitedDevice()
@@ -131,6 +191,11 @@ private:
 
     LRESULT OnDeviceLostTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
     {
+        if (id == kSizeRestTimerId) {
+            if (!m_destroying)
+                OnSizeRested();
+            return 0;
+        }
         if (id != this->CLostTimer::GetTimerId() || !this->CLostTimer::IsTimerRunning()) {
             handled = FALSE;
             return 0;
@@ -180,8 +245,12 @@ private:
     }
 
     static constexpr UINT kObjectPollMs = 10;
+    static constexpr UINT_PTR kSizeRestTimerId = 10;
+    // Longer than the steps of a drag, short beside a reset's first draw.
+    static constexpr UINT kSizeRestMs = 200;
 
     bool m_paintedWithDevice = false;
+    bool m_prepared = false;  // the device holds the coming size's frame
     bool m_awaitingObject = false;
     bool m_deviceLost = false;
     bool m_destroying = false;

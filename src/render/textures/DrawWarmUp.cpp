@@ -57,10 +57,22 @@ QueryHandle WarmUpDrawing(const DeviceHandle& device)
     device->SetStreamSource(0, nullptr, 0, 0);
     SetTexture(device, 0, nullptr);
     scene.End();
+    return IssueEvent(device);
+}
+
+QueryHandle IssueEvent(const DeviceHandle& device)
+{
     QueryHandle event;
     if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &event)) || FAILED(event->Issue(D3DISSUE_END)))
         return {};
     return event;
+}
+
+void WaitForEvent(const QueryHandle& event, DWORD timeoutMs)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    while (!IsEventPassed(event) && ::GetTickCount64() - start < timeoutMs)
+        ::Sleep(1);
 }
 
 bool IsEventPassed(const QueryHandle& event)

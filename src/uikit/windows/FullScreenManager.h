@@ -54,6 +54,9 @@ public:
     }
     // After every switch, with a null argument.
     virtual void OnFullScreenChanged(void* argument) = 0;
+    // Before a switch moves the window, its styles already switched: the
+    // window rectangle it is about to take.
+    virtual void OnWindowRectComing(const RECT& rect) { (void)rect; }
 
     bool IsFullScreen() const { return m_bFullScreen; }
     // Fired by the frame's OnFullScreenChanged with the manager and a null
@@ -159,6 +162,7 @@ private:
         RECT rect{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
         if (GetMonitorInfoFromRect(m_rcSaved, MONITOR_DEFAULTTONEAREST, monitor))
             rect = monitor.rcMonitor;
+        OnWindowRectComing(rect);
         ::SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                        kSwitchFlags);
     }
@@ -167,6 +171,7 @@ private:
     {
         ::SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(m_dwSavedStyle));
         ::SetWindowLongPtrW(window, GWL_EXSTYLE, static_cast<LONG_PTR>(m_dwSavedExStyle));
+        OnWindowRectComing(m_rcSaved);
         ::SetWindowPos(window, nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.right - m_rcSaved.left,
                        m_rcSaved.bottom - m_rcSaved.top, kSwitchFlags);
     }
