@@ -205,6 +205,9 @@ void CheckSubMenuKeys(CUserSession& session, HWND view, LONG fileLeft)
 
 void CheckWindowsKeys(CUserSession& session)
 {
+    // The pointer rests over the picture, as a user's does: the view moving
+    // under it when F10 shows the menu bar must not take the keys back.
+    MoveMouse(session.ViewPoint(0.5, 0.5));
     CheckContextMenuKey(session, L"Shift+F10", [] { PressKey(VK_F10, {VK_SHIFT}); });
     CheckContextMenuKey(session, L"menu key", [] { PressKey(VK_APPS); });
 
