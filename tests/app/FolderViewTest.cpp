@@ -156,6 +156,7 @@ TEST_F(FolderViewTest, EditingALabelSuspendsTheFocusFollower)
     EXPECT_FALSE(m_host.m_focusFollower.OnMouseMove(msg));
     ::SendMessageW(Folder().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
     EXPECT_FALSE(Folder().m_editing);
+    ++msg.pt.x;  // the pointer moves on, else it is no move
     EXPECT_TRUE(m_host.m_focusFollower.OnMouseMove(msg));
 }
 

@@ -121,7 +121,8 @@ protected:
 
     bool Filter(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        MSG msg{window, message, wParam, lParam, 0, {}};
+        // Each message has a point of its own, so every mouse move is a move.
+        MSG msg{window, message, wParam, lParam, 0, {++m_x, 0}};
         return fvt::FilterFrameMessage(msg, m_parts, &m_router);
     }
 
@@ -137,6 +138,7 @@ protected:
     fvt::CFrameFilterParts m_parts;
     CRecordingRouter m_router;
     int m_mouseMessages = 0;
+    LONG m_x = 0;
 };
 
 TEST_F(FrameMessageFilterTest, KeysGoToTheFocusedFieldOrToTheirCommands)

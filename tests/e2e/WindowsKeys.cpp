@@ -23,12 +23,15 @@ constexpr wchar_t kSettingsCaption[] = L"Settings";
 constexpr double kHighlightShare = 0.5;
 
 // The open popup menu once the check holds for it; null at the deadline.
+// The menu must still be shown after the check: one closing meanwhile reads
+// as an empty rectangle, whose left edge passed for a menu further left.
 HWND WaitForMenu(const CUserSession& session, const std::function<bool(HWND)>& check = [](HWND) { return true; })
 {
     HWND menu = nullptr;
-    fvt_test::PollUntil([&] { return (menu = session.WindowOfClass(e2e::kPopupMenuClass)) != nullptr && check(menu); },
+    auto holds = [&] { return menu && check(menu) && ::IsWindowVisible(menu); };
+    fvt_test::PollUntil([&] { return (menu = session.WindowOfClass(e2e::kPopupMenuClass)) != nullptr && holds(); },
                         kDeadline);
-    return menu && check(menu) ? menu : nullptr;
+    return holds() ? menu : nullptr;
 }
 
 // The viewer's open popup menus, sub-menus (owned by their parents) too.
@@ -205,6 +208,9 @@ void CheckSubMenuKeys(CUserSession& session, HWND view, LONG fileLeft)
 
 void CheckWindowsKeys(CUserSession& session)
 {
+    // The pointer rests over the picture, as a user's does: the view moving
+    // under it when F10 shows the menu bar must not take the keys back.
+    MoveMouse(session.ViewPoint(0.5, 0.5));
     CheckContextMenuKey(session, L"Shift+F10", [] { PressKey(VK_F10, {VK_SHIFT}); });
     CheckContextMenuKey(session, L"menu key", [] { PressKey(VK_APPS); });
 

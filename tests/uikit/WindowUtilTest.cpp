@@ -188,8 +188,10 @@ TEST(CFocusFollower, FollowsTheMouseUnlessHeldBack)
     CFocusFollower follower;
     follower.m_top = frame.Handle();
     follower.m_excluded = {excluded};
+    // Each move lands on a point of its own.
+    LONG x = 0;
     auto moveOver = [&](HWND target) {
-        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, {++x, 0}};
         return follower.OnMouseMove(msg);
     };
     ::SetFocus(a);
@@ -221,6 +223,31 @@ TEST(CFocusFollower, FollowsTheMouseUnlessHeldBack)
     follower.m_top = other.Handle();
     EXPECT_FALSE(moveOver(a));
     EXPECT_EQ(::GetFocus(), b);
+}
+
+// Windows shifting under a resting pointer bring a move to the same point:
+// the focus the keyboard gave stays, as F10's menu bar keeps it while the
+// view moves down under the pointer.
+TEST(CFocusFollower, AMoveThatIsNoMoveLeavesTheFocus)
+{
+    CHiddenWindow frame;
+    ::ShowWindow(frame.Handle(), SW_SHOW);
+    ::SetForegroundWindow(frame.Handle());
+    const HWND view = Child(frame.Handle(), L"EDIT");
+    const HWND bar = Child(frame.Handle(), L"EDIT");
+    CFocusFollower follower;
+    follower.m_top = frame.Handle();
+    auto moveOver = [&](HWND target, LONG x) {
+        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, {x, 40}};
+        return follower.OnMouseMove(msg);
+    };
+    ::SetFocus(bar);
+    EXPECT_TRUE(moveOver(view, 10));
+    ::SetFocus(bar);
+    EXPECT_FALSE(moveOver(view, 10)) << "a move to the same point took the focus";
+    EXPECT_EQ(::GetFocus(), bar);
+    EXPECT_TRUE(moveOver(view, 11));
+    EXPECT_EQ(::GetFocus(), view);
 }
 
 TEST(GetScrollPosForCode, ComputesFromTheScrollBar)

@@ -27,9 +27,17 @@ bool CFocusFollower::IsExcluded(HWND target) const
     return false;
 }
 
+bool CFocusFollower::IsSamePoint(const MSG& msg)
+{
+    const bool same = m_hasLastPoint && msg.pt.x == m_lastPoint.x && msg.pt.y == m_lastPoint.y;
+    m_lastPoint = msg.pt;
+    m_hasLastPoint = true;
+    return same;
+}
+
 bool CFocusFollower::OnMouseMove(const MSG& msg)
 {
-    if (msg.message != WM_MOUSEMOVE || m_suspended > 0 || ::GetCapture())
+    if (msg.message != WM_MOUSEMOVE || IsSamePoint(msg) || m_suspended > 0 || ::GetCapture())
         return false;
     const HWND target = msg.hwnd;
     const HWND focus = ::GetFocus();

@@ -7,7 +7,9 @@
 // Moves the keyboard focus to the window under the mouse, as a message
 // filter of the main frame: only while nothing holds the mouse capture, not
 // while suspended, only inside the top window (null: any) and never into an
-// excluded window or its descendants.
+// excluded window or its descendants. A move to the point of the last one is
+// no move: the system sends one when windows shift under a resting pointer,
+// and the focus stays where the keyboard put it.
 class CFocusFollower
 {
 public:
@@ -22,6 +24,10 @@ public:
 
 private:
     bool IsExcluded(HWND target) const;
+    // Whether the move lands where the last one did; remembers its point.
+    bool IsSamePoint(const MSG& msg);
 
     int m_suspended = 0;
+    POINT m_lastPoint{};
+    bool m_hasLastPoint = false;
 };
