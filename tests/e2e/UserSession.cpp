@@ -263,12 +263,27 @@ void CUserSession::SayWhereTheViewerIs(const std::wstring& step)
     std::fprintf(stderr, "after \"%ls\": %ls\n", step.c_str(), where.c_str());
 }
 
+// The focus change of a window that closed just before (another program's)
+// can come through the X server after the frame came to the front and take
+// the foreground from it, and Alt+F4 then goes elsewhere: it is pressed again
+// only when the frame, still shown, lost the foreground after the key, never
+// for a frame that kept it.
 std::optional<DWORD> CUserSession::Close()
 {
-    if (!BringToFront())
-        return std::nullopt;
-    PressKey(VK_F4, {VK_MENU});
-    return m_viewer.WaitForExit(kDeadline);
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (BringToFront()) {
+        PressKey(VK_F4, {VK_MENU});
+        bool lost = false;
+        fvt_test::PollUntil(
+            [&] {
+                lost = ::IsWindowVisible(m_frame) && ::GetForegroundWindow() != m_frame;
+                return m_viewer.HasEnded() || lost;
+            },
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+        if (!lost || std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    return m_viewer.WaitForExit(std::chrono::milliseconds(0));
 }
 
 std::vector<DWORD> CUserSession::ChildProcesses() const
