@@ -76,6 +76,13 @@ TEST(DxDevice, AWindowMadeWhileTheObjectIsMadeGetsItsDeviceOnceItIs)
     EXPECT_EQ(window.m_creations, 1) << "the wait ended with the object";
 }
 
+// Shown, a device window draws once; what it draws after is the test's.
+void ShowAndWaitForTheFirstDraw(CPopupDeviceWindow& window)
+{
+    window.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+}
+
 // A size change is drawn before it returns, from the frame of the present
 // size stretched over the new area: a reset per step of a dragged window
 // edge left the view steps behind and the new area black. Once the size has
@@ -88,8 +95,7 @@ TEST(DxDevice, ASizeChangeDrawsAtOnceAndResetsOnceTheSizeRests)
     ASSERT_TRUE(window.Create(nullptr, rect));
     window.SetWindowPos(nullptr, 0, 0, 56, 36, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     EXPECT_EQ(window.m_creations, 2) << "hidden: nothing to show meanwhile";
-    window.ShowWindow(SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ShowAndWaitForTheFirstDraw(window));
 
     window.m_drawnWidths.clear();
     window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -112,8 +118,7 @@ TEST(DxDevice, AComingSizeIsPreparedBeforeTheWindowTakesIt)
     CPopupDeviceWindow window;
     RECT rect{0, 0, 48, 32};
     ASSERT_TRUE(window.Create(nullptr, rect));
-    window.ShowWindow(SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ShowAndWaitForTheFirstDraw(window));
     window.m_drawnWidths.clear();
 
     window.PrepareClientSize({48, 32});

@@ -55,10 +55,11 @@ std::vector<INPUT> Held(std::initializer_list<WORD> modifiers, std::vector<INPUT
 // the event: a modifier pressed before then is released again and the click
 // or the wheel arrives without it. So the pointer goes first; a read of the
 // screen makes sure the X server has moved it, and the foreground window's
-// answer that its program has read what came of it.
-void SendHeld(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
+// answer that its program has read what came of it. The first input is the
+// pointer's move.
+void SendHeldAtPointer(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
 {
-    if (modifiers.size() != 0 && !inputs.empty() && inputs.front().type == INPUT_MOUSE) {
+    if (modifiers.size() != 0) {
         Send({inputs.front()});
         HDC screen = ::GetDC(nullptr);
         ::GetPixel(screen, 0, 0);
@@ -72,12 +73,12 @@ void SendHeld(std::initializer_list<WORD> modifiers, std::vector<INPUT> inputs)
 
 void PressKeys(std::initializer_list<WORD> keys)
 {
-    SendHeld(keys, {});
+    Send(Held(keys, {}));
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers)
 {
-    SendHeld(modifiers, {KeyInput(key, false), KeyInput(key, true)});
+    Send(Held(modifiers, {KeyInput(key, false), KeyInput(key, true)}));
 }
 
 void MoveMouse(POINT point)
@@ -94,8 +95,8 @@ void Click(POINT point, bool right)
 
 void ClickHolding(POINT point, std::initializer_list<WORD> modifiers)
 {
-    SendHeld(modifiers, {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
-                         MouseInput(point, MOUSEEVENTF_LEFTUP)});
+    SendHeldAtPointer(modifiers, {MouseInput(point, 0), MouseInput(point, MOUSEEVENTF_LEFTDOWN),
+                                  MouseInput(point, MOUSEEVENTF_LEFTUP)});
 }
 
 void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
@@ -103,7 +104,7 @@ void TurnWheel(POINT point, int notches, std::initializer_list<WORD> modifiers)
     std::vector<INPUT> inputs{MouseInput(point, 0)};
     for (int i = 0; i < std::abs(notches); ++i)
         inputs.push_back(MouseInput(point, MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA)));
-    SendHeld(modifiers, std::move(inputs));
+    SendHeldAtPointer(modifiers, std::move(inputs));
 }
 
 }  // namespace fvt_test

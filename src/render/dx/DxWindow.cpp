@@ -1,5 +1,6 @@
 #include "render/dx/DxWindow.h"
 
+#include "render/dx/DxEvent.h"
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
 
@@ -8,19 +9,6 @@ namespace dx {
 namespace {
 
 DeviceStatusFunction g_deviceStatus = nullptr;
-
-// Waits, a second at most, until the device has carried out its queued work.
-// Wine's Direct3D presents on a thread of its own, and a window resized on
-// ours meanwhile (a band over the view) can deadlock the two inside Xlib.
-void WaitForQueuedWork(const DeviceHandle& device)
-{
-    ATL::CComPtr<IDirect3DQuery9> query;
-    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query)) || FAILED(query->Issue(D3DISSUE_END)))
-        return;
-    const ULONGLONG end = ::GetTickCount64() + 1000;
-    while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && ::GetTickCount64() < end)
-        ::Sleep(1);
-}
 
 }  // namespace
 
@@ -40,7 +28,10 @@ void PresentChecked(const DeviceHandle& device)
     if (FAILED(status))
         throw dx::CException(IDS_D3D_FAILED_PRESENT, status);
     Present(device);
-    WaitForQueuedWork(device);
+    // A second at most for the device to carry out its queued work: Wine's
+    // Direct3D presents on a thread of its own, and a window resized on ours
+    // meanwhile (a band over the view) can deadlock the two inside Xlib.
+    WaitForEvent(IssueEvent(device), 1000);
 }
 
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text)

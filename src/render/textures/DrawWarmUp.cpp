@@ -60,24 +60,4 @@ QueryHandle WarmUpDrawing(const DeviceHandle& device)
     return IssueEvent(device);
 }
 
-QueryHandle IssueEvent(const DeviceHandle& device)
-{
-    QueryHandle event;
-    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &event)) || FAILED(event->Issue(D3DISSUE_END)))
-        return {};
-    return event;
-}
-
-void WaitForEvent(const QueryHandle& event, DWORD timeoutMs)
-{
-    const ULONGLONG start = ::GetTickCount64();
-    while (!IsEventPassed(event) && ::GetTickCount64() - start < timeoutMs)
-        ::Sleep(1);
-}
-
-bool IsEventPassed(const QueryHandle& event)
-{
-    return !event || event->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE;
-}
-
 }  // namespace dx

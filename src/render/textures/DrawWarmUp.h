@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/dx/DxDevice.h"
+#include "render/dx/DxEvent.h"
 
 namespace dx {
 
@@ -11,13 +12,5 @@ namespace dx {
 // while the caller goes on rather than when the first pictures arrive. The
 // event issued after the draws, or null when the device has none.
 QueryHandle WarmUpDrawing(const DeviceHandle& device);
-// Whether Direct3D's thread has passed the event (or cannot tell); never
-// waits.
-bool IsEventPassed(const QueryHandle& event);
-// An event issued on the device after everything asked of it so far, or null
-// when the device has none.
-QueryHandle IssueEvent(const DeviceHandle& device);
-// Waits until Direct3D's thread has passed the event, at most timeoutMs.
-void WaitForEvent(const QueryHandle& event, DWORD timeoutMs);
 
 }  // namespace dx
