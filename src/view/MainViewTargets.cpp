@@ -60,6 +60,12 @@ void CMainView::PushAction(const CActionPtr& action, bool runNow)
         m_action = action;
     if (runNow)
         StepAction();
+    else if (m_hWnd)
+        // The next tick runs it: asked for now, not at the timer's next
+        // period, which under load came 20-60 ms after the key. A posted
+        // tick also comes before the next key waiting in the queue, which
+        // would otherwise replace an action no tick had run yet.
+        PostMessageW(WM_APP);
 }
 
 bool CMainView::StepAction()

@@ -7,6 +7,7 @@
 #include "settings/CurrentSetting.h"
 #include "settings/Setting.h"
 #include "support/MessagePump.h"
+#include "view/ActionLayout.h"
 #include "view/ActionScroll.h"
 #include "view/ActionSetting.h"
 
@@ -39,6 +40,45 @@ TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
     bed.m_view.PushAction(fvt::CActionMarginInOut::Create(120), false);
     ASSERT_TRUE(bed.Settle());
     EXPECT_EQ(bed.m_view.GetLayout()->m_margin.cx, gap + 1);
+    ::GetCurrentSetting().Layout = saved;
+}
+
+namespace {
+
+// Dispatches what already waits in the queue, without waiting for more.
+void DispatchQueued()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace
+
+// A key's action runs with the messages already queued, before the next key
+// waiting there: a layout key and a page key pressed at once both take
+// effect, not at the timer's next period.
+TEST(MainViewActions, AKeysActionRunsBeforeTheNextKeyInTheQueue)
+{
+    const fvt::CLayoutSetting saved = ::GetCurrentSetting().Layout;
+    CColourFolder folder(30);
+    CViewBed bed;
+    bed.Open(folder.m_dir.Path().wstring());
+    ASSERT_TRUE(bed.Settle());
+    const fvt::CLayoutPtr before = bed.m_view.GetLayout();
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->m_rows, 1);
+
+    bed.m_view.PushAction(fvt::CActionRows::CreateForLayout(*before, 1, nullptr), false);
+    DispatchQueued();
+    EXPECT_EQ(bed.m_view.GetLayout()->m_rows, 1) << "the layout key waits for the timer";
+    bed.m_view.PushAction(fvt::CActionPage::Create(-120, 1, 0), false);
+    ASSERT_TRUE(bed.Settle());
+    const fvt::CLayoutPtr turned = bed.m_view.GetLayout();
+    EXPECT_EQ(turned->m_rows, 1) << "the layout key was lost";
+    EXPECT_GT(turned->m_first, before->m_first) << "the page key was lost";
     ::GetCurrentSetting().Layout = saved;
 }
 

@@ -146,15 +146,18 @@ TEST_F(MainViewTest, APushedPageDownCrossFadesAndThenShowsTheNextPage)
 namespace {
 
 // Counts the firings of one of the view's lists.
+// The list holds its listeners strongly: the counter leaves it when it goes,
+// or a later firing would count into a dead frame of the stack.
 struct CFireCounter
 {
     explicit CFireCounter(CEventListenerList& list)
-        : m_listener(MakeMemfunListener(this, &CFireCounter::OnEvent))
+        : m_list(list), m_listener(MakeMemfunListener(this, &CFireCounter::OnEvent))
     {
-        list.Add(m_listener);
+        m_list.Add(m_listener);
     }
-    ~CFireCounter() { m_count = -1000; }
+    ~CFireCounter() { m_list.Remove(m_listener); }
     void OnEvent(void*, void*) { ++m_count; }
+    CEventListenerList& m_list;
     int m_count = 0;
     std::shared_ptr<CEventListener> m_listener;
 };

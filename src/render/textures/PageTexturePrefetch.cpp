@@ -26,7 +26,11 @@ bool PrefetchPageTexture(const dx::DeviceHandle& device, SIZE backBuffer, const 
         if (!resized || cache.m_resized.HasTexture() || resized->m_w > backBuffer.cx || resized->m_h > backBuffer.cy)
             continue;
         dx::CFrameTextureMaker maker(device);
-        cache.m_resized.GetTexture(maker, frame);
+        // A managed texture reaches the card at its first draw, which the
+        // key's first frame would then wait for: it goes there now.
+        const dx::CTexture* texture = dx::GetFrameTexture(cache.m_resized.GetTexture(maker, frame));
+        if (texture && texture->Get())
+            texture->Get()->PreLoad();
         range.m_first = std::min(range.m_first, index);
         range.m_last = std::max(range.m_last, index + 1);
         return true;
