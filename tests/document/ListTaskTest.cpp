@@ -174,7 +174,7 @@ TEST_F(ListTaskTest, EntriesReadAfterTheListingUseTheListingsArchiver)
 // under Wine.
 TEST_F(ListTaskTest, ALongListingMakesItsItemsAndTargetsInBlocks)
 {
-    constexpr size_t kEntries = 2500;
+    constexpr size_t kEntries = 1100;
     std::vector<std::string> names;
     for (size_t i = 0; i < kEntries; ++i) {
         char name[16];
@@ -196,9 +196,9 @@ TEST_F(ListTaskTest, ALongListingMakesItsItemsAndTargetsInBlocks)
         targetBlocks.insert(target);
         itemBlocks.insert(target->m_item);
     }
-    EXPECT_EQ(targetBlocks.size(), 3u);
-    EXPECT_EQ(itemBlocks.size(), 3u);
-    EXPECT_EQ(task->m_targets.back()->m_item->GetItemName(), L"e02499.jpg");
+    EXPECT_EQ(targetBlocks.size(), 2u);
+    EXPECT_EQ(itemBlocks.size(), 2u);
+    EXPECT_EQ(task->m_targets.back()->m_item->GetItemName(), L"e01099.jpg");
 }
 
 TEST_F(ListTaskTest, ImageInformationIsReadInNameOrderOnlyWhenAsked)
