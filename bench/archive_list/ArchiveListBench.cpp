@@ -20,6 +20,7 @@
 #include "document/TargetSort.h"
 #include "foundation/Exception.h"
 #include "foundation/File.h"
+#include "foundation/SharedBlocks.h"
 #include "foundation/Terminable.h"
 #include "support/Stopwatch.h"
 
@@ -110,51 +111,71 @@ double PeakMiB()
     return static_cast<double>(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
 }
 
-void PrintStep(const wchar_t* label, size_t count, const CStopwatch& watch)
+// This thread's processor seconds, user and kernel: on a busy machine they
+// vary less than the seconds on the clock.
+double ThreadSeconds()
 {
-    std::wprintf(L"%-22ls %6zu items  %8.3f s  peak %7.1f MiB\n", label, count, watch.Seconds(), PeakMiB());
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
+}
+
+// The clock and the thread's processor time since a step began.
+struct CStep
+{
+    CStopwatch watch;
+    double processor = ThreadSeconds();
+};
+
+void PrintStep(const wchar_t* label, size_t count, const CStep& step)
+{
+    std::wprintf(L"%-22ls %6zu items  %8.3f s  processor %6.3f s  peak %7.1f MiB\n", label, count,
+                 step.watch.Seconds(), ThreadSeconds() - step.processor, PeakMiB());
 }
 
 int ListArchive(const std::wstring& path)
 {
     CItemIDList place;
     place.ParseDisplayNameOrThrow(path);
-    std::wprintf(L"%-22ls %6s        %8s    peak %7.1f MiB\n", L"before", L"", L"", PeakMiB());
-    CStopwatch total;
-    CStopwatch watch;
+    std::wprintf(L"%-22ls %6s        %8s    %16s    peak %7.1f MiB\n", L"before", L"", L"", L"", PeakMiB());
+    const CStep total;
+    CStep step;
     COpenArchivers& archivers = COpenArchivers::GetInstance();
     COpenArchivers::CLent lent = COpenArchivers::Stamp(std::make_shared<CArchiverFactoryZip>(), place);
     lent.archiver = lent.factory->CreateArchiver();
     lent.archiver->SetFactory(lent.factory);
     archivers.Open(lent, place);
-    PrintStep(L"directory read", 0, watch);
-    watch = CStopwatch();
+    PrintStep(L"directory read", 0, step);
+    step = CStep();
     CFileItemList items;
     lent.archiver->GetItems(items);
-    PrintStep(L"items", items.size(), watch);
-    watch = CStopwatch();
+    PrintStep(L"items", items.size(), step);
+    step = CStep();
     fvt::CTargets targets;
     targets.reserve(items.size());
+    CSharedBlocks<fvt::CTarget> blocks(items.size());
     for (const std::shared_ptr<CFileItem>& item : items) {
-        auto target = std::make_shared<fvt::CTarget>();
+        fvt::CTargetPtr target = blocks.Make();
         target->m_item = item;
         targets.push_back(std::move(target));
     }
     items.clear();
     // Kept for the entries' reads, as the listing keeps it.
     archivers.Give(std::move(lent));
-    PrintStep(L"targets", targets.size(), watch);
-    watch = CStopwatch();
+    PrintStep(L"targets", targets.size(), step);
+    step = CStep();
     fvt::SortTargets(targets, fvt::SortType::FNAME, nullptr);
-    PrintStep(L"sorted by name", targets.size(), watch);
+    PrintStep(L"sorted by name", targets.size(), step);
     PrintStep(L"whole listing", targets.size(), total);
-    watch = CStopwatch();
+    step = CStep();
     const size_t read = std::min(targets.size(), kEntriesRead);
     for (size_t i = 0; i < read; ++i) {
         ATL::CComPtr<IStream> stream;
         targets[i]->m_item->OpenStream(stream, 0, nullptr);
     }
-    PrintStep(L"first entries read", read, watch);
+    PrintStep(L"first entries read", read, step);
     return 0;
 }
 

@@ -194,15 +194,16 @@ void CArchiverLzma::GetItems(CFileItemList& items)
 {
     items.clear();
     const UINT32 count = GetCount();
+    CSharedBlocks<CArchiveItem> blocks(count);
     for (UINT32 i = 0; i < count; ++i) {
         CheckTerminated();
-        std::shared_ptr<CFileItem> item = MakeItem(i);
+        std::shared_ptr<CFileItem> item = MakeItem(i, blocks);
         if (!item->IsFolder())
             items.push_back(std::move(item));
     }
 }
 
-std::shared_ptr<CFileItem> CArchiverLzma::MakeItem(UINT64 index64)
+std::shared_ptr<CFileItem> CArchiverLzma::MakeItem(UINT64 index64, CSharedBlocks<CArchiveItem>& blocks)
 {
     const UINT32 index = IndexOf(index64);
     CheckTerminated();
@@ -213,12 +214,13 @@ std::shared_ptr<CFileItem> CArchiverLzma::MakeItem(UINT64 index64)
     entry.folder = PropertyOr(IsDirProperty, m_archive, index, false);
     entry.time = PropertyOr(TimeProperty, m_archive, index, FILETIME{});
     entry.size = static_cast<INT64>(PropertyOr(SizeProperty, m_archive, index, UINT64{0}));
-    return CArchiveItem::Make(GetFactory(), m_location, std::move(entry));
+    return CArchiveItem::Make(blocks, GetFactory(), m_location, std::move(entry));
 }
 
 void CArchiverLzma::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring& name)
 {
-    item = MakeItem(FindIndex(name));
+    CSharedBlocks<CArchiveItem> one(1);
+    item = MakeItem(FindIndex(name), one);
 }
 
 UINT32 CArchiverLzma::FindIndex(const std::wstring& entryPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Archiver.h"
+#include "archive/FileItem.h"
 #include "archive/LzmaInterfaces.h"
 #include "atl/AtlComPtr.h"
 #include "shell/ItemIDList.h"
@@ -40,7 +41,7 @@ public:
 private:
     UINT32 GetCount();
     std::wstring GetPath(UINT32 index);
-    std::shared_ptr<CFileItem> MakeItem(UINT64 index);
+    std::shared_ptr<CFileItem> MakeItem(UINT64 index, CSharedBlocks<CArchiveItem>& blocks);
 
     // Shared by the items listed.
     std::shared_ptr<const CItemIDList> m_location = std::make_shared<const CItemIDList>();

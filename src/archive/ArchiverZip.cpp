@@ -395,7 +395,7 @@ bool CArchiverZip::ReleaseFile()
     return true;
 }
 
-std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const
+std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index, CSharedBlocks<CArchiveItem>& blocks) const
 {
     CheckTerminated();
     const zip_uint64_t number = static_cast<zip_uint64_t>(index);
@@ -409,7 +409,7 @@ std::shared_ptr<CFileItem> CArchiverZip::MakeItem(INT64 index) const
         entry.time = FileTimeOfUnixTime(stat.mtime);
     if (stat.valid & ZIP_STAT_SIZE)
         entry.size = static_cast<INT64>(stat.size);
-    return CArchiveItem::Make(GetFactory(), m_location, std::move(entry));
+    return CArchiveItem::Make(blocks, GetFactory(), m_location, std::move(entry));
 }
 
 void CArchiverZip::GetItems(CFileItemList& items)
@@ -419,10 +419,12 @@ void CArchiverZip::GetItems(CFileItemList& items)
         return;
     }
     items.clear();
-    const zip_int64_t count = m_zip->GetCount();
+    const zip_int64_t count = std::max<zip_int64_t>(m_zip->GetCount(), 0);
+    items.reserve(static_cast<size_t>(count));
+    CSharedBlocks<CArchiveItem> blocks(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         CheckTerminated();
-        std::shared_ptr<CFileItem> item = MakeItem(i);
+        std::shared_ptr<CFileItem> item = MakeItem(i, blocks);
         if (!EndsWithSeparator(item->GetItemName()))
             items.push_back(std::move(item));
     }
@@ -434,7 +436,8 @@ void CArchiverZip::GetItem(std::shared_ptr<CFileItem>& item, const std::wstring&
         m_sevenZip->GetItem(item, name);
         return;
     }
-    item = MakeItem(m_zip->FindIndex(name));
+    CSharedBlocks<CArchiveItem> one(1);
+    item = MakeItem(m_zip->FindIndex(name), one);
 }
 
 void CArchiverZip::OpenStream(ATL::CComPtr<IStream>& stream, const CFileItem& item, ULONGLONG memoryLimit)

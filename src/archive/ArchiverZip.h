@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Archiver.h"
+#include "archive/FileItem.h"
 #include "foundation/Exception.h"
 #include "shell/ItemIDList.h"
 
@@ -54,7 +55,7 @@ public:
 
 private:
     bool OpenWithSevenZip(const CItemIDListHandle& place);
-    std::shared_ptr<CFileItem> MakeItem(INT64 index) const;
+    std::shared_ptr<CFileItem> MakeItem(INT64 index, CSharedBlocks<CArchiveItem>& blocks) const;
 
     // Shared by the items listed.
     std::shared_ptr<const CItemIDList> m_location = std::make_shared<const CItemIDList>();

@@ -109,10 +109,11 @@ std::wstring CFileItem::ResolvePath(std::wstring& subPath) const
     return target;
 }
 
-std::shared_ptr<CArchiveItem> CArchiveItem::Make(std::shared_ptr<CArchiverFactory> factory,
+std::shared_ptr<CArchiveItem> CArchiveItem::Make(CSharedBlocks<CArchiveItem>& blocks,
+                                                 std::shared_ptr<CArchiverFactory> factory,
                                                  std::shared_ptr<const CItemIDList> archiveList, CArchiveEntry entry)
 {
-    auto item = std::make_shared<CArchiveItem>();
+    std::shared_ptr<CArchiveItem> item = blocks.Make();
     item->SetFactory(std::move(factory));
     item->SetIDList(std::move(archiveList));
     item->SetIndex(entry.index);

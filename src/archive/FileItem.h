@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atl/AtlComPtr.h"
+#include "foundation/SharedBlocks.h"
 #include "foundation/Terminable.h"
 #include "shell/ItemIDList.h"
 
@@ -114,8 +115,10 @@ class CArchiveItem : public CFileItem
 {
 public:
     // The item of an entry of the archive at archiveList (shared by the
-    // archive's entries), listed by an archiver of the factory.
-    static std::shared_ptr<CArchiveItem> Make(std::shared_ptr<CArchiverFactory> factory,
+    // archive's entries), listed by an archiver of the factory, made in a
+    // block of the listing's items.
+    static std::shared_ptr<CArchiveItem> Make(CSharedBlocks<CArchiveItem>& blocks,
+                                              std::shared_ptr<CArchiverFactory> factory,
                                               std::shared_ptr<const CItemIDList> archiveList, CArchiveEntry entry);
 
     bool IsArchiveItem() const override { return true; }

@@ -6,6 +6,20 @@
 #include <algorithm>
 #include <utility>
 
+CImgFrames::CImgFrames(const CImgFrames& other)
+    : m_slots(other.m_slots), m_textured(other.m_textured ? std::make_unique<CTextured>(*other.m_textured) : nullptr)
+{
+}
+
+CImgFrames& CImgFrames::operator=(const CImgFrames& other)
+{
+    if (this != &other)
+        *this = CImgFrames(other);
+    return *this;
+}
+
+CImgFrames::~CImgFrames() = default;
+
 void CImgFrames::Resize(size_t n)
 {
     const size_t old = m_slots.size();
@@ -29,11 +43,16 @@ bool CImgFrames::HasFrame(size_t i) const
     return GetFrame(i) != nullptr;
 }
 
+bool CImgFrames::HasAnyFrame() const
+{
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return slot->m_img != nullptr; });
+}
+
 void CImgFrames::ForgetTexturedIf(const std::shared_ptr<CImg>& image)
 {
     // The texture is then made again on the next request, from the new image.
-    if (image && image == m_texturedImg)
-        m_texturedImg.reset();
+    if (image && m_textured && image == m_textured->img)
+        m_textured->img.reset();
 }
 
 void CImgFrames::SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr<fvt::CLoadErr> error)
@@ -68,16 +87,18 @@ std::shared_ptr<fvt::CImgTexture> CImgFrames::GetTextureRect(fvt::CImgTextureMak
 {
     std::shared_ptr<CImg> image = GetFrame(i);
     if (!image || image->m_w <= 0 || image->m_h <= 0) {
-        m_texturedImg = std::move(image);
-        m_texture.reset();
+        m_textured.reset();
         return nullptr;
     }
-    if (!m_texture || image != m_texturedImg || !::EqualRect(&rect, &m_textureRect)) {
-        m_texture = maker.CreateFromImgRect(image, rect);
-        m_texturedImg = std::move(image);
-        m_textureRect = rect;
+    if (!m_textured)
+        m_textured = std::make_unique<CTextured>();
+    CTextured& textured = *m_textured;
+    if (!textured.texture || image != textured.img || !::EqualRect(&rect, &textured.rect)) {
+        textured.texture = maker.CreateFromImgRect(image, rect);
+        textured.img = std::move(image);
+        textured.rect = rect;
     }
-    return m_texture;
+    return textured.texture;
 }
 
 bool CImgFrames::MergeFrom(const CImgFrames& source)
@@ -165,6 +186,11 @@ bool CImgCacheSet::HasResizedFrames(int count) const
             return false;
     }
     return true;
+}
+
+bool CImgCacheSet::HoldsFrames() const
+{
+    return m_held || m_original.HasAnyFrame() || m_thumbnail.HasAnyFrame() || m_resized.HasAnyFrame();
 }
 
 bool CImgCacheSet::IsComplete() const

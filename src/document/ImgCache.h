@@ -35,6 +35,14 @@ class CImgFrames
 public:
     using Slot = std::shared_ptr<fvt::CImgCache>;
 
+    CImgFrames() = default;
+    // A copy shares the slots and the texture.
+    CImgFrames(const CImgFrames& other);
+    CImgFrames& operator=(const CImgFrames& other);
+    CImgFrames(CImgFrames&&) noexcept = default;
+    CImgFrames& operator=(CImgFrames&&) noexcept = default;
+    ~CImgFrames();
+
     size_t GetSize() const { return m_slots.size(); }
     // Shrinking releases the slots past n; growing appends new, empty slots.
     void Resize(size_t n);
@@ -42,6 +50,7 @@ public:
     Slot GetSlot(size_t i) const;
     std::shared_ptr<CImg> GetFrame(size_t i) const;
     bool HasFrame(size_t i) const;
+    bool HasAnyFrame() const;
     // i must be in range.
     void SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr<fvt::CLoadErr> error);
     void DropFrame(size_t i);
@@ -53,9 +62,13 @@ public:
     // image with pixels, and the cached texture is then released.
     std::shared_ptr<fvt::CImgTexture> GetTexture(fvt::CImgTextureMaker& maker, size_t i);
     std::shared_ptr<fvt::CImgTexture> GetTextureRect(fvt::CImgTextureMaker& maker, size_t i, const RECT& rect);
-    bool HasTexture() const { return m_texture != nullptr; }
+    bool HasTexture() const { return m_textured && m_textured->texture; }
     // The frames stay; the texture is made again on the next request.
-    void ReleaseTexture() { m_texture.reset(); }
+    void ReleaseTexture()
+    {
+        if (m_textured)
+            m_textured->texture.reset();
+    }
 
     // Takes every frame that differs from the source's (by identity); true
     // when anything changed.
@@ -64,12 +77,19 @@ public:
     void CopyFrom(const CImgFrames& source);
 
 private:
+    struct CTextured
+    {
+        std::shared_ptr<CImg> img;  // what the texture was made from
+        RECT rect = {};
+        std::shared_ptr<fvt::CImgTexture> texture;
+    };
+
     void ForgetTexturedIf(const std::shared_ptr<CImg>& image);
 
     std::vector<Slot> m_slots;
-    std::shared_ptr<CImg> m_texturedImg;  // what m_texture was made from
-    RECT m_textureRect = {};
-    std::shared_ptr<fvt::CImgTexture> m_texture;
+    // Made with the first texture: most targets of a long list never get
+    // one, and each of them holds three frame vectors.
+    std::unique_ptr<CTextured> m_textured;
 };
 
 // Everything decoded so far for one file: its information, three frame
@@ -94,6 +114,9 @@ public:
     // failure is known.
     bool IsComplete() const;
     bool HasThumbnail() const { return m_thumbnail.HasFrame(0); }
+    // A frame of any kind, or the hold on an animation, that the load
+    // manager's budget may have to take back.
+    bool HoldsFrames() const;
     // Steps the animation at time now (milliseconds, wrapping); true when
     // another frame is to be shown. A held animation goes back to its first
     // frame and stays.

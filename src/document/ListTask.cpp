@@ -8,6 +8,7 @@
 #include "document/TargetSort.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
+#include "foundation/SharedBlocks.h"
 #include "imaging/ImgInfo.h"
 #include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"
@@ -107,8 +108,9 @@ void CListTask::ExecTaskImpl()
 void CListTask::BuildTargets(const CFileItemList& items)
 {
     m_targets.reserve(items.size());
+    CSharedBlocks<CTarget> blocks(items.size());
     for (const std::shared_ptr<CFileItem>& item : items) {
-        auto target = std::make_shared<CTarget>();
+        CTargetPtr target = blocks.Make();
         target->m_item = item;
         m_targets.push_back(std::move(target));
     }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace fvt {
 
@@ -133,6 +136,21 @@ uint64_t GetAnimationCeiling(uint64_t budget)
     return std::max(budget, std::min(share, kAnimationCeiling));
 }
 
+// The modes of a ring's step: the thumbnail kinds always ask for the
+// thumbnails they keep (bit 1); any kind makes tasks while none was made.
+int RingMode(int kind, const CLoadManager::Tasks& tasks)
+{
+    const int mode = tasks.empty() ? 1 : 0;
+    return kind <= CLoadManager::KIND_THUMBNAIL ? mode | 2 : mode;
+}
+
+// Whether a walk that started at the visible cells passed index: forward
+// to the end, or with the loop flag on from 0 until it met the back walk.
+bool IsWalked(int back, int forward, int index)
+{
+    return back < forward ? back <= index && index < forward : index >= back || index < forward;
+}
+
 // A thumbnail task of the same target also makes the Resized frame from the
 // full frame it decodes.
 void MarkResizedIf(CLoadManager::Tasks& tasks, int index)
@@ -160,9 +178,17 @@ int CLoadManager::ScheduleVisible(Tasks& tasks)
     if (first >= end)
         return 0;
     m_loupe = GetLoupeRange(m_view.GetMousePoint());
+    const int n = GetTargetCount();
+    const bool walkAll = std::exchange(m_walkAll, false) || n != m_listSize;
+    m_listSize = n;
+    const std::vector<int> holders = std::exchange(m_holders, {});
     ScheduleRange(tasks, first, end);
     const bool visible = !tasks.empty();
-    ScheduleRings(tasks, first, end);
+    CCursors cursors[KIND_COUNT];
+    if (!ScheduleRings(tasks, first, end, walkAll, cursors))
+        VisitHolders(tasks, holders, cursors);
+    std::sort(m_holders.begin(), m_holders.end());
+    m_holders.erase(std::unique(m_holders.begin(), m_holders.end()), m_holders.end());
     if (visible)
         return 2;
     return tasks.empty() ? 0 : 1;
@@ -198,6 +224,7 @@ bool CLoadManager::BeginPass()
     m_animationCeiling = GetAnimationCeiling(budget);
     m_range = {};
     m_loupe = {};
+    m_visits = 0;
     const int n = GetTargetCount();
     if (n == 0 || !m_view.GetLayoutValues(m_layout))
         return false;
@@ -217,13 +244,12 @@ void CLoadManager::ScheduleRange(Tasks& tasks, int first, int end)
     for (int kind = 0; kind < KIND_COUNT; ++kind) {
         const int mode = tasks.empty() ? 1 : 0;
         for (int j = first; j < end; ++j)
-            CreateTask(tasks, kind, mode, j);
+            Visit(tasks, kind, mode, j);
     }
 }
 
-void CLoadManager::ScheduleRings(Tasks& tasks, int first, int end)
+bool CLoadManager::ScheduleRings(Tasks& tasks, int first, int end, bool walkAll, CCursors (&cursors)[KIND_COUNT])
 {
-    CCursors cursors[KIND_COUNT];
     for (CCursors& cursor : cursors)
         cursor = {first, end};
     const bool open = m_layout.m_isOpen && m_layout.m_rows == 1 && m_layout.m_rate == 0;
@@ -234,17 +260,58 @@ void CLoadManager::ScheduleRings(Tasks& tasks, int first, int end)
     for (int ring = 1;; ++ring) {
         const int pages = ring < kQuadraticRings ? ring * ring : kLateRingPages;
         for (int kind = KIND_QUICK_THUMBNAIL; kind <= KIND_THUMBNAIL; ++kind)
-            ExpandRing(tasks, kind, tasks.empty() ? 3 : 2, cursors[kind], pages * unit, pages * unit);
+            ExpandRing(tasks, kind, RingMode(kind, tasks), cursors[kind], pages * unit, pages * unit);
         bool moved = false;
         for (int kind = KIND_RESIZED; kind <= KIND_ANIMATION; ++kind) {
-            const int mode = tasks.empty() ? 1 : 0;
+            const int mode = RingMode(kind, tasks);
             moved = open ? ExpandSpreads(tasks, kind, mode, cursors[kind])
                          : ExpandRing(tasks, kind, mode, cursors[kind], page, page);
         }
         // The animation cursors reached both ends: every target is budgeted.
         if (!moved || ring == INT_MAX)
-            return;
+            return true;
+        if (!walkAll && IsBudgetSpent(cursors))
+            return false;
     }
+}
+
+// Past this point a target outside the shown range keeps nothing and gets
+// no task, so only targets that hold frames are worth a visit.
+bool CLoadManager::IsBudgetSpent(const CCursors (&cursors)[KIND_COUNT]) const
+{
+    if (!m_memory.IsExceed())
+        return false;
+    if (m_range.first >= m_range.last)
+        return true;
+    return std::all_of(std::begin(cursors), std::end(cursors), [&](const CCursors& c) {
+        const bool whole = c.back < c.forward ? c.back <= m_range.first && m_range.last <= c.forward
+                                              : m_range.first >= c.back || m_range.last <= c.forward;
+        return whole || c.back == c.forward;
+    });
+}
+
+// Each holder the walk did not reach, for each kind it did not reach it with.
+void CLoadManager::VisitHolders(Tasks& tasks, const std::vector<int>& holders, const CCursors (&cursors)[KIND_COUNT])
+{
+    const int n = GetTargetCount();
+    for (const int index : holders) {
+        if (index < 0 || index >= n)
+            continue;
+        for (int kind = 0; kind < KIND_COUNT; ++kind) {
+            if (!IsWalked(cursors[kind].back, cursors[kind].forward, index))
+                Visit(tasks, kind, RingMode(kind, tasks), index);
+        }
+    }
+}
+
+void CLoadManager::Visit(Tasks& tasks, int kind, int mode, int index)
+{
+    ++m_visits;
+    const size_t made = tasks.size();
+    CreateTask(tasks, kind, mode, index);
+    const CTargetPtr& target = m_view.GetShownTargets()[static_cast<size_t>(index)];
+    if (tasks.size() > made || (target && target->m_imgCache.HoldsFrames()))
+        m_holders.push_back(index);
 }
 
 // One spread back and one forward, each with the cell width of its own
@@ -273,7 +340,7 @@ bool CLoadManager::ExpandRing(Tasks& tasks, int kind, int mode, CCursors& cursor
             if (cursors.back < 1 || cursors.back == cursors.forward) {
                 backCount = 0;
             } else {
-                CreateTask(tasks, kind, mode, --cursors.back);
+                Visit(tasks, kind, mode, --cursors.back);
                 --backCount;
                 moved = true;
             }
@@ -284,7 +351,7 @@ bool CLoadManager::ExpandRing(Tasks& tasks, int kind, int mode, CCursors& cursor
             if (m_wrap ? cursors.forward == cursors.back : cursors.forward >= n) {
                 forwardCount = 0;
             } else {
-                CreateTask(tasks, kind, mode, cursors.forward++);
+                Visit(tasks, kind, mode, cursors.forward++);
                 --forwardCount;
                 moved = true;
             }

@@ -21,6 +21,9 @@ namespace fvt {
 // frames of animations. An animation whose frames would take more than the
 // animation ceiling (the budget, or 256 MiB or a quarter of the machine's
 // memory, whichever is less, when that is more) is never loaded beyond its first frame and is marked held.
+// A pass walks outward from the visible cells only until the budget is spent;
+// beyond that it visits just the targets it knows to hold frames, so that a
+// list of 100,000 entries costs a pass no more than a list of a few pages.
 // User-interface thread only.
 class CLoadManager
 {
@@ -47,6 +50,16 @@ public:
     bool IsInRange(int index) const { return m_range.first <= index && index < m_range.last; }
     // What the last pass charged against the budget, for the benchmarks.
     const CMemoryLimitter& GetMemory() const { return m_memory; }
+    // Times the last pass budgeted a target for a kind of work, for the
+    // tests and benchmarks.
+    size_t GetVisitCount() const { return m_visits; }
+
+    // Frames came to the target at index outside a pass (a finished task's):
+    // the next pass visits it wherever it lies.
+    void NoteHolder(int index) { m_holders.push_back(index); }
+    // The shown list changed, and with it what every index holds: the next
+    // pass visits every target.
+    void ForgetHolders() { m_walkAll = true; }
 
 private:
     struct CCursors
@@ -57,12 +70,18 @@ private:
 
     bool BeginPass();
     void ScheduleRange(Tasks& tasks, int first, int end);
-    void ScheduleRings(Tasks& tasks, int first, int end);
+    // False when it stopped where the budget was spent, with the cursors
+    // where each kind's walk ended.
+    bool ScheduleRings(Tasks& tasks, int first, int end, bool walkAll, CCursors (&cursors)[KIND_COUNT]);
+    bool IsBudgetSpent(const CCursors (&cursors)[KIND_COUNT]) const;
+    void VisitHolders(Tasks& tasks, const std::vector<int>& holders, const CCursors (&cursors)[KIND_COUNT]);
+    // Budgets through CreateTask and keeps the index when the target holds
+    // frames or got a task.
+    void Visit(Tasks& tasks, int kind, int mode, int index);
     bool ExpandSpreads(Tasks& tasks, int kind, int mode, CCursors& cursors);
     // False when neither cursor could move.
     bool ExpandRing(Tasks& tasks, int kind, int mode, CCursors& cursors, int backCount, int forwardCount);
     void CreateTask(Tasks& tasks, int kind, int mode, int index);
-    INT32 CollectFlags(CTarget& target, int kind, int index, int firstFrame, int frameEnd, bool keep) const;
     INT64 EstimateBytes(const CImgInfo* info, int kind, int index) const;
     ResizeRule MakeSizeRule() const;
     bool IsInLoupe(int index) const { return m_loupe.first <= index && index < m_loupe.last; }
@@ -81,6 +100,14 @@ private:
     CMemoryLimitter m_memory;
     // What one shown animation may take, at least the budget.
     uint64_t m_animationCeiling = 0;
+    size_t m_visits = 0;
+    // Indices of the targets that may hold frames: those the last pass left
+    // holding or gave a task, and those noted since. Valid only for the list
+    // it was made for.
+    std::vector<int> m_holders;
+    bool m_walkAll = true;
+    // The length of the list the holders were noted in.
+    int m_listSize = -1;
 };
 
 }  // namespace fvt

@@ -150,6 +150,8 @@ int CLoadThread::CollectResults()
 
 void CLoadThread::CancelAll()
 {
+    // The view cancels before every change of its list.
+    m_manager->ForgetHolders();
     CLoadPool::CancelAll(true);
     m_state = STATE_CANCELING;
     m_waiting = true;
@@ -206,6 +208,7 @@ int CLoadThread::ApplyResult(const CLoadTask& task)
     const int level = ApplyLoadResult(*target, task);
     if (level == 0)
         return 0;
+    m_manager->NoteHolder(static_cast<int>(task.m_targetIndex));
     // Judged by what shows now, not by the pass that made the task: a result
     // collected while a page turn cancels that pass lands on the new page,
     // and nothing else would repaint its cell.

@@ -97,7 +97,8 @@ public:
 
     // Drops every queued and finished task and waits for the workers, never
     // blocking a worker's password prompt (see WaitLoadWorkers); when the
-    // wait cannot be made, later collections finish the cancel.
+    // wait cannot be made, later collections finish the cancel. The next
+    // pass walks every target: the list may have changed.
     void CancelAll();
     void Pause();
     void Resume();

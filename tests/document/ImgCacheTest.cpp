@@ -346,6 +346,14 @@ TEST(ImgFramesTest, TextureIsMadeAgainOnlyWhenFrameOrRectChanges)
     EXPECT_FALSE(frames.HasTexture());
     frames.GetTexture(maker, 0);
     EXPECT_EQ(5, maker.m_made);
+
+    // A copy shares the texture; each goes on with its own record.
+    CImgFrames copy = frames;
+    const auto shared = copy.GetTexture(maker, 0);
+    EXPECT_EQ(shared, frames.GetTexture(maker, 0));
+    EXPECT_EQ(5, maker.m_made);
+    copy.ReleaseTexture();
+    EXPECT_TRUE(frames.HasTexture());
 }
 
 }  // namespace

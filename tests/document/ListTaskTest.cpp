@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "LoadTestSupport.h"
 #include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"
 #include "resources/strings/shell.h"
@@ -21,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +167,38 @@ TEST_F(ListTaskTest, EntriesReadAfterTheListingUseTheListingsArchiver)
     }
     EXPECT_EQ(*factory->m_made, 1);
     COpenArchivers::GetInstance().Clear();
+}
+
+// The items and targets of a long listing come a block of them at a time:
+// an allocation of its own for each was most of what 100,000 entries cost
+// under Wine.
+TEST_F(ListTaskTest, ALongListingMakesItsItemsAndTargetsInBlocks)
+{
+    constexpr size_t kEntries = 1100;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < kEntries; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "e%05zu.jpg", i);
+        names.emplace_back(name);
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& name : names)
+        pointers.push_back(name.c_str());
+    load_test::WriteZipEntries(m_dir / L"many.zip", pointers);
+    const auto task = MakeTask(m_dir / L"many.zip");
+    task->List();
+
+    ASSERT_EQ(task->m_targets.size(), kEntries);
+    // Pointers that share an owner count once: one per block.
+    std::set<fvt::CTargetPtr, std::owner_less<>> targetBlocks;
+    std::set<std::shared_ptr<CFileItem>, std::owner_less<>> itemBlocks;
+    for (const fvt::CTargetPtr& target : task->m_targets) {
+        targetBlocks.insert(target);
+        itemBlocks.insert(target->m_item);
+    }
+    EXPECT_EQ(targetBlocks.size(), 2u);
+    EXPECT_EQ(itemBlocks.size(), 2u);
+    EXPECT_EQ(task->m_targets.back()->m_item->GetItemName(), L"e01099.jpg");
 }
 
 TEST_F(ListTaskTest, ImageInformationIsReadInNameOrderOnlyWhenAsked)

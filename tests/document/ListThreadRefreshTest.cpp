@@ -1,45 +1,22 @@
 #include "ListTestSupport.h"
+#include "LoadTestSupport.h"
 
 #include "document/Doc.h"
 #include "document/ListThread.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 
-#include <zip.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace doc_test;
 using fvt::CListThread;
+using load_test::WriteZipEntries;
 
 namespace {
-
-// A zip file of stored entries, all with one modification time.
-void WriteZipEntries(const std::wstring& path, const std::vector<const char*>& names)
-{
-    static const char bytes[] = "x";
-    int error = 0;
-    zip_t* archive = zip_open(std::filesystem::path(path).string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("zip_open failed");
-    for (const char* name : names) {
-        zip_source_t* source = zip_source_buffer(archive, bytes, 1, 0);
-        const zip_int64_t index = source ? zip_file_add(archive, name, source, 0) : -1;
-        if (index < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 1700000000, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            throw std::runtime_error("zip_file_add failed");
-        }
-    }
-    if (zip_close(archive) < 0)
-        throw std::runtime_error("zip_close failed");
-}
 
 class ListThreadRefreshTest : public ::testing::Test
 {

@@ -334,6 +334,49 @@ TEST(LoadManagerTest, BudgetDropsTheImagesFarthestFromTheVisibleCells)
     }
 }
 
+// Once the budget is spent a pass visits beyond it only the targets that
+// hold frames: a pass over 100,000 targets costs what one over 10,000 does,
+// and frames far away still go.
+TEST(LoadManagerTest, APassBeyondTheBudgetVisitsOnlyTargetsThatHoldFrames)
+{
+    std::vector<size_t> visits;
+    for (const int count : {10000, 100000}) {
+        SCOPED_TRACE(count);
+        CFakeLoadView view;
+        view.SetGrid(2, 2, {128, 128});
+        view.setting.System.CacheSize = 1;
+        view.range = {0, 4};
+        AddTargets(view, count, [] { return std::make_shared<fvt::CTarget>(); });
+        const CTargetPtr first = KnownTarget();
+        const CTargetPtr last = KnownTarget();
+        Complete(view, *first);
+        view.targets.front() = first;
+        view.targets.back() = last;
+        CLoadManager manager(view, nullptr);
+        CLoadManager::Tasks tasks;
+        // A new list: every target once.
+        manager.ScheduleVisible(tasks);
+        EXPECT_EQ(manager.GetVisitCount(), CLoadManager::KIND_COUNT * static_cast<size_t>(count));
+        ASSERT_TRUE(first->m_imgCache.HasThumbnail());
+
+        // The view moves to the middle; frames reach the last target after
+        // the pass, as a finished task's do.
+        view.range = {count / 2, count / 2 + 4};
+        Complete(view, *last);
+        manager.NoteHolder(count - 1);
+        manager.ScheduleVisible(tasks);
+        visits.push_back(manager.GetVisitCount());
+        EXPECT_FALSE(first->m_imgCache.HoldsFrames());
+        EXPECT_FALSE(last->m_imgCache.HoldsFrames());
+
+        manager.ForgetHolders();
+        manager.ScheduleVisible(tasks);
+        EXPECT_EQ(manager.GetVisitCount(), CLoadManager::KIND_COUNT * static_cast<size_t>(count));
+    }
+    EXPECT_EQ(visits[0], visits[1]);
+    EXPECT_LT(visits[1], 100u);
+}
+
 TEST(LoadManagerTest, OpenModeAtTheLastSpreadLooksOneSpreadBack)
 {
     CFakeLoadView view;

@@ -79,6 +79,26 @@ void WriteZip(const std::wstring& path, const char* entry, const std::string& by
     }
 }
 
+void WriteZipEntries(const std::wstring& path, const std::vector<const char*>& names)
+{
+    static const char bytes[] = "x";
+    int error = 0;
+    zip_t* archive = zip_open(std::filesystem::path(path).string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw std::runtime_error("zip_open failed");
+    for (const char* name : names) {
+        zip_source_t* source = zip_source_buffer(archive, bytes, 1, 0);
+        const zip_int64_t index = source ? zip_file_add(archive, name, source, 0) : -1;
+        if (index < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 1700000000, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            throw std::runtime_error("zip_file_add failed");
+        }
+    }
+    if (zip_close(archive) < 0)
+        throw std::runtime_error("zip_close failed");
+}
+
 std::shared_ptr<fvt::CLoadTask> MakeTask(std::shared_ptr<CFileItem> item, INT32 flags, SIZE thumbnailBox, SIZE box)
 {
     auto task = std::make_shared<fvt::CLoadTask>();

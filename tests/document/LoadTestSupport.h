@@ -30,6 +30,8 @@ std::shared_ptr<CFileItem> ListedItem(const std::shared_ptr<CArchiverFactory>& f
 std::shared_ptr<CFileItem> ZipEntry(const std::wstring& zip, const std::wstring& entry);
 // A zip file holding one stored entry.
 void WriteZip(const std::wstring& path, const char* entry, const std::string& bytes);
+// A zip file of stored one-byte entries, all with one modification time.
+void WriteZipEntries(const std::wstring& path, const std::vector<const char*>& names);
 
 // A task for the item with the given kinds, frames [0, 1), its thumbnail
 // box and a FIT rule into box.
