@@ -48,11 +48,11 @@ public:
     }
     void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
     // Windows by default: the size is there when the call returns.
-    bool IsGrowthShownOnExposure() const { return m_growthShownOnExposure; }
+    bool IsOnWineX11() const { return m_onWineX11; }
 
     int m_creations = 0;
     bool m_failPreparing = false;
-    bool m_growthShownOnExposure = false;
+    bool m_onWineX11 = false;
     std::vector<LONG> m_preparedAtWidths;
     std::vector<LONG> m_drawnWidths;
 };
@@ -154,7 +154,7 @@ TEST(DxDevice, AGrownPreparedFrameWaitsForTheExposureOfItsNewArea)
 {
     CGpu::Get();
     CPopupDeviceWindow window;
-    window.m_growthShownOnExposure = true;
+    window.m_onWineX11 = true;
     RECT rect{0, 0, 48, 32};
     ASSERT_TRUE(window.Create(nullptr, rect));
     ASSERT_NO_FATAL_FAILURE(ShowAndWaitForTheFirstDraw(window));

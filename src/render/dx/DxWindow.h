@@ -24,6 +24,10 @@ HRESULT GetDeviceStatus(const DeviceHandle& device);
 // (IDS_D3D_FAILED_PRESENT); it returns once the frame is shown (or after a
 // second).
 void PresentChecked(const DeviceHandle& device);
+// Under Wine the first present after a window's size change still goes to
+// the drawing surface of the old size, which shows the new frame cut to the
+// old area; a present into the window's first pixel takes that turn.
+void HandOverSurface(const DeviceHandle& device);
 
 // The error text painted in place of the scene: white on black, centred.
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
@@ -40,7 +44,7 @@ using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 // supplies ResetDevice() (create or reset, then follow the size),
 // PrepareDevice(SIZE) (reset to a coming size and draw its frame unshown),
 // DrawScene() and DeviceWindowBkColor(); a test's T may stand in for
-// IsGrowthShownOnExposure().
+// IsOnWineX11().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
 class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
 {
@@ -101,12 +105,11 @@ public:
         m_exposureDue = true;
     }
 
-    // Whether the platform shows a grown window's new area only once it has
-    // exposed it, after the call that grew the window: Wine's X11 driver,
-    // whose window manager applies a size later, and whose first present
-    // before that showed the new frame cut to the old area. Windows has the
-    // size at once.
-    bool IsGrowthShownOnExposure() const
+    // Whether the window is Wine's on X11: a window manager applies a size
+    // after the call that set it, a grown window's new area shows once it is
+    // exposed, and the first present after a size change goes to the old
+    // size's surface. A window of Windows has its size when the call returns.
+    bool IsOnWineX11() const
     {
         const HWND top = ::GetAncestor(this->m_hWnd, GA_ROOT);
         return top && ::GetPropW(top, L"__wine_x11_whole_window") != nullptr;
@@ -178,12 +181,16 @@ private:
             MakeDevice();
     }
 
-    // A frame of a grown size waits for the exposure of the new area where
-    // the platform brings one (at most kExposureWaitMs); else it is drawn now.
+    // Under Wine a frame of a grown size waits for the exposure of the new
+    // area (at most kExposureWaitMs); else it is drawn now.
     void ShowPreparedFrame(int width, int height)
     {
-        const bool grows = width > m_preparedFrom.cx || height > m_preparedFrom.cy;
-        if (!grows || !static_cast<T*>(this)->IsGrowthShownOnExposure()) {
+        if (!static_cast<T*>(this)->IsOnWineX11()) {
+            DrawNow();
+            return;
+        }
+        HandOverSurface(m_state.m_device);
+        if (width <= m_preparedFrom.cx && height <= m_preparedFrom.cy) {
             DrawNow();
             return;
         }
