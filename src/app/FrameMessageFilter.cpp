@@ -33,6 +33,13 @@ bool IsKeyOfFocusedControl(const MSG& msg, const std::vector<CIsInputKey*>& inpu
     return false;
 }
 
+// The menu bar has the keyboard (F10, a lone Alt) or a menu open: as the
+// platform's menus, it keeps it until a click or Esc, whatever the mouse does.
+bool HoldsKeyboard(const WTL::CCommandBarCtrlBase* bar)
+{
+    return bar && (bar->IsKeyboardMode() || bar->IsMenuActive());
+}
+
 bool TranslateShortcut(MSG& msg, const CFrameFilterParts& parts)
 {
     if (!parts.userAccel)
@@ -60,7 +67,7 @@ void LeaveMenuMode(WTL::CCommandBarCtrlBase& bar)
 bool FilterFrameMessage(MSG& msg, const CFrameFilterParts& parts, ICommandRouter* router)
 {
     if (msg.message == WM_MOUSEMOVE && parts.focusFollower)
-        parts.focusFollower->OnMouseMove(msg);
+        parts.focusFollower->OnMouseMove(msg, HoldsKeyboard(parts.commandBar));
     if (router) {
         router->OfferMessage(kClearClipboardSlot, msg);
         if (router->OfferMessage(kBackForwardSlot, msg))

@@ -32,11 +32,11 @@ struct CFrameFilterParts
 };
 
 // The frame's filter of its loop's messages; true when it consumed the
-// message. In order: the focus follows the mouse; Esc and the X buttons go
-// to their commands; a focused control keeps the keys that are its own; the
-// address bar's and the play panel's filters; the main view sees mouse
-// messages; last the user's shortcut keys, translated with the key-dispatch
-// context set.
+// message. In order: the focus follows the mouse (not while the menu bar
+// holds the keyboard); Esc and the X buttons go to their commands; a focused
+// control keeps the keys that are its own; the address bar's and the play
+// panel's filters; the main view sees mouse messages; last the user's
+// shortcut keys, translated with the key-dispatch context set.
 bool FilterFrameMessage(MSG& msg, const CFrameFilterParts& parts, ICommandRouter* router);
 
 // The menu bar leaves its keyboard mode: no hot item, the focus back where

@@ -87,6 +87,9 @@ void CMainFrame::OnFullScreenChanged(void*)
 {
     m_fullScreenListeners.Fire(static_cast<CFullScreen*>(this), nullptr);
     ApplyTopMost();
+    // Everything the switch itself painted is done.
+    if (m_mainView && m_mainView->IsWindow())
+        m_mainView->OnPreparedSizeTaken();
 }
 
 void CMainFrame::ApplyTopMost()

@@ -287,8 +287,8 @@ bool PanelHoldsItsPlace(fvt::CMainFrame& frame)
 
 // A user who has not found the top edge gets into the menus as in any
 // program: F10, or Alt pressed and let go alone, shows the hidden panel and
-// puts the keyboard on its first menu; Esc gives the keyboard back and lets
-// the panel hide again.
+// puts the keyboard on its first menu, where it stays while the mouse moves
+// over the picture; Esc gives the keyboard back and lets the panel hide again.
 TEST_F(MainFrameMenus, F10OrALoneAltShowsTheHiddenMenuPanelWithTheKeyboardInItsBar)
 {
     Frame().ApplySetting();
@@ -314,6 +314,14 @@ TEST_F(MainFrameMenus, F10OrALoneAltShowsTheHiddenMenuPanelWithTheKeyboardInItsB
         EXPECT_EQ(::GetFocus(), Bar().m_hWnd);
         EXPECT_EQ(Bar().GetHotItem(), 0);
         EXPECT_TRUE(PanelHoldsItsPlace(Frame())) << "hidden under the keyboard";
+        // The mouse moving over the picture leaves the keyboard in the bar.
+        for (LONG x : {40, 41}) {
+            MSG move{view, WM_MOUSEMOVE, 0, MAKELPARAM(x, 30), 0, {x, 30}};
+            ::ClientToScreen(view, &move.pt);
+            m_loop.PreTranslateMessage(&move);
+        }
+        EXPECT_TRUE(Bar().IsKeyboardMode()) << "a mouse move ended the keyboard mode";
+        EXPECT_EQ(::GetFocus(), Bar().m_hWnd);
 
         ::PostMessageW(Bar().m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
         RunPosted(m_loop, Bed().Window());

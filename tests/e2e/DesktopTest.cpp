@@ -240,6 +240,17 @@ TEST_F(Desktop, StartUpAndNoticeFramesAreDrawn)
     EXPECT_EQ(1u, session.Close());
 }
 
+// Under a window manager, which applies the full-screen size after the
+// viewer asked for it, the first full-screen picture is the view laid out
+// for it, and so is the picture it settles at.
+TEST_F(Desktop, FullScreenShowsACorrectFirstFrame)
+{
+    CUserSession session({m_folder.Path().wstring()});
+    ASSERT_FALSE(WaitForLoadedGrid(session, L"grid").empty());
+    EXPECT_TRUE(FullScreenFirstFrameIsDrawn(session));
+    EXPECT_EQ(1u, session.Close());
+}
+
 }  // namespace
 
 }  // namespace e2e

@@ -220,9 +220,12 @@ void CheckWindowsKeys(CUserSession& session)
         [&] { return (bar = MenuBar(session.Frame())) != nullptr && IsBarShaped(WindowRect(bar)); }, kDeadline))
         << "F10 did not show the menu bar";
     session.ShotOf(bar, L"menu bar from F10");
+    // The hand on the mouse moves it over the picture: the menu bar keeps
+    // the keyboard, as the platform's menus do until a click or Esc.
+    MoveMouse(session.ViewPoint(0.5, 0.6));
     PressKey(VK_DOWN);
     const HWND file = WaitForMenu(session);
-    ASSERT_NE(nullptr, file) << "Down opened no menu; keys go to " << session.KeyTarget();
+    ASSERT_NE(nullptr, file) << "Down opened no menu after a mouse move; keys go to " << session.KeyTarget();
     // Right goes on to the next menu, twice: "&View".
     const LONG fileLeft = WindowRect(file).left;
     LONG left = fileLeft;

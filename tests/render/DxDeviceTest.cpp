@@ -47,9 +47,12 @@ public:
         dx::ResetWindowDevice(m_state, m_hWnd, CGpu::Get().Resources(), size);
     }
     void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
+    // Windows by default: the size is there when the call returns.
+    bool IsOnWineX11() const { return m_onWineX11; }
 
     int m_creations = 0;
     bool m_failPreparing = false;
+    bool m_onWineX11 = false;
     std::vector<LONG> m_preparedAtWidths;
     std::vector<LONG> m_drawnWidths;
 };
@@ -139,6 +142,50 @@ TEST(DxDevice, AComingSizeIsPreparedBeforeTheWindowTakesIt)
     window.SetWindowPos(nullptr, 0, 0, 80, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     ASSERT_TRUE(fvt_test::PollUntil([&] { return window.m_creations == 2; }));
     EXPECT_EQ(window.m_drawnWidths.back(), 80);
+}
+
+// Where a grown window shows its new area only once the platform exposes it
+// (Wine, whose window manager applies the size after the call), the grown
+// frame waits for that exposure: a present before it showed the new frame
+// cut to the old area. The paints the change asked for show nothing; the
+// exposure's paint shows the frame; without one the frame shows a while
+// later. A shrinking change draws at once.
+TEST(DxDevice, AGrownPreparedFrameWaitsForTheExposureOfItsNewArea)
+{
+    CGpu::Get();
+    CPopupDeviceWindow window;
+    window.m_onWineX11 = true;
+    RECT rect{0, 0, 48, 32};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    ASSERT_NO_FATAL_FAILURE(ShowAndWaitForTheFirstDraw(window));
+    auto paintNow = [&](const RECT* area) {
+        window.InvalidateRect(area, FALSE);
+        window.UpdateWindow();
+    };
+    window.m_drawnWidths.clear();
+
+    window.PrepareClientSize({64, 40});
+    window.SetWindowPos(nullptr, 0, 0, 64, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    paintNow(nullptr);
+    EXPECT_TRUE(window.m_drawnWidths.empty()) << "shown before the new area was exposed";
+    window.OnPreparedSizeTaken();
+    const RECT grown{48, 0, 64, 40};
+    paintNow(&grown);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{64}));
+
+    window.m_drawnWidths.clear();
+    window.PrepareClientSize({80, 50});
+    window.SetWindowPos(nullptr, 0, 0, 80, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    paintNow(nullptr);
+    EXPECT_TRUE(window.m_drawnWidths.empty());
+    ASSERT_TRUE(fvt_test::PollUntil([&] { return !window.m_drawnWidths.empty(); })) << "never shown";
+    EXPECT_EQ(window.m_drawnWidths.front(), 80);
+
+    window.m_drawnWidths.clear();
+    window.PrepareClientSize({40, 30});
+    window.SetWindowPos(nullptr, 0, 0, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{40})) << "a shrinking change waits for nothing";
+    EXPECT_EQ(window.m_creations, 1) << "no reset of its own";
 }
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)

@@ -34,6 +34,15 @@ void PresentChecked(const DeviceHandle& device)
     WaitForEvent(IssueEvent(device), 1000);
 }
 
+void HandOverSurface(const DeviceHandle& device)
+{
+    RECT pixel{0, 0, 1, 1};
+    // A failure leaves the next present on the old surface, no worse.
+    if (SUCCEEDED(GetDeviceStatus(device)))
+        device->Present(nullptr, &pixel, nullptr, nullptr);
+    WaitForEvent(IssueEvent(device), 1000);
+}
+
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text)
 {
     if (::IsRectEmpty(&client))

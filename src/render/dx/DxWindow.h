@@ -24,6 +24,10 @@ HRESULT GetDeviceStatus(const DeviceHandle& device);
 // (IDS_D3D_FAILED_PRESENT); it returns once the frame is shown (or after a
 // second).
 void PresentChecked(const DeviceHandle& device);
+// Under Wine the first present after a window's size change still goes to
+// the drawing surface of the old size, which shows the new frame cut to the
+// old area; a present into the window's first pixel takes that turn.
+void HandOverSurface(const DeviceHandle& device);
 
 // The error text painted in place of the scene: white on black, centred.
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
@@ -39,7 +43,8 @@ using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 // a device and timer 9 makes it once the object is there. T
 // supplies ResetDevice() (create or reset, then follow the size),
 // PrepareDevice(SIZE) (reset to a coming size and draw its frame unshown),
-// DrawScene() and DeviceWindowBkColor().
+// DrawScene() and DeviceWindowBkColor(); a test's T may stand in for
+// IsOnWineX11().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
 class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
 {
@@ -78,12 +83,36 @@ public:
         if (!m_state.m_device || m_deviceLost || m_destroying || size.cx <= 0 || size.cy <= 0 ||
             (present.cx == size.cx && present.cy == size.cy))
             return;
+        RECT client{};
+        this->GetClientRect(&client);
         CSimpleErr err(0);
         InvokeCapturingError(err, [&] { static_cast<T*>(this)->PrepareDevice(size); });
         m_prepared = err.m_id == 0;
+        m_preparedFrom = {client.right, client.bottom};
         // A failed reset leaves the device to the size change's own reset.
         if (!m_prepared)
             m_state.m_params.BackBufferWidth = 0;
+    }
+
+    // The change that took a prepared size is over (the window's own paints
+    // done): a frame awaiting the exposure of its grown area shows at the
+    // next paint, which only that exposure brings.
+    void OnPreparedSizeTaken()
+    {
+        if (!m_awaitingExposure)
+            return;
+        ::ValidateRect(this->m_hWnd, nullptr);
+        m_exposureDue = true;
+    }
+
+    // Whether the window is Wine's on X11: a window manager applies a size
+    // after the call that set it, a grown window's new area shows once it is
+    // exposed, and the first present after a size change goes to the old
+    // size's surface. A window of Windows has its size when the call returns.
+    bool IsOnWineX11() const
+    {
+        const HWND top = ::GetAncestor(this->m_hWnd, GA_ROOT);
+        return top && ::GetPropW(top, L"__wine_x11_whole_window") != nullptr;
     }
 
     // Tests the lost device and resets it once it can be.
@@ -117,7 +146,7 @@ private:
         const bool prepared = std::exchange(m_prepared, false);
         if (m_state.m_device && present.cx == width && present.cy == height) {
             if (prepared)
-                DrawNow();
+                ShowPreparedFrame(width, height);
             return 0;
         }
         if (IsFollowingSize())
@@ -150,6 +179,35 @@ private:
         const SIZE present = GetPresentSize();
         if (client.right > 0 && client.bottom > 0 && (present.cx != client.right || present.cy != client.bottom))
             MakeDevice();
+    }
+
+    // Under Wine a frame of a grown size waits for the exposure of the new
+    // area (at most kExposureWaitMs); else it is drawn now.
+    void ShowPreparedFrame(int width, int height)
+    {
+        if (!static_cast<T*>(this)->IsOnWineX11()) {
+            DrawNow();
+            return;
+        }
+        HandOverSurface(m_state.m_device);
+        if (width <= m_preparedFrom.cx && height <= m_preparedFrom.cy) {
+            DrawNow();
+            return;
+        }
+        m_awaitingExposure = true;
+        m_exposureDue = false;
+        ::SetTimer(this->m_hWnd, kExposureTimerId, kExposureWaitMs, nullptr);
+    }
+
+    // Ends the wait; true when there was one.
+    bool EndExposureWait()
+    {
+        if (!m_awaitingExposure)
+            return false;
+        ::KillTimer(this->m_hWnd, kExposureTimerId);
+        m_awaitingExposure = false;
+        m_exposureDue = false;
+        return true;
     }
 
     // Drawn now: the paint would wait behind every other message.
@@ -191,6 +249,11 @@ private:
 
     LRESULT OnDeviceLostTimer(UINT, WPARAM id, LPARAM, BOOL& handled)
     {
+        if (id == kExposureTimerId) {
+            if (EndExposureWait() && !m_destroying)
+                DrawNow();
+            return 0;
+        }
         if (id == kSizeRestTimerId) {
             if (!m_destroying)
                 OnSizeRested();
@@ -216,6 +279,12 @@ private:
     {
         PAINTSTRUCT paint;
         const HDC dc = ::BeginPaint(this->m_hWnd, &paint);
+        // Until the grown area is exposed the window keeps its last frame.
+        if (m_awaitingExposure && !m_exposureDue) {
+            ::EndPaint(this->m_hWnd, &paint);
+            return 0;
+        }
+        EndExposureWait();
         RECT client = {};
         this->GetClientRect(&client);
         CSimpleErr err(0);
@@ -246,11 +315,18 @@ private:
 
     static constexpr UINT kObjectPollMs = 10;
     static constexpr UINT_PTR kSizeRestTimerId = 10;
+    static constexpr UINT_PTR kExposureTimerId = 11;
+    // Longer than a window manager takes to apply a size on a busy machine;
+    // a stalled one still gets the frame, cut to the old area.
+    static constexpr UINT kExposureWaitMs = 400;
     // Longer than the steps of a drag, short beside a reset's first draw.
     static constexpr UINT kSizeRestMs = 200;
 
     bool m_paintedWithDevice = false;
     bool m_prepared = false;  // the device holds the coming size's frame
+    SIZE m_preparedFrom{};     // the client size when it was prepared
+    bool m_awaitingExposure = false;
+    bool m_exposureDue = false;  // the next paint is the exposure's
     bool m_awaitingObject = false;
     bool m_deviceLost = false;
     bool m_destroying = false;

@@ -35,9 +35,9 @@ bool CFocusFollower::IsSamePoint(const MSG& msg)
     return same;
 }
 
-bool CFocusFollower::OnMouseMove(const MSG& msg)
+bool CFocusFollower::OnMouseMove(const MSG& msg, bool keepFocus)
 {
-    if (msg.message != WM_MOUSEMOVE || IsSamePoint(msg) || m_suspended > 0 || ::GetCapture())
+    if (msg.message != WM_MOUSEMOVE || IsSamePoint(msg) || keepFocus || m_suspended > 0 || ::GetCapture())
         return false;
     const HWND target = msg.hwnd;
     const HWND focus = ::GetFocus();

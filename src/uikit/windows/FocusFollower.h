@@ -13,8 +13,9 @@
 class CFocusFollower
 {
 public:
-    // True when it moved the focus to the message's window.
-    bool OnMouseMove(const MSG& msg);
+    // True when it moved the focus to the message's window. With keepFocus
+    // the move only counts as the last one (a menu bar holds the keyboard).
+    bool OnMouseMove(const MSG& msg, bool keepFocus = false);
     // Paired by the caller.
     void Suspend() { ++m_suspended; }
     void Resume() { --m_suspended; }
