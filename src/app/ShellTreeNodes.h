@@ -38,6 +38,8 @@ public:
     virtual SHCONTF GetListFlags() const = 0;
     // True while the tree selects an item itself; listings wait.
     virtual bool IsSelecting() const = 0;
+    // False while the tree's probes wait until it is shown.
+    virtual bool CanProbe() const = 0;
     // Plans the listings of the expanded and visible items anew.
     virtual void ReplanListings() = 0;
 

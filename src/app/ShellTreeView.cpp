@@ -101,6 +101,8 @@ LRESULT CShellTreeView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
         return 0;
     }
     m_thread->ApplyFinished();
+    if (m_thread->AreProbesWaiting() && CanProbe() && !m_selecting)
+        m_thread->Replan();
     m_updater->OnTimer(::GetTickCount());
     return 0;
 }

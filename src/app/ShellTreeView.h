@@ -82,6 +82,7 @@ public:
     void UpdateChildren(HTREEITEM item, bool merge) override;
     SHCONTF GetListFlags() const override { return m_enumFlags | (m_showFiles ? SHCONTF_NONFOLDERS : 0); }
     bool IsSelecting() const override { return m_selecting; }
+    bool CanProbe() const override { return m_probeHidden || IsWindowVisible(); }
     void ReplanListings() override { m_thread->Replan(); }
     void MergeChildren(HTREEITEM item);
     HTREEITEM InsertNode(HTREEITEM parent, IShellFolder* folder, CShellTreeData* node, HTREEITEM after);
@@ -104,6 +105,10 @@ public:
     bool m_allowDrag = true;
     bool m_allowLabelEdit = true;
     bool m_collapseResets = true;
+    // Unset, a hidden tree probes nothing until it is shown: a probe lists
+    // the whole folder, and a sibling of 100,000 files took seconds and 20 MB
+    // for a tree nobody saw.
+    bool m_probeHidden = true;
     bool m_selecting = false;
     bool m_editByMessage = false;
     FILETIME m_selectedFileTime{};

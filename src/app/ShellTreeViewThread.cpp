@@ -94,8 +94,11 @@ void CShellTreeViewThread::Replan()
     const HTREEITEM root = m_tree->GetRootItem();
     if (!root)
         return;
+    // Without visible items the plan probes nothing.
     std::vector<HTREEITEM> visible;
-    for (HTREEITEM item = m_tree->GetFirstVisibleItem(); item; item = m_tree->GetNextVisibleItem(item))
+    m_probesWaiting = !m_tree->CanProbe();
+    for (HTREEITEM item = m_probesWaiting ? nullptr : m_tree->GetFirstVisibleItem(); item;
+         item = m_tree->GetNextVisibleItem(item))
         visible.push_back(item);
     CTaskQueue<CShellListTask> listings;
     CTaskQueue<CShellListTask> probes;

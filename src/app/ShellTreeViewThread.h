@@ -42,6 +42,8 @@ public:
     int OnBegin(CShellListTask& task, const CItemIDListHandle& folder) override;
 
     bool IsBusy() const { return m_busy; }
+    // The last plan left the visible folders unprobed: the tree was hidden.
+    bool AreProbesWaiting() const { return m_probesWaiting; }
     CTaskQueue<CShellListTask>& GetFinished() { return m_finished; }
 
 private:
@@ -53,6 +55,7 @@ private:
     CShellListTaskClient* m_listClient = nullptr;
     CTaskQueue<CShellListTask> m_finished;
     bool m_busy = false;
+    bool m_probesWaiting = false;
 };
 
 // The pool's own answer for a folder about to be listed or probed.

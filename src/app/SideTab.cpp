@@ -53,6 +53,7 @@ void CSideTab::CreateView(CFolderView& view, UINT textId)
     view.m_allowDrag = false;
     view.m_allowLabelEdit = false;
     view.m_collapseResets = false;
+    view.m_probeHidden = false;
     view.Create(m_hWnd, ATL::CWindowW::rcDefault, nullptr, kTreeStyle);
     const CResString text(textId);
     InsertItem(GetItemCount(), text.Get().c_str(), reinterpret_cast<LPARAM>(view.m_hWnd));

@@ -156,6 +156,35 @@ TEST_F(ShellTreeViewTest, OnlyAnAppliedExpandedNodeReplansOnce)
     m_tree.SetListClient(nullptr);
 }
 
+TEST_F(ShellTreeViewTest, AHiddenTreeThatWaitsForItsShowListsButProbesOnlyOnceShown)
+{
+    CRecordingClient client;
+    m_tree.SetListClient(&client);
+    m_tree.m_probeHidden = false;
+    ASSERT_FALSE(m_tree.IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(ExpandAndListRoot());
+    const HTREEITEM empty = Child(m_root, L"empty");
+    ASSERT_NE(nullptr, empty);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(0u, client.ProbesOf(L"b"));
+    EXPECT_EQ(0u, client.ProbesOf(L"empty"));
+    EXPECT_FALSE(m_tree.GetNode(empty)->Has(CShellTreeData::LISTED));
+    EXPECT_TRUE(m_tree.GetThread().AreProbesWaiting());
+
+    ::ShowWindow(m_parent->Handle(), SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(PollUntil([&] {
+        Tick();
+        return m_tree.GetNode(empty)->Has(CShellTreeData::LISTED);
+    }));
+    ::ShowWindow(m_parent->Handle(), SW_HIDE);
+    m_tree.GetThread().Stop();
+    m_tree.SetListClient(nullptr);
+    EXPECT_GT(client.ProbesOf(L"b"), 0u);
+    EXPECT_EQ(0, ChildCount(m_tree, empty));
+    EXPECT_FALSE(m_tree.GetThread().AreProbesWaiting());
+}
+
 TEST_F(ShellTreeViewTest, AResultForAVanishedFolderIsDropped)
 {
     CTempDir other;
