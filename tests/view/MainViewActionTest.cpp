@@ -19,28 +19,40 @@
 using view_test::CColourFolder;
 using view_test::CViewBed;
 
-TEST(MainViewActions, APageStepAndAMarginNotchChangeTheRealView)
+// A real view over 30 pictures, settled, with the layout settings put back
+// after each test.
+class MainViewPageKeys : public ::testing::Test
 {
-    const fvt::CLayoutSetting saved = ::GetCurrentSetting().Layout;
-    CColourFolder folder(30);
-    CViewBed bed;
-    bed.Open(folder.m_dir.Path().wstring());
-    ASSERT_TRUE(bed.Settle());
-    const fvt::CLayoutPtr before = bed.m_view.GetLayout();
-    ASSERT_TRUE(before);
-    const int cells = before->m_rows * before->m_cols;
+protected:
+    void SetUp() override
+    {
+        m_bed.Open(m_folder.m_dir.Path().wstring());
+        ASSERT_TRUE(m_bed.Settle());
+        m_before = m_bed.m_view.GetLayout();
+        ASSERT_TRUE(m_before);
+    }
+    void TearDown() override { ::GetCurrentSetting().Layout = m_saved; }
+
+    const fvt::CLayoutSetting m_saved = ::GetCurrentSetting().Layout;
+    CColourFolder m_folder{30};
+    CViewBed m_bed;
+    fvt::CLayoutPtr m_before;
+};
+
+TEST_F(MainViewPageKeys, APageStepAndAMarginNotchChangeTheRealView)
+{
+    const int cells = m_before->m_rows * m_before->m_cols;
     ASSERT_GT(cells, 0);
-    ASSERT_LT(before->m_first + cells, 30);
+    ASSERT_LT(m_before->m_first + cells, 30);
 
-    bed.m_view.PushAction(fvt::CActionPage::Create(-120, before->m_rows, 0), false);
-    ASSERT_TRUE(bed.Settle());
-    EXPECT_EQ(bed.m_view.GetLayout()->m_first, before->m_first + cells);
+    m_bed.m_view.PushAction(fvt::CActionPage::Create(-120, m_before->m_rows, 0), false);
+    ASSERT_TRUE(m_bed.Settle());
+    EXPECT_EQ(m_bed.m_view.GetLayout()->m_first, m_before->m_first + cells);
 
-    const LONG gap = bed.m_view.GetLayout()->m_margin.cx;
-    bed.m_view.PushAction(fvt::CActionMarginInOut::Create(120), false);
-    ASSERT_TRUE(bed.Settle());
-    EXPECT_EQ(bed.m_view.GetLayout()->m_margin.cx, gap + 1);
-    ::GetCurrentSetting().Layout = saved;
+    const LONG gap = m_bed.m_view.GetLayout()->m_margin.cx;
+    m_bed.m_view.PushAction(fvt::CActionMarginInOut::Create(120), false);
+    ASSERT_TRUE(m_bed.Settle());
+    EXPECT_EQ(m_bed.m_view.GetLayout()->m_margin.cx, gap + 1);
 }
 
 namespace {
@@ -60,26 +72,17 @@ void DispatchQueued()
 // A key's action runs with the messages already queued, before the next key
 // waiting there: a layout key and a page key pressed at once both take
 // effect, not at the timer's next period.
-TEST(MainViewActions, AKeysActionRunsBeforeTheNextKeyInTheQueue)
+TEST_F(MainViewPageKeys, AKeysActionRunsBeforeTheNextKeyInTheQueue)
 {
-    const fvt::CLayoutSetting saved = ::GetCurrentSetting().Layout;
-    CColourFolder folder(30);
-    CViewBed bed;
-    bed.Open(folder.m_dir.Path().wstring());
-    ASSERT_TRUE(bed.Settle());
-    const fvt::CLayoutPtr before = bed.m_view.GetLayout();
-    ASSERT_TRUE(before);
-    ASSERT_GT(before->m_rows, 1);
-
-    bed.m_view.PushAction(fvt::CActionRows::CreateForLayout(*before, 1, nullptr), false);
+    ASSERT_GT(m_before->m_rows, 1);
+    m_bed.m_view.PushAction(fvt::CActionRows::CreateForLayout(*m_before, 1, nullptr), false);
     DispatchQueued();
-    EXPECT_EQ(bed.m_view.GetLayout()->m_rows, 1) << "the layout key waits for the timer";
-    bed.m_view.PushAction(fvt::CActionPage::Create(-120, 1, 0), false);
-    ASSERT_TRUE(bed.Settle());
-    const fvt::CLayoutPtr turned = bed.m_view.GetLayout();
+    EXPECT_EQ(m_bed.m_view.GetLayout()->m_rows, 1) << "the layout key waits for the timer";
+    m_bed.m_view.PushAction(fvt::CActionPage::Create(-120, 1, 0), false);
+    ASSERT_TRUE(m_bed.Settle());
+    const fvt::CLayoutPtr turned = m_bed.m_view.GetLayout();
     EXPECT_EQ(turned->m_rows, 1) << "the layout key was lost";
-    EXPECT_GT(turned->m_first, before->m_first) << "the page key was lost";
-    ::GetCurrentSetting().Layout = saved;
+    EXPECT_GT(turned->m_first, m_before->m_first) << "the page key was lost";
 }
 
 // One row: at rest the next page's pictures go to the device before the key
