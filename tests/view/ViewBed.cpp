@@ -114,8 +114,12 @@ CColourFolder::CColourFolder(int count)
 // The frame the view draws, read before it is presented: Wine shows a
 // Direct3D child window black to a screen read-back, and a presented back
 // buffer is discarded. A device that answers lost refuses the present.
+// Empty while the view has no device yet, as on a busy machine before the
+// start-up's Direct3D object is made.
 fvt_test::CPixels DrawWithoutPresent(fvt::CMainView& view)
 {
+    if (!view.GetDeviceHandle())
+        return {};
     dx::SetDeviceStatusFunction(AnswerLost);
     try {
         view.DrawScene();

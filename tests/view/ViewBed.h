@@ -47,7 +47,8 @@ public:
 };
 
 // The frame the view draws, read back before it is presented: Wine shows a
-// Direct3D child window black to a screen read-back.
+// Direct3D child window black to a screen read-back. Empty while the view
+// has no device yet.
 fvt_test::CPixels DrawWithoutPresent(fvt::CMainView& view);
 
 // A folder of count solid-colour PNGs "img00.png", ...; the colour of each.
