@@ -176,40 +176,53 @@ TEST(WindowRelations, SameOrChildAndCollectors)
               collector.m_windows.end());
 }
 
-TEST(CFocusFollower, FollowsTheMouseUnlessHeldBack)
+// A shown frame in the foreground, and a follower that watches it.
+class CFocusFollowerTest : public ::testing::Test
 {
-    CHiddenWindow frame;
-    ::ShowWindow(frame.Handle(), SW_SHOW);
-    ::SetForegroundWindow(frame.Handle());
-    const HWND a = Child(frame.Handle(), L"EDIT");
-    const HWND b = Child(frame.Handle(), L"EDIT");
-    const HWND excluded = Child(frame.Handle(), L"STATIC");
+protected:
+    CFocusFollowerTest()
+    {
+        ::ShowWindow(m_frame.Handle(), SW_SHOW);
+        ::SetForegroundWindow(m_frame.Handle());
+        m_follower.m_top = m_frame.Handle();
+    }
+
+    bool MoveOver(HWND target, POINT point)
+    {
+        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, point};
+        return m_follower.OnMouseMove(msg);
+    }
+
+    CHiddenWindow m_frame;
+    CFocusFollower m_follower;
+};
+
+TEST_F(CFocusFollowerTest, FollowsTheMouseUnlessHeldBack)
+{
+    const HWND a = Child(m_frame.Handle(), L"EDIT");
+    const HWND b = Child(m_frame.Handle(), L"EDIT");
+    const HWND excluded = Child(m_frame.Handle(), L"STATIC");
     const HWND inExcluded = Child(excluded, L"EDIT");
-    CFocusFollower follower;
-    follower.m_top = frame.Handle();
-    follower.m_excluded = {excluded};
+    m_follower.m_excluded = {excluded};
     // Each move lands on a point of its own.
     LONG x = 0;
-    auto moveOver = [&](HWND target) {
-        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, {++x, 0}};
-        return follower.OnMouseMove(msg);
-    };
+    auto moveOver = [&](HWND target) { return MoveOver(target, {++x, 0}); };
     ::SetFocus(a);
     ASSERT_EQ(::GetFocus(), a);
 
     MSG click{b, WM_LBUTTONDOWN, 0, 0, 0, {0, 0}};
-    EXPECT_FALSE(follower.OnMouseMove(click));
+    EXPECT_FALSE(m_follower.OnMouseMove(click));
     EXPECT_FALSE(moveOver(a));  // already there
 
     ::SetCapture(a);
     EXPECT_FALSE(moveOver(b));
     ::ReleaseCapture();
 
-    follower.Suspend();
-    follower.Suspend();
-    follower.Resume();
+    m_follower.Suspend();
+    m_follower.Suspend();
+    m_follower.Resume();
     EXPECT_FALSE(moveOver(b));
-    follower.Resume();
+    m_follower.Resume();
 
     EXPECT_FALSE(moveOver(excluded));
     EXPECT_FALSE(moveOver(inExcluded));
@@ -220,7 +233,7 @@ TEST(CFocusFollower, FollowsTheMouseUnlessHeldBack)
 
     // Focus in another top-level window is left alone.
     CHiddenWindow other;
-    follower.m_top = other.Handle();
+    m_follower.m_top = other.Handle();
     EXPECT_FALSE(moveOver(a));
     EXPECT_EQ(::GetFocus(), b);
 }
@@ -228,25 +241,16 @@ TEST(CFocusFollower, FollowsTheMouseUnlessHeldBack)
 // Windows shifting under a resting pointer bring a move to the same point:
 // the focus the keyboard gave stays, as F10's menu bar keeps it while the
 // view moves down under the pointer.
-TEST(CFocusFollower, AMoveThatIsNoMoveLeavesTheFocus)
+TEST_F(CFocusFollowerTest, AMoveThatIsNoMoveLeavesTheFocus)
 {
-    CHiddenWindow frame;
-    ::ShowWindow(frame.Handle(), SW_SHOW);
-    ::SetForegroundWindow(frame.Handle());
-    const HWND view = Child(frame.Handle(), L"EDIT");
-    const HWND bar = Child(frame.Handle(), L"EDIT");
-    CFocusFollower follower;
-    follower.m_top = frame.Handle();
-    auto moveOver = [&](HWND target, LONG x) {
-        MSG msg{target, WM_MOUSEMOVE, 0, 0, 0, {x, 40}};
-        return follower.OnMouseMove(msg);
-    };
+    const HWND view = Child(m_frame.Handle(), L"EDIT");
+    const HWND bar = Child(m_frame.Handle(), L"EDIT");
     ::SetFocus(bar);
-    EXPECT_TRUE(moveOver(view, 10));
+    EXPECT_TRUE(MoveOver(view, {10, 40}));
     ::SetFocus(bar);
-    EXPECT_FALSE(moveOver(view, 10)) << "a move to the same point took the focus";
+    EXPECT_FALSE(MoveOver(view, {10, 40})) << "a move to the same point took the focus";
     EXPECT_EQ(::GetFocus(), bar);
-    EXPECT_TRUE(moveOver(view, 11));
+    EXPECT_TRUE(MoveOver(view, {11, 40}));
     EXPECT_EQ(::GetFocus(), view);
 }
 
