@@ -191,6 +191,9 @@ CDriveResult DriveViewer(const CViewerStart& start, const std::wstring& picture,
         result.titleNamesFolder = PollUntil([&] { return TitleNames(frame, folder); }, kTitleDeadline);
     }
     result.title = WindowText(frame);
+    // A message box over the frame is in the picture: its caption says so.
+    for (HWND dialog : viewer.VisibleDialogs(L""))
+        result.otherWindows.push_back(WindowText(dialog));
     ::GetWindowRect(frame, &result.frameRect);
     result.picture = CaptureWindow(frame);
     SavePng(result.picture, picture);

@@ -31,7 +31,9 @@ struct CDriveResult
     CPixels picture;
     // A crash gives the exception's code (IsCrashCode).
     std::optional<DWORD> exitCode;
-    // The visible windows' texts when no frame showed or the viewer did not end.
+    // The captions of the dialogs shown when the frame's picture was taken;
+    // the texts of all visible windows when no frame showed or the viewer did
+    // not end.
     std::vector<std::wstring> otherWindows;
 };
 
