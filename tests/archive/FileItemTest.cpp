@@ -126,6 +126,7 @@ TEST(FileItemTest, EntriesCompareLevelByLevel)
         {L"same.jpg", L"same.jpg", 0},
         {L"dir/sub/x.jpg", L"dir/sub/y.jpg", -1},
         {L"dir/sub2/x.jpg", L"dir/sub10/a.jpg", -1},
+        {L"a/z.jpg", L"ab/a.jpg", -1},
         // Equal lengths, other characters: still told apart.
         {L"Dir/x.jpg", L"dir/x.jpg", -1},
         {L"a/", L"a/b.jpg", -1},
