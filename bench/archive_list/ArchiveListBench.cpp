@@ -10,6 +10,8 @@
 // prints the process's peak memory after each step; then it reads the first
 // entries in name order one by one, as the thumbnails of a first page do,
 // through the listing's archiver kept open as the listing task keeps it.
+// Each step also prints what the process's private memory grew by, and that
+// growth per entry: libzip's directory, the items and the targets apart.
 // Usage: archive_list.exe [FILE_COUNT | ARCHIVE.zip]
 
 #include "archive/ArchiverDir.h"
@@ -103,12 +105,24 @@ void OpenEachOnAWorker(const std::wstring& folder, int count, const CTerminable&
     std::wprintf(L"%-22ls %6d files  %8.3f s\n", L"a worker per file", count, watch.Seconds());
 }
 
-double PeakMiB()
+PROCESS_MEMORY_COUNTERS MemoryCounters()
 {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-    return static_cast<double>(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
+    return counters;
+}
+
+double PeakMiB()
+{
+    return static_cast<double>(MemoryCounters().PeakPagefileUsage) / (1024.0 * 1024.0);
+}
+
+// The private bytes the process holds now: unlike the peak, it shows what one
+// step kept.
+double PrivateBytes()
+{
+    return static_cast<double>(MemoryCounters().PagefileUsage);
 }
 
 // This thread's processor seconds, user and kernel: on a busy machine they
@@ -122,17 +136,42 @@ double ThreadSeconds()
     return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
 }
 
-// The clock and the thread's processor time since a step began.
+// The clock, the thread's processor time and the private memory since a
+// step began.
 struct CStep
 {
     CStopwatch watch;
     double processor = ThreadSeconds();
+    double bytes = PrivateBytes();
 };
 
-void PrintStep(const wchar_t* label, size_t count, const CStep& step)
+// What a step took, taken when it ends.
+struct CStepFigures
 {
-    std::wprintf(L"%-22ls %6zu items  %8.3f s  processor %6.3f s  peak %7.1f MiB\n", label, count,
-                 step.watch.Seconds(), ThreadSeconds() - step.processor, PeakMiB());
+    double seconds;
+    double processor;
+    double peakMiB;
+    double grownBytes;
+};
+
+CStepFigures Finish(const CStep& step)
+{
+    return {step.watch.Seconds(), ThreadSeconds() - step.processor, PeakMiB(), PrivateBytes() - step.bytes};
+}
+
+// The growth per entry is left out where the step had no entries to count.
+void PrintFigures(const wchar_t* label, size_t count, const CStepFigures& figures, size_t perEntryOf = 0)
+{
+    std::wprintf(L"%-22ls %6zu items  %8.3f s  processor %6.3f s  peak %7.1f MiB  grew %7.1f MiB", label, count,
+                 figures.seconds, figures.processor, figures.peakMiB, figures.grownBytes / (1024.0 * 1024.0));
+    if (perEntryOf > 0)
+        std::wprintf(L"  %6.0f B per entry", figures.grownBytes / static_cast<double>(perEntryOf));
+    std::wprintf(L"\n");
+}
+
+void PrintStep(const wchar_t* label, size_t count, const CStep& step, size_t perEntryOf = 0)
+{
+    PrintFigures(label, count, Finish(step), perEntryOf);
 }
 
 int ListArchive(const std::wstring& path)
@@ -147,11 +186,14 @@ int ListArchive(const std::wstring& path)
     lent.archiver = lent.factory->CreateArchiver();
     lent.archiver->SetFactory(lent.factory);
     archivers.Open(lent, place);
-    PrintStep(L"directory read", 0, step);
+    // Printed with the items, whose count it needs.
+    const CStepFigures directory = Finish(step);
     step = CStep();
     CFileItemList items;
     lent.archiver->GetItems(items);
-    PrintStep(L"items", items.size(), step);
+    const CStepFigures listed = Finish(step);
+    PrintFigures(L"directory read", items.size(), directory, items.size());
+    PrintFigures(L"items", items.size(), listed, items.size());
     step = CStep();
     fvt::CTargets targets;
     targets.reserve(items.size());
@@ -164,11 +206,11 @@ int ListArchive(const std::wstring& path)
     items.clear();
     // Kept for the entries' reads, as the listing keeps it.
     archivers.Give(std::move(lent));
-    PrintStep(L"targets", targets.size(), step);
+    PrintStep(L"targets", targets.size(), step, targets.size());
     step = CStep();
     fvt::SortTargets(targets, fvt::SortType::FNAME, nullptr);
     PrintStep(L"sorted by name", targets.size(), step);
-    PrintStep(L"whole listing", targets.size(), total);
+    PrintStep(L"whole listing", targets.size(), total, targets.size());
     step = CStep();
     const size_t read = std::min(targets.size(), kEntriesRead);
     for (size_t i = 0; i < read; ++i) {

@@ -18,6 +18,8 @@ constexpr SFGAOF kArchiveEntryAttributes =
 // Shortcuts followed when an item opens its bytes name no special first file.
 const wchar_t kNoSpecialName[] = L"^";
 
+const wchar_t kEntrySeparators[] = L"\\/";
+
 // Names in natural order; names equal so by their exact characters, since
 // entry names are case-sensitive: "A.jpg" and "a.jpg" are two files.
 int CompareNames(const wchar_t* name, const wchar_t* other)
@@ -56,7 +58,43 @@ void CFileItem::SetIDList(CItemIDList&& list)
 void CFileItem::SetIDList(std::shared_ptr<const CItemIDList> list)
 {
     m_idList = std::move(list);
-    m_fileSystemPath.clear();
+    if (!GetShellFields().fileSystemPath.empty())
+        EditShellFields().fileSystemPath.clear();
+}
+
+// Setting an empty value where nothing was set makes no record.
+void CFileItem::SetLinkFactory(std::shared_ptr<CArchiverFactory> factory)
+{
+    if (factory || m_shell)
+        EditShellFields().linkFactory = std::move(factory);
+}
+
+void CFileItem::SetFileSystemPath(std::wstring path)
+{
+    if (!path.empty() || m_shell)
+        EditShellFields().fileSystemPath = std::move(path);
+}
+
+void CFileItem::SetDisplayName(std::wstring name)
+{
+    if (!name.empty() || m_shell)
+        EditShellFields().displayName = std::move(name);
+}
+
+const CFileItem::CShellFields& CFileItem::GetShellFields() const
+{
+    static const CShellFields kNone;
+    return m_shell ? *m_shell : kNone;
+}
+
+CFileItem::CShellFields& CFileItem::EditShellFields()
+{
+    // Only this item holds an unshared record, so it may change in place.
+    if (!m_shell)
+        m_shell = std::make_shared<CShellFields>();
+    else if (m_shell.use_count() > 1)
+        m_shell = std::make_shared<CShellFields>(*m_shell);
+    return *m_shell;
 }
 
 const CItemIDList& CFileItem::GetIDList() const
@@ -89,7 +127,8 @@ void CFileItem::GetAttributes(SFGAOF& mask) const
 
 std::wstring CFileItem::GetName() const
 {
-    return m_fileSystemPath.empty() ? GetPathFromIDListOrThrow(GetIDList()) : m_fileSystemPath;
+    const std::wstring& path = GetShellFields().fileSystemPath;
+    return path.empty() ? GetPathFromIDListOrThrow(GetIDList()) : path;
 }
 
 std::wstring CFileItem::GetPath() const
@@ -150,42 +189,31 @@ std::wstring CArchiveItem::GetPath() const
 
 int CArchiveItem::CompareEntry(const CArchiveItem& other) const
 {
-    for (size_t level = 0;; ++level) {
-        const bool deeper = m_separators.size() > level;
-        const bool otherDeeper = other.m_separators.size() > level;
-        if (deeper != otherDeeper)
+    const std::wstring& path = GetEntryPath();
+    const std::wstring& otherPath = other.GetEntryPath();
+    // The separators are found as the walk goes, not kept: a sort of 100,000
+    // entries costs no more, and each entry holds only its path.
+    for (size_t begin = 0, otherBegin = 0;;) {
+        const size_t end = path.find_first_of(kEntrySeparators, begin);
+        const size_t otherEnd = otherPath.find_first_of(kEntrySeparators, otherBegin);
+        const bool deeper = end != std::wstring::npos;
+        if (deeper != (otherEnd != std::wstring::npos))
             return deeper ? -1 : 1;
         // The last components end the paths: compared in place, since a
         // sort of 100,000 entries copied each name millions of times.
-        const int names = deeper ? CompareNames(Component(level).c_str(), other.Component(level).c_str())
-                                 : CompareNames(LastComponent(), other.LastComponent());
-        if (names != 0)
-            return names;
         if (!deeper)
-            return 0;
+            return CompareNames(path.c_str() + begin, otherPath.c_str() + otherBegin);
+        // Entries of one folder share their leading components: equal ones
+        // need no copies and no natural-order comparison.
+        const size_t length = end - begin;
+        const size_t otherLength = otherEnd - otherBegin;
+        if (length != otherLength || path.compare(begin, length, otherPath, otherBegin, length) != 0) {
+            const int names = CompareNames(path.substr(begin, length).c_str(),
+                                           otherPath.substr(otherBegin, otherLength).c_str());
+            if (names != 0)
+                return names;
+        }
+        begin = end + 1;
+        otherBegin = otherEnd + 1;
     }
-}
-
-const wchar_t* CArchiveItem::LastComponent() const
-{
-    const size_t begin = m_separators.empty() ? 0 : static_cast<size_t>(m_separators.back()) + 1;
-    return GetEntryPath().c_str() + begin;
-}
-
-void CArchiveItem::SetEntryPath(std::wstring path)
-{
-    m_separators.clear();
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == L'\\' || path[i] == L'/')
-            m_separators.push_back(i);
-    }
-    SetName(std::move(path));
-}
-
-std::wstring CArchiveItem::Component(size_t level) const
-{
-    const size_t begin = level == 0 ? 0 : static_cast<size_t>(m_separators[level - 1]) + 1;
-    const std::wstring& path = GetEntryPath();
-    const size_t end = level < m_separators.size() ? static_cast<size_t>(m_separators[level]) : path.size();
-    return path.substr(begin, end - begin);
 }

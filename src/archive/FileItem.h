@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class CArchiverFactory;
 
@@ -47,7 +46,7 @@ public:
     std::wstring ResolvePath(std::wstring& subPath) const;
 
     void SetFactory(std::shared_ptr<CArchiverFactory> factory) { m_factory = std::move(factory); }
-    void SetLinkFactory(std::shared_ptr<CArchiverFactory> factory) { m_linkFactory = std::move(factory); }
+    void SetLinkFactory(std::shared_ptr<CArchiverFactory> factory);
     // A new list forgets the file-system path set for the old one.
     void SetIDList(const CItemIDListHandle& list);
     void SetIDList(CItemIDList&& list);
@@ -57,20 +56,20 @@ public:
     // the file need not ask the shell: under Wine the shell looks for a
     // "desktop.ini" in every folder of the path, reading the whole folder
     // each time, which made every load cost in proportion to the folder.
-    void SetFileSystemPath(std::wstring path) { m_fileSystemPath = std::move(path); }
+    void SetFileSystemPath(std::wstring path);
     void SetName(std::wstring name) { m_name = std::move(name); }
-    void SetDisplayName(std::wstring name) { m_displayName = std::move(name); }
+    void SetDisplayName(std::wstring name);
     void SetFolder(bool folder);
     void SetSize(INT64 size) { m_size = size; }
     void SetTime(const FILETIME& time) { m_time = time; }
 
     const std::shared_ptr<CArchiverFactory>& GetFactory() const { return m_factory; }
-    const std::shared_ptr<CArchiverFactory>& GetLinkFactory() const { return m_linkFactory; }
+    const std::shared_ptr<CArchiverFactory>& GetLinkFactory() const { return GetShellFields().linkFactory; }
     // A null list when none was set.
     const CItemIDList& GetIDList() const;
     // The parsing name in its folder; an archive entry's path.
     const std::wstring& GetItemName() const { return m_name; }
-    const std::wstring& GetDisplayName() const { return m_displayName; }
+    const std::wstring& GetDisplayName() const { return GetShellFields().displayName; }
     UINT32 GetFlags() const { return m_flags; }
     bool IsFolder() const { return (m_flags & kFolderFlag) != 0; }
     INT64 GetSize() const { return m_size; }
@@ -79,20 +78,33 @@ public:
     static constexpr UINT32 kFolderFlag = 1;
 
 private:
+    // What only the items of shell folders and of shortcuts set. Made on the
+    // first set, so that an archive entry, one of 100,000 in a long listing,
+    // carries none of it. Copies of an item share the record, which is never
+    // changed while shared: a setter then makes the item a record of its own.
+    struct CShellFields
+    {
+        // The shortcut factory when the item was listed through a shortcut.
+        std::shared_ptr<CArchiverFactory> linkFactory;
+        std::wstring displayName;
+        // Empty: the shell gives the path from the list.
+        std::wstring fileSystemPath;
+    };
+
+    // Empty fields when none was set.
+    const CShellFields& GetShellFields() const;
+    CShellFields& EditShellFields();
+
     std::shared_ptr<CArchiverFactory> m_factory;
-    // The shortcut factory when the item was listed through a shortcut.
-    std::shared_ptr<CArchiverFactory> m_linkFactory;
     // Absolute; for an archive entry the archive file's list. Never changed
     // in place: items may share it. Null: none set.
     std::shared_ptr<const CItemIDList> m_idList;
     std::wstring m_name;
-    std::wstring m_displayName;
+    std::shared_ptr<CShellFields> m_shell;
     UINT32 m_flags = 0;
     // 0 for folders and when reading failed.
     INT64 m_size = 0;
     FILETIME m_time{};
-    // Empty: the shell gives the path from the list.
-    std::wstring m_fileSystemPath;
 };
 
 // A copy of the list that items can share.
@@ -139,17 +151,12 @@ public:
 
     // The entry path is the item's name. Components are separated by "\" or
     // "/".
-    void SetEntryPath(std::wstring path);
+    void SetEntryPath(std::wstring path) { SetName(std::move(path)); }
     const std::wstring& GetEntryPath() const { return GetItemName(); }
     // Negative: no index, the archiver finds the entry by its path.
     INT64 GetIndex() const { return m_index; }
     void SetIndex(INT64 index) { m_index = index; }
 
 private:
-    std::wstring Component(size_t level) const;
-    const wchar_t* LastComponent() const;
-
     INT64 m_index = -1;
-    // Positions of every separator in the entry path, ascending.
-    std::vector<UINT64> m_separators;
 };

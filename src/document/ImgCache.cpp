@@ -7,8 +7,13 @@
 #include <utility>
 
 CImgFrames::CImgFrames(const CImgFrames& other)
-    : m_slots(other.m_slots), m_textured(other.m_textured ? std::make_unique<CTextured>(*other.m_textured) : nullptr)
 {
+    if (!other.m_state)
+        return;
+    CState& state = State();
+    state.slots = other.m_state->slots;
+    if (other.m_state->textured)
+        state.textured = std::make_unique<CTextured>(*other.m_state->textured);
 }
 
 CImgFrames& CImgFrames::operator=(const CImgFrames& other)
@@ -20,22 +25,40 @@ CImgFrames& CImgFrames::operator=(const CImgFrames& other)
 
 CImgFrames::~CImgFrames() = default;
 
+const std::vector<CImgFrames::Slot>& CImgFrames::Slots() const
+{
+    static const std::vector<Slot> kNone;
+    return m_state ? m_state->slots : kNone;
+}
+
+CImgFrames::CState& CImgFrames::State()
+{
+    if (!m_state)
+        m_state = std::make_unique<CState>();
+    return *m_state;
+}
+
 void CImgFrames::Resize(size_t n)
 {
-    const size_t old = m_slots.size();
-    m_slots.resize(n);
+    if (n == 0 && !m_state)
+        return;
+    std::vector<Slot>& slots = State().slots;
+    const size_t old = slots.size();
+    slots.resize(n);
     for (size_t i = old; i < n; ++i)
-        m_slots[i] = std::make_shared<fvt::CImgCache>();
+        slots[i] = std::make_shared<fvt::CImgCache>();
 }
 
 CImgFrames::Slot CImgFrames::GetSlot(size_t i) const
 {
-    return i < m_slots.size() ? m_slots[i] : nullptr;
+    const std::vector<Slot>& slots = Slots();
+    return i < slots.size() ? slots[i] : nullptr;
 }
 
 std::shared_ptr<CImg> CImgFrames::GetFrame(size_t i) const
 {
-    return i < m_slots.size() ? m_slots[i]->m_img : nullptr;
+    const std::vector<Slot>& slots = Slots();
+    return i < slots.size() ? slots[i]->m_img : nullptr;
 }
 
 bool CImgFrames::HasFrame(size_t i) const
@@ -45,19 +68,20 @@ bool CImgFrames::HasFrame(size_t i) const
 
 bool CImgFrames::HasAnyFrame() const
 {
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return slot->m_img != nullptr; });
+    const std::vector<Slot>& slots = Slots();
+    return std::any_of(slots.begin(), slots.end(), [](const Slot& slot) { return slot->m_img != nullptr; });
 }
 
 void CImgFrames::ForgetTexturedIf(const std::shared_ptr<CImg>& image)
 {
     // The texture is then made again on the next request, from the new image.
-    if (image && m_textured && image == m_textured->img)
-        m_textured->img.reset();
+    if (image && m_state && m_state->textured && image == m_state->textured->img)
+        m_state->textured->img.reset();
 }
 
 void CImgFrames::SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr<fvt::CLoadErr> error)
 {
-    fvt::CImgCache& slot = *m_slots.at(i);
+    fvt::CImgCache& slot = *Slots().at(i);
     ForgetTexturedIf(slot.m_img);
     slot.m_img = std::move(image);
     slot.m_err = std::move(error);
@@ -65,13 +89,13 @@ void CImgFrames::SetFrame(size_t i, std::shared_ptr<CImg> image, std::shared_ptr
 
 void CImgFrames::DropFrame(size_t i)
 {
-    if (i < m_slots.size())
+    if (i < GetSize())
         SetFrame(i, nullptr, nullptr);
 }
 
 void CImgFrames::Clear()
 {
-    for (size_t i = 0; i < m_slots.size(); ++i)
+    for (size_t i = 0; i < GetSize(); ++i)
         SetFrame(i, nullptr, nullptr);
 }
 
@@ -87,12 +111,14 @@ std::shared_ptr<fvt::CImgTexture> CImgFrames::GetTextureRect(fvt::CImgTextureMak
 {
     std::shared_ptr<CImg> image = GetFrame(i);
     if (!image || image->m_w <= 0 || image->m_h <= 0) {
-        m_textured.reset();
+        if (m_state)
+            m_state->textured.reset();
         return nullptr;
     }
-    if (!m_textured)
-        m_textured = std::make_unique<CTextured>();
-    CTextured& textured = *m_textured;
+    std::unique_ptr<CTextured>& made = State().textured;
+    if (!made)
+        made = std::make_unique<CTextured>();
+    CTextured& textured = *made;
     if (!textured.texture || image != textured.img || !::EqualRect(&rect, &textured.rect)) {
         textured.texture = maker.CreateFromImgRect(image, rect);
         textured.img = std::move(image);
@@ -104,13 +130,14 @@ std::shared_ptr<fvt::CImgTexture> CImgFrames::GetTextureRect(fvt::CImgTextureMak
 bool CImgFrames::MergeFrom(const CImgFrames& source)
 {
     bool changed = false;
-    if (m_slots.size() != source.m_slots.size()) {
-        Resize(source.m_slots.size());
+    if (GetSize() != source.GetSize()) {
+        Resize(source.GetSize());
         changed = true;
     }
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        const fvt::CImgCache& from = *source.m_slots[i];
-        if (m_slots[i]->m_img == from.m_img)
+    const std::vector<Slot>& slots = Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const fvt::CImgCache& from = *source.Slots()[i];
+        if (slots[i]->m_img == from.m_img)
             continue;
         SetFrame(i, from.m_img, from.m_err);
         changed = true;
@@ -120,10 +147,11 @@ bool CImgFrames::MergeFrom(const CImgFrames& source)
 
 void CImgFrames::CopyFrom(const CImgFrames& source)
 {
-    Resize(source.m_slots.size());
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        m_slots[i]->m_img = source.m_slots[i]->m_img;
-        m_slots[i]->m_err = source.m_slots[i]->m_err;
+    Resize(source.GetSize());
+    const std::vector<Slot>& slots = Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i]->m_img = source.Slots()[i]->m_img;
+        slots[i]->m_err = source.Slots()[i]->m_err;
     }
 }
 

@@ -43,7 +43,7 @@ public:
     CImgFrames& operator=(CImgFrames&&) noexcept = default;
     ~CImgFrames();
 
-    size_t GetSize() const { return m_slots.size(); }
+    size_t GetSize() const { return Slots().size(); }
     // Shrinking releases the slots past n; growing appends new, empty slots.
     void Resize(size_t n);
     // Empty when i is out of range.
@@ -62,12 +62,12 @@ public:
     // image with pixels, and the cached texture is then released.
     std::shared_ptr<fvt::CImgTexture> GetTexture(fvt::CImgTextureMaker& maker, size_t i);
     std::shared_ptr<fvt::CImgTexture> GetTextureRect(fvt::CImgTextureMaker& maker, size_t i, const RECT& rect);
-    bool HasTexture() const { return m_textured && m_textured->texture; }
+    bool HasTexture() const { return m_state && m_state->textured && m_state->textured->texture; }
     // The frames stay; the texture is made again on the next request.
     void ReleaseTexture()
     {
-        if (m_textured)
-            m_textured->texture.reset();
+        if (HasTexture())
+            m_state->textured->texture.reset();
     }
 
     // Takes every frame that differs from the source's (by identity); true
@@ -84,12 +84,21 @@ private:
         std::shared_ptr<fvt::CImgTexture> texture;
     };
 
+    struct CState
+    {
+        std::vector<Slot> slots;
+        // Made with the first texture.
+        std::unique_ptr<CTextured> textured;
+    };
+
+    // No slots when there is no state.
+    const std::vector<Slot>& Slots() const;
+    CState& State();
     void ForgetTexturedIf(const std::shared_ptr<CImg>& image);
 
-    std::vector<Slot> m_slots;
-    // Made with the first texture: most targets of a long list never get
-    // one, and each of them holds three frame vectors.
-    std::unique_ptr<CTextured> m_textured;
+    // Made with the first slot or texture: most targets of a long list are
+    // never loaded, and each of them holds three frame vectors.
+    std::unique_ptr<CState> m_state;
 };
 
 // Everything decoded so far for one file: its information, three frame

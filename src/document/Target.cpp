@@ -9,6 +9,9 @@ namespace fvt {
 
 namespace {
 
+// What a target not shown yet answers for its tags.
+const std::shared_ptr<CTargetTag> kNoTag;
+
 void ReleaseTagTexture(const std::shared_ptr<CTargetTag>& tag)
 {
     if (tag && tag->HasTexture())
@@ -39,14 +42,14 @@ bool CTarget::HasInfo() const
 bool CTarget::HasTextures() const
 {
     return m_imgCache.m_original.HasTexture() || m_imgCache.m_thumbnail.HasTexture() ||
-           m_imgCache.m_resized.HasTexture() || (m_infoTag && m_infoTag->HasTexture()) ||
-           (m_folderTag && m_folderTag->HasTexture());
+           m_imgCache.m_resized.HasTexture() || (GetInfoTag() && GetInfoTag()->HasTexture()) ||
+           (GetFolderTag() && GetFolderTag()->HasTexture());
 }
 
 void CTarget::ReleaseTextures()
 {
-    ReleaseTagTexture(m_infoTag);
-    ReleaseTagTexture(m_folderTag);
+    ReleaseTagTexture(GetInfoTag());
+    ReleaseTagTexture(GetFolderTag());
     m_imgCache.m_original.ReleaseTexture();
     m_imgCache.m_thumbnail.ReleaseTexture();
     m_imgCache.m_resized.ReleaseTexture();
@@ -54,10 +57,27 @@ void CTarget::ReleaseTextures()
 
 void CTarget::RebuildTags()
 {
-    if (m_infoTag)
-        m_infoTag->Rebuild();
-    if (m_folderTag)
-        m_folderTag->Rebuild();
+    if (GetInfoTag())
+        GetInfoTag()->Rebuild();
+    if (GetFolderTag())
+        GetFolderTag()->Rebuild();
+}
+
+const std::shared_ptr<CTargetTag>& CTarget::GetInfoTag() const
+{
+    return m_tags ? m_tags->info : kNoTag;
+}
+
+const std::shared_ptr<CTargetTag>& CTarget::GetFolderTag() const
+{
+    return m_tags ? m_tags->folder : kNoTag;
+}
+
+CTarget::CTags& CTarget::Tags()
+{
+    if (!m_tags)
+        m_tags = std::make_unique<CTags>();
+    return *m_tags;
 }
 
 void CTarget::SetCut(bool cut)

@@ -43,6 +43,13 @@ public:
     // Makes the items of both tags again, where they exist.
     void RebuildTags();
 
+    // The tags the renderer made; empty until it made one.
+    const std::shared_ptr<CTargetTag>& GetInfoTag() const;
+    const std::shared_ptr<CTargetTag>& GetFolderTag() const;
+    // The slots the renderer makes them in.
+    std::shared_ptr<CTargetTag>& InfoTagSlot() { return Tags().info; }
+    std::shared_ptr<CTargetTag>& FolderTagSlot() { return Tags().folder; }
+
     bool IsSelected() const { return m_selectNo >= 0; }
     bool IsCut() const { return (m_flags & kCutFlag) != 0; }
     void SetCut(bool cut);
@@ -69,8 +76,18 @@ public:
     INT32 m_selectNo = -1;  // -1 not selected, else 0, 1, 2, ...
     INT32 m_flags = 0;
     CImgCacheSet m_imgCache;
-    std::shared_ptr<CTargetTag> m_infoTag;  // made by the renderer
-    std::shared_ptr<CTargetTag> m_folderTag;  // made by the renderer
+
+private:
+    struct CTags
+    {
+        std::shared_ptr<CTargetTag> info;
+        std::shared_ptr<CTargetTag> folder;
+    };
+
+    CTags& Tags();
+
+    // Made with the first tag: most targets of a long list are never shown.
+    std::unique_ptr<CTags> m_tags;
 };
 
 using CTargetPtr = std::shared_ptr<CTarget>;

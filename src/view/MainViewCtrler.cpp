@@ -150,9 +150,9 @@ std::shared_ptr<CDragCtrlerBase> CMainViewCtrler::SelectDragCtrler(UINT keys, PO
     if (target && !view.GetMotion()) {
         CInfoTag* tag = nullptr;
         if (view.GetSetting().Layout.ShowInfo || target->IsSelected())
-            tag = TagAt(target->m_infoTag, point);
+            tag = TagAt(target->GetInfoTag(), point);
         if (!tag)
-            tag = TagAt(target->m_folderTag, point);
+            tag = TagAt(target->GetFolderTag(), point);
         if (tag) {
             drag = std::make_shared<CDragCtrlerInfoTag>(view, *tag);
             onImage = true;

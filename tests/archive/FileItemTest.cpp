@@ -34,6 +34,14 @@ std::shared_ptr<CArchiveItem> EntryItem(const std::wstring& archivePath, const s
     return item;
 }
 
+// A factory whose archivers give every entry the same bytes.
+std::shared_ptr<CScriptedFactory> EntryBytesFactory()
+{
+    auto factory = std::make_shared<CScriptedFactory>(L"Zip", CFactoryScript{});
+    factory->Log()->streamBytes = "entry bytes";
+    return factory;
+}
+
 int Sign(int value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
@@ -116,6 +124,15 @@ TEST(FileItemTest, EntriesCompareLevelByLevel)
         {L"a/z.jpg", L"b/a.jpg", -1},
         {L"x2/a.jpg", L"x10/a.jpg", -1},
         {L"same.jpg", L"same.jpg", 0},
+        {L"dir/sub/x.jpg", L"dir/sub/y.jpg", -1},
+        {L"dir/sub2/x.jpg", L"dir/sub10/a.jpg", -1},
+        {L"a/z.jpg", L"ab/a.jpg", -1},
+        // Equal lengths, other characters: still told apart.
+        {L"Dir/x.jpg", L"dir/x.jpg", -1},
+        {L"a/", L"a/b.jpg", -1},
+        {L"/a.jpg", L"a.jpg", -1},
+        {L"a//b.jpg", L"a/b.jpg", -1},
+        {L"a\\b/c.jpg", L"a/b\\c.jpg", 0},
     };
     fvt_test::CTempDir dir;
     const std::wstring archive = dir.WriteFile(L"a.zip", "PK");
@@ -180,6 +197,63 @@ TEST(FileItemTest, NamesAndPaths)
     EXPECT_EQ(link->ResolvePath(subPath), archive);
     EXPECT_EQ(subPath, L"in/y.jpg");
     EXPECT_EQ(ThrownId([] { CFileItem().GetName(); }), IDS_FAILED_GET_PATH_FROM_ID_LIST);
+}
+
+// The display name, the file-system path and the shortcut factory are kept
+// out of line, shared by copies until one of them sets its own.
+TEST(FileItemTest, ShellFieldsStayWithTheItemThatSetThem)
+{
+    fvt_test::CTempDir dir;
+    const std::wstring file = dir.WriteFile(L"a.jpg", "x");
+    const std::wstring known = dir.WriteFile(L"b.jpg", "y");
+    const auto link = std::make_shared<CScriptedFactory>(L"Link", CFactoryScript{});
+    CFileItem item;
+    item.SetIDList(ListOf(file));
+    item.SetDisplayName(L"shown");
+    item.SetFileSystemPath(known);
+    item.SetLinkFactory(link);
+
+    CFileItem copy = item;
+    copy.SetDisplayName(L"renamed");
+    copy.SetFileSystemPath(L"");
+    EXPECT_EQ(item.GetDisplayName(), L"shown");
+    EXPECT_EQ(item.GetName(), known);
+    EXPECT_EQ(copy.GetDisplayName(), L"renamed");
+    EXPECT_EQ(copy.GetName(), file);
+    EXPECT_EQ(copy.GetLinkFactory(), link);
+
+    copy = item;
+    copy.SetLinkFactory(nullptr);
+    EXPECT_EQ(item.GetLinkFactory(), link);
+    EXPECT_EQ(copy.GetName(), known);
+
+    // A new list forgets the path known for the old one, and nothing else.
+    item.SetIDList(ListOf(file));
+    EXPECT_EQ(item.GetName(), file);
+    EXPECT_EQ(item.GetDisplayName(), L"shown");
+    EXPECT_EQ(item.GetLinkFactory(), link);
+    EXPECT_EQ(copy.GetName(), known);
+}
+
+TEST(FileItemTest, CopyOfAnEntryComparesNamesAndOpensAsTheEntry)
+{
+    COpenArchivers::GetInstance().Clear();
+    fvt_test::CTempDir dir;
+    const std::wstring archive = dir.WriteFile(L"x.zip", "PK");
+    const auto factory = EntryBytesFactory();
+    const auto entry = EntryItem(archive, L"in/y.jpg");
+    entry->SetFactory(factory);
+    const CArchiveItem copy = *entry;
+
+    EXPECT_EQ(copy.Compare(*entry), 0);
+    EXPECT_EQ(Sign(copy.CompareEntry(*EntryItem(archive, L"in/z.jpg"))), -1);
+    EXPECT_EQ(copy.GetName(), archive + L"\\in\\y.jpg");
+    EXPECT_TRUE(copy.GetDisplayName().empty());
+    EXPECT_EQ(copy.GetLinkFactory(), nullptr);
+    ATL::CComPtr<IStream> stream;
+    copy.OpenStream(stream, 0, nullptr);
+    EXPECT_EQ(ReadAll(stream), "entry bytes");
+    COpenArchivers::GetInstance().Clear();
 }
 
 TEST(FileItemTest, StreamIsInMemoryUpToTheLimit)
@@ -258,8 +332,7 @@ TEST(FileItemTest, EntriesOfAnUnchangedArchiveShareOneOpenArchiver)
     COpenArchivers::GetInstance().Clear();
     fvt_test::CTempDir dir;
     const std::wstring archive = dir.WriteFile(L"x.zip", "PK");
-    auto factory = std::make_shared<CScriptedFactory>(L"Zip", CFactoryScript{});
-    factory->Log()->streamBytes = "entry bytes";
+    const auto factory = EntryBytesFactory();
     factory->Log()->releasesFile = true;
     const auto read = [&](const std::shared_ptr<CArchiverFactory>& by, const CTerminable* canceller) {
         const auto entry = EntryItem(archive, L"in/y.jpg");

@@ -182,7 +182,7 @@ TEST_F(DocTest, HiddenWindowRunsTheTimerAndReleasesDeviceObjectsWhenDestroyed)
     CDeviceObjects objects;
     m_doc.SetDeviceObjects(&objects);
     const auto tag = std::make_shared<CTextureTag>();
-    m_targets[1]->m_infoTag = tag;
+    m_targets[1]->InfoTagSlot() = tag;
     m_doc.SetTargets(m_targets, fvt::CDocChangeEvent());
 
     const HWND window = m_doc.CreateDocWindow();

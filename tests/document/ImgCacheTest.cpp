@@ -67,6 +67,37 @@ TEST(ImgFramesTest, SlotsAndFrames)
     EXPECT_EQ(nullptr, frames.GetSlot(1));
 }
 
+// A vector holds nothing until its first slot: one never sized must still
+// act as an empty one, and one sized must go back to empty.
+TEST(ImgFramesTest, NeverSizedActsEmpty)
+{
+    CImgFrames never;
+    CImgFrames copy = never;
+    copy.Clear();
+    copy.ReleaseTexture();
+    copy.Resize(0);
+    EXPECT_EQ(0u, copy.GetSize());
+    EXPECT_FALSE(copy.HasAnyFrame());
+    EXPECT_FALSE(copy.HasTexture());
+    EXPECT_FALSE(copy.MergeFrom(never));
+    EXPECT_THROW(copy.SetFrame(0, NewImg(), nullptr), std::out_of_range);
+
+    CImgFrames sized;
+    sized.Resize(1);
+    sized.SetFrame(0, NewImg(), nullptr);
+    EXPECT_TRUE(never.MergeFrom(sized));
+    EXPECT_EQ(sized.GetFrame(0), never.GetFrame(0));
+    EXPECT_TRUE(never.MergeFrom(CImgFrames()));
+    EXPECT_EQ(0u, never.GetSize());
+
+    copy.CopyFrom(sized);
+    EXPECT_EQ(sized.GetFrame(0), copy.GetFrame(0));
+    EXPECT_NE(sized.GetSlot(0), copy.GetSlot(0));
+    copy = CImgFrames();
+    EXPECT_EQ(nullptr, copy.GetSlot(0));
+    EXPECT_TRUE(sized.HasFrame(0));
+}
+
 TEST(ImgFramesTest, MergeTakesWhatDiffersByIdentity)
 {
     const auto a = NewImg();

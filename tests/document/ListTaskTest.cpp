@@ -268,7 +268,7 @@ TEST_F(ListTaskTest, TargetsStillHoldingTexturesAreNotReplaced)
 {
     const auto task = MakeTask(m_dir.Path().wstring());
     auto textured = std::make_shared<fvt::CTarget>();
-    textured->m_infoTag = std::make_shared<CTexturedTag>();
+    textured->InfoTagSlot() = std::make_shared<CTexturedTag>();
     task->m_targets = {textured};
     task->ExecTask();
 

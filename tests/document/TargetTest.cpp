@@ -134,8 +134,8 @@ TEST(TargetTest, TexturesOfFramesAndTagsAreReleasedButFramesStay)
     auto info = std::make_shared<CFakeTag>();
     auto folder = std::make_shared<CFakeTag>();
     folder->m_texture = false;
-    target->m_infoTag = info;
-    target->m_folderTag = folder;
+    target->InfoTagSlot() = info;
+    target->FolderTagSlot() = folder;
     EXPECT_TRUE(target->HasTextures());
     EXPECT_TRUE(fvt::AnyTargetHasTextures(CTargets{nullptr, target}));
     target->RebuildTags();
@@ -144,6 +144,26 @@ TEST(TargetTest, TexturesOfFramesAndTagsAreReleasedButFramesStay)
     fvt::CTargetTextureRange::ReleaseAll(CTargets{nullptr, target});
     EXPECT_FALSE(info->m_texture);
     EXPECT_FALSE(fvt::AnyTargetHasTextures(CTargets{target}));
+}
+
+// Tags live out of line, made with the first: a target never shown has none,
+// and one tag made leaves the other slot empty.
+TEST(TargetTest, TagsAreMadeOneByOne)
+{
+    CTarget target;
+    EXPECT_EQ(nullptr, target.GetInfoTag());
+    EXPECT_EQ(nullptr, target.GetFolderTag());
+    EXPECT_FALSE(target.HasTextures());
+    target.ReleaseTextures();
+    target.RebuildTags();
+
+    auto folder = std::make_shared<CFakeTag>();
+    target.FolderTagSlot() = folder;
+    EXPECT_EQ(nullptr, target.GetInfoTag());
+    EXPECT_EQ(folder, target.GetFolderTag());
+    EXPECT_TRUE(target.HasTextures());
+    target.RebuildTags();
+    EXPECT_EQ(1, folder->m_rebuilt);
 }
 
 std::vector<bool> TexturesOf(const CTargets& targets)

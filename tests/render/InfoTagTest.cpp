@@ -58,12 +58,12 @@ void SetSize(fvt::CTarget& target, int width, int height)
 
 fvt::CInfoTag* InfoTagOf(const fvt::CTarget& target)
 {
-    return dynamic_cast<fvt::CInfoTag*>(target.m_infoTag.get());
+    return dynamic_cast<fvt::CInfoTag*>(target.GetInfoTag().get());
 }
 
 fvt::CFolderTag* FolderTagOf(const fvt::CTarget& target)
 {
-    return dynamic_cast<fvt::CFolderTag*>(target.m_folderTag.get());
+    return dynamic_cast<fvt::CFolderTag*>(target.GetFolderTag().get());
 }
 
 // The pixel of a tiling brush's picture under a view point: every other tile
@@ -287,7 +287,7 @@ TEST_F(InfoTagTest, OnlyACellLargeEnoughGetsATag)
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const fvt::CTargetPtr target = NewTarget(L"a.png");
         Draw(LayoutOf({{target, {0, 0, c.width, c.height}}}));
-        EXPECT_EQ(target->m_infoTag != nullptr, c.shown);
+        EXPECT_EQ(target->GetInfoTag() != nullptr, c.shown);
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(InfoTagTest, WithoutShowInfoOnlySelectedAndFailedTargetsShowTheirTag)
     failed->m_imgCache.m_info->m_width = 400;
     failed->m_imgCache.m_info->m_height = 400;
     Draw(LayoutOf({{plain, {0, 0, 64, 32}}, {selected, {0, 32, 64, 64}}, {failed, {0, 64, 64, 96}}}));
-    EXPECT_EQ(plain->m_infoTag, nullptr);
+    EXPECT_EQ(plain->GetInfoTag(), nullptr);
     ASSERT_NE(InfoTagOf(*selected), nullptr);
     EXPECT_TRUE(InfoTagOf(*selected)->IsSelected());
     const fvt::CInfoTag* failedTag = InfoTagOf(*failed);
@@ -449,7 +449,7 @@ TEST_F(InfoTagTest, AFolderNameIsALinkThatOpensTheFolder)
     folder->m_imgCache.m_folderImageCount = 7;
     const fvt::CLayout layout = LayoutOf({{folder, {0, 0, 64, 64}}});
     Draw(layout);
-    EXPECT_EQ(folder->m_infoTag, nullptr);
+    EXPECT_EQ(folder->GetInfoTag(), nullptr);
     fvt::CFolderTag* tag = FolderTagOf(*folder);
     ASSERT_NE(tag, nullptr);
     const auto* name = dynamic_cast<const fvt::CInfoTagTextItem*>(tag->GetItems()[0].get());

@@ -129,8 +129,8 @@ TEST(LayoutTest, TagsWinOverTheImageFolderTagFirst)
 {
     const CGridPage page;
     fvt::CTarget& target = *page.targets[13];
-    target.m_infoTag = std::make_shared<CFakeTag>(RECT{280, 150, 492, 228});
-    target.m_folderTag = std::make_shared<CFakeTag>(RECT{280, 100, 492, 170});
+    target.InfoTagSlot() = std::make_shared<CFakeTag>(RECT{280, 150, 492, 228});
+    target.FolderTagSlot() = std::make_shared<CFakeTag>(RECT{280, 100, 492, 170});
     const struct
     {
         POINT point;
@@ -169,12 +169,12 @@ TEST(LayoutTest, UpdateWidgetsReachesEveryTag)
     auto quiet = std::make_shared<CFakeTag>(RECT{}, false);
     auto changing = std::make_shared<CFakeTag>(RECT{}, true);
     auto last = std::make_shared<CFakeTag>(RECT{}, false);
-    page.targets[12]->m_infoTag = quiet;
-    page.targets[13]->m_folderTag = changing;
-    page.targets[23]->m_infoTag = last;
+    page.targets[12]->InfoTagSlot() = quiet;
+    page.targets[13]->FolderTagSlot() = changing;
+    page.targets[23]->InfoTagSlot() = last;
     // A tag outside the page is left alone.
     auto outside = std::make_shared<CFakeTag>(RECT{}, true);
-    page.targets[3]->m_infoTag = outside;
+    page.targets[3]->InfoTagSlot() = outside;
 
     EXPECT_TRUE(page.layout->UpdateWidgets(1234, {5, 6}));
     for (const auto& tag : {quiet, changing, last}) {
@@ -184,7 +184,7 @@ TEST(LayoutTest, UpdateWidgetsReachesEveryTag)
     }
     EXPECT_EQ(outside->m_calls, 0);
 
-    page.targets[13]->m_folderTag.reset();
+    page.targets[13]->FolderTagSlot().reset();
     EXPECT_FALSE(page.layout->UpdateWidgets(1250, {5, 6}));
 }
 

@@ -221,7 +221,7 @@ TEST_F(MainViewCtrlerTest, PressesGetTheirButtonsRecordAndTagsTheirOwnController
     GetCurrentSetting().Layout.ShowInfo = true;
     Bed().Paint();
     const fvt::CTargetPtr& target = View().GetShownTargets().at(1);
-    auto* tag = dynamic_cast<fvt::CInfoTag*>(target->m_infoTag.get());
+    auto* tag = dynamic_cast<fvt::CInfoTag*>(target->GetInfoTag().get());
     ASSERT_NE(tag, nullptr);
     const POINT onTag = {(tag->m_rect.left + tag->m_rect.right) / 2, (tag->m_rect.top + tag->m_rect.bottom) / 2};
     const auto drag = View().GetCtrler().SelectDragCtrler(MK_LBUTTON, onTag);
@@ -315,7 +315,7 @@ TEST_F(MainViewCtrlerTest, AClickOnATagThatNoItemTakesRunsTheImagesClick)
     UI().LAction.Click = Push(fvt::PushActionType::Select);
     GetCurrentSetting().Layout.ShowInfo = true;
     Bed().Paint();
-    auto* tag = dynamic_cast<fvt::CInfoTag*>(View().GetShownTargets().at(1)->m_infoTag.get());
+    auto* tag = dynamic_cast<fvt::CInfoTag*>(View().GetShownTargets().at(1)->GetInfoTag().get());
     ASSERT_NE(tag, nullptr);
     const POINT onTag = {tag->m_rect.left + 1, tag->m_rect.bottom - 2};
     ASSERT_LT(tag->GetCursorKind(0, onTag), 0) << "no link there";

@@ -18,9 +18,9 @@ bool Contains(const RECT& rect, POINT point)
 int PartAt(const CFrame& cell, POINT point)
 {
     const CTarget& target = *cell.m_target;
-    if (const CWidget* tag = TagWidget(target.m_folderTag); tag && Contains(tag->m_rect, point))
+    if (const CWidget* tag = TagWidget(target.GetFolderTag()); tag && Contains(tag->m_rect, point))
         return HIT_FOLDER_TAG;
-    if (const CWidget* tag = TagWidget(target.m_infoTag); tag && Contains(tag->m_rect, point))
+    if (const CWidget* tag = TagWidget(target.GetInfoTag()); tag && Contains(tag->m_rect, point))
         return HIT_INFO_TAG;
     if (Contains(cell.m_imageRect, point))
         return HIT_IMAGE;
@@ -106,8 +106,8 @@ bool CLayout::UpdateWidgets(DWORD time, POINT cursor) const
         if (!cell || !cell->m_target)
             continue;
         // Both tags of every cell, even after one reported a change.
-        changed |= UpdateTag(cell->m_target->m_infoTag, time, cursor);
-        changed |= UpdateTag(cell->m_target->m_folderTag, time, cursor);
+        changed |= UpdateTag(cell->m_target->GetInfoTag(), time, cursor);
+        changed |= UpdateTag(cell->m_target->GetFolderTag(), time, cursor);
     }
     return changed;
 }

@@ -136,7 +136,7 @@ void CInfoRenderer::DrawInfoTag(const CDrawContext& context, const CFrame& cell)
     // hidden.
     if (!Layout().ShowInfo && !target->IsSelected() && !FailedToLoad(*target))
         return;
-    CInfoTag& tag = SlotTag<CInfoTag>(target->m_infoTag, TAG_ALIGN_BOTTOM);
+    CInfoTag& tag = SlotTag<CInfoTag>(target->InfoTagSlot(), TAG_ALIGN_BOTTOM);
     RenderTag(context, tag, cell, margin, *m_infoTextBrush, *m_infoBackground);
 }
 
@@ -145,7 +145,7 @@ void CInfoRenderer::DrawFolderTag(const CDrawContext& context, const CFrame& cel
     CTarget* target = cell.m_target.get();
     if (!target || !target->IsFolder())
         return;
-    CFolderTag& tag = SlotTag<CFolderTag>(target->m_folderTag);
+    CFolderTag& tag = SlotTag<CFolderTag>(target->FolderTagSlot());
     RenderTag(context, tag, cell, Design().FolderTagMargin, *m_folderTextBrush, *m_folderBackground);
 }
 
