@@ -158,10 +158,11 @@ struct CChildReport
     std::string text;
 };
 
-// How the child run ended: its exit code, none when it did not end in time.
+// How the child run ended: its exit code, or none and why.
 struct CChildRun
 {
     std::optional<DWORD> exitCode;
+    std::string failure;
 };
 
 
@@ -178,14 +179,21 @@ CChildRun RunChild(const std::wstring& file, const std::wstring& report, int fra
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     CChildRun run;
-    if (!::CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!::CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        run.failure = "the child did not start (error " + std::to_string(::GetLastError()) + ")";
         return run;
-    const bool ended = ::WaitForSingleObject(process.hProcess, kChildDeadlineMs) == WAIT_OBJECT_0;
+    }
+    const DWORD wait = ::WaitForSingleObject(process.hProcess, kChildDeadlineMs);
     DWORD code = 0;
-    if (!ended)
+    if (wait != WAIT_OBJECT_0) {
         ::TerminateProcess(process.hProcess, 1);
-    else if (::GetExitCodeProcess(process.hProcess, &code))
+        run.failure = wait == WAIT_TIMEOUT ? "the child did not end in time"
+                                           : "waiting for the child failed (error " + std::to_string(::GetLastError()) + ")";
+    } else if (::GetExitCodeProcess(process.hProcess, &code)) {
         run.exitCode = code;
+    } else {
+        run.failure = "the child's exit code was not told (error " + std::to_string(::GetLastError()) + ")";
+    }
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return run;
@@ -266,7 +274,8 @@ TEST(HostileFileTest, LiesAreErrorsAndLongAnimationsLoadWithinTheCeiling)
         const std::wstring file = dir.WriteFile(L"hostile.bin", c.bytes);
         const std::wstring report = dir / L"report.txt";
         ::DeleteFileW(report.c_str());
-        ASSERT_TRUE(RunChild(file, report, c.declaredFrames).exitCode);
+        const CChildRun run = RunChild(file, report, c.declaredFrames);
+        ASSERT_TRUE(run.exitCode) << run.failure;
         const CChildReport result = ReadReport(report);
         EXPECT_LE(result.peak, kMemoryCeiling);
         EXPECT_GT(result.peak, 0u);
@@ -313,7 +322,7 @@ TEST(HostileFileTest, EachHostileInputEndsWithinItsBoundInAChildThatSurvives)
         const std::wstring report = dir / L"report.txt";
         ::DeleteFileW(report.c_str());
         const CChildRun run = RunChild(file, report, 1);
-        ASSERT_TRUE(run.exitCode) << "the child did not end";
+        ASSERT_TRUE(run.exitCode) << run.failure;
         // An exception ends a process with its code: 0xC0000005 for an access violation.
         EXPECT_EQ(*run.exitCode, 0u) << std::hex << *run.exitCode;
         const CChildReport result = ReadReport(report);
