@@ -47,9 +47,10 @@ void PresentAt(const DeviceHandle& device, SIZE size, POINT origin)
 {
     const RECT source{0, 0, size.cx, size.cy};
     const RECT target{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
-    // A failure leaves the window its last frame, as without this present.
+    // A device that is not ok, or a present that fails, leaves the window its
+    // last frame, as without this present; the change's own draw reports it.
     if (SUCCEEDED(GetDeviceStatus(device)))
-        device->Present(&source, &target, nullptr, nullptr);
+        (void)device->Present(&source, &target, nullptr, nullptr);
     WaitForEvent(IssueEvent(device), 1000);
 }
 
