@@ -88,7 +88,12 @@ void CMainFrame::OnWindowRectComing(const RECT& rect)
                       (rect.bottom - rect.top) - (frame.bottom - frame.top)};
     HWND bars[FRAME_BAR_COUNT]{};
     const RECT view = CalcFrameLayout(GetLayoutInput(client, bars)).view;
-    m_mainView->PrepareClientSize({view.right - view.left, view.bottom - view.top});
+    // Where the view will start, in its present client area: the frame's
+    // client area keeps its top-left corner through the change.
+    POINT present{};
+    ::MapWindowPoints(m_mainView->m_hWnd, m_hWnd, &present, 1);
+    m_mainView->PrepareClientSize({view.right - view.left, view.bottom - view.top},
+                                  {view.left - present.x, view.top - present.y});
 }
 
 void CMainFrame::TrackAutoHide(DWORD now)

@@ -5,6 +5,7 @@
 #include "render/dx/DxWindow.h"
 #include "resources/strings/render.h"
 #include "support/MessagePump.h"
+#include "support/Screenshot.h"
 #include "support/ThrownId.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,18 @@ public:
         if (m_failPreparing)
             throw dx::CException(IDS_D3D_FAILED_RESET_D3D_DEVICE, E_FAIL);
         dx::ResetWindowDevice(m_state, m_hWnd, CGpu::Get().Resources(), size);
+        m_state.m_device->Clear(0, nullptr, D3DCLEAR_TARGET, m_preparedColor, 1.0f, 0);
     }
     void DrawScene() { m_drawnWidths.push_back(GetPresentSize().cx); }
     // Windows by default: the size is there when the call returns.
     bool IsOnWineX11() const { return m_onWineX11; }
+    bool IsSizedByWindowManager() const { return m_sizedByWindowManager; }
 
     int m_creations = 0;
     bool m_failPreparing = false;
     bool m_onWineX11 = false;
+    bool m_sizedByWindowManager = false;
+    D3DCOLOR m_preparedColor = D3DCOLOR_XRGB(0, 0, 0);
     std::vector<LONG> m_preparedAtWidths;
     std::vector<LONG> m_drawnWidths;
 };
@@ -186,6 +191,48 @@ TEST(DxDevice, AGrownPreparedFrameWaitsForTheExposureOfItsNewArea)
     window.SetWindowPos(nullptr, 0, 0, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     EXPECT_EQ(window.m_drawnWidths, (std::vector<LONG>{40})) << "a shrinking change waits for nothing";
     EXPECT_EQ(window.m_creations, 1) << "no reset of its own";
+}
+
+// A window manager shrinks a window a moment after the call, long before
+// the change reaches the device window: until the frame of the new size was
+// drawn the window showed its last frame cut to the new size. Where a window
+// manager sizes the window, the prepared frame of a shrinking change shows at
+// once, unstretched, where the change puts it; elsewhere, and for a growing
+// change, the window shows nothing new until it takes the size.
+TEST(DxDevice, AShrinkingPreparedFrameShowsAtOnceWhereAWindowManagerSizesTheWindow)
+{
+    CGpu::Get();
+    constexpr uint32_t kPrepared = 0x30C050;
+    const struct {
+        bool sizedByWindowManager;
+        SIZE size;
+        bool shown;
+    } cases[] = {
+        {true, {40, 24}, true},
+        {false, {40, 24}, false},
+        {true, {72, 24}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sized by a window manager " << c.sizedByWindowManager << ", width "
+                                        << c.size.cx);
+        CPopupDeviceWindow window;
+        window.m_sizedByWindowManager = c.sizedByWindowManager;
+        window.m_preparedColor = D3DCOLOR_XRGB(0x30, 0xC0, 0x50);
+        RECT rect{100, 100, 164, 140};
+        ASSERT_TRUE(window.Create(nullptr, rect));
+        ASSERT_NO_FATAL_FAILURE(ShowAndWaitForTheFirstDraw(window));
+
+        window.PrepareClientSize(c.size, {8, 6});
+        const fvt_test::CPixels shown = fvt_test::CaptureClient(window);
+        if (c.shown) {
+            EXPECT_PIXEL(shown, 8, 6, kPrepared);
+            EXPECT_PIXEL(shown, 47, 29, kPrepared);
+            EXPECT_NE(shown.At(4, 3), kPrepared) << "placed at the origin";
+            EXPECT_NE(shown.At(52, 20), kPrepared) << "not stretched over the window";
+        } else {
+            EXPECT_NE(shown.At(20, 15), kPrepared) << "shown before the window took the size";
+        }
+    }
 }
 
 TEST(DxDevice, PresentParametersOfTheRealDevice)

@@ -125,6 +125,40 @@ TEST(CommandBarTest, AltDownEnterChoosesTheFirstItem)
     EXPECT_EQ(::GetFocus(), f.frame.m_hWnd) << "the focus went back";
 }
 
+// A window manager's Alt and drag reaches the program as an Alt alone with
+// the window moved or sized meanwhile: that Alt is the manager's. A change
+// of the stacking alone leaves the lone Alt its menus.
+TEST(CommandBarTest, AnAltThatMovedOrSizedTheWindowLeavesTheMenusAlone)
+{
+    const struct {
+        const char* name;
+        UINT flags;
+        bool keyboardMode;
+    } cases[] = {
+        {"sized", SWP_NOMOVE, false},
+        {"moved", SWP_NOSIZE, false},
+        {"restacked", SWP_NOMOVE | SWP_NOSIZE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBarFixture f;
+        RECT rect{};
+        f.frame.GetWindowRect(&rect);
+        PostKey(f.frame.m_hWnd, WM_SYSKEYDOWN, VK_MENU, kAltBit);
+        PumpMessages();
+        f.frame.SetWindowPos(HWND_TOP, rect.left + 10, rect.top + 10, rect.right - rect.left + 30,
+                             rect.bottom - rect.top + 20, c.flags | SWP_NOACTIVATE);
+        PostKey(f.frame.m_hWnd, WM_SYSKEYUP, VK_MENU, kAltBit | kUpBits);
+        if (c.keyboardMode) {
+            EXPECT_TRUE(PollUntil([&] { return f.bar.IsKeyboardMode(); }, std::chrono::seconds(5)));
+        } else {
+            PumpMessages();
+            EXPECT_FALSE(f.bar.IsKeyboardMode());
+            EXPECT_NE(::GetFocus(), f.bar.m_hWnd);
+        }
+    }
+}
+
 TEST(CommandBarTest, ASecondAltOrEscapeEndsTheKeyboardMode)
 {
     CBarFixture f;

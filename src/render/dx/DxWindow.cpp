@@ -43,6 +43,34 @@ void HandOverSurface(const DeviceHandle& device)
     WaitForEvent(IssueEvent(device), 1000);
 }
 
+void PresentAt(const DeviceHandle& device, SIZE size, POINT origin)
+{
+    const RECT source{0, 0, size.cx, size.cy};
+    const RECT target{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+    // A device that is not ok, or a present that fails, leaves the window its
+    // last frame, as without this present; the change's own draw reports it.
+    if (SUCCEEDED(GetDeviceStatus(device)))
+        (void)device->Present(&source, &target, nullptr, nullptr);
+    WaitForEvent(IssueEvent(device), 1000);
+}
+
+void FlushToScreen(HWND window)
+{
+    MSG none;
+    ::PeekMessageW(&none, window, WM_CREATE, WM_CREATE, PM_NOREMOVE | PM_NOYIELD);
+}
+
+bool IsManagedByWineX11()
+{
+    wchar_t value[8]{};
+    DWORD bytes = sizeof(value) - sizeof(wchar_t);
+    if (::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", RRF_RT_REG_SZ, nullptr, value,
+                       &bytes) != ERROR_SUCCESS)
+        return true;
+    // Wine reads the first letter: y, t or 1 for yes.
+    return value[0] == L'y' || value[0] == L'Y' || value[0] == L't' || value[0] == L'T' || value[0] == L'1';
+}
+
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text)
 {
     if (::IsRectEmpty(&client))

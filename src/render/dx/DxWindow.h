@@ -29,6 +29,17 @@ void PresentChecked(const DeviceHandle& device);
 // old area; a present into the window's first pixel takes that turn.
 void HandOverSurface(const DeviceHandle& device);
 
+// Presents the whole back buffer of the size unstretched at the origin of
+// the window's client area.
+void PresentAt(const DeviceHandle& device, SIZE size, POINT origin);
+// Under Wine what a window drew reaches the screen when its thread next finds
+// its queue empty; a peek that finds nothing does it now. Windows shows a
+// drawing at once; the peek changes nothing there.
+void FlushToScreen(HWND window);
+// Whether Wine's X11 driver lets a window manager manage the program's
+// windows: unless its setting says no.
+bool IsManagedByWineX11();
+
 // The error text painted in place of the scene: white on black, centred.
 void PaintErrorText(HDC dc, const RECT& client, const std::wstring& text);
 
@@ -44,7 +55,7 @@ using CDeviceWinTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 // supplies ResetDevice() (create or reset, then follow the size),
 // PrepareDevice(SIZE) (reset to a coming size and draw its frame unshown),
 // DrawScene() and DeviceWindowBkColor(); a test's T may stand in for
-// IsOnWineX11().
+// IsOnWineX11() and IsSizedByWindowManager().
 template <class T, class TBase = ATL::CWindowW, class TWinTraits = CDeviceWinTraits>
 class CWindowImpl : public ATL::CWindowImpl<T, TBase, TWinTraits>, public CSingleTimerImpl<T, 100, 9>
 {
@@ -77,7 +88,8 @@ public:
     // a reset waits a second or more, and done after the change the screen
     // shows the old frame misplaced and stretched meanwhile. The size change
     // that follows then only draws. Nothing without a working device.
-    void PrepareClientSize(SIZE size)
+    // Origin: where the window's client area will start, in the present one.
+    void PrepareClientSize(SIZE size, POINT origin = {})
     {
         const SIZE present = GetPresentSize();
         if (!m_state.m_device || m_deviceLost || m_destroying || size.cx <= 0 || size.cy <= 0 ||
@@ -92,6 +104,8 @@ public:
         // A failed reset leaves the device to the size change's own reset.
         if (!m_prepared)
             m_state.m_params.BackBufferWidth = 0;
+        else if (IsShrinkingUnderWindowManager(size, origin))
+            ShowShrinkingFrameEarly(size, origin);
     }
 
     // The change that took a prepared size is over (the window's own paints
@@ -114,6 +128,10 @@ public:
         const HWND top = ::GetAncestor(this->m_hWnd, GA_ROOT);
         return top && ::GetPropW(top, L"__wine_x11_whole_window") != nullptr;
     }
+
+    // Whether a window manager applies the window's size after the call that
+    // set it: Wine's X11 driver managing the window.
+    bool IsSizedByWindowManager() const { return static_cast<const T*>(this)->IsOnWineX11() && IsManagedByWineX11(); }
 
     // Tests the lost device and resets it once it can be.
     void RecoverDevice()
@@ -179,6 +197,23 @@ private:
         const SIZE present = GetPresentSize();
         if (client.right > 0 && client.bottom > 0 && (present.cx != client.right || present.cy != client.bottom))
             MakeDevice();
+    }
+
+    bool IsShrinkingUnderWindowManager(SIZE size, POINT origin) const
+    {
+        return origin.x >= 0 && origin.y >= 0 && origin.x + size.cx <= m_preparedFrom.cx &&
+               origin.y + size.cy <= m_preparedFrom.cy && static_cast<const T*>(this)->IsSizedByWindowManager();
+    }
+
+    // A window manager shrinks the window a moment after the call, well
+    // before the change reaches this window and its frame is drawn; until
+    // then the window showed its last frame cut to the new size, the old
+    // layout in the restored window. Shown now where the change puts it,
+    // the coming frame is what the cut keeps.
+    void ShowShrinkingFrameEarly(SIZE size, POINT origin)
+    {
+        PresentAt(m_state.m_device, size, origin);
+        FlushToScreen(this->m_hWnd);
     }
 
     // Under Wine a frame of a grown size waits for the exposure of the new

@@ -31,6 +31,7 @@ public:
         CHAIN_MSG_MAP(CBase)
     ALT_MSG_MAP(1)
         MESSAGE_HANDLER(WM_SYSCOMMAND, OnParentSysCommand)
+        MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnParentWindowPosChanged)
         CHAIN_MSG_MAP_ALT(CBase, 1)
     ALT_MSG_MAP(2)
         CHAIN_MSG_MAP_ALT(CBase, 2)
@@ -151,6 +152,20 @@ private:
         const LRESULT result = CBase::OnParentSysCommand(message, wParam, lParam, handled);
         handled = handled || wParam == SC_KEYMENU;
         return result;
+    }
+
+    // A window manager moves and sizes a window on Alt and a drag (Linux
+    // desktops under Wine) and keeps the drag from the program, which saw
+    // the Alt alone: its release must not take the keyboard to the menus,
+    // where the next shortcut (F11) went unheard.
+    LRESULT OnParentWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+    {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        constexpr UINT kStill = SWP_NOMOVE | SWP_NOSIZE;
+        if (this->m_uSysKey == VK_MENU && (pos->flags & kStill) != kStill)
+            this->m_uSysKey = 0;
+        handled = FALSE;
+        return 0;
     }
 
     LRESULT OnHookSysKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled)
