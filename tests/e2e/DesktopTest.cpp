@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -94,6 +95,8 @@ protected:
         const std::vector<HWND> before = session.Process().VisibleDialogs(L"");
         open();
         const HWND dialog = WaitForNewDialog(session, before);
+        if (!dialog)
+            session.ShotOf(session.Frame(), step + L" without its dialog");
         ASSERT_NE(nullptr, dialog) << "no dialog opened; keys go to " << session.KeyTarget();
         EXPECT_TRUE(session.ShotOfDrawn(dialog, step + L" " + fvt_test::WindowText(dialog), DialogFace()));
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -193,6 +196,9 @@ TEST_F(Desktop, DialogsAndTheContextMenuShowOverThePhotos)
     CheckDialog(session, L"deletion", [&] {
         ASSERT_TRUE(session.BringToFront());
         ClickHolding(session.ScreenPoint(spots.front().centre), {VK_CONTROL});
+        // Printed for a failure: once the Delete went nowhere, with the
+        // keys on the view again when the wait ended.
+        std::printf("deletion: Delete pressed with keys going to %s\n", session.KeyTarget().c_str());
         PressKey(VK_DELETE);
     });
     EXPECT_EQ(1u, session.Close());
