@@ -10,8 +10,9 @@
 // every frame has a of at least MIN_WEIGHT and a residue within TOLERANCE of
 // the change plus rounding, or nothing when none has.
 // Usage: blend-sharp BEFORE FRAME... (the last FRAME settled)
+#include "ppm-picture.h"
+
 #include <math.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -23,44 +24,18 @@ static const double kMinWeight = 0.05;
 static const double kTolerance = 0.04;
 static const double kRounding = 1.5;
 
-// A picture as screen-watch saves it: a binary PPM ("P6", eight-bit RGB),
-// its size checked against what the file holds.
-static uint32_t* ReadPicture(const char* path, size_t* count)
-{
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return NULL;
-    int width = 0, height = 0, maximum = 0;
-    uint32_t* pixels = NULL;
-    if (fscanf(file, "P6 %d %d %d", &width, &height, &maximum) == 3 && fgetc(file) != EOF && width > 0 &&
-        height > 0 && width <= 16384 && height <= 16384 && maximum == 255) {
-        *count = (size_t)width * (size_t)height;
-        pixels = malloc(*count * sizeof *pixels);
-        for (size_t i = 0; pixels && i < *count; ++i) {
-            unsigned char rgb[3];
-            if (fread(rgb, 1, 3, file) != 3) {
-                free(pixels);
-                pixels = NULL;
-                break;
-            }
-            pixels[i] = (uint32_t)rgb[0] << 16 | (uint32_t)rgb[1] << 8 | rgb[2];
-        }
-    }
-    fclose(file);
-    return pixels;
-}
-
-static int Channel(uint32_t pixel, int c) { return (int)(pixel >> (8 * c) & 0xFF); }
+static int Channel(const struct Picture* picture, size_t i, int c) { return picture->rgb[i * kChannels + c]; }
 
 // Whether frame is the settled picture blended over before, by a weight of
 // at least kMinWeight.
-static int IsSharpBlend(const uint32_t* before, const uint32_t* settled, const uint32_t* frame, size_t count)
+static int IsSharpBlend(const struct Picture* before, const struct Picture* settled, const struct Picture* frame)
 {
+    const size_t count = (size_t)before->width * (size_t)before->height;
     double de = 0, ee = 0, dd = 0;
     for (size_t i = 0; i < count; ++i) {
         for (int c = 0; c < kChannels; ++c) {
-            const double e = Channel(settled[i], c) - Channel(before[i], c);
-            const double d = Channel(frame[i], c) - Channel(before[i], c);
+            const double e = Channel(settled, i, c) - Channel(before, i, c);
+            const double d = Channel(frame, i, c) - Channel(before, i, c);
             de += d * e;
             ee += e * e;
             dd += d * d;
@@ -82,20 +57,19 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: blend-sharp BEFORE FRAME... (the last FRAME settled)\n");
         return 2;
     }
-    size_t count = 0, settledCount = 0;
-    uint32_t* before = ReadPicture(argv[1], &count);
-    uint32_t* settled = ReadPicture(argv[argc - 1], &settledCount);
-    if (!before || !settled || count != settledCount) {
+    struct Picture before, settled;
+    const int read = ReadPicture(argv[1], &before) & ReadPicture(argv[argc - 1], &settled);
+    if (!read || !SameSize(&before, &settled)) {
         fprintf(stderr, "blend-sharp: cannot read %s or %s as pictures of one size\n", argv[1], argv[argc - 1]);
         return 1;
     }
     // The first of the run of sharp frames that lasts to the end.
     const char* sharpFrom = NULL;
     for (int i = 2; i < argc; ++i) {
-        size_t frameCount = 0;
-        uint32_t* frame = ReadPicture(argv[i], &frameCount);
-        const int sharp = frame && frameCount == count && IsSharpBlend(before, settled, frame, count);
-        free(frame);
+        struct Picture frame;
+        const int sharp = ReadPicture(argv[i], &frame) && SameSize(&frame, &before) &&
+                          IsSharpBlend(&before, &settled, &frame);
+        free(frame.rgb);
         if (!sharp)
             sharpFrom = NULL;
         else if (!sharpFrom)
@@ -103,7 +77,7 @@ int main(int argc, char** argv)
     }
     if (sharpFrom)
         printf("%s\n", sharpFrom);
-    free(before);
-    free(settled);
+    free(before.rgb);
+    free(settled.rgb);
     return 0;
 }

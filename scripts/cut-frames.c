@@ -5,37 +5,11 @@
 // screen) equal the rows of the same size at the top-left corner of the
 // picture before, where the window covered the screen. Prints the count.
 // Usage: cut-frames LEFT TOP WIDTH HEIGHT BEFORE PICTURE...
+#include "ppm-picture.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-// A picture as screen-watch saves it: a binary PPM ("P6", eight-bit RGB),
-// its size checked against what the file holds.
-struct Picture
-{
-    int width;
-    int height;
-    unsigned char* rgb;
-};
-
-static int ReadPicture(const char* path, struct Picture* picture)
-{
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return 0;
-    int maximum = 0;
-    int ok = fscanf(file, "P6 %d %d %d", &picture->width, &picture->height, &maximum) == 3 &&
-             fgetc(file) != EOF && picture->width > 0 && picture->height > 0 && picture->width <= 16384 &&
-             picture->height <= 16384 && maximum == 255;
-    picture->rgb = NULL;
-    if (ok) {
-        const size_t bytes = (size_t)picture->width * (size_t)picture->height * 3;
-        picture->rgb = malloc(bytes);
-        ok = picture->rgb && fread(picture->rgb, 1, bytes, file) == bytes;
-    }
-    fclose(file);
-    return ok;
-}
 
 static const unsigned char* Row(const struct Picture* picture, int x, int y)
 {

@@ -62,23 +62,19 @@ void CFileItem::SetIDList(std::shared_ptr<const CItemIDList> list)
         EditShellFields().fileSystemPath.clear();
 }
 
-// Setting an empty value where nothing was set makes no record.
 void CFileItem::SetLinkFactory(std::shared_ptr<CArchiverFactory> factory)
 {
-    if (factory || m_shell)
-        EditShellFields().linkFactory = std::move(factory);
+    SetShellField(&CShellFields::linkFactory, std::move(factory));
 }
 
 void CFileItem::SetFileSystemPath(std::wstring path)
 {
-    if (!path.empty() || m_shell)
-        EditShellFields().fileSystemPath = std::move(path);
+    SetShellField(&CShellFields::fileSystemPath, std::move(path));
 }
 
 void CFileItem::SetDisplayName(std::wstring name)
 {
-    if (!name.empty() || m_shell)
-        EditShellFields().displayName = std::move(name);
+    SetShellField(&CShellFields::displayName, std::move(name));
 }
 
 const CFileItem::CShellFields& CFileItem::GetShellFields() const

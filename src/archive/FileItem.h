@@ -94,6 +94,13 @@ private:
     // Empty fields when none was set.
     const CShellFields& GetShellFields() const;
     CShellFields& EditShellFields();
+    // Setting an empty value where nothing was set makes no record.
+    template <class TField>
+    void SetShellField(TField CShellFields::*field, TField value)
+    {
+        if (value != TField{} || m_shell)
+            EditShellFields().*field = std::move(value);
+    }
 
     std::shared_ptr<CArchiverFactory> m_factory;
     // Absolute; for an archive entry the archive file's list. Never changed

@@ -135,8 +135,9 @@ bool CImgFrames::MergeFrom(const CImgFrames& source)
         changed = true;
     }
     const std::vector<Slot>& slots = Slots();
+    const std::vector<Slot>& sources = source.Slots();
     for (size_t i = 0; i < slots.size(); ++i) {
-        const fvt::CImgCache& from = *source.Slots()[i];
+        const fvt::CImgCache& from = *sources[i];
         if (slots[i]->m_img == from.m_img)
             continue;
         SetFrame(i, from.m_img, from.m_err);
@@ -149,9 +150,10 @@ void CImgFrames::CopyFrom(const CImgFrames& source)
 {
     Resize(source.GetSize());
     const std::vector<Slot>& slots = Slots();
+    const std::vector<Slot>& sources = source.Slots();
     for (size_t i = 0; i < slots.size(); ++i) {
-        slots[i]->m_img = source.Slots()[i]->m_img;
-        slots[i]->m_err = source.Slots()[i]->m_err;
+        slots[i]->m_img = sources[i]->m_img;
+        slots[i]->m_err = sources[i]->m_err;
     }
 }
 
