@@ -20,10 +20,37 @@ const wchar_t kNoSpecialName[] = L"^";
 
 const wchar_t kEntrySeparators[] = L"\\/";
 
+bool IsAsciiDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// Where two names' natural-order comparison can start: the last start of a
+// run of digits within (or just past) their common characters, where a
+// number begins whatever the locale's letters are, after text that is the
+// same in both. The platform compares a character at a time under Wine, so
+// a sort of 100,000 names like "img012345.jpg" spent most of its time on
+// their common "img". 0 when there is no such place.
+size_t NaturalStart(const wchar_t* name, const wchar_t* other)
+{
+    size_t start = 0;
+    for (size_t i = 0;; ++i) {
+        const bool runStarts = IsAsciiDigit(name[i]) && IsAsciiDigit(other[i]) &&
+                               (i == 0 || (name[i - 1] < 0x80 && !IsAsciiDigit(name[i - 1])));
+        if (runStarts)
+            start = i;
+        if (name[i] == 0 || name[i] != other[i])
+            return start;
+    }
+}
+
 // Names in natural order; names equal so by their exact characters, since
 // entry names are case-sensitive: "A.jpg" and "a.jpg" are two files.
 int CompareNames(const wchar_t* name, const wchar_t* other)
 {
+    const size_t start = NaturalStart(name, other);
+    name += start;
+    other += start;
     int names = ::StrCmpLogicalW(name, other);
     if (names == 0)
         names = std::wcscmp(name, other);

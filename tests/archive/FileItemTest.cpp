@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <utility>
+
 using namespace archive_test;
 
 namespace {
@@ -142,6 +147,32 @@ TEST(FileItemTest, EntriesCompareLevelByLevel)
         const auto second = EntryItem(archive, c.second);
         EXPECT_EQ(Sign(first->CompareEntry(*second)), c.expected);
         EXPECT_EQ(Sign(first->Compare(*second)), c.expected);
+    }
+}
+
+// Names of one folder compare from where their common text leaves off: the
+// order must be the platform's natural order of the whole names, with their
+// exact characters as the tie-break.
+TEST(FileItemTest, NamesWithCommonTextCompareAsTheWholeNames)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"img9.jpg", L"img10.jpg"},       {L"img000123.jpg", L"img045678.jpg"}, {L"a12b", L"a1b"},
+        {L"x01.jpg", L"x1.jpg"},           {L"x001", L"x01"},                    {L"IMG_1234.JPG", L"img_1234.jpg"},
+        {L"p1q2", L"p1q10"},               {L"p10q2", L"p9q10"},                 {L"\u00e91", L"\u00e92"},
+        {L"\uff1112", L"\uff119"},       {L"a b2", L"a b10"},                  {L"name", L"name2"},
+        {L"DSC01234.JPG", L"DSC1234.JPG"}, {L"v2.10", L"v2.9"},                  {L"same9", L"same9"},
+        {L"a19", L"a1000"},
+    };
+    fvt_test::CTempDir dir;
+    const std::wstring archive = dir.WriteFile(L"a.zip", "PK");
+    for (const auto& [first, second] : cases) {
+        for (const auto& [one, other] : {std::pair{first, second}, std::pair{second, first}}) {
+            SCOPED_TRACE(testing::Message() << "first: " << one << ", second: " << other);
+            int whole = ::StrCmpLogicalW(one, other);
+            if (whole == 0)
+                whole = std::wcscmp(one, other);
+            EXPECT_EQ(Sign(EntryItem(archive, one)->CompareEntry(*EntryItem(archive, other))), Sign(whole));
+        }
     }
 }
 
