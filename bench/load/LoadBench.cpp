@@ -9,10 +9,16 @@
 // With --documented-flip-rotator the imaging factory's flip/rotators read
 // their source as Windows' do (Wine's refuse quarter turns), and the JPEG
 // decodes per image are printed beside the figures.
+// With --page CELLS instead, the physical limit of a first page of CELLS
+// cells: each of the first CELLS targets' thumbnails decoded alone on this
+// thread, best of three, then the slowest (what no pool can beat) and all of
+// them spread over the machine's cores; the larger of the two is the limit.
 // Usage: load.exe [--documented-flip-rotator] FOLDER [WORKER_COUNT [ROUNDS]]
+//        load.exe --page CELLS FOLDER
 
 #include "archive/ArchiverManager.h"
 #include "archive/ArchiverRegistryFactories.h"
+#include "archive/FileItem.h"
 #include "archive/LzmaDll.h"
 #include "document/Doc.h"
 #include "document/FolderCache.h"
@@ -20,8 +26,10 @@
 #include "document/ListTaskChecker.h"
 #include "document/LoadThread.h"
 #include "document/LoadView.h"
+#include "document/SizeRule.h"
 #include "foundation/Exception.h"
 #include "foundation/StartupGlobals.h"
+#include "imaging/DecodeArena.h"
 #include "imaging/IjgSource.h"
 #include "imaging/ImgInfo.h"
 #include "imaging/WicFactory.h"
@@ -247,17 +255,82 @@ int Run(const std::wstring& folder, int workers, int rounds)
     return loaded == static_cast<int>(targets.size()) ? 0 : 1;
 }
 
+// The full-quality thumbnail of one target, as the view's pass makes it,
+// decoded alone on this thread; seconds.
+double DecodeThumbnailAlone(const fvt::CTarget& target, const CSetting& setting, CDecodeArenas& arenas)
+{
+    auto task = std::make_shared<fvt::CLoadTask>();
+    task->SetTarget(target);
+    task->m_flags = fvt::NEED_THUMBNAIL;
+    task->m_sizeRule.m_thumbnailBox = setting.System.ThumbnailSize;
+    task->m_settings = fvt::CLoadTaskSettings::FromSettings(setting);
+    const CDecodeArenaScope scope(&arenas);
+    const CStopwatch watch;
+    task->Run();
+    return watch.Seconds();
+}
+
+int RunPage(const std::wstring& folder, int cells)
+{
+    fvt::CDoc doc;
+    OpenFolder(doc, folder, 1);
+    const fvt::CTargets& targets = doc.GetTargets();
+    const size_t count = std::min(targets.size(), static_cast<size_t>(std::max(cells, 1)));
+    const CSetting setting;
+    CDecodeArenas arenas;
+    constexpr int kRounds = 3;
+    SYSTEM_INFO system{};
+    ::GetSystemInfo(&system);
+    const int cores = std::max<int>(1, static_cast<int>(system.dwNumberOfProcessors));
+    std::printf("the first page's %zu thumbnails (box %ld x %ld), each decoded alone, best of %d:\n", count,
+                setting.System.ThumbnailSize.cx, setting.System.ThumbnailSize.cy, kRounds);
+    double slowest = 0;
+    double all = 0;
+    for (size_t i = 0; i < count; ++i) {
+        double best = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const double seconds = DecodeThumbnailAlone(*targets[i], setting, arenas);
+            best = round == 0 ? seconds : std::min(best, seconds);
+        }
+        slowest = std::max(slowest, best);
+        all += best;
+        std::printf("%8.3f s  %ls\n", best, targets[i]->m_item->GetItemName().c_str());
+    }
+    const double spread = all / cores;
+    std::printf("slowest %.3f s; all %.3f s, spread over %d cores %.3f s\n", slowest, all, cores, spread);
+    std::printf("page limit %.3f s\n", std::max(slowest, spread));
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 4 && std::wcscmp(argv[1], L"--page") == 0) {
+        CStartupGlobals globals{kFoundationGlobals};
+        ::CoInitialize(nullptr);
+        wic::CreateImagingFactory();
+        RegisterArchivers();
+        fvt::CFolderCaches folderCaches;
+        int result = 1;
+        try {
+            result = RunPage(argv[3], static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
+        } catch (const my::CException& e) {
+            std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
+        }
+        CArchiverManager::GetInstance().Clear();
+        wic::ReleaseImagingFactory();
+        ::CoUninitialize();
+        return result;
+    }
     const bool documented = argc > 1 && std::wcscmp(argv[1], L"--documented-flip-rotator") == 0;
     if (documented) {
         --argc;
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: load.exe [--documented-flip-rotator] FOLDER [WORKER_COUNT [ROUNDS]]\n");
+        std::fprintf(stderr, "usage: load.exe [--documented-flip-rotator] FOLDER [WORKER_COUNT [ROUNDS]]\n"
+                             "       load.exe --page CELLS FOLDER\n");
         return 2;
     }
     const int workers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 0;

@@ -12,9 +12,13 @@
 // the frame and the watch's own timer stopped: processor seconds of the
 // whole process, presents and ticks per second; the memory at the page
 // complete and at the end, broken down by kind, with the image cache's
-// peak charge against "CacheSize" and the decoded pictures it holds.
-// Usage: view.exe FOLDER
+// peak charge against "CacheSize" and the decoded pictures it holds. Last
+// the start's trace up to the page complete (see StartTrace.h). With --start
+// the run closes once the look-ahead is loaded (or 5 s after the page
+// complete): the start's phases, memory and trace only.
+// Usage: view.exe [--start] FOLDER
 #include "app/FrameCommandHost.h"
+#include "archive/FileItem.h"
 #include "document/LoadManager.h"
 #include "document/LoadThread.h"
 #include "foundation/AppInfo.h"
@@ -22,6 +26,7 @@
 #include "program/Entry.h"
 #include "program/RunSteps.h"
 #include "ProcessFigures.h"
+#include "StartTrace.h"
 #include "support/Stopwatch.h"
 #include "uikit/messages/Msg.h"
 #include "view/MainView.h"
@@ -45,6 +50,8 @@ constexpr double kScrollSeconds = 10;
 constexpr double kWheelInterval = 0.1;
 constexpr double kFullPageDeadline = 120;
 constexpr double kNoFrameWait = 1;
+// With --start, how long after the page complete the look-ahead may load.
+constexpr double kLookAheadWait = 5;
 constexpr UINT kWatchPeriodMs = 10;
 // The scroll's last motion ends and the pointer leaves before the rest counts.
 constexpr UINT kSettleMs = 2000;
@@ -248,6 +255,8 @@ public:
         }
         if (m_stage == Stage::FullPage)
             WatchFullPage(*view);
+        else if (m_stage == Stage::LookAhead)
+            WatchLookAhead();
         else if (m_stage == Stage::Scroll)
             WatchScroll(*view);
         else if (m_stage == Stage::Rest ? timer || m_rest.Seconds() * 1000 >= kRestMs : timer)
@@ -302,23 +311,28 @@ public:
     }
 
     void SetSelf(const std::shared_ptr<CViewWatch>& self) { m_self = self; }
+    void SetStartOnly() { m_startOnly = true; }
+    double GetPageComplete() const { return m_phases[PHASE_PAGE]; }
+    const CTracedPage& GetPage() const { return m_page; }
     void MarkRunBegan() { m_phases[PHASE_RUN] = SecondsSinceProcessStart(); }
     double GetFrameShown() const { return m_phases[PHASE_FRAME]; }
 
 private:
-    enum class Stage { FullPage, Scroll, Settle, Rest, Closing };
+    enum class Stage { FullPage, LookAhead, Scroll, Settle, Rest, Closing };
 
     void Mark(Phase phase)
     {
-        if (m_phases[phase] < 0)
-            m_phases[phase] = SecondsSinceProcessStart();
+        if (m_phases[phase] >= 0)
+            return;
+        m_phases[phase] = SecondsSinceProcessStart();
+        TraceMoment(kPhaseNames[phase]);
     }
 
     void WatchStartPhases()
     {
-        if (m_phases[PHASE_DIALOG_CLOSED] >= 0)
+        if (m_phases[PHASE_DEVICE] >= 0)
             return;
-        if (IsDialogShown())
+        if (m_phases[PHASE_DIALOG_CLOSED] < 0 && IsDialogShown())
             m_dialogSeen = true;
         else if (m_dialogSeen)
             Mark(PHASE_DIALOG_CLOSED);
@@ -359,12 +373,17 @@ private:
         const UINT64 count = view.GetPresentedFrameCount();
         const double now = SecondsSinceProcessStart();
         if (m_fullPageMarked) {
-            if (count > m_fullPageFrame || now - m_fullPageSeen > kNoFrameWait) {
+            // Before any frame, the page shows with the first one.
+            if (count > m_fullPageFrame || (count > 0 && now - m_fullPageSeen > kNoFrameWait)) {
                 m_phases[PHASE_PAGE] = count > m_fullPageFrame ? now : m_lastPresent;
                 m_photos = view.GetShownTargets().size();
                 m_pageMemory = ReadMemoryBreakdown();
                 m_pageHeld = CountHeldImages(view.GetShownTargets());
-                BeginScroll(view);
+                NotePage(view);
+                if (m_startOnly)
+                    m_stage = Stage::LookAhead;
+                else
+                    BeginScroll(view);
                 return;
             }
         } else if (m_ticked && IsPageFull(view)) {
@@ -378,6 +397,24 @@ private:
         }
         if (m_sinceStart.Seconds() > kFullPageDeadline)
             Close();
+    }
+
+    void NotePage(const fvt::CMainView& view)
+    {
+        for (const fvt::CTargetPtr& target : view.GetShownTargets())
+            m_page.names.push_back(target && target->m_item ? target->m_item->GetItemName() : std::wstring());
+        if (const fvt::CLayoutPtr& layout = view.GetLayout()) {
+            m_page.first = layout->m_first;
+            m_page.last = layout->m_last;
+        }
+    }
+
+    void WatchLookAhead()
+    {
+        if (m_phases[PHASE_LOADED] >= 0 || SecondsSinceProcessStart() - m_phases[PHASE_PAGE] > kLookAheadWait) {
+            m_endMemory = ReadMemoryBreakdown();
+            Close();
+        }
     }
 
     bool IsPageFull(const fvt::CMainView& view) const
@@ -480,6 +517,8 @@ private:
     }
 
     std::weak_ptr<CViewWatch> m_self;
+    bool m_startOnly = false;
+    CTracedPage m_page;
     UINT_PTR m_timer = 0;
     Stage m_stage = Stage::FullPage;
     std::array<double, PHASE_COUNT> m_phases = MakeUnseenPhases();
@@ -543,8 +582,13 @@ std::wstring ProgramPath()
 
 int wmain(int argc, wchar_t** argv)
 {
+    const bool startOnly = argc == 3 && std::wcscmp(argv[1], L"--start") == 0;
+    if (startOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: view.exe FOLDER\n");
+        std::fprintf(stderr, "usage: view.exe [--start] FOLDER\n");
         return 2;
     }
     const std::wstring dataFolder = TemporaryDataFolder();
@@ -552,8 +596,11 @@ int wmain(int argc, wchar_t** argv)
     std::filesystem::remove_all(dataFolder, ignored);
     const std::wstring commandLine = L"\"" + ProgramPath() + L"\" \"" + argv[1] + L"\"";
 
+    SwitchStepTrace(true);
     auto watch = std::make_shared<CViewWatch>();
     watch->SetSelf(watch);
+    if (startOnly)
+        watch->SetStartOnly();
     g_watch = watch.get();
     CRunStepWatch steps(dataFolder);
     CConsoleMsg errors;
@@ -568,6 +615,8 @@ int wmain(int argc, wchar_t** argv)
 
     watch->Print();
     steps.Print(watch->GetFrameShown());
+    if (watch->GetPageComplete() >= 0)
+        PrintStartTrace(TakeStepTrace(), watch->GetPageComplete(), watch->GetPage());
     std::printf("exit code %d\n", exitCode);
     std::filesystem::remove_all(dataFolder, ignored);
     return exitCode == 1 ? 0 : 1;

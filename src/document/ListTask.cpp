@@ -9,6 +9,7 @@
 #include "foundation/ErrorGuard.h"
 #include "foundation/Path.h"
 #include "foundation/SharedBlocks.h"
+#include "foundation/StepTrace.h"
 #include "imaging/ImgInfo.h"
 #include "resources/strings/archive.h"
 #include "resources/strings/foundation.h"
@@ -68,6 +69,7 @@ int CListTask::GetFileCount()
 
 void CListTask::ExecTaskImpl()
 {
+    const CTracedStep step("listing");
     // Textures must be released on the user-interface thread, never here.
     if (AnyTargetHasTextures(m_targets))
         ThrowInternalError(L"fvt::CListTask::ExecTaskImpl\nm_targets have directX resources !!\n");

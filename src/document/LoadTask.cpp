@@ -5,6 +5,7 @@
 #include "document/Target.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
+#include "foundation/StepTrace.h"
 #include "imaging/DecoderOrder.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImgInfo.h"
@@ -81,6 +82,18 @@ CDataPtr FindRecord(IStream* stream)
     return stored ? stored : record;
 }
 
+// The step a task's trace names, by the work it was given.
+const char* TracedKind(INT32 flags)
+{
+    if (flags & LOW_QUALITY)
+        return "quick thumbnail";
+    if (flags & NEED_THUMBNAIL)
+        return "thumbnail";
+    if (flags & (NEED_RESIZED | NEED_ORIGINAL))
+        return "frame";
+    return "information";
+}
+
 }  // namespace
 
 void CLoadTaskClient::OnFinished(std::shared_ptr<CLoadTask>)
@@ -108,6 +121,7 @@ void CLoadTask::SetTarget(const CTarget& target)
 
 void CLoadTask::Run()
 {
+    const CTracedStep step(TracedKind(m_flags), m_targetIndex);
     if (m_images.m_info && m_images.m_info->m_err.m_id != 0) {
         ShowKeptFailure();
         return;

@@ -1,6 +1,7 @@
 #include "render/dx/DxInit.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/StepTrace.h"
 #include "foundation/Thread.h"
 #include "render/dx/DxException.h"
 #include "resources/strings/render.h"
@@ -17,6 +18,7 @@ public:
     CMaking() { m_handle.m_priority = THREAD_PRIORITY_NORMAL; }
     unsigned Execute() override
     {
+        const CTracedStep step("Direct3DCreate9");
         m_d3d = ::Direct3DCreate9(D3D_SDK_VERSION);
         return 0;
     }

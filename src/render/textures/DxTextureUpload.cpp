@@ -3,6 +3,7 @@
 #include "resources/strings/render.h"
 
 #include "foundation/ErrorGuard.h"
+#include "foundation/StepTrace.h"
 #include "imaging/Img.h"
 #include "render/dx/DxException.h"
 #include "render/textures/TextureFit.h"
@@ -89,6 +90,7 @@ std::wstring RectText(const RECT& rect)
 void CTexture::Upload(const DeviceHandle& device, const BYTE* firstRow, int stride, int sourceBytesPerPixel,
                       D3DFORMAT format, int width, int height, int levels)
 {
+    const CTracedStep step("texture upload", static_cast<INT64>(width) * height);
     const int destBytes = DestinationBytesPerPixel(format, sourceBytesPerPixel);
     const SIZE fit = FitTextureSize(device, width, height);
     if (!m_texture || m_width != width || m_height != height || m_levels != levels || GetFormat() != format) {
