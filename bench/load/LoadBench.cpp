@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -302,27 +303,36 @@ int RunPage(const std::wstring& folder, int cells)
     return 0;
 }
 
+// Runs the benchmark with what the program sets up for its decodes: COM, the
+// imaging factory, the 7-Zip library, the archivers and the folder caches.
+int RunWithImaging(const std::function<int()>& run)
+{
+    CStartupGlobals globals{kFoundationGlobals};
+    ::CoInitialize(nullptr);
+    wic::CreateImagingFactory();
+    CDll library;
+    LoadLzmaLibrary(library);
+    RegisterArchivers();
+    // Folder and archive targets are shown by an image found through it.
+    fvt::CFolderCaches folderCaches;
+    int result = 1;
+    try {
+        result = run();
+    } catch (const my::CException& e) {
+        std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
+    }
+    CArchiverManager::GetInstance().Clear();
+    wic::ReleaseImagingFactory();
+    ::CoUninitialize();
+    return result;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc == 4 && std::wcscmp(argv[1], L"--page") == 0) {
-        CStartupGlobals globals{kFoundationGlobals};
-        ::CoInitialize(nullptr);
-        wic::CreateImagingFactory();
-        RegisterArchivers();
-        fvt::CFolderCaches folderCaches;
-        int result = 1;
-        try {
-            result = RunPage(argv[3], static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
-        } catch (const my::CException& e) {
-            std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
-        }
-        CArchiverManager::GetInstance().Clear();
-        wic::ReleaseImagingFactory();
-        ::CoUninitialize();
-        return result;
-    }
+    if (argc == 4 && std::wcscmp(argv[1], L"--page") == 0)
+        return RunWithImaging([&] { return RunPage(argv[3], static_cast<int>(std::wcstol(argv[2], nullptr, 10))); });
     const bool documented = argc > 1 && std::wcscmp(argv[1], L"--documented-flip-rotator") == 0;
     if (documented) {
         --argc;
@@ -335,25 +345,10 @@ int wmain(int argc, wchar_t** argv)
     }
     const int workers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 0;
     const int rounds = argc > 3 ? std::max(1, static_cast<int>(std::wcstol(argv[3], nullptr, 10))) : 1;
-    CStartupGlobals globals{kFoundationGlobals};
-    ::CoInitialize(nullptr);
-    wic::CreateImagingFactory();
-    CDll library;
-    LoadLzmaLibrary(library);
-    RegisterArchivers();
-    // Folder and archive targets are shown by an image found through it.
-    fvt::CFolderCaches folderCaches;
-    int result = 1;
-    try {
+    return RunWithImaging([&] {
         std::unique_ptr<CDocumentedFlipRotators> rotators;
         if (documented)
             rotators = std::make_unique<CDocumentedFlipRotators>();
-        result = Run(argv[1], workers, rounds);
-    } catch (const my::CException& e) {
-        std::fwprintf(stderr, L"failed: %ls\n", e.m_text.c_str());
-    }
-    CArchiverManager::GetInstance().Clear();
-    wic::ReleaseImagingFactory();
-    ::CoUninitialize();
-    return result;
+        return Run(argv[1], workers, rounds);
+    });
 }
