@@ -195,7 +195,7 @@ TEST(CSimpleErr, SetHrPutsTheTrimmedSystemTextFirst)
     EXPECT_NE(L'\n', err.m_text.back());
 
     const my::CException e(IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE, L"CLSID_Thing");
-    EXPECT_EQ(L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
+    EXPECT_EQ(L"Failed to create a COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
               e.m_text);
 }
 
