@@ -141,9 +141,9 @@ TEST(PlayPanelCount, FoldersThenFiles)
 TEST_F(PlayPanel, TheCountFollowsTheDocumentsTargets)
 {
     ASSERT_TRUE(OpenPictures(3));
-    EXPECT_EQ(L"3 File", TextOf(Item(CPlayPanel::kCountTextId)));
+    EXPECT_EQ(L"3 files", TextOf(Item(CPlayPanel::kCountTextId)));
     m_bed->Doc().SetTargets({}, fvt::CDocChangeEvent());
-    EXPECT_EQ(L"0 File", TextOf(Item(CPlayPanel::kCountTextId)));
+    EXPECT_EQ(L"0 files", TextOf(Item(CPlayPanel::kCountTextId)));
 }
 
 TEST_F(PlayPanel, TheRectanglesFollowFromThePeriodBoxsHeight)

@@ -135,7 +135,7 @@ TEST(ThrowFunctions, BuildTheirMessage)
         {"ctrl text", [] { ThrowCtrlTextError(-5); }, IDS_FAILED_GET_CONTROL_TEXT, S_OK,
          L"Failed to get the text of control -5"},
         {"format", [] { ThrowNumberFormatInvalid(L"1x"); }, IDS_NUMBER_FORMAT_INVALID, S_OK,
-         L"Number format is invalid: 1x"},
+         L"Not a valid number: 1x"},
         {"small", [] { ThrowNumberTooSmall(L"-1"); }, IDS_NUMBER_TOO_SMALL, S_OK, L"The number is too small: -1"},
         {"large", [] { ThrowNumberTooLarge(L"9"); }, IDS_NUMBER_TOO_LARGE, S_OK, L"The number is too large: 9"},
         {"name", [] { ThrowUnknownName(L"T", L"n"); }, IDS_UNKNOWN_NAME, S_OK, L"Unknown name T::n"},

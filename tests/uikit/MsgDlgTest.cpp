@@ -197,10 +197,11 @@ std::wstring FamilyOf(HWND dialog)
 namespace {
 
 const std::wstring kLongTexts[] = {
-    L"Z:\\home\\someone\\Pictures\\Holidays 2026\\no such photo.jpg was not found.",
+    L"Specified file is not found.\nUse the first file of the folder alternatively",
     L"Z:\\" + std::wstring(300, L'y') + L"\\photo.jpg",
     L"Failed to load XML document - not well-formed (line 12, column 7)\n\nC:\\Users\\yy\\Fotiva64.config",
-    L"Z:\\home\\someone\\Pictures\\Holidays 2026\\no such photo.jpg was not found.\n\n"
+    L"Specified file is not found.\nUse the first file of the folder alternatively\n\n"
+    L"Z:\\home\\someone\\Pictures\\Holidays 2026\\no such photo.jpg\n\n"
     L"Nothing of this name is in Z:\\home\\someone\\Pictures\\Holidays 2026, which is shown from its first "
     L"picture instead.",
 };
