@@ -22,7 +22,7 @@ const UINT CGlobalResources::kTextIds[TEXT_COUNT] = {
     IDS_ROWS_SUFFIX,          IDS_WHEEL_ZOOM_HINT,      IDS_SAMPLE_FILE_NAME,     IDS_BAND_OK,
     IDS_NO_MARGIN,            IDS_PIXEL_SUFFIX,         IDS_COUNT_FOLDER,         IDS_COUNT_FILE,
     IDS_COUNT_SEPARATOR,      IDS_CREATING_FILE_LIST,   IDS_GETTING_FILE_ATTRIBUTES, IDS_SELECT_FAVORITE_FOLDER,
-    IDS_TIP_OPEN,             IDS_TIP_CLOSE};
+    IDS_TIP_OPEN,             IDS_TIP_CLOSE,            IDS_COUNT_FOLDERS,        IDS_COUNT_FILES};
 
 CGlobalResources::CGlobalResources()
     : m_namesMenu(LoadAppMenu(IDR_COMMAND_NAMES)), m_mainMenu(LoadAppMenu(IDR_MAIN_MENU))

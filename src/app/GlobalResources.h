@@ -38,6 +38,8 @@ public:
         TEXT_FAVORITE_FOLDER,
         TEXT_TIP_OPEN,
         TEXT_TIP_CLOSE,
+        TEXT_FOLDERS,
+        TEXT_FILES,
         TEXT_COUNT
     };
     static const UINT kTextIds[TEXT_COUNT];

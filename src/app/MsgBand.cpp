@@ -53,7 +53,9 @@ CMsgBandTexts CMsgBandTexts::FromGlobalResources()
         ThrowInternalError(L"the global resources do not exist");
     return CMsgBandTexts{resources->GetText(CGlobalResources::TEXT_OK),
                          resources->GetText(CGlobalResources::TEXT_FOLDER),
+                         resources->GetText(CGlobalResources::TEXT_FOLDERS),
                          resources->GetText(CGlobalResources::TEXT_FILE),
+                         resources->GetText(CGlobalResources::TEXT_FILES),
                          resources->GetText(CGlobalResources::TEXT_COUNT_SEPARATOR)};
 }
 
@@ -63,10 +65,14 @@ std::wstring BuildMsgBandText(const CTargets& shown, const CTargets& listed, con
     const size_t shownFolders = CountFolders(shown);
     const size_t allFolders = CountFolders(listed);
     std::wostringstream text;
+    const size_t allFiles = listed.size() - allFolders;
+    // The noun agrees with the number listed, the last before it.
     if (allFolders > 0) {
-        text << shownFolders << L" / " << allFolders << L" " << texts.m_folder << texts.m_separator;
+        text << shownFolders << L" / " << allFolders << L" " << (allFolders == 1 ? texts.m_folder : texts.m_folders)
+             << texts.m_separator;
     }
-    text << shown.size() - shownFolders << L" / " << listed.size() - allFolders << L" " << texts.m_file << L"\n";
+    text << shown.size() - shownFolders << L" / " << allFiles << L" " << (allFiles == 1 ? texts.m_file : texts.m_files)
+         << L"\n";
     const CSearchText* search = navi ? navi->m_searchFilter.get() : nullptr;
     if (search && search->HasErr())
         text << search->GetErr().m_text;

@@ -21,8 +21,9 @@ namespace fvt {
 class IMsgBandHost;
 class CNavi;
 
-// The fixed texts of the band: IDS_BAND_OK "OK", IDS_COUNT_FOLDER "Folder",
-// IDS_COUNT_FILE "File" and the separator IDS_COUNT_SEPARATOR.
+// The fixed texts of the band: IDS_BAND_OK "OK", the nouns of one and of
+// more folders and files (IDS_COUNT_FOLDER to IDS_COUNT_FILES) and the
+// separator IDS_COUNT_SEPARATOR.
 struct CMsgBandTexts
 {
     // The global resources' cached texts; IDS_INTERNAL_ERROR while none exist.
@@ -30,7 +31,9 @@ struct CMsgBandTexts
 
     std::wstring m_ok;
     std::wstring m_folder;
+    std::wstring m_folders;
     std::wstring m_file;
+    std::wstring m_files;
     std::wstring m_separator;
 };
 

@@ -369,12 +369,12 @@ std::wstring CPlayPanel::FormatCount(size_t folders, size_t total)
     const size_t files = total - folders;
     std::wstring text;
     if (folders > 0) {
-        text = std::to_wstring(folders) + L" " + LoadResourceText(IDS_COUNT_FOLDER, false);
+        text = std::to_wstring(folders) + L" " + LoadResourceText(folders == 1 ? IDS_COUNT_FOLDER : IDS_COUNT_FOLDERS, false);
         if (files > 0)
             text += LoadResourceText(IDS_COUNT_SEPARATOR, false);
     }
     if (folders == 0 || files > 0)
-        text += std::to_wstring(files) + L" " + LoadResourceText(IDS_COUNT_FILE, false);
+        text += std::to_wstring(files) + L" " + LoadResourceText(files == 1 ? IDS_COUNT_FILE : IDS_COUNT_FILES, false);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/FileItem.h"
 #include "document/FolderCache.h"
+#include "document/LoadFailureText.h"
 #include "document/Target.h"
 #include "foundation/ErrorGuard.h"
 #include "foundation/Exception.h"
@@ -32,44 +33,13 @@ constexpr ULONGLONG kInfoStreamLimit = 100 * 1024;
 // rest to a later one.
 constexpr ULONGLONG kFrameRunMs = 2000;
 
-// The error text goes into a one-line message: every run of line feeds
-// becomes one blank.
-std::wstring JoinLines(const std::wstring& text)
-{
-    std::wstring line;
-    line.reserve(text.size());
-    bool inRun = false;
-    for (const wchar_t c : text) {
-        if (c == L'\n' && !inRun)
-            line += L' ';
-        else if (c != L'\n')
-            line += c;
-        inRun = c == L'\n';
-    }
-    return line;
-}
-
-// What the load error says of its cause, on one line; a file that no
-// decoder reads says so in plain words before the decoder's own text.
-std::wstring CauseText(const CSimpleErr& cause)
-{
-    const std::wstring text = JoinLines(cause.m_text);
-    if (!IsNoDecoderError(cause.m_id, cause.m_hr))
-        return text;
-    std::wstring plain;
-    FormatResourceString(plain, IDS_NOT_A_PICTURE_FORMAT, text);
-    return plain;
-}
-
-// The error a whole-file placeholder shows: the record's, without the file's
-// name, which the record keeps. Files that fail alike then share one drawn
-// picture; drawing one per file cost more than the failure itself.
-CSimpleErr PlaceholderError(const CSimpleErr& record, const CSimpleErr& cause)
+// The error a whole-file placeholder shows: the record's, without the line
+// that names the file. Files that fail alike then share one drawn picture;
+// drawing one per file cost more than the failure itself.
+CSimpleErr PlaceholderError(const CSimpleErr& record)
 {
     CSimpleErr shown = record;
-    shown.FormatMsg(IDS_FAILED_LOAD_IMAGE, CauseText(cause), L"");
-    while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
-        shown.m_text.pop_back();
+    shown.m_text = LoadFailurePlaceholderText(record.m_text);
     return shown;
 }
 
@@ -134,7 +104,8 @@ void CLoadTask::Run()
         m_err = local;
     } else if (local.m_id != 0) {
         const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
-        m_err.Set(IDS_FAILED_LOAD_IMAGE, CauseText(local), name);
+        m_err.m_id = IDS_FAILED_LOAD_IMAGE;
+        m_err.m_text = LoadFailureText(name, local);
         m_err.m_hr = local.m_hr;
     }
     if (IsTerminated())
@@ -145,7 +116,7 @@ void CLoadTask::Run()
         if (!m_images.m_info)
             m_images.m_info = std::make_shared<CImgInfo>();
         m_images.m_info->m_err = m_err;
-        SetErrorImage(PlaceholderError(m_err, local), -1);
+        SetErrorImage(PlaceholderError(m_err), -1);
     }
     NotifyClient();
 }
@@ -159,13 +130,7 @@ void CLoadTask::ShowKeptFailure()
     // The clone leaves the error out, as a new decode starts without one.
     m_images.m_info = m_images.m_info->Clone();
     m_images.m_info->m_err = m_err;
-    const std::wstring name = m_item ? m_item->GetItemName() : std::wstring();
-    CSimpleErr shown = m_err;
-    if (!name.empty() && shown.m_text.ends_with(name))
-        shown.m_text.resize(shown.m_text.size() - name.size());
-    while (!shown.m_text.empty() && shown.m_text.back() == L'\n')
-        shown.m_text.pop_back();
-    SetErrorImage(shown, -1);
+    SetErrorImage(PlaceholderError(m_err), -1);
     if (!IsTerminated())
         NotifyClient();
 }

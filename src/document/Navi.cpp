@@ -170,7 +170,7 @@ bool CheckPathMissing(std::wstring& text, CSimpleErr& err)
     const std::wstring asked = text;
     if (!TrimToExistingPath(text, true))
         return false;
-    err.Set(IDS_FILE_NOT_FOUND_OPEN_ANCESTOR, text, asked);
+    err.Set(IDS_FILE_NOT_FOUND_OPEN_ANCESTOR, asked, text);
     return true;
 }
 

@@ -90,8 +90,8 @@ void NormalizeFolderPath(std::wstring& path);
 std::wstring ToFileSystemPath(const std::wstring& text, bool rethrow);
 
 // Trims text to its nearest existing ancestor; when something was cut, err
-// receives IDS_FILE_NOT_FOUND_OPEN_ANCESTOR with the trimmed text and the
-// text asked for, and the answer is true.
+// receives IDS_FILE_NOT_FOUND_OPEN_ANCESTOR with the text asked for and the
+// trimmed text, and the answer is true.
 bool CheckPathMissing(std::wstring& text, CSimpleErr& err);
 
 }  // namespace fvt

@@ -65,7 +65,9 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
         return decoder;
     }
     // The error of the first decoder that claimed the file: where no
-    // plug-in reads it either, that is the reason, not "Not implemented".
+    // plug-in reads it either, that is the reason, not "Not implemented". A
+    // decoder that answers "not mine" (the animated-PNG decoder on a still
+    // PNG) claimed nothing.
     std::optional<my::CException> claimedError;
     for (const CTriedDecoder& tried : kTriedDecoders) {
         if (!tried.claims(stream))
@@ -79,7 +81,7 @@ std::shared_ptr<CImageDecoder> OpenImageDecoder(const std::wstring& name, IStrea
             // decoder may read (an animation's default image, say).
             if (IsImageLimitError(e.m_id) || e.m_id == IDS_TERMINATED_BY_USER)
                 throw;
-            if (!claimedError)
+            if (!claimedError && !IsNoDecoderError(e.m_id, e.m_hr))
                 claimedError = e;
         } catch (...) {
             // The next decoder may read it.

@@ -206,8 +206,10 @@ void CImageDecoderLibPng::CreateFromStream(const std::wstring&, IStream* stream,
     if (!ArmedReadInfo(png, info))
         ThrowLibPngError(kAtCreate);
     const bool animated = png_get_valid(png, info, PNG_INFO_acTL) != 0;
+    // A still PNG is the still decoder's: this one claims nothing of it,
+    // and its refusal is no reason to show for the file.
     if (m_animatedOnly && !animated)
-        throw my::CException(IDS_LIBPNG_ERROR, L"not Animated PNG");
+        throw my::CException(IDS_WIC_FAILED_CREATE_DECODER_STREAM, E_NOTIMPL);
     if (!ArmedSetTransforms(png, info))
         ThrowLibPngError(kAtCreate);
     m_pixelFormat = RowFormat(png, info);

@@ -25,8 +25,9 @@ public:
     CImageDecoderLibPng(const CImageDecoderLibPng&) = delete;
     CImageDecoderLibPng& operator=(const CImageDecoderLibPng&) = delete;
 
-    // Refuses a PNG without an animation control chunk (the load tasks'
-    // mode: a still PNG goes to the WIC decoder).
+    // Refuses a PNG without an animation control chunk as a file it does not
+    // read, IDS_WIC_FAILED_CREATE_DECODER_STREAM with E_NOTIMPL (the load
+    // tasks' mode: a still PNG goes to the WIC decoder).
     void SetAnimatedOnly(bool animatedOnly) { m_animatedOnly = animatedOnly; }
 
     // A failure leaves the stream where it was given.

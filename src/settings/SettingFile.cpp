@@ -57,10 +57,10 @@ bool LoadSettings(CSetting& setting, const std::wstring& path, CMsg& msg, const 
         return true;
     CSettingReader reader(menuIds, templates);
     const bool read = ReadSettingFile(reader, setting, path);
-    if (!read && !msg.ConfirmContinueAfterError(reader.Err()))
+    if (!read && !msg.ConfirmContinueAfterConfigError(path, reader.Err()))
         return false;
     const bool newer = reader.m_version > SettingFileVersion;
-    if (newer && !msg.ConfirmNewerConfig())
+    if (newer && !msg.ConfirmNewerConfig(path))
         return false;
     if (keepFile)
         *keepFile = !read || newer;

@@ -57,7 +57,8 @@ bool CheckSelected(CSimpleErr& err, HRESULT hr, IXMLDOMNode* node, const std::ws
         return false;
     }
     if (!node) {
-        err.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, what);
+        err.Set(IDS_FAILED_SELECT_SPECIFIED_NODE, what);
+        err.m_hr = E_FAIL;
         return false;
     }
     return true;
@@ -81,9 +82,9 @@ bool ReportWrongRoot(CSimpleErr& err, IXMLDOMDocument* doc, const std::wstring& 
     const std::wstring rootName = NodeName(root);
     if (rootName == name)
         return false;
-    std::wstring reason;
-    FormatResourceString(reason, IDS_XML_WRONG_ROOT_ELEMENT, rootName);
-    err.Set(IDS_FAILED_SELECT_SPECIFIED_NODE, reason, name);
+    // Still the missing element's error, in words that say what is there.
+    err.FormatMsg(IDS_XML_WRONG_ROOT_ELEMENT, rootName, name);
+    err.m_id = IDS_FAILED_SELECT_SPECIFIED_NODE;
     err.m_hr = E_FAIL;
     return true;
 }
@@ -505,7 +506,8 @@ bool SelectXmlChildren(CSimpleErr& err, IXMLDOMNode* parent, const std::wstring&
         return false;
     }
     if (!list) {
-        err.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODES, E_FAIL, name);
+        err.Set(IDS_FAILED_SELECT_SPECIFIED_NODES, name);
+        err.m_hr = E_FAIL;
         return false;
     }
     return true;

@@ -14,7 +14,7 @@ constexpr CMouseActionSetting CUISetting::*kRecords[] = {&CUISetting::LAction, &
                                                          &CUISetting::OuterLAction, &CUISetting::OuterRAction};
 constexpr CPushAction CMouseActionSetting::*kPushes[] = {&CMouseActionSetting::Click, &CMouseActionSetting::DblClk,
                                                          &CMouseActionSetting::LongPush};
-// The clicks whose "Deselect if any selection" boxes edit, in id order.
+// The clicks whose "Clear the selection" boxes edit, in id order.
 constexpr CMouseActionSetting CUISetting::*kDeselectRecords[] = {&CUISetting::OuterLAction,
                                                                  &CUISetting::OuterRAction};
 

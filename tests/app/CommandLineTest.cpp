@@ -110,9 +110,9 @@ TEST(CommandLine, SyntaxErrorsCarryTheirTexts)
         const wchar_t* text;
     } cases[] = {
         {L"Fotiva64.exe /ShowStartTimeX", IDS_COMMAND_LINE_OPTION_NEEDS_COLON,
-         L"Command line option /ShowStartTime needs successive ':'\n\n/ShowStartTimeX"},
+         L"The command-line option /ShowStartTime must be followed by ':'\n\n/ShowStartTimeX"},
         {L"Fotiva64.exe C:\\a \"C:\\b c\"", IDS_TOO_MANY_COMMAND_LINE_ARGUMENTS,
-         L"Too many command line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n"},
+         L"Too many command-line arguments: 2\n\nC:\\a\r\nC:\\b c\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -89,7 +89,7 @@ TEST_F(GlobalResources, AKeyForACommandWithoutDefaultKeyReads)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->cmd, ID_SPOTLIGHT);
     EXPECT_EQ(read[0]->key, 0x53);
-    EXPECT_EQ(read[0]->m_menuPath, L"Effect > Spotlight [R-click to change params...]");
+    EXPECT_EQ(read[0]->m_menuPath, L"Effect > Spotlight [right-click for settings...]");
 }
 
 TEST_F(GlobalResources, HoldTheTextsAndTheTipsInIdOrder)
@@ -97,13 +97,13 @@ TEST_F(GlobalResources, HoldTheTextsAndTheTipsInIdOrder)
     EXPECT_EQ(m_resources->GetText(CGlobalResources::TEXT_OK), L"OK");
     EXPECT_EQ(m_resources->GetText(CGlobalResources::TEXT_COUNT_SEPARATOR), L", ");
     EXPECT_EQ(m_resources->GetText(CGlobalResources::TEXT_TIP_OPEN), L"\"");
-    EXPECT_EQ(m_resources->GetText(CGlobalResources::TEXT_FAVORITE_FOLDER), L"Select a folder to save favorite items");
+    EXPECT_EQ(m_resources->GetText(CGlobalResources::TEXT_FAVORITE_FOLDER), L"Select the folder to keep favorites in");
     for (int i = 0; i < CGlobalResources::TEXT_COUNT; ++i)
         EXPECT_FALSE(m_resources->GetText(static_cast<CGlobalResources::Text>(i)).empty()) << i;
 
     const auto& tips = m_resources->GetTips();
     ASSERT_EQ(tips.size(), 8u);
     EXPECT_EQ(tips.begin()->first, IDS_TIP_CONTEXT_MENU);
-    EXPECT_EQ(tips.begin()->second, L"Right click to show context menu");
-    EXPECT_EQ(tips.rbegin()->second, L"Long-push the image to show original size image");
+    EXPECT_EQ(tips.begin()->second, L"Right-click to show the context menu");
+    EXPECT_EQ(tips.rbegin()->second, L"Press and hold an image to show it at its original size");
 }

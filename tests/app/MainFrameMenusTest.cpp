@@ -182,7 +182,7 @@ TEST_F(MainFrameMenus, AButtonsTooltipGivesTheShortName)
     info.hdr = {Bar().m_hWnd, ID_FULLSCREEN, TTN_GETDISPINFOW};
     Frame().SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     ASSERT_TRUE(info.lpszText);
-    EXPECT_STREQ(info.lpszText, L"Fullscreen");
+    EXPECT_STREQ(info.lpszText, L"Full screen");
 }
 
 TEST_F(MainFrameMenus, ARightButtonChoiceCountsOnceAndOnlyForAMenusCommand)

@@ -38,8 +38,8 @@ fvt::CTargets MakeTargets(int folders, int files)
 
 fvt::CMsgBandTexts StringTableTexts()
 {
-    return {CResString(IDS_BAND_OK).Get(), CResString(IDS_COUNT_FOLDER).Get(), CResString(IDS_COUNT_FILE).Get(),
-            CResString(IDS_COUNT_SEPARATOR).Get()};
+    return {CResString(IDS_BAND_OK).Get(),     CResString(IDS_COUNT_FOLDER).Get(), CResString(IDS_COUNT_FOLDERS).Get(),
+            CResString(IDS_COUNT_FILE).Get(),   CResString(IDS_COUNT_FILES).Get(),  CResString(IDS_COUNT_SEPARATOR).Get()};
 }
 
 fvt::CNaviPtr NaviWithSearch(const std::wstring& pattern, DWORD flags)
@@ -85,11 +85,11 @@ TEST(MsgBandText, CountsAndTheSearchCondition)
         fvt::CNaviPtr navi;
         std::wstring text;
     } cases[] = {
-        {"all shown", listed, listed, nullptr, L"3 / 3 Folder, 10 / 10 File\nOK"},
-        {"no folders", MakeTargets(0, 4), MakeTargets(0, 4), nullptr, L"4 / 4 File\nOK"},
-        {"empty folder", {}, {}, nullptr, L"0 / 0 File\nOK"},
-        {"search hides 4", sixShown, listed, NaviWithSearch(L"x", 0), L"3 / 3 Folder, 6 / 10 File\nOK"},
-        {"filter hides a folder", foldersHidden, listed, nullptr, L"2 / 3 Folder, 10 / 10 File\nOK"},
+        {"all shown", listed, listed, nullptr, L"3 / 3 folders, 10 / 10 files\nOK"},
+        {"no folders", MakeTargets(0, 4), MakeTargets(0, 4), nullptr, L"4 / 4 files\nOK"},
+        {"empty folder", {}, {}, nullptr, L"0 / 0 files\nOK"},
+        {"search hides 4", sixShown, listed, NaviWithSearch(L"x", 0), L"3 / 3 folders, 6 / 10 files\nOK"},
+        {"filter hides a folder", foldersHidden, listed, nullptr, L"2 / 3 folders, 10 / 10 files\nOK"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, fvt::BuildMsgBandText(c.shown, c.listed, c.navi.get(), StringTableTexts())) << c.name;
@@ -97,17 +97,17 @@ TEST(MsgBandText, CountsAndTheSearchCondition)
     // With nothing shown, why, and where.
     auto place = std::make_shared<fvt::CNavi>();
     place->m_path = L"D:\\Photos\\Empty";
-    EXPECT_EQ(L"0 / 0 File\nOK\nNo pictures in D:\\Photos\\Empty",
+    EXPECT_EQ(L"0 / 0 files\nOK\nNo pictures in D:\\Photos\\Empty",
               fvt::BuildMsgBandText({}, {}, place.get(), StringTableTexts()));
-    EXPECT_EQ(L"0 / 2 File\nOK\nThe file filters or the search condition hide everything in D:\\Photos\\Empty",
+    EXPECT_EQ(L"0 / 2 files\nOK\nThe file filters or the search condition hide everything in D:\\Photos\\Empty",
               fvt::BuildMsgBandText({}, MakeTargets(0, 2), place.get(), StringTableTexts()));
-    EXPECT_EQ(L"1 / 2 File\nOK", fvt::BuildMsgBandText(MakeTargets(0, 1), MakeTargets(0, 2), place.get(),
+    EXPECT_EQ(L"1 / 2 files\nOK", fvt::BuildMsgBandText(MakeTargets(0, 1), MakeTargets(0, 2), place.get(),
                                                        StringTableTexts()));
 
     const fvt::CNaviPtr invalid = NaviWithSearch(L"(unclosed", 0);
     const std::wstring error = invalid->m_searchFilter->GetErr().m_text;
     ASSERT_FALSE(error.empty());
-    EXPECT_EQ(L"0 / 0 File\n" + error, fvt::BuildMsgBandText({}, {}, invalid.get(), StringTableTexts()));
+    EXPECT_EQ(L"0 / 0 files\n" + error, fvt::BuildMsgBandText({}, {}, invalid.get(), StringTableTexts()));
 }
 
 class MsgBandTest : public ::testing::Test
@@ -131,7 +131,7 @@ TEST_F(MsgBandTest, NotVisibleBeforeTheFirstText)
     m_host.m_shown = MakeTargets(0, 2);
     m_host.m_listed = m_host.m_shown;
     m_band.UpdateText();
-    EXPECT_EQ(L"2 / 2 File\nOK", m_band.GetText());
+    EXPECT_EQ(L"2 / 2 files\nOK", m_band.GetText());
     EXPECT_TRUE(m_band.UpdateVisibility());
     EXPECT_FALSE(m_band.IsVisible());
 }

@@ -131,18 +131,19 @@ TEST_F(PlayPanel, APeriodChangeReplansTheAutoScrollOnlyWhenItsSpeedDerivesFromIt
 TEST(PlayPanelCount, FoldersThenFiles)
 {
     ASSERT_GLOBAL_TEXTS();
-    EXPECT_EQ(L"3 Folder", CPlayPanel::FormatCount(3, 3));
-    EXPECT_EQ(L"2 Folder, 7 File", CPlayPanel::FormatCount(2, 9));
-    EXPECT_EQ(L"0 File", CPlayPanel::FormatCount(0, 0));
-    EXPECT_EQ(L"4 File", CPlayPanel::FormatCount(0, 4));
+    EXPECT_EQ(L"3 folders", CPlayPanel::FormatCount(3, 3));
+    EXPECT_EQ(L"2 folders, 7 files", CPlayPanel::FormatCount(2, 9));
+    EXPECT_EQ(L"1 folder, 1 file", CPlayPanel::FormatCount(1, 2));
+    EXPECT_EQ(L"0 files", CPlayPanel::FormatCount(0, 0));
+    EXPECT_EQ(L"4 files", CPlayPanel::FormatCount(0, 4));
 }
 
 TEST_F(PlayPanel, TheCountFollowsTheDocumentsTargets)
 {
     ASSERT_TRUE(OpenPictures(3));
-    EXPECT_EQ(L"3 File", TextOf(Item(CPlayPanel::kCountTextId)));
+    EXPECT_EQ(L"3 files", TextOf(Item(CPlayPanel::kCountTextId)));
     m_bed->Doc().SetTargets({}, fvt::CDocChangeEvent());
-    EXPECT_EQ(L"0 File", TextOf(Item(CPlayPanel::kCountTextId)));
+    EXPECT_EQ(L"0 files", TextOf(Item(CPlayPanel::kCountTextId)));
 }
 
 TEST_F(PlayPanel, TheRectanglesFollowFromThePeriodBoxsHeight)

@@ -102,15 +102,15 @@ TEST(ResourceAudit, CommandsOutsideTheMenusHaveTheirTexts)
 {
     const std::pair<UINT, const wchar_t*> given[] = {
         {ID_OPEN_DROPPED, L"Open dropped files\nOpen dropped"},
-        {ID_SKIP_PREV, L"Scroll to first / Open prev folder\nSkip prev"},
-        {ID_RATE_1_1, L"Single-image mode and original rate\nx1"},
-        {ID_SETTING_SLIDESHOW, L"Show slideshow setting dialog\nSlideshow setting"},
+        {ID_SKIP_PREV, L"Scroll to the first image or open the previous folder\nSkip back"},
+        {ID_RATE_1_1, L"Show one image at its original size\nx 1"},
+        {ID_SETTING_SLIDESHOW, L"Show the slideshow settings\nSlideshow settings"},
         {ID_ZOOMING, L"Switch between single row and multiple rows\nZooming"},
-        {ID_CUSTOM_BUTTON, L"Execute the action of custom button\nCutom button"},
-        {ID_EXPLORER_FOLDER, L"Open folder by explorer\nExplorer folder"},
-        {ID_CREATE_FOLDER, L"Create folder\nCreate folder"},
-        {ID_RENAME, L"Rename\nRename"},
-        {ID_FILTER_NONE, L"Use no spatial filters\nNo spatial"},
+        {ID_CUSTOM_BUTTON, L"Run the custom button's action\nCustom button"},
+        {ID_EXPLORER_FOLDER, L"Open the folder in Explorer\nExplorer folder"},
+        {ID_CREATE_FOLDER, L"Create a folder\nCreate folder"},
+        {ID_RENAME, L"Rename the selected item\nRename"},
+        {ID_FILTER_NONE, L"Use no sharpening or blurring filter\nNo filter"},
         {ID_ADD_FAVORITE, L"Add selected files to favorites\nAdd favorite"},
     };
     for (const auto& [id, text] : given)
@@ -141,7 +141,7 @@ TEST(ResourceAudit, TheMainMenuKeepsItsFixedPoints)
     GetMenuStringW(menu.get(), ID_APP_EXIT, text, 128, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"&Exit");
     GetMenuStringW(menu.get(), ID_FULLSCREEN, text, 128, MF_BYCOMMAND);
-    EXPECT_STREQ(text, L"&Fullscreen");
+    EXPECT_STREQ(text, L"&Full screen");
 }
 
 TEST(ResourceAudit, RandomStandsLastAmongTheTransitions)

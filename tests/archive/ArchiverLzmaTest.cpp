@@ -155,7 +155,7 @@ TEST_F(ArchiverLzmaTest, ErrorsNameTheLibrarysAnswerAndTheArchive)
     const std::wstring fake = dir.WriteFile(L"fake.7z", "not a 7z archive at all, just text");
     auto none = std::static_pointer_cast<CArchiverLzma>(Factory(L"7z")->CreateArchiver());
     EXPECT_EQ(ThrownText([&] { none->Open(ListOf(fake)); }),
-              L"7z.dll function returns error - Invalid function.\n\nIInArchive::Open: S_FALSE: not an archive of "
+              L"A function of 7z.dll returned an error - Invalid function.\n\nIInArchive::Open: S_FALSE: not an archive of "
               L"this format\n" +
                   fake);
 }

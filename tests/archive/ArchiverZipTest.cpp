@@ -182,7 +182,7 @@ TEST(ArchiverZipTest, ReportsFilesThatAreNoZipAndArchiversNeverOpened)
     EXPECT_EQ(ZipErrorOf([&] { OpenZip(path); }), ZIP_ER_NOZIP);
     // The numbers, libzip's words for them and the archive.
     EXPECT_EQ(ThrownText([&] { OpenZip(path); }),
-              L"Failed to process zip file (libzip)\n\nerror no: 19, system error no: 0\nNot a zip archive\n\n" + path);
+              L"Failed to read the zip file (libzip)\n\nError number: 19, system error number: 0\nNot a zip archive\n\n" + path);
 
     CArchiverZip closed;
     CFileItemList items;
@@ -299,7 +299,7 @@ TEST(ArchiverZipTest, AnErrorWithoutRecordIsStillAnError)
     const CZipException e(static_cast<const zip_error*>(nullptr), L"C:\\a.zip");
     EXPECT_EQ(e.m_id, IDS_ZIP_ERROR);
     EXPECT_EQ(e.m_zipError, ZIP_ER_INTERNAL);
-    EXPECT_EQ(e.m_text, L"Failed to process zip file (libzip)\n\nerror no: 20, system error no: 0\nInternal error\n\nC:\\a.zip");
+    EXPECT_EQ(e.m_text, L"Failed to read the zip file (libzip)\n\nError number: 20, system error number: 0\nInternal error\n\nC:\\a.zip");
 }
 
 // An encrypted entry read with and without the password cache: what the

@@ -99,7 +99,7 @@ TEST_F(EntrySinkTest, KeepsBytesInMemoryThenInATemporaryFileUpToTheCeiling)
             }
             EXPECT_EQ(sink.IsInFile(), c.inFile);
             if (c.error == IDS_ARCHIVE_ENTRY_TOO_LARGE) {
-                EXPECT_EQ(error, L"Archive entry is larger than an image file can be (more than 1000 bytes)\n\n"
+                EXPECT_EQ(error, L"The archive entry is larger than an image file can be (more than 1000 bytes)\n\n"
                                  L"Archive: C:\\a.zip\nEntry: big.bmp");
             }
             if (c.error != 0) {

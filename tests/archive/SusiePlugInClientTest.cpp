@@ -195,7 +195,7 @@ TEST_F(SusiePlugInPictures, APictureOneByteShortIsRefusedAndItsMappingClosed)
     std::wstring message;
     EXPECT_EQ(Failure([&] { short1->GetPictureDib(dib, bytes, static_cast<UINT32>(file.size())); }, &message),
               IDS_PLUGIN_GET_PICTURE_FAILED);
-    EXPECT_NE(message.find(L"error no: 5, 0\nFile: "), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"Error number: 5, 0\nFile: "), std::wstring::npos) << message;
     EXPECT_EQ(CountOpenHandles(), before);
 }
 
@@ -247,7 +247,7 @@ TEST_F(SusiePlugInClient, MalformedRepliesAreClearErrorsAndLeaveNothingOpen)
         }, &message);
         EXPECT_EQ(id, c.id) << std::string(message.begin(), message.end());
         if (c.status) {
-            EXPECT_NE(message.find(std::wstring(L"error no: ") + c.status), std::wstring::npos);
+            EXPECT_NE(message.find(std::wstring(L"Error number: ") + c.status), std::wstring::npos);
         }
         EXPECT_GT(serverHandles, 0u);
         EXPECT_EQ(ServerHandleCount(*good), serverHandles);

@@ -148,12 +148,12 @@ TEST_F(ReBarTest, AToolTipGivesTheShortName)
     NMTTDISPINFOW info{};
     info.hdr = {m_toolbar, kFirstButtonId, TTN_GETDISPINFOW};
     m_frame.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(L"Fullscreen", info.lpszText);
+    EXPECT_STREQ(L"Full screen", info.lpszText);
 
     NMTTDISPINFOA narrow{};
     narrow.hdr = {m_toolbar, kFirstButtonId, TTN_GETDISPINFOA};
     m_frame.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow));
-    EXPECT_STREQ("Fullscreen", narrow.lpszText);
+    EXPECT_STREQ("Full screen", narrow.lpszText);
 }
 
 TEST_F(ReBarTest, AutoSizeLaysTheFrameOutWithoutResizingBars)

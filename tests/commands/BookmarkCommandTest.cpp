@@ -119,7 +119,7 @@ TEST_F(BookmarkCommandTest, RightChoiceAndAddRunTheEditorOnTheCurrentPath)
     // The current path is the shown folder with its focused first picture.
     EXPECT_EQ(m_tree.a + L"\\a01.png", requests[0].target);
     EXPECT_TRUE(requests[0].editAllowed);
-    EXPECT_EQ(L"Edit operation is disabled by the settings", requests[0].disabledText);
+    EXPECT_EQ(L"Editing is turned off in the settings", requests[0].disabledText);
     // The right choice opened nothing.
     EXPECT_EQ(m_tree.a, m_bed.ShownPath());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());

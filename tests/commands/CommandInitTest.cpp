@@ -82,7 +82,7 @@ TEST(CommandInit, ADamagedSettingsFileContinuedKeepsTheSectionsReadBeforeTheFail
     CDataFilesBed bed;
     WriteSettingsFile(bed, [](std::string& bytes) { ReplaceElementText(bytes, "ZoomDirection", "Top"); });
     EXPECT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_CONFIG_ERROR_CANCEL_TO_FIX});
     EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"Top"), std::wstring::npos) << bed.m_msg.m_askedError.m_text;
     EXPECT_TRUE(bed.m_setting.InitialPath.Fixed);
     EXPECT_FALSE(bed.Quit().m_skipSave);
@@ -109,7 +109,8 @@ TEST(CommandInit, ADamagedFolderCacheAsksAndCancelStops)
     commands_test::WriteBytes(bed.FolderCachePath(), "<FolderCache><Version>1.0");
     bed.m_msg.m_answer = false;
     EXPECT_FALSE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_CONFIG_ERROR_CANCEL_TO_FIX});
+    EXPECT_EQ(bed.m_msg.m_askedPath, bed.FolderCachePath());
     EXPECT_TRUE(bed.Quit().m_skipSave);
 }
 

@@ -123,9 +123,7 @@ TEST(CommandQuit, DamagedFilesTheStartUpContinuedPastAreKept)
     WriteBytes(bed.DatabasePath(), damagedDatabase);
     WriteBytes(bed.FolderCachePath(), damagedCache);
     ASSERT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, (std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX,
-                                                    IDS_ERROR_CANCEL_TO_FIX,
-                                                    IDS_CONFIG_ERROR_CANCEL_TO_FIX}));
+    EXPECT_EQ(bed.m_msg.m_asked, (std::vector<UINT>(3, IDS_CONFIG_ERROR_CANCEL_TO_FIX)));
 
     bed.RunQuit();
     EXPECT_EQ(bed.m_msg.m_errors, std::vector<UINT>{IDS_FAILED_LOAD_LIBRARY});
@@ -223,8 +221,8 @@ TEST(CommandQuit, AShortcutThatCannotBeReadCostsOnlyItself)
     WriteBytes(bed.SettingsPath(), edited);
 
     ASSERT_TRUE(bed.RunInit());
-    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_ERROR_CANCEL_TO_FIX});
-    EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"The first is item 2:\nFailed to parse BYTE of XML node - -1"),
+    EXPECT_EQ(bed.m_msg.m_asked, std::vector<UINT>{IDS_CONFIG_ERROR_CANCEL_TO_FIX});
+    EXPECT_NE(bed.m_msg.m_askedError.m_text.find(L"The first is item 2:\nFailed to read a BYTE from an XML node - -1"),
               std::wstring::npos)
         << bed.m_msg.m_askedError.m_text;
     bed.RunQuit();

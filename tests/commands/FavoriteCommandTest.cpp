@@ -166,7 +166,7 @@ TEST_F(FavoriteCommandTest, SelectedFilesBecomeShortcutsInTheChosenFolder)
     m_bed.Command(ID_ADD_FAVORITE);
     ASSERT_TRUE(answer.Wait());
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
-    const std::wstring title = L"Select a folder to save favorite items\na.png, B.png, c.png, ...";
+    const std::wstring title = L"Select the folder to keep favorites in\na.png, B.png, c.png, ...";
     EXPECT_NE(std::find(answer.m_texts.begin(), answer.m_texts.end(), title), answer.m_texts.end());
     EXPECT_EQ(5u, LinksInChosen().size());
     EXPECT_EQ(m_chosen, m_bed.Setting().InitialPath.FavoriteViewPath);
@@ -174,7 +174,7 @@ TEST_F(FavoriteCommandTest, SelectedFilesBecomeShortcutsInTheChosenFolder)
 
 TEST(FavoriteTitleTest, ThreeDistinctNamesIgnoringCaseThenAnEllipsis)
 {
-    const std::wstring head = L"Select a folder to save favorite items\n";
+    const std::wstring head = L"Select the folder to keep favorites in\n";
     const struct
     {
         CStringList paths;

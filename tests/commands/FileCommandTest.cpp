@@ -65,7 +65,7 @@ TEST_F(FileCommandTest, DeclinedQuestionForTheVisibleFilesDeletesNothing)
     m_bed.Msg().m_answer = false;
     m_bed.Command(ID_DELETE);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
-    EXPECT_EQ(L"No selection. Are you sure to delete the visible 2 files ?", m_bed.Msg().m_shown[0]);
+    EXPECT_EQ(L"Nothing is selected. Delete the 2 visible files?", m_bed.Msg().m_shown[0]);
     EXPECT_TRUE(fs::exists(m_pictures[0]));
     EXPECT_TRUE(fs::exists(m_pictures[1]));
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());

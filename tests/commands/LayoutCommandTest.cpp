@@ -261,9 +261,9 @@ TEST_F(LayoutCommand, MarginStepsChangeTheGapOfTheLayoutsRecord)
     const fvt::CLayoutPtr before = View().GetLayout();
     Bed().Run(ID_INC_MARGIN_CX);
     EXPECT_EQ(Bed().m_setting.Layout.Margin.cx, 1);
-    EXPECT_EQ(Bed().PopupText(), L"1 pixel");
+    EXPECT_EQ(Bed().PopupText(), L"1 px");
     EXPECT_NE(View().GetLayout(), before) << "laid out again";
-    EXPECT_EQ(fvt::FormatMarginText(View().GetLayout().get()), L"1 pixel");
+    EXPECT_EQ(fvt::FormatMarginText(View().GetLayout().get()), L"1 px");
 
     // One row uses Margin1 while UseMargin1 is set, else Margin.
     Bed().Run(ID_SET_ROWS_01);

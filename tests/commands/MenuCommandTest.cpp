@@ -208,7 +208,7 @@ TEST_F(MenuCommandTest, TheViewMenusTitleShowsWhatTheWheelChanges)
     ASSERT_TRUE(m_bed.WaitViewIdle());
     const fvt::CLayout* layout = m_bed.View().GetLayout().get();
     ASSERT_NE(nullptr, layout);
-    const std::wstring hint = L" - use mouse-wheel to zoom";
+    const std::wstring hint = L" - use the mouse wheel to zoom";
     const struct
     {
         WheelAction action;

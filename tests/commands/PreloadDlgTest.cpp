@@ -292,7 +292,7 @@ TEST_F(PreloadDlgTest, StatusTextsFollowThePhasesAndAbortWaitsForThePreload)
     // without dots, and an empty listing is complete at its first tick.
     for (size_t i = 0; i + 1 < statuses.size(); ++i)
         EXPECT_EQ(statuses[i], L"Creating file list" + std::wstring(i, L'.'));
-    EXPECT_EQ(statuses.back(), L"Get file attributes");
+    EXPECT_EQ(statuses.back(), L"Getting file attributes");
 }
 
 TEST_F(PreloadDlgTest, PreloadCountLimitsWhatIsRead)
@@ -338,7 +338,7 @@ TEST_F(PreloadDlgTest, TargetsHandedInSkipTheListing)
     EXPECT_EQ(dlg.GetErr().m_id, 0u);
     const std::vector<std::wstring> statuses = recorder.TextsOf(IDC_LOADING_STATUS);
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses[0], L"Get file attributes");
+    EXPECT_EQ(statuses[0], L"Getting file attributes");
     ASSERT_EQ(dlg.GetResult().size(), 2u);
     EXPECT_TRUE(std::all_of(dlg.GetResult().begin(), dlg.GetResult().end(), HasInfo));
 }
@@ -578,8 +578,8 @@ TEST_F(PreloadDlgTest, TheTipAdvancesPerDialogAndWraps)
         EXPECT_EQ(Run(dlg, Request(m_dir / L"empty")), IDOK);
     }
 
-    EXPECT_EQ(recorder.TextsOf(IDC_LOADING_TIP), (std::vector<std::wstring>{L"\"Long-push the image to show original size image\"",
-                                                L"\"Right click to show context menu\""}));
+    EXPECT_EQ(recorder.TextsOf(IDC_LOADING_TIP), (std::vector<std::wstring>{L"\"Press and hold an image to show it at its original size\"",
+                                                L"\"Right-click to show the context menu\""}));
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(RotateCommand, EditFlagsAndTargetsGateTheTurn)
     m_bed.m_msg.m_answer = false;
     m_bed.Command(ID_ROTATE_90);
     ASSERT_EQ(m_bed.m_msg.m_shown.size(), 1u);
-    EXPECT_NE(m_bed.m_msg.m_shown[0].find(L"visible 2 files"), std::wstring::npos);
+    EXPECT_NE(m_bed.m_msg.m_shown[0].find(L"2 visible files"), std::wstring::npos);
     EXPECT_TRUE(fvt::GetDatabase().GetTable().empty()) << "declined";
     m_bed.m_msg.m_answer = true;
     m_bed.Command(ID_ROTATE_90);

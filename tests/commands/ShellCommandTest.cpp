@@ -46,7 +46,7 @@ TEST_F(ShellCommandTest, OpeningSeveralFilesAsksFirst)
     SelectTargets({0, 1, 2});
     m_bed.Command(ID_SHELL_OPEN);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
-    EXPECT_EQ(L"Are you sure to open multiple 3 files ?", m_bed.Msg().m_shown[0]);
+    EXPECT_EQ(L"Open 3 files at once?", m_bed.Msg().m_shown[0]);
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION), m_bed.Msg().m_shownTypes[0]);
     EXPECT_EQ((Started{{m_pictures[0], L""}, {m_pictures[1], L""}, {m_pictures[2], L""}}), m_started);
 
@@ -70,7 +70,7 @@ TEST_F(ShellCommandTest, ExplorerSelectsAFileAndOffersTheNearestFolderForAMissin
     ASSERT_TRUE(fs::remove(m_pictures[0]));
     m_bed.Command(ID_EXPLORER);
     ASSERT_EQ(1u, m_bed.Msg().m_shown.size());
-    EXPECT_EQ(L"Specified path is not found.\n\nOpen the nearest existing parent folder ?", m_bed.Msg().m_shown[0]);
+    EXPECT_EQ(L"The path was not found.\n\nOpen the nearest parent folder that exists?", m_bed.Msg().m_shown[0]);
     EXPECT_EQ((Started{{m_src, L""}}), m_started);
     EXPECT_TRUE(m_bed.Msg().m_errors.empty());
 }

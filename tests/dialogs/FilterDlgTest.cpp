@@ -241,7 +241,7 @@ TEST_F(FilterDlgs, OkReportsAnInvalidFieldFocusesItAndStaysOpen)
          RunDefault<fvt::CLevelDlg>,
          {{423, L"abc"}, {425, L"300"}},
          423,
-         L"Number format is invalid: abc"},
+         L"Not a valid number: abc"},
         {kLevels, RunDefault<fvt::CLevelDlg>, {{425, L"300"}}, 425, L"The number is too large: 300"},
         // The gain would divide by Upper - Lower.
         {kLevels,

@@ -169,7 +169,7 @@ TEST_F(LoupeDlg, TheHeightIsValidatedOnlyWhileItIsUsed)
         Retype(dialog, CLoupeDlg::kHeightCombo, L"abc");
         Press(dialog, IDOK);
     });
-    ThenError(L"Number format is invalid: abc");
+    ThenError(L"Not a valid number: abc");
     m_driver.Then(kLoupeCaption, [&](HWND dialog) {
         EXPECT_TRUE(FocusIsIn(dialog, CLoupeDlg::kHeightCombo));
         Click(dialog, CLoupeDlg::kUseHeightCheck);

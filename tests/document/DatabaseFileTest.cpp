@@ -88,12 +88,12 @@ TEST(DatabaseFileTest, FormatErrors)
         {"wrong magic", "fotiva_dx" + U32(0x01000000) + U16(0x8000) + U32(0), IDS_UNKNOWN_FILE_FORMAT,
          L"Unknown file format"},
         {"shorter than the magic", "foti", IDS_FAILED_READ_STREAM, L""},
-        {"newer version", Header(0, 0x01000001), IDS_UNKNOWN_FILE_VERSION, L"Unknown file version format"},
+        {"newer version", Header(0, 0x01000001), IDS_UNKNOWN_FILE_VERSION, L"Unknown file version"},
         {"table tag", "fotiva_db" + U32(0x01000000) + U16(0x8001) + U32(0), IDS_UNKNOWN_CLASS_ID,
          L"Unknown class ID\n\n32769"},
         {"record tag", Header(1) + U16(0x8002), IDS_UNKNOWN_CLASS_ID, L"Unknown class ID\n\n32770"},
         {"count above the file length", Header(1000), IDS_TOO_MANY_OBJECTS,
-         L"Unknown file format (object exists too many)"},
+         L"Unknown file format (too many objects)"},
         {"key length above the file length", Header(1) + U16(0x8001) + U64(1000) + U32(4096), IDS_TOO_MANY_OBJECTS,
          L""},
         // A count or length is checked against the bytes left first.
@@ -101,7 +101,7 @@ TEST(DatabaseFileTest, FormatErrors)
         {"slot cut short", Header(1) + one.substr(0, 20), IDS_TOO_MANY_OBJECTS, L""},
         {"orientation cut short", Header(1) + one.substr(0, one.size() - 2), IDS_FAILED_READ_STREAM,
          L"Failed to read from stream - unexpected end of file"},
-        {"trailing byte", Header(1) + one + "x", IDS_FILE_TOO_LARGE, L"File is is too large"},
+        {"trailing byte", Header(1) + one + "x", IDS_FILE_TOO_LARGE, L"The file is too large"},
     };
     fvt_test::CTempDir dir;
     for (const Case& c : cases) {

@@ -79,7 +79,7 @@ TEST(DataTest, EmptyFileGetsNoKeyAndCannotBeStored)
         FAIL() << "no error";
     } catch (const my::CException& e) {
         EXPECT_EQ(IDS_FILE_SIZE_ZERO, e.m_id);
-        EXPECT_EQ(L"File size is zero", e.m_text);
+        EXPECT_EQ(L"The file is empty", e.m_text);
     }
 }
 

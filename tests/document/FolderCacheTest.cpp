@@ -358,13 +358,13 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>yesterday</UpdateTime></value></FolderCache>"
              + afterEntry + "</FolderCaches></FotivaFolderCache>",
-         L"Failed to parse time of XML node - yesterday\n\n"
+         L"Failed to read the time of an XML node - yesterday\n\n"
          L"#document/FotivaFolderCache/FolderCaches/FolderCache/value/UpdateTime",
          true},
         {"an entry without value",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key></FolderCache>" + afterEntry + "</FolderCaches></FotivaFolderCache>",
-         L"Failed to select specified node", true},
+         L"The element #document/FotivaFolderCache/FolderCaches/FolderCache -> value is missing", true},
         // It made the date parser throw out of the load, which then recorded
         // nothing and the next save replaced the file.
         {"a date text of thousands of characters",
@@ -373,14 +373,14 @@ TEST_F(FolderCacheTest, AFileThatFailedToLoadIsKeptBeforeTheFirstSave)
              "<FileCount>1</FileCount><UpdateTime>2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "1\xE6\x97\xA5" +
              std::string(2400, '0') + "</UpdateTime></value></FolderCache>" + afterEntry +
              "</FolderCaches></FotivaFolderCache>",
-         L"Failed to parse time of XML node", true},
+         L"Failed to read the time of an XML node", true},
         // It loaded, and then every save failed.
         {"a time too late to write again",
          "<FotivaFolderCache><Version>1.0.0.0</Version><FolderCaches>" + goodEntry +
              "<FolderCache><key>bad</key><value><ArchiverName>Dir</ArchiverName><FirstName>b.png</FirstName>"
              "<FileCount>1</FileCount><UpdateTime>30828-09-14T02:48:05.999Z</UpdateTime></value></FolderCache>"
              + afterEntry + "</FolderCaches></FotivaFolderCache>",
-         L"Failed to parse file time of XML node", true},
+         L"Failed to read the file time of an XML node", true},
         {"a document type",
          "<!DOCTYPE FotivaFolderCache [<!ENTITY e \"x\">]><FotivaFolderCache><Version>1.0.0.0</Version>"
          "<FolderCaches>" + goodEntry + "</FolderCaches></FotivaFolderCache>",

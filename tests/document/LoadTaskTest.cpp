@@ -21,12 +21,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace load_test;
 
 namespace {
 
 constexpr INT32 kAllKinds = fvt::NEED_INFO | fvt::NEED_ORIGINAL | fvt::NEED_THUMBNAIL | fvt::NEED_RESIZED;
 constexpr uint32_t kGrey = 0xFF646464;
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::filesystem::path(text).string();
+}
 
 // Empties the process's table when the test ends, whatever it put there.
 struct CDatabaseReset
@@ -112,10 +119,11 @@ TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
     EXPECT_EQ(client.m_finished.size(), 1u);
     EXPECT_EQ(task->GetErr().m_id, IDS_FAILED_LOAD_IMAGE);
     const std::wstring& text = task->GetErr().m_text;
-    EXPECT_EQ(text.rfind(L"Failed to load image - ", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - 9), L"\n\nbad.png");
-    // The decoder's own line feeds are folded into the first line.
-    EXPECT_EQ(text.find(L'\n'), text.size() - 9);
+    EXPECT_TRUE(text.starts_with(L"Fotiva could not show bad.png.\n")) << Narrow(text);
+    // The decoder's own line feeds are folded into the last line.
+    const size_t details = text.find(L"\n\nDetails: ");
+    ASSERT_NE(details, std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(text.find(L'\n', details + 2), std::wstring::npos) << Narrow(text);
 
     const CImgCacheSet& images = task->m_images;
     EXPECT_EQ(images.m_info->m_err.m_id, IDS_FAILED_LOAD_IMAGE);
@@ -128,27 +136,72 @@ TEST(LoadTaskTest, CorruptFileGetsThePlaceholderAndItsError)
     EXPECT_EQ(SizeOf(images.m_thumbnail.GetFrame(0)), (SIZE{320, 320}));
 }
 
-// A file no decoder claims says so in plain words; a damaged picture of a
-// format the program reads does not.
-TEST(LoadTaskTest, AFileOfNoPictureFormatSaysSo)
+// A failed file's message names it first and says why in plain words; the
+// decoder's own reason follows as the details. A file no decoder claims is
+// not called damaged, a damaged picture of a format the program reads is.
+// libpng's damaged test files (a wrong zlib checksum, an image data chunk
+// longer than the file) are still PNGs: the still decoder's reason is
+// theirs, never the animated-PNG decoder's refusal.
+TEST(LoadTaskTest, AFailedFileSaysWhyInPlainWordsThenTheDetails)
 {
     fvt_test::CTempDir dir;
     const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(40, 30, 0xFF2040C0)});
+    const auto crasher = [](const wchar_t* name) {
+        return fvt_test::ReadFileBytes(fvt_test::DataPath(std::wstring(L"imaging\\libpng-crashers\\") + name));
+    };
     const struct
     {
         const wchar_t* name;
         std::string bytes;
-        bool plain;
-    } cases[] = {{L"notes.txt", "a shopping list, not a picture", true}, {L"cut.png", png.substr(0, 60), false}};
-    const std::wstring plain = L"Failed to load image - not a picture format Fotiva reads (";
+        UINT reason;
+    } cases[] = {
+        {L"notes.txt", "a shopping list, not a picture", IDS_LOAD_REASON_NO_DECODER},
+        {L"cut.png", png.substr(0, 60), IDS_LOAD_REASON_DAMAGED},
+        {L"badadler.png", crasher(L"badadler.png"), IDS_LOAD_REASON_DAMAGED},
+        {L"huge_IDAT.png", crasher(L"huge_IDAT.png"), IDS_LOAD_REASON_DAMAGED},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.name)));
+        SCOPED_TRACE(Narrow(c.name));
+        ASSERT_FALSE(c.bytes.empty());
         auto task = MakeTask(FileItemOf(dir.WriteFile(c.name, c.bytes)), fvt::NEED_ORIGINAL);
         task->Run();
         const std::wstring& text = task->GetErr().m_text;
-        EXPECT_EQ(c.plain, text.starts_with(plain)) << std::filesystem::path(text).string();
-        EXPECT_TRUE(text.ends_with(std::wstring(L"\n\n") + c.name));
+        std::wstring reason;
+        LoadResourceString(reason, c.reason);
+        EXPECT_TRUE(text.starts_with(L"Fotiva could not show " + std::wstring(c.name) + L".\n" + reason + L"\n\nDetails: "))
+            << Narrow(text);
+        EXPECT_EQ(text.find(L"Animated"), std::wstring::npos) << Narrow(text);
     }
+}
+
+// The platform's refusals a user meets: a file held open by another program
+// without sharing, and one deleted after the listing.
+TEST(LoadTaskTest, AFileTheSystemDoesNotGiveSaysWhy)
+{
+    fvt_test::CTempDir dir;
+    const std::string png = fvt_test::WritePng({fvt_test::SolidFrame(8, 8, 0xFF2040C0)});
+    const std::wstring held = dir.WriteFile(L"held.png", png);
+    const HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::wstring gone = dir.WriteFile(L"gone.png", png);
+    auto goneItem = FileItemOf(gone);
+    ASSERT_TRUE(::DeleteFileW(gone.c_str()));
+    const struct
+    {
+        const wchar_t* name;
+        std::shared_ptr<CFileItem> item;
+        UINT reason;
+    } cases[] = {{L"held.png", FileItemOf(held), IDS_LOAD_REASON_IN_USE}, {L"gone.png", goneItem, IDS_LOAD_REASON_GONE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        auto task = MakeTask(c.item, fvt::NEED_ORIGINAL);
+        task->Run();
+        std::wstring reason;
+        LoadResourceString(reason, c.reason);
+        EXPECT_TRUE(task->GetErr().m_text.starts_with(L"Fotiva could not show " + std::wstring(c.name) + L".\n" + reason))
+            << Narrow(task->GetErr().m_text);
+    }
+    ::CloseHandle(holder);
 }
 
 TEST(LoadTaskTest, StoredOrientationTurnsTheImage)

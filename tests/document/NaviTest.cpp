@@ -156,8 +156,8 @@ TEST(NaviPath, CheckPathMissingTrimsToTheNearestAncestor)
     EXPECT_EQ(text, photos + L"\\");
     EXPECT_EQ(err.m_id, IDS_FILE_NOT_FOUND_OPEN_ANCESTOR);
     // The folder opened instead, and the path asked for, which is not there.
-    EXPECT_EQ(L"Specified file is not found.\nNearest ancestor of the folder will be opened\n\n" + photos +
-                  L"\\\n\n" + photos + L"\\gone\\deeper does not exist.",
+    EXPECT_EQ(photos + L"\\gone\\deeper does not exist.\n\nFotiva opens " + photos +
+                  L"\\, the nearest folder that exists, instead.",
               err.m_text);
 }
 

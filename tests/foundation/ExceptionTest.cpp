@@ -191,11 +191,11 @@ TEST(CSimpleErr, SetHrPutsTheTrimmedSystemTextFirst)
     err.SetHr(IDS_FAILED_CREATE_EVENT, E_ACCESSDENIED);
     EXPECT_EQ(IDS_FAILED_CREATE_EVENT, err.m_id);
     EXPECT_EQ(E_ACCESSDENIED, err.m_hr);
-    EXPECT_EQ(L"Failed to create event - " + HrText(E_ACCESSDENIED), err.m_text);
+    EXPECT_EQ(L"Failed to create an event - " + HrText(E_ACCESSDENIED), err.m_text);
     EXPECT_NE(L'\n', err.m_text.back());
 
     const my::CException e(IDS_FAILED_CREATE_COM_OBJECT, E_NOINTERFACE, L"CLSID_Thing");
-    EXPECT_EQ(L"Failed to create COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
+    EXPECT_EQ(L"Failed to create a COM object - " + HrText(E_NOINTERFACE) + L"\n\nCLSID_Thing",
               e.m_text);
 }
 
@@ -227,7 +227,7 @@ TEST(CCtrlException, CarriesItsControlThroughCopies)
     copy = e;
     EXPECT_EQ(ctrl, copy.m_ctrl);
     EXPECT_EQ(IDS_NUMBER_FORMAT_INVALID, copy.m_id);
-    EXPECT_EQ(L"Number format is invalid: ", copy.m_text);
+    EXPECT_EQ(L"Not a valid number: ", copy.m_text);
 
     const my::CCtrlException fromRecord(CSimpleErr(IDS_TERMINATED_BY_USER));
     EXPECT_EQ(nullptr, fromRecord.m_ctrl);

@@ -24,10 +24,10 @@ TEST(ShellExecuteOpen, MissingFileThrows53739WithTheFileAndParameters)
     InvokeCapturingError(err, [&] { ShellExecuteOpen(missing, L""); });
     EXPECT_EQ(IDS_FAILED_SHELL_EXECUTE, err.m_id);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), err.m_hr);
-    EXPECT_EQ(L"Failed to shell execute - " + HrText(err.m_hr) + L"\n\n" + missing + L" ", err.m_text);
+    EXPECT_EQ(L"Failed to open through the shell - " + HrText(err.m_hr) + L"\n\n" + missing + L" ", err.m_text);
 
     InvokeCapturingError(err, [&] { ShellExecuteOpen(missing, L"-a b"); });
-    EXPECT_EQ(L"Failed to shell execute - " + HrText(err.m_hr) + L"\n\n" + missing + L" -a b", err.m_text);
+    EXPECT_EQ(L"Failed to open through the shell - " + HrText(err.m_hr) + L"\n\n" + missing + L" -a b", err.m_text);
 }
 
 TEST(OpenFolderSelectingItem, MissingItemThrowsPathNotFoundBeforeStartingAnything)
@@ -38,7 +38,7 @@ TEST(OpenFolderSelectingItem, MissingItemThrowsPathNotFoundBeforeStartingAnythin
     InvokeCapturingError(err, [&] { OpenFolderSelectingItem(missing); });
     EXPECT_EQ(IDS_FAILED_SHELL_EXECUTE, err.m_id);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), err.m_hr);
-    EXPECT_EQ(L"Failed to shell execute - " + HrText(err.m_hr) + L"\n\n" + missing, err.m_text);
+    EXPECT_EQ(L"Failed to open through the shell - " + HrText(err.m_hr) + L"\n\n" + missing, err.m_text);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(ToHalfWidthAscii, MapsFullWidthFormsAndRefusesTheRest)
         CSimpleErr err;
         InvokeCapturingError(err, [&] { ToHalfWidthAscii(c.text); });
         EXPECT_EQ(IDS_CANNOT_CONVERT_TO_ASCII, err.m_id);
-        EXPECT_EQ(std::wstring(L"Can't convert to ascii code: ") + c.rejected, err.m_text);
+        EXPECT_EQ(std::wstring(L"Cannot convert to ASCII: ") + c.rejected, err.m_text);
     }
 }
 

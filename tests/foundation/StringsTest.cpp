@@ -58,7 +58,7 @@ TEST(ToWide, UnknownCodePageThrows53662)
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ToWide(12345, "a", 1, text); });
     EXPECT_EQ(IDS_FAILED_CONVERT_STRING_UNICODE, err.m_id);
-    EXPECT_EQ(L"Failed to convert string to unicode\n\ncode page: 12345", err.m_text);
+    EXPECT_EQ(L"Failed to convert the text to Unicode\n\nCode page: 12345", err.m_text);
     EXPECT_TRUE(text.empty());
 }
 
@@ -73,7 +73,7 @@ TEST(ToMultiByte, ConvertsToTheCodePageOrThrows53661)
     CSimpleErr err;
     InvokeCapturingError(err, [&] { ToMultiByte(12345, 0, L"a", 1, bytes); });
     EXPECT_EQ(IDS_FAILED_CONVERT_STRING_CODE, err.m_id);
-    EXPECT_EQ(L"Failed to convert string code\n\ncode page: 12345", err.m_text);
+    EXPECT_EQ(L"Failed to convert the text\n\nCode page: 12345", err.m_text);
     EXPECT_TRUE(bytes.empty());
 }
 

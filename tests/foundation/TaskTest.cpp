@@ -199,7 +199,7 @@ TEST(TaskPool, ErrorsEndInTheRecordAndTheThreadGoesOn)
     ASSERT_TRUE(pool.StartAll());
     ASSERT_TRUE(fvt_test::PollUntil([&] { return pool.Count() == 2; }));
     EXPECT_EQ(IDS_STD_EXCEPTION, failing->Err().m_id);
-    EXPECT_EQ(L"std exception is occurred: bad", failing->Err().m_text);
+    EXPECT_EQ(L"A standard exception occurred: bad", failing->Err().m_text);
     EXPECT_EQ(0u, next->Err().m_id);
     EXPECT_EQ(4, next->m_result.load());
 }

@@ -110,7 +110,7 @@ TEST(ImageDecoderLibPng, RefusesWhatItCannotOpenAndRestoresTheStream)
         UINT id;
     };
     const Case cases[] = {
-        {"a still PNG in animated-only mode", still, true, IDS_LIBPNG_ERROR},
+        {"a still PNG in animated-only mode", still, true, IDS_WIC_FAILED_CREATE_DECODER_STREAM},
         {"not a PNG", "GIF89a and more bytes", false, IDS_WIC_FAILED_CREATE_DECODER_STREAM},
         {"five bytes", "\x89PNG\r", false, IDS_FAILED_READ_STREAM},
         {"a cut header", still.substr(0, 20), false, IDS_LIBPNG_ERROR},

@@ -25,7 +25,7 @@ TEST(ImageDecoder, InterfaceDefaultsRefuseWithFrameNumbers)
         FAIL() << "no exception";
     } catch (const my::CException& e) {
         EXPECT_EQ(e.m_id, IDS_WIC_FAILED_GET_FRAME);
-        EXPECT_EQ(e.m_text.rfind(L"WIC Failed to get 1 frame of image\n\n", 0), 0u);
+        EXPECT_EQ(e.m_text.rfind(L"WIC failed to get 1 frame of image\n\n", 0), 0u);
     }
     HRESULT hr = S_OK;
     EXPECT_EQ(fvt_test::ThrownId([&] { decoder.GetThumbnail(1, nullptr); }), IDS_WIC_FAILED_GET_FRAME_THUMBNAIL);

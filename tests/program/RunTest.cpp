@@ -159,7 +159,7 @@ TEST_F(RunInDataFolder, AStopOfTheStartUpCommandReleasesEverythingWithoutAWindow
 
     EXPECT_EQ(ExpectedWalk(20, 20), m_recorder.m_log);
     ASSERT_EQ(1u, m_sink.m_shown.size());
-    EXPECT_TRUE(m_sink.m_shown[0].starts_with(L"Too many command line arguments")) << m_sink.m_shown[0];
+    EXPECT_TRUE(m_sink.m_shown[0].starts_with(L"Too many command-line arguments")) << m_sink.m_shown[0];
     EXPECT_EQ(0, windows.Count());
     EXPECT_FALSE(FileExists(SettingFilePath()));
     EXPECT_FALSE(FileExists(DatabaseFilePath()));

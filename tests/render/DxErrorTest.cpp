@@ -124,7 +124,7 @@ TEST(DxErrors, FourShapes)
     EXPECT_EQ(idOnly.m_text, L"[D3D] Failed to initialize D3D9");
     EXPECT_EQ(idOnly.m_hr, 0);
     const dx::CException withText(IDS_D3D_CHAR_NOT_IN_BITMAP_FONT, L"x");
-    EXPECT_EQ(withText.m_text, L"[D3D] Failed to find char (x) in bitmap font set");
+    EXPECT_EQ(withText.m_text, L"[D3D] Failed to find the character (x) in the bitmap font set");
     const dx::CException none(0, E_FAIL);
     EXPECT_TRUE(none.m_text.empty());
 }
@@ -260,7 +260,7 @@ TEST(DxDevice, LostDeviceTest)
             EXPECT_EQ(e.m_hr, hr);
             // The system's text, not the symbolic name.
             EXPECT_EQ(e.m_text.find(dx::GetHresultName(hr)), std::wstring::npos) << e.m_text.c_str();
-            EXPECT_EQ(e.m_text.rfind(L"[D3D] Device is not ok - ", 0), 0u);
+            EXPECT_EQ(e.m_text.rfind(L"[D3D] The device is not OK - ", 0), 0u);
         }
     }
     EXPECT_EQ(fvt_test::ThrownId([] { dx::IsDeviceOk(dx::DeviceHandle()); }), IDS_D3D_DEVICE_NOT_OK);

@@ -191,7 +191,7 @@ TEST(Texture, RectangleBounds)
     try {
         texture.CreateFromImgRect(device, *image, RECT{2, 1, 2, 3}, 1);
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_text, L"Invalid image rect (2, 1, 2, 3)");
+        EXPECT_EQ(e.m_text, L"Invalid image rectangle (2, 1, 2, 3)");
     }
     // An image whose pixels were never allocated is not read past its end.
     const CImg bare(ImgFormat::RGBA32, 4, 3);

@@ -72,7 +72,7 @@ TEST_F(AccelElements, UnknownCommandsFailTheWriteAndAreSkippedOnReading)
     CSimpleErr err;
     EXPECT_TRUE(ReadXmlAccels(err, m_root, L"Accels", read, Table(), nullptr));
     EXPECT_EQ(err.m_id, IDS_ITEMS_SKIPPED);
-    EXPECT_NE(err.m_text.find(L"item 2:\nSpecified key is not found in MenuIDs : NO_SUCH"), std::wstring::npos)
+    EXPECT_NE(err.m_text.find(L"item 2:\nThe key was not found in MenuIDs: NO_SUCH"), std::wstring::npos)
         << err.m_text;
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->cmd, first->second);

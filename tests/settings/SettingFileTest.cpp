@@ -208,6 +208,23 @@ TEST_F(SettingFile, DefaultsMatchTheGoldenFile)
     EXPECT_EQ(WithoutWhiteSpace(written), WithoutWhiteSpace(golden)) << written;
 }
 
+// A settings file the program wrote before its displayed texts were mended
+// reads back unchanged: the names it stores stayed, and a default text it
+// holds (a filter's name, misspelt then) is the user's value, kept as it is.
+TEST_F(SettingFile, AnOlderProgramsDefaultsReadBackUnchanged)
+{
+    const std::wstring path = fvt_test::DataPath(L"settings\\defaults-1.0.8.0.config");
+    const std::string old = fvt_test::ReadFileBytes(path);
+    ASSERT_FALSE(old.empty());
+    CSetting read;
+    CSimpleErr err;
+    ASSERT_TRUE(Read(path, read, &err)) << err.m_text;
+    EXPECT_EQ(WithoutWhiteSpace(fvt_test::ReadFileBytes(Write(read, L"again.config"))), WithoutWhiteSpace(old));
+    ASSERT_FALSE(read.Load.TitleFilters.empty());
+    EXPECT_EQ(read.Load.TitleFilters.front()->GetName(), L"title with image extentions");
+    EXPECT_NE(CSetting().Load.TitleFilters.front()->GetName(), read.Load.TitleFilters.front()->GetName());
+}
+
 TEST_F(SettingFile, DefaultsSurviveTheRoundTrip)
 {
     const CSetting defaults;
@@ -440,15 +457,15 @@ TEST_F(SettingFile, ABadItemInAListIsSkippedAndTheItemsAroundItKept)
         const wchar_t* why;
     } cases[] = {
         {"key with fVirt -1", "<key>0042</key>", "<fVirt>01</fVirt>", "<fVirt>-1</fVirt>", &keys, {L"A", L"C"},
-         L"Failed to parse BYTE of XML node - -1\n\n#document/FotivaSetting/MainFrame/Accels/Accel/fVirt"},
+         L"Failed to read a BYTE from an XML node - -1\n\n#document/FotivaSetting/MainFrame/Accels/Accel/fVirt"},
         {"key wider than its field", "<key>0042</key>", "<key>0042</key>", "<key>10042</key>", &keys, {L"A", L"C"},
-         L"Failed to parse WORD of XML node - 10042"},
+         L"Failed to read a WORD from an XML node - 10042"},
         {"key of an unknown command", "<key>0043</key>", "<cmd>", "<cmd>NO_SUCH", &keys,
-         {L"A", L"C"}, L"Specified key is not found in MenuIDs : NO_SUCH"},
+         {L"A", L"C"}, L"The key was not found in MenuIDs: NO_SUCH"},
         {"title filter used maybe", "<Name>t2</Name>", "<Use>true</Use>", "<Use>maybe</Use>", &titles,
-         {L"t1", L"t3"}, L"XML node has invalid bool value"},
+         {L"t1", L"t3"}, L"An XML node has an invalid true/false value"},
         {"file filter of unknown flags", "<Name>f2</Name>", "<Flags>NOT", "<Flags>Bogus", &files, {L"f1", L"f3"},
-         L"Unknown name is specified"},
+         L"Unknown name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,7 +508,7 @@ TEST_F(SettingFile, ANumberItsFieldCannotHoldIsRefusedNamingItsElement)
     CSimpleErr err;
     EXPECT_FALSE(Read(path, read, &err));
     EXPECT_EQ(err.m_id, IDS_FAILED_PARSE_DWORD_XML_NODE);
-    EXPECT_EQ(err.m_text, L"Failed to parse DWORD of XML node - FFFFFFFFFFFFFFFFFFFF\n\n"
+    EXPECT_EQ(err.m_text, L"Failed to read a DWORD from an XML node - FFFFFFFFFFFFFFFFFFFF\n\n"
                           L"#document/FotivaSetting/InitialPath/RandomSortSeed");
     // Not its last eight digits.
     EXPECT_NE(read.InitialPath.RandomSortSeed, 0xFFFFFFFFu);
@@ -603,7 +620,7 @@ TEST_F(SettingFile, StartUpWithoutAFileAsksNothing)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, m_dir / L"none.config", msg, m_names.m_menuIds, nullptr));
-    EXPECT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 0u);
+    EXPECT_EQ(msg.CountAsked(IDS_CONFIG_ERROR_CANCEL_TO_FIX), 0u);
     EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
 }
 
@@ -616,7 +633,7 @@ TEST_F(SettingFile, StartUpAsksAboutACorruptFileAndLosesNothing)
         msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        ASSERT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 1u);
+        ASSERT_EQ(msg.CountAsked(IDS_CONFIG_ERROR_CANCEL_TO_FIX), 1u);
         EXPECT_EQ(msg.m_askedError.m_id, IDS_FAILED_LOAD_XML_DOCUMENT);
         EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
     }
@@ -630,7 +647,9 @@ TEST_F(SettingFile, StartUpWithoutVersionReportsItAndDoesNotAskAboutNewer)
     CScriptedMsg msg;
     CSetting setting;
     EXPECT_TRUE(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr));
-    ASSERT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 1u);
+    ASSERT_EQ(msg.CountAsked(IDS_CONFIG_ERROR_CANCEL_TO_FIX), 1u);
+    // The question names the file it is about.
+    EXPECT_EQ(msg.m_askedPath, path);
     EXPECT_EQ(msg.m_askedError.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 0u);
     EXPECT_FALSE(setting.InitialPath.Fixed);
@@ -648,8 +667,9 @@ TEST_F(SettingFile, StartUpAsksAboutANewerFileAfterReadingIt)
         msg.m_answer = goOn;
         CSetting setting;
         EXPECT_EQ(LoadSettings(setting, path, msg, m_names.m_menuIds, nullptr), goOn);
-        EXPECT_EQ(msg.CountAsked(IDS_ERROR_CANCEL_TO_FIX), 0u);
+        EXPECT_EQ(msg.CountAsked(IDS_CONFIG_ERROR_CANCEL_TO_FIX), 0u);
         EXPECT_EQ(msg.CountAsked(IDS_CONFIG_NEWER_VERSION), 1u);
+        EXPECT_EQ(msg.m_askedPath, path);
         EXPECT_EQ(setting.Filter.Spotlight.Power, 3);
     }
 }

@@ -140,7 +140,7 @@ TEST(Setting, DefaultRootHasTheDefaultsOfEverySection)
         {L"System.ErrImgSize", Text(root.System.ErrImgSize), L"400x400"},
         {L"Load.Flags", Text(root.Load.Flags), L"0"},
         {L"Load.TitleFilters", Text(root.Load.TitleFilters),
-         L"[true  title with image extentions title.*" + kImageFormats + L"][true  Image formats " + kImageFormats +
+         L"[true  title with image extensions title.*" + kImageFormats + L"][true  Image formats " + kImageFormats +
              L"]"},
         {L"Search.KeepText", Text(root.Search.KeepText), L"false"},
         {L"Search.FileFilters", Text(root.Search.FileFilters),

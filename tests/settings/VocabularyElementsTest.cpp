@@ -80,12 +80,12 @@ TEST_F(VocabularyElements, UnknownNameFailsTheReadAndKeepsTheValue)
     fvt::SortType sort = fvt::SortType::RANDOM;
     EXPECT_FALSE(ReadEnumElement(m_err, m_root, L"Sort", sort));
     EXPECT_EQ(IDS_UNKNOWN_NAME, m_err.m_id);
-    EXPECT_EQ(L"Unknown name is specified fvt::SortType::fnane\n\n#document/Root/Sort", m_err.m_text);
+    EXPECT_EQ(L"Unknown name fvt::SortType::fnane\n\n#document/Root/Sort", m_err.m_text);
     EXPECT_EQ(fvt::SortType::RANDOM, sort);
 
     DWORD flags = 7;
     EXPECT_FALSE(ReadFlagsElement<FilterFlags>(m_err, m_root, L"Flags", flags));
-    EXPECT_EQ(L"Unknown name is specified FilterFlags::\n\n#document/Root/Flags", m_err.m_text);
+    EXPECT_EQ(L"Unknown name FilterFlags::\n\n#document/Root/Flags", m_err.m_text);
     EXPECT_EQ(7u, flags);
 }
 
@@ -100,11 +100,11 @@ TEST_F(VocabularyElements, ValueWithoutNameFailsTheWriteAndAppendsNothing)
 {
     EXPECT_FALSE(WriteEnumElement(m_doc, m_root, L"Wheel", static_cast<WheelAction>(14)));
     EXPECT_EQ(IDS_UNKNOWN_VALUE, m_doc.m_err.m_id);
-    EXPECT_EQ(L"Unknown value is specified WheelAction::14", m_doc.m_err.m_text);
+    EXPECT_EQ(L"Unknown value WheelAction::14", m_doc.m_err.m_text);
     EXPECT_FALSE(HasChild(L"Wheel"));
 
     EXPECT_FALSE(WriteFlagsElement<fvt::PushActionFlags>(m_doc, m_root, L"Flags", 3));
-    EXPECT_EQ(L"Unknown value is specified fvt::PushActionFlags::0x2", m_doc.m_err.m_text);
+    EXPECT_EQ(L"Unknown value fvt::PushActionFlags::0x2", m_doc.m_err.m_text);
     EXPECT_FALSE(HasChild(L"Flags"));
 }
 

@@ -155,16 +155,15 @@ TEST(CXmlDocument, AMissingNodeNamesItsPath)
     EXPECT_FALSE(SelectXmlChild(built.doc.m_err, built.root, L"Version", node));
     EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(built.doc.m_err.m_hr, E_FAIL);
-    EXPECT_EQ(built.doc.m_err.m_text,
-              ErrorText(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"#document/FotivaSetting -> Version"));
+    EXPECT_EQ(built.doc.m_err.m_text, L"The element #document/FotivaSetting -> Version is missing");
 
     // At the top a name that is not the root's says which root there is.
     EXPECT_FALSE(built.doc.SelectNode(L"Other", node));
     EXPECT_EQ(built.doc.m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     EXPECT_EQ(built.doc.m_err.m_text,
-              L"Failed to select specified node - wrong root element 'FotivaSetting'\n\nOther");
+              L"The root element is 'FotivaSetting', not 'Other'");
     EXPECT_FALSE(built.doc.SelectNode(L"FotivaSetting/Version", node));
-    EXPECT_EQ(built.doc.m_err.m_text, ErrorText(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"FotivaSetting/Version"));
+    EXPECT_EQ(built.doc.m_err.m_text, L"The element FotivaSetting/Version is missing");
 
     EXPECT_EQ(GetXmlNodePath(nullptr), L"(!null)");
 }
@@ -381,7 +380,7 @@ TEST(CXmlDocument, DamagedFilesSayWhatIsWrongAndWhere)
 
     CXmlDocument doc;
     EXPECT_FALSE(doc.LoadXml(L"<R>\n<A></B>\n</R>"));
-    EXPECT_EQ(doc.m_err.m_text, L"Failed to load XML document - not well-formed (line 2, column 6)\n\n");
+    EXPECT_EQ(doc.m_err.m_text, L"Failed to load the XML document - not well-formed (line 2, column 6)\n\n");
 }
 
 TEST(CXmlDocument, AFileAboveTheCeilingIsRefusedUnparsed)

@@ -302,7 +302,7 @@ TEST_F(XmlValues, ACompoundMissingAMemberKeepsTheOnesReadBefore)
     EXPECT_FALSE(ReadXmlRect(m_err, m_root, L"Rect", read));
     EXPECT_EQ(m_err.m_id, IDS_FAILED_SELECT_SPECIFIED_NODE);
     CSimpleErr expected;
-    expected.SetHr(IDS_FAILED_SELECT_SPECIFIED_NODE, E_FAIL, L"#document/Root/Rect -> bottom");
+    expected.Set(IDS_FAILED_SELECT_SPECIFIED_NODE, L"#document/Root/Rect -> bottom");
     EXPECT_EQ(m_err.m_text, expected.m_text);
     EXPECT_EQ(read.left, 9);
     EXPECT_EQ(read.top, 9);

@@ -7,7 +7,7 @@ namespace fvt_test {
 
 namespace {
 
-constexpr wchar_t kCaptureCaption[] = L"Shotcut key typing input";
+constexpr wchar_t kCaptureCaption[] = L"Shortcut key input";
 
 }  // namespace
 

@@ -269,7 +269,7 @@ TEST_F(DesignPage, APathWithoutAFileNameIsRefusedAndChangesNothing)
     EXPECT_TRUE(m_driver.Finished());
     EXPECT_EQ(picker.m_calls, 1);
     EXPECT_EQ(msg.m_count, 1);
-    EXPECT_EQ(msg.m_lastText, L"Filename is missing from path: C:\\pictures\\");
+    EXPECT_EQ(msg.m_lastText, L"The path has no file name: C:\\pictures\\");
     EXPECT_EQ(shown, L"None");
     EXPECT_EQ(m_working->Design.BkType, BkType::NONE);
     EXPECT_EQ(m_working->Design.BkPath, L"C:\\old\\old.png");

@@ -303,7 +303,7 @@ TEST_F(SheetRoundTrip, AFailingCheckOnAnotherPageSelectsItAndKeepsTheSheetOpen)
     EXPECT_EQ(pageAtError, kSlideshowIndex);
     EXPECT_EQ(pageAfter, kSlideshowIndex);
     EXPECT_TRUE(focusOnDirs);
-    EXPECT_EQ(errorText.rfind(L"Same direction scroll chars are specified successively", 0), 0u) << errorText;
+    EXPECT_EQ(errorText.rfind(L"The same scroll direction is given twice in a row", 0), 0u) << errorText;
     EXPECT_EQ(m_working->Play.AutoScrollDirsString, m_current->Play.AutoScrollDirsString);
 }
 

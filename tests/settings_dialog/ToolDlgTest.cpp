@@ -128,7 +128,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         Press(dialog, IDOK);
     });
     m_driver.Then(L"Error", [&](HWND message) {
-        EXPECT_EQ(m_msg.m_lastText, L"Number format is invalid: abc");
+        EXPECT_EQ(m_msg.m_lastText, L"Not a valid number: abc");
         EXPECT_EQ(m_msg.m_lastType & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
@@ -137,7 +137,7 @@ TEST_F(ToolDlg, OkReportsTheFirstInvalidFieldAndStaysOpen)
         Press(dialog, IDOK);
     });
     m_driver.Then(L"Error", [&](HWND message) {
-        EXPECT_EQ(m_msg.m_lastText, L"Number format is invalid: xyz");
+        EXPECT_EQ(m_msg.m_lastText, L"Not a valid number: xyz");
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
     });
     m_driver.Then(kCaption, FocusIn(toy_dialog::kSecondValueCombo), [&](HWND dialog) {

@@ -67,7 +67,7 @@ TEST(ShellPathTest, AnItemThatCannotBeNamedFallsBackToTheErrorText)
     EXPECT_EQ(IDS_FAILED_CREATE_SHELL_FOLDER_OBJECT, ThrownId([&] { IDListToShellPath(list, kShgdnInFolderParsing); }));
     EXPECT_EQ(L"(Unknown name)", GetDisplayPathSafe(list));
     const std::wstring error = GetShellPathOrErrorText(list, kShgdnInFolderParsing);
-    EXPECT_EQ(0u, error.rfind(L"Failed to create shell folder object: ", 0));
+    EXPECT_EQ(0u, error.rfind(L"Failed to create the shell folder object: ", 0));
     EXPECT_EQ(error, GetShellPathLeafName(list, kShgdnInFolderParsing));
 }
 

@@ -48,12 +48,6 @@ public:
         m_errorTexts.push_back(err.m_text);
         return IDOK;
     }
-    bool ConfirmContinueAfterError(const CSimpleErr& err) override
-    {
-        m_asked.push_back(IDS_ERROR_CANCEL_TO_FIX);
-        m_askedError = err;
-        return m_answer;
-    }
     bool ConfirmContinueAfterConfigError(const std::wstring& path, const CSimpleErr& err) override
     {
         m_asked.push_back(IDS_CONFIG_ERROR_CANCEL_TO_FIX);
@@ -61,9 +55,10 @@ public:
         m_askedError = err;
         return m_answer;
     }
-    bool ConfirmNewerConfig() override
+    bool ConfirmNewerConfig(const std::wstring& path) override
     {
         m_asked.push_back(IDS_CONFIG_NEWER_VERSION);
+        m_askedPath = path;
         return m_answer;
     }
 

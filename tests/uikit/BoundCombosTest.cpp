@@ -117,7 +117,7 @@ TEST_F(BoundCombos, ValueComboThrowsAtValidationWithItsWindow)
         combo.Commit(false, true);
         FAIL() << "no error";
     } catch (const my::CCtrlException& e) {
-        EXPECT_EQ(e.m_text, L"Number format is invalid: abc");
+        EXPECT_EQ(e.m_text, L"Not a valid number: abc");
         EXPECT_EQ(e.m_ctrl, combo.m_hWnd);
     }
 }

@@ -91,9 +91,9 @@ TEST(Command, CatchTableTurnsEachKindIntoItsRecord)
         {"my::CException", [] { throw my::CException(IDS_INTERNAL_ERROR, L"x"); }, IDS_INTERNAL_ERROR, S_OK, L""},
         {"regex_error", [&] { throw regexError; }, regexRecord.m_id, S_OK, regexRecord.m_text},
         {"std::exception", [] { throw std::runtime_error("boom"); }, IDS_STD_EXCEPTION, S_OK,
-         L"std exception is occurred: boom"},
+         L"A standard exception occurred: boom"},
         {"CAtlException", [] { throw ATL::CAtlException(E_OUTOFMEMORY); }, IDS_ATL_EXCEPTION, E_OUTOFMEMORY, L""},
-        {"int", [] { throw 5; }, IDS_UNKNOWN_EXCEPTION, S_OK, L"Unknown exception is occurred"},
+        {"int", [] { throw 5; }, IDS_UNKNOWN_EXCEPTION, S_OK, L"An unknown exception occurred"},
     };
     CFocusWindow window;
     for (const CaughtCase& c : cases) {

@@ -191,7 +191,7 @@ TEST_F(SHFileOperatorTest, ACollisionFailsOnlyThatSource)
     Run(CSHFileOperator::OP_LINK, FOF_ALLOWUNDO, {a, b, c}, m_dst);
     ASSERT_EQ(1u, m_msg.m_errors.size());
     EXPECT_EQ(IDS_FAILED_COPY_AS_SHORTCUT, m_msg.m_errors[0].m_id);
-    EXPECT_EQ(L"Filed to copy some files as shortcut\n\n" + b, m_msg.m_errors[0].m_text);
+    EXPECT_EQ(L"Failed to copy some files as shortcuts\n\n" + b, m_msg.m_errors[0].m_text);
     EXPECT_EQ("kept", ReadBytes(taken));
     EXPECT_TRUE(fs::exists(m_dst + L"\\a.jpg.lnk"));
     EXPECT_TRUE(fs::exists(m_dst + L"\\c.jpg.lnk"));
@@ -200,7 +200,7 @@ TEST_F(SHFileOperatorTest, ACollisionFailsOnlyThatSource)
 TEST_F(SHFileOperatorTest, ElevenFailuresListTenThenDots)
 {
     CStringList sources;
-    std::wstring expected = L"Filed to copy some files as shortcut\n\n";
+    std::wstring expected = L"Failed to copy some files as shortcuts\n\n";
     for (int i = 0; i < 11; ++i) {
         // A name of a dot and letters has no title.
         sources.push_back(Source(L".f" + std::to_wstring(i), "x"));

@@ -120,7 +120,7 @@ TEST_F(ValueConverters, MessagesQuoteTheTextAsTyped)
         CIntConverter<int>().Parse(L"abc");
         FAIL() << "no error";
     } catch (const my::CException& e) {
-        EXPECT_EQ(e.m_text, L"Number format is invalid: abc");
+        EXPECT_EQ(e.m_text, L"Not a valid number: abc");
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(ActionSettingTest, MarginChangesTheRecordOfTheRowCount)
         EXPECT_EQ(m_layout->m_margin.cx, 17);
         EXPECT_EQ(m_motion->m_progress, 1.0);  // shown at once
     }
-    EXPECT_EQ(m_scene.m_popups.back(), L"17 pixel");
+    EXPECT_EQ(m_scene.m_popups.back(), L"17 px");
     EXPECT_EQ(m_scene.m_type, 16u);
 }
 

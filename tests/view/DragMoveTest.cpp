@@ -171,7 +171,7 @@ TEST_F(DragMoveTest, ItemsForbiddingEveryEffectShowAMessageAndDragNothing)
     DragFrom(3);
     target->m_item = item;
     ASSERT_EQ(m_msg.m_shown.size(), 1u);
-    EXPECT_EQ(m_msg.m_shown[0], L"Specified item is not allowed to edit by drag and drop operation");
+    EXPECT_EQ(m_msg.m_shown[0], L"This item cannot be edited by drag and drop");
     EXPECT_EQ(m_msg.m_types[0] & MB_ICONMASK, UINT{MB_ICONERROR});
     EXPECT_TRUE(m_forwarded.empty()) << "no drag ran";
     EXPECT_EQ(SelectedIndices(View()), Pictures({3})) << "the selection made first stays";

@@ -459,7 +459,7 @@ TEST_F(MainViewTest, SelectedTargetsFallBackToThePageOnlyWhenTheSettingsAllowIt)
     editFlags = saved | fvt::EditFlags::QueryEditVisibleFiles;
     EXPECT_FALSE(View().ConfirmVisibleTargets(IDS_CONFIRM_DELETE_VISIBLE, 12));
     ASSERT_EQ(sink.m_texts.size(), 1u);
-    EXPECT_EQ(sink.m_texts[0], L"No selection. Are you sure to delete the visible 12 files ?");
+    EXPECT_EQ(sink.m_texts[0], L"Nothing is selected. Delete the 12 visible files?");
     fvt::SetMsgSink(previous);
     editFlags = saved;
 }
@@ -501,8 +501,7 @@ TEST(MainViewTargets, ANamedItemOpensWhereItStandsOrAtZeroWhenMissing)
         ASSERT_EQ(sink.m_texts.size(), c.boxes);
         if (c.boxes) {
             // The path asked for, and what is shown instead.
-            EXPECT_EQ(sink.m_texts[0], L"Specified file is not found.\nUse the first file of the folder alternatively"
-                                       L"\n\n" + path + L"\\nothere.png\n\nNothing of this name is in " + path +
+            EXPECT_EQ(sink.m_texts[0], path + L"\\nothere.png was not found.\n\nNothing of this name is in " + path +
                                            L", which is shown from its first picture instead.");
         }
     }

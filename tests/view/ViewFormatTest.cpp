@@ -6,8 +6,8 @@ using namespace fvt;
 
 TEST(ViewFormat, PopupTexts)
 {
-    EXPECT_EQ(FormatPixelText(17), L"17 pixel");
-    EXPECT_EQ(FormatPixelText(0), L"0 pixel");
+    EXPECT_EQ(FormatPixelText(17), L"17 px");
+    EXPECT_EQ(FormatPixelText(0), L"0 px");
     EXPECT_EQ(FormatSizeText(525, 350), L"525 x 350");
     const struct {
         double rate;

@@ -98,9 +98,9 @@ bool CCommandInit::LoadFolderCache()
         return true;
     CXmlDocument doc;
     DWORD version = CFolderCaches::kFileVersion;
-    if (!RequireFolderCaches().Load(doc, path, version) && !m_msg->ConfirmContinueAfterError(doc.m_err))
+    if (!RequireFolderCaches().Load(doc, path, version) && !m_msg->ConfirmContinueAfterConfigError(path, doc.m_err))
         return false;
-    return version <= CFolderCaches::kFileVersion || m_msg->ConfirmNewerConfig();
+    return version <= CFolderCaches::kFileVersion || m_msg->ConfirmNewerConfig(path);
 }
 
 bool CCommandInit::LoadDatabase()

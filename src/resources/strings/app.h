@@ -16,6 +16,8 @@
 #define IDS_COUNT_FOLDER                     177
 #define IDS_COUNT_FILE                       178
 #define IDS_COUNT_SEPARATOR                  179
+#define IDS_COUNT_FOLDERS                    967
+#define IDS_COUNT_FILES                      968
 #define IDS_BAND_NO_PICTURES                 874
 #define IDS_BAND_ALL_HIDDEN                  875
 #define IDS_CREATING_FILE_LIST               181

@@ -22,4 +22,10 @@
 #define IDS_ITEM_NOT_ALLOWED_DELETE          53730
 
 #define IDS_FAILED_LOAD_IMAGE                40054
-#define IDS_NOT_A_PICTURE_FORMAT             873
+#define IDS_LOAD_REASON_NO_DECODER           960
+#define IDS_LOAD_REASON_GONE                 961
+#define IDS_LOAD_REASON_DENIED               962
+#define IDS_LOAD_REASON_IN_USE               963
+#define IDS_LOAD_REASON_UNREADABLE           964
+#define IDS_LOAD_REASON_TOO_LARGE            965
+#define IDS_LOAD_REASON_DAMAGED              966

@@ -105,19 +105,14 @@ bool CMsg::ConfirmOverwriteShortcut(const std::wstring& existing)
     return Ask1(IDS_CONFIRM_OVERWRITE_SHORTCUT_KEY, existing);
 }
 
-bool CMsg::ConfirmContinueAfterError(const CSimpleErr& err)
-{
-    return Ask1(IDS_ERROR_CANCEL_TO_FIX, err.m_text);
-}
-
 bool CMsg::ConfirmContinueAfterConfigError(const std::wstring& path, const CSimpleErr& err)
 {
     return ShowFormatted(IDS_CONFIG_ERROR_CANCEL_TO_FIX, path, err.m_text, kQuestionType) == IDOK;
 }
 
-bool CMsg::ConfirmNewerConfig()
+bool CMsg::ConfirmNewerConfig(const std::wstring& path)
 {
-    return Ask(IDS_CONFIG_NEWER_VERSION);
+    return Ask1(IDS_CONFIG_NEWER_VERSION, path);
 }
 
 bool CMsg::ConfirmTerminatePrinting()

@@ -35,9 +35,9 @@ public:
     virtual bool ConfirmOverwriteList2(const std::list<std::wstring>& names);
     virtual bool ConfirmResetShortcuts();
     virtual bool ConfirmOverwriteShortcut(const std::wstring& existing);
-    virtual bool ConfirmContinueAfterError(const CSimpleErr& err);
+    // The data files name the file they ask about.
     virtual bool ConfirmContinueAfterConfigError(const std::wstring& path, const CSimpleErr& err);
-    virtual bool ConfirmNewerConfig();
+    virtual bool ConfirmNewerConfig(const std::wstring& path);
     virtual bool ConfirmTerminatePrinting();
 
     // Show of a string-table text (id 0: the empty text); a missing text
